@@ -122,7 +122,10 @@ TEST_F(AppointmentsTest, MenuWindowListsZoomRefreshAndEsc) {
   TfrmAppointments* w = OpenFromMenu();
   ASSERT_NE(w, nullptr) << rec.Texts().join('|').toStdString();
   EXPECT_EQ(w->HelpContext(), 500);
-  EXPECT_EQ(w->DtMdAppointments()->Person(), Main->Person());
+  // The window's own patient object, with the main window's patient (nobody).
+  ASSERT_NE(w->DtMdAppointments()->Person(), nullptr);
+  EXPECT_NE(w->DtMdAppointments()->Person(), Main->Person());
+  EXPECT_EQ(w->DtMdAppointments()->Person()->Id(), -1);
   EXPECT_TRUE(w->windowTitle().startsWith("Запись на приём за период: 01.03.2020 - 31.03.2020 (Активное ЛПУ: "))
       << w->windowTitle().toStdString();
   ASSERT_EQ(w->lstBxDt->count(), 3);

@@ -111,7 +111,8 @@ TEST_F(HospSheetWinTest, JournalAndPatientListsKeepTheirFilter) {
   EXPECT_EQ(Val("SELECT HSPSH_JOB_NAME FROM HOSPSHEET WHERE HSPSH_ID = 4").toString(), "Завод №2");
   EXPECT_EQ(Cases()->RecordCount(), 2);
   EXPECT_EQ(Cases()->FieldValue("PRS_ID").toInt(), 200);
-  EXPECT_EQ(All->Id(), 200);  // the shared patient object follows the case
+  EXPECT_EQ(Win->DtMd()->Person()->Id(), 200);  // the window's own patient object follows the case
+  EXPECT_EQ(All->Id(), -1);                     // the handed one stays
 
   // A patient's list shows all his cases whatever their dates.
   auto prs = std::make_unique<TPerson>(DtMdObj());

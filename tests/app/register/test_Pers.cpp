@@ -800,8 +800,13 @@ TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatient)
     }
     EXPECT_EQ(person->Id(), 100);
     if (auto* stand = dynamic_cast<TPersonStandIn*>(f)) EXPECT_EQ(stand->Got, 100);
-    else if (auto* repres = qobject_cast<TfrmPersRepres*>(f)) EXPECT_EQ(repres->Person(), person);
-    else EXPECT_EQ(personOf(f), person);
+    else {
+      // The window's own object, with the patient's id.
+      TPerson* own = personOf(f);
+      ASSERT_NE(own, nullptr);
+      EXPECT_NE(own, person);
+      EXPECT_EQ(own->Id(), 100);
+    }
     CloseChildren();
     if (c.Code >= 0) {
       EXPECT_EQ(Frm->ChildForm(c.Code), nullptr);
@@ -848,7 +853,7 @@ TEST_F(PersActTest, DependantsRecordAndContractGetWhatTheirWindowsNeed) {
   EXPECT_EQ(child->Dm, dm);
   EXPECT_EQ(dm->PrsCdPar, 200);
   EXPECT_TRUE(VarIsNull(dm->AuxVar));
-  EXPECT_EQ(dm->Person->Id(), -7);  // no id is set for the dependants
+  EXPECT_EQ(dm->Person->Id(), 200);  // the patient the dependants window takes
 
   Act("actPersEPMC")->trigger();
   auto* epmc = Frm->findChild<TEPMCStandIn*>();

@@ -345,8 +345,11 @@ TEST_F(PersVisLstOpenTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
     c.Action->trigger();
     QApplication::processEvents();
     ASSERT_NE(journal->Person(), nullptr);
-    EXPECT_EQ(c.Person(), journal->Person());
     EXPECT_EQ(journal->Person()->Id(), 200);
+    // The window takes the journal's patient into an object of its own.
+    ASSERT_NE(c.Person(), nullptr);
+    EXPECT_NE(c.Person(), journal->Person());
+    EXPECT_EQ(c.Person()->Id(), 200);
   }
   CloseOwnedForms(journal.get());
   QApplication::processEvents();

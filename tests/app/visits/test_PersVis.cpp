@@ -399,7 +399,7 @@ TEST_F(PersVisTest, WindowsOfOtherAreasWaitForTheirClassesAndTheOwnOnesOpen) {
   // A man has no gynaecology; a woman has.
   EXPECT_FALSE(Win->actPrsGin->isEnabled());
   ExecCommitted({"UPDATE PERSHIST SET PRS_SEX = 'Ж' WHERE PRS_ID = 200"});
-  ASSERT_TRUE(Person->LoadOnDate(cWorkDate));
+  Win->SetPerson(Person.get());  // the window loads its own object again
   Win->UpdateActions();
   ASSERT_TRUE(Win->actPrsGin->isEnabled());
   OnModal<TfrmPersContr>([](TfrmPersContr* f) { f->close(); });
