@@ -265,6 +265,8 @@ void TfrmPersVis::actPrsEPMRInsExecute() {
     ShowInfoMsg(QStringLiteral("Тип ЭПМЗ не выбран!"));
     return;
   }
+  // The shared block starts from its defaults: no booking or context of an earlier call stays.
+  gEPMCPrm = TEPMCPrm();
   gEPMCPrm.PrsId = FPerson ? FPerson->Id() : -1;
   gEPMCPrm.EPMRId = -1;
   gEPMCPrm.EPMRTpId = tp.toInt();
@@ -278,6 +280,7 @@ void TfrmPersVis::actPrsEPMRInsExecute() {
 void TfrmPersVis::actPrsEPMREdtExecute() {
   TDataSet* vis = FSrcVisMed->DataSet();
   Prm.VisMdId = CurVisMd();
+  gEPMCPrm = TEPMCPrm();
   gEPMCPrm.PrsId = VarToIntDef(Cur(vis, "PRS_CD"), -1);
   gEPMCPrm.EPMRId = VarToIntDef(Cur(vis, "EPMR_ID"), -1);
   gEPMCPrm.EPMRTpId = VarToIntDef(Cur(vis, "EPMRTP_ID"), -1);

@@ -366,20 +366,55 @@ TEST_F(PersVisTest, PrintsRunTheirReportsWithTheirParameters) {
 TEST_F(PersVisTest, MedicalRecordsRunTheRecordEditorAndNeedATemplate) {
   ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, EPMR_DTTM_BEG, VISMD_ID, PRS_ID) VALUES (77, 5, '10.03.2024 10:00', 500, 200)"});
   Show();
+  // The block as the records window left it after a call from a booking.
+  const auto leftByABooking = [] {
+    gEPMCPrm.EPMRKnd = 2;
+    gEPMCPrm.EPMRCtxId3 = 900;
+    gEPMCPrm.EPMRCtxId2 = 55;
+  };
+  // Every call hands the kind of its own (3) and no context of an earlier one.
+  const auto expectOwnContext = [] {
+    EXPECT_EQ(gEPMCPrm.EPMRKnd, 3);
+    EXPECT_EQ(gEPMCPrm.EPMRCtxId1, -1);
+    EXPECT_EQ(gEPMCPrm.EPMRCtxId2, -1);
+    EXPECT_EQ(gEPMCPrm.EPMRCtxId3, -1);
+    EXPECT_EQ(gEPMCPrm.EPMRCtxId4, -1);
+  };
   EXPECT_FALSE(Win->actPrsEPMRIns->isEnabled());
   ASSERT_TRUE(Win->actPrsEPMREdt->isEnabled());
+  leftByABooking();
   Win->actPrsEPMREdt->trigger();
   EXPECT_EQ(Calls(), QStringList{"Miravo.EditEPMR"});
   EXPECT_EQ(gEPMCPrm.PrsId, 200);
   EXPECT_EQ(gEPMCPrm.EPMRId, 4711);  // the double writes the saved id back
   EXPECT_EQ(gEPMCPrm.EPMRTpId, 5);
   EXPECT_EQ(gEPMCPrm.EPMRTpIdSet.Get(), "-1");
+  expectOwnContext();
   ASSERT_TRUE(Dm()->IBqryVisMed->Locate("VISMD_CD", 501));
   ASSERT_TRUE(Win->actPrsEPMRIns->isEnabled());
   OnModal<TfrmPrmCmbBx>([](TfrmPrmCmbBx* d) { d->btnCancel->click(); });
   Win->actPrsEPMRIns->trigger();
   EXPECT_EQ(Boxes.Last(), "Тип ЭПМЗ не выбран!");
   EXPECT_EQ(Calls().size(), 1);
+  // A new record of the visit: the visit's patient, the visit, nothing of the earlier booking.
+  ExecCommitted({"INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (3, 1, 'Терапия')",
+                 "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG, EPMRTP_PROF_EXAM) VALUES (5, "
+                 "'Осмотр терапевта', 3, '2020-01-01', 0)",
+                 "INSERT INTO MEDSPECEPMRTP (MDSPC_ID, EPMRTP_ID) SELECT MDSPC_ID, 5 FROM DOCTSPEC WHERE DOCTSPC_ID = 11"});
+  leftByABooking();
+  int offered = -1;
+  OnModal<TfrmPrmCmbBx>([&offered](TfrmPrmCmbBx* d) {
+    offered = d->cmbBx->count();
+    d->cmbBx->setCurrentIndex(0);
+    d->btnOk->click();
+  });
+  Win->actPrsEPMRIns->trigger();
+  ASSERT_GT(offered, 0);
+  EXPECT_EQ(Calls().size(), 2);
+  EXPECT_EQ(gEPMCPrm.PrsId, 200);
+  EXPECT_EQ(gEPMCPrm.VisMdCd, 501);
+  EXPECT_EQ(gEPMCPrm.EPMRTpId, 5);
+  expectOwnContext();
 }
 
 TEST_F(PersVisTest, WindowsOfOtherAreasWaitForTheirClassesAndTheOwnOnesOpen) {
