@@ -140,7 +140,10 @@ void TfrmPers::actPersDirPrintExecute() {
 
 void TfrmPers::PrintExecute(const TPersPrint &print) {
   if (!HasPatient()) return;
+  // The patient alone: no representative or contract of an earlier print.
   gReportPrm.PrsCd = CurrentPrsCd();
+  gReportPrm.PrsRepresId = -1;
+  gReportPrm.CntrctId.Set(VarNull());
   if (print.Extra == 1) gReportPrm.DtRep = DateToPrm(WorkDate());
   if (print.Extra == 2) gReportPrm.TppId = gGlbVar ? gGlbVar->TppCdOms : 0;
   QString text;

@@ -239,6 +239,9 @@ void TfrmPersVis::actPersCrdExecute() {
   gReportPrm.MdSpcCd = std::int16_t(VarToIntDef(Cur(vis, "MDSPC_CD_V021"), -1));
   gReportPrm.PrsCd = VarToIntDef(Cur(vis, "PRS_CD"), -1);
   gReportPrm.DSUnCd.Set(VarToStr(dsUnCd).left(7));
+  // The visit's coupon carries no card: no number of an earlier card print stays.
+  gReportPrm.PrsCrdNmb.Set(QString());
+  gReportPrm.PrsCrdNmbExt.Set(QString());
   gReportPrm.PageNmb = 1;
   BrindleRunReport(DtMdObj->Database(), 43, 0, QString());
 }

@@ -1436,6 +1436,34 @@ TEST_F(PersPrintTest, PatientAndCardPrintsFillTheBlockAndRunTheirReports) {
   }
 }
 
+// The block as a contract print and a signed print for patient 300 left it.
+static void LeaveBlockAtAContractAndRepresentativeOf300() {
+  gReportPrm.PrsCd = 300;
+  gReportPrm.PrsRepresId = 200;
+  gReportPrm.CntrctId.Set(77);
+}
+
+TEST_F(PersPrintTest, PatientPrintsHandThePatientWithoutAnEarlierContractOrRepresentative) {
+  for (const char* t : {"PrsConsentMedKVD.fr3", "PrsIDSPay.fr3", "PrsDenialVaccin.fr3", "PrsConsentPsych.fr3",
+                        "PrsRefusalPsych.fr3", "PrsConsentCovid19.fr3"})
+    QFile(ReportDir() + QLatin1String(t)).open(QIODevice::WriteOnly);
+  Search(0);
+  At(100);
+  for (const char* action : {"actPersConsentMedKVD", "actPersConsentPMU", "actPersConsentVaccin", "actPersDenialVaccin",
+                             "actRepPrsConsentPsych", "actRepPrsRefusalPsych", "actRepPrsMedCertifIll",
+                             "actPersConsentCovid19"}) {
+    SCOPED_TRACE(action);
+    gReportPrm = TReportPrm();
+    LeaveBlockAtAContractAndRepresentativeOf300();
+    Answer("1,0");  // the parameter dialog once, then no more
+    Act(action)->trigger();
+    EXPECT_EQ(Calls(), QStringList{"Brindle.RunReport069"});
+    EXPECT_EQ(gReportPrm.PrsCd, 100);
+    EXPECT_EQ(gReportPrm.PrsRepresId, -1);
+    EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+  }
+}
+
 TEST_F(PersPrintTest, SignedDocumentsAskTheSignerAndPrintThePatientsNumber) {
   Search(0);
   At(100);
@@ -1647,6 +1675,21 @@ TEST_F(PersRealPrintTest, TheSignedConsentsPrintFromTheRealLibrary) {
   EXPECT_EQ(gReportPrm.PrsRepresId, 100);
   EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QStringLiteral("/PrsConsentMedPar.fr3")))
       << gReportPrm.RepFileName.Get().toStdString();
+}
+
+// The vaccination consent of 100 after a contract print of 300 whose contract
+// names a representative: neither the contract nor its representative is on it.
+TEST_F(PersRealPrintTest, APatientPrintCarriesNoContractOfAnEarlierPrint) {
+  ExecCommitted({"INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, "
+                 "PRS_ID, LPU_ID, CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME) VALUES (77, 3, 'ПМУ-300', '01.05.2024', "
+                 "'31.05.2024', 3, 300, 1, 'Заказчикова', 'Вера')"});
+  Search(0);
+  At(100);
+  LeaveBlockAtAContractAndRepresentativeOf300();
+  gReportPrm.PrsRepresId = -1;  // the contract print leaves no representative of its own
+  TPreview p = Print("actPersConsentVaccin", {"Иванова Анна Петровна", "Заказчикова"}, QStringLiteral("PrsConsentVaccin"));
+  EXPECT_EQ(p.Shown, 1) << p.Boxes.join('|').toStdString();
+  EXPECT_EQ(p.Missing, QStringList{"Заказчикова"});
 }
 
 // The menu command of the main window opens the one register window.

@@ -349,6 +349,9 @@ TEST_F(PersVisTest, PrintsRunTheirReportsWithTheirParameters) {
   EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + "MedDir.fr3");
   EXPECT_EQ(gReportPrm.VisMdId, 500);
   gReportPrm.PageNmb = 0;
+  // Left by a card print of another patient.
+  gReportPrm.PrsCrdNmb.Set(QStringLiteral("Д.15.А"));
+  gReportPrm.PrsCrdNmbExt.Set(QStringLiteral("15Е"));
   QFile talon(ReportDir() + "PersTalonAmb834.fr3");
   ASSERT_TRUE(talon.open(QIODevice::WriteOnly));
   talon.close();
@@ -361,6 +364,8 @@ TEST_F(PersVisTest, PrintsRunTheirReportsWithTheirParameters) {
   EXPECT_EQ(gReportPrm.PrsCd, 200);
   EXPECT_EQ(gReportPrm.DSUnCd.Get(), "J069");
   EXPECT_EQ(gReportPrm.PageNmb, 1);
+  EXPECT_EQ(gReportPrm.PrsCrdNmb.Get(), QString());
+  EXPECT_EQ(gReportPrm.PrsCrdNmbExt.Get(), QString());
 }
 
 TEST_F(PersVisTest, MedicalRecordsRunTheRecordEditorAndNeedATemplate) {
