@@ -735,6 +735,8 @@ void TfrmCntrctEdt::actPrintConsentExecute() {
   if (dlg->exec() != QDialog::Accepted) return;
   gReportPrm.PrsCd = person->Id();
   gReportPrm.DtRep = DateToPrm(dlg->DtConsent());
+  // The representative is the contract's, never one of an earlier print.
+  gReportPrm.PrsRepresId = -1;
   if (dlg->SubjKind() == 0) {
     gReportPrm.CntrctId.Set(VarNull());
     BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, 10, 0, QString());

@@ -11,6 +11,7 @@
 #include "FieldAccess.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
+#include "PrmPrsRepres.h"
 #include "RepPrm.h"
 #include "RepPrmCntrctDocPrint.h"
 #include "RepRecorder.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -296,5 +298,26 @@ TEST_F(CntrctPrnTest, ContractEditorPrintsItsDocuments) {
   ASSERT_TRUE(ed->Prepare(52, 1, VarNull(), 1, VarNull()));
   ed->actPrintConsent->trigger();
   EXPECT_EQ(Boxes->Last(), "Печать возможна только для договора с физическим лицом.");
+}
+
+// The consent of the contract's patient hands no representative an earlier print left.
+TEST_F(CntrctPrnTest, TheContractsConsentHandsNoEarlierRepresentative) {
+  SavedCntrct();
+  std::unique_ptr<TfrmCntrctEdt> ed(TFormBase::CreateObj<TfrmCntrctEdt>(nullptr, DtMdObj()));
+  ed->SetDtMdCntrct(Dm.get());
+  ASSERT_TRUE(ed->Prepare(50, 1, VarNull(), 3, VarNull()));
+  for (const bool repres : {false, true}) {
+    SCOPED_TRACE(repres);
+    gReportPrm.PrsRepresId = 55;
+    OnModal<TfrmPrmPrsRepres>([repres](TfrmPrmPrsRepres* d) {
+      if (repres) d->rbRepres->click();
+      d->RunClick([d] { d->OkClick(); });
+      if (d->isVisible()) d->reject();
+    });
+    ed->actPrintConsent->trigger();
+    EXPECT_EQ(gReportPrm.PrsCd, 1);
+    EXPECT_EQ(gReportPrm.PrsRepresId, -1);
+    EXPECT_EQ(VarIsNull(gReportPrm.CntrctId.Get()), !repres);
+  }
 }
 }  // namespace
