@@ -676,12 +676,14 @@ bool TPrsUsl::event(QEvent* event) {
 
 void TPrsUsl::contextMenuEvent(QContextMenuEvent* event) { PopupMenu()->popup(event->globalPos()); }
 
+bool TPrsUsl::PatientRegistered() const {
+  if (!VarIsClear(FPrsId)) return true;
+  ShowErrorMsg(QStringLiteral("Пациент не зарегистрирован. Сначала зарегистрируйте пациента."));
+  return false;
+}
+
 void TPrsUsl::OpenMedRecords() {
-  if (!gFormFacade) return;
-  if (VarIsClear(FPrsId)) {
-    ShowErrorMsg(QStringLiteral("Пациент не зарегистрирован. Сначала зарегистрируйте пациента."));
-    return;
-  }
+  if (!gFormFacade || !PatientRegistered()) return;
   const TFormFacade::TFormClass* cls = FindFormClass(QStringLiteral("TfrmEPMC"));
   if (!cls) return;
   TFormBase* f = gFormFacade->GetForm(this, QStringLiteral("Электронная медицинская карта"), *cls, -1);
@@ -700,11 +702,13 @@ void TPrsUsl::OpenMedRecords() {
 }
 
 void TPrsUsl::OpenPersVis() {
-  TPerson* person = FDm ? FDm->Person() : nullptr;
-  if (!gFormFacade || !person) return;
+  if (!gFormFacade || !PatientRegistered()) return;
   TfrmPersVis* w = gFormFacade->GetForm<TfrmPersVis>(this, QStringLiteral("Посещение (Запись на прием)"), -1);
   if (!w) return;
-  w->SetPerson(person);
+  // The window takes the booking's patient into its own object.
+  TPerson handed(FDtMdObj);
+  handed.SetId(FPrsId.toInt());
+  w->SetPerson(&handed);
   // A new visit started there is prepared from this booking.
   disconnect(w->actVisMedIns, &QAction::triggered, nullptr, nullptr);
   QPointer<TPrsUsl> self(this);
@@ -717,10 +721,7 @@ void TPrsUsl::OpenPersVis() {
 }
 
 bool TPrsUsl::FillVisitPrm(TPrmPrsVisEdt& prm) {
-  if (VarIsClear(FPrsId)) {
-    ShowErrorMsg(QStringLiteral("Пациент не зарегистрирован. Сначала зарегистрируйте пациента."));
-    return false;
-  }
+  if (!PatientRegistered()) return false;
   TTimeSegm* s = Segm();
   TTimeTrack* t = s ? s->Track() : nullptr;
   if (!t) return false;

@@ -102,8 +102,8 @@ public:
   void CopyToClipboard();
   // "Изменить": the booking editor, when one is registered; true when it saved.
   bool Edit();
-  // "Посещение": the visits window of the data module's patient, whose
-  // "new visit" is prepared from this booking.
+  // "Посещение": the visits window of this booking's patient, whose "new
+  // visit" is prepared from this booking; an unregistered patient is told.
   void OpenPersVis();
   // "Электронная медицинская карта": the patient's records, a new one bound to this booking.
   void OpenMedRecords();
@@ -191,6 +191,8 @@ protected:
 
 private:
   void SaveRows();
+  // True when the booking's patient is registered; else the refusal is shown.
+  bool PatientRegistered() const;
   TDtMdObj* FDtMdObj;
   TDtMdAppointments* FDm = nullptr;
   QMenu* FMenu = nullptr;

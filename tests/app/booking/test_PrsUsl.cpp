@@ -35,6 +35,12 @@
 #include "UnTimeSegm.h"
 #include "UnTimeTrack.h"
 #include "UnTmSheet.h"
+#include "DMPersVis.h"
+#include "DTools2Win.h"
+#include "PersVis.h"
+#include "UnFormFacade.h"
+#include "UnPerson.h"
+#include <QLabel>
 
 namespace {
 
@@ -619,6 +625,56 @@ TEST_F(PrsUslTest, VisitFromBooking) {
   EXPECT_EQ(prm.PodrId, -1);
   ASSERT_FALSE(VarIsClear(prm.MdPrsSetId));
   EXPECT_EQ(Count("MEDPERSSETITM", QString("WHERE MDPRSSET_ID = %1 AND DOCTSPC_ID = 11").arg(prm.MdPrsSetId.toInt())), 1);
+  gGlbVar->LpuId = keptLpu;
+}
+
+// "Посещение" of a box shows the box's patient, not the booking window's: a
+// registered box opens his visits, an unregistered one is told.
+TEST_F(PrsUslTest, VisitsWindowOfTheBoxsPatient) {
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  ExecCommitted({
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (100, 'Иванова', 'Анна', 'Ж', "
+      "'01.01.2000')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Петров', 'Пётр', 'М', "
+      "'01.01.1990')",
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (700, 100, 1, '02.03.2020 09:00')",
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (701, 300, 1, '02.03.2020 10:00')",
+  });
+  // The booking window's patient is 300.
+  TPerson windowPatient(DtMdObj());
+  windowPatient.SetId(300);
+  ASSERT_TRUE(windowPatient.LoadOnDate(gPrivVar->DtWork));
+  Appt->SetPerson(&windowPatient);
+  TStringList windows;
+  TFormFacade facade(DtMdObj(), &windows, nullptr);
+  TFormFacade* keptFacade = gFormFacade;
+  gFormFacade = &facade;
+  TPrsUsl* b = Box(100, 500);
+  b->OpenPersVis();
+  EXPECT_EQ(rec.Last(), "Пациент не зарегистрирован. Сначала зарегистрируйте пациента.");
+  EXPECT_EQ(FindOwnedForm<TfrmPersVis>(b), nullptr);
+  b->SetPrsId(100);
+  b->OpenPersVis();
+  auto* w = FindOwnedForm<TfrmPersVis>(b);
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  TPerson box(DtMdObj());
+  box.SetId(100);
+  ASSERT_TRUE(box.LoadOnDate(gPrivVar->DtWork));
+  QString descr;
+  box.GetDescrText(false, descr);
+  EXPECT_EQ(w->lblPersDescr->text(), descr);
+  TDataSet* visits = w->DtMdPersVis()->IBqryVisMed;
+  ASSERT_TRUE(visits->Active());
+  ASSERT_EQ(visits->RecordCount(), 1);
+  EXPECT_EQ(visits->FieldValue("PRS_CD").toInt(), 100);
+  EXPECT_EQ(windowPatient.Id(), 300);  // the booking window's patient stays
+  delete w;
+  gFormFacade = keptFacade;
   gGlbVar->LpuId = keptLpu;
 }
 
