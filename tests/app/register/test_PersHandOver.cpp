@@ -40,6 +40,7 @@
 #include "PersProp.h"
 #include "PersSluch.h"
 #include "PersSluchEdt.h"
+#include "DMPersVis.h"
 #include "PersVis.h"
 #include "PrsUslEdt.h"
 #include "RegisterForms.h"
@@ -67,7 +68,7 @@
 
 namespace {
 // Patient 300 besides the fixture's 100 (Иванова) and 200 (Петров); a
-// sick-leave case of 100 and one of 200; one doctor day with one segment; a service group.
+// sick-leave case and a visit of 100 and of 200; one doctor day with one segment; a service group.
 const char* const cHandOverRows[] = {
     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.2016', 0, 0)",
     "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
@@ -86,6 +87,8 @@ const char* const cHandOverRows[] = {
     "VALUES (2, '02.05.2024', '06.05.2024', 1, 1, 'J069')",
     "SET GENERATOR GEN_HSPSH_ID TO 500",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Поликлиника')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (701, 100, 1, '03.05.2024 09:00')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (702, 200, 1, '04.05.2024 09:00')",
     "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '03.06.2024', 1)",
     "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES "
     "(200, 100, '09:00', '10:00', 1, 10)",
@@ -268,6 +271,7 @@ TEST_F(PersHandOverTest, ReusedWindowsShowTheNewPatient) {
     EXPECT_EQ(w.Header(f), Fresh(200, QLatin1String(w.Class) == QLatin1String("TfrmPersCurs")));
     Refresh(f);
     EXPECT_EQ(w.Header(f), Fresh(200, QLatin1String(w.Class) == QLatin1String("TfrmPersCurs")));
+    if (auto* vis = qobject_cast<TfrmPersVis*>(f)) EXPECT_EQ(Column(vis->DtMdPersVis()->IBqryVisMed, "PRS_CD"), QList<int>({200}));
     CloseChildren();
   }
   // The booking window has no header: its new booking is 200's.
