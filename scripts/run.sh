@@ -4,6 +4,6 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/install-deps.sh"
-bash "$ROOT/scripts/build.sh" --target Corvina
+bash "$ROOT/scripts/build.sh" --target corvina_dist
 BUILD="${CORVINA_BUILD_DIR:-$ROOT/build}"
 exec "$BUILD/dist/Bin/Corvina" "$@"

@@ -1,4 +1,5 @@
 #include "RequestEdt.h"
+#include "EdtControls.h"
 #include "FieldAccess.h"
 
 #include "AppDef.h"
@@ -340,11 +341,9 @@ void TfrmRequestEdt::BuildMain(QWidget* page) {
   dbEdRqstNmb->installEventFilter(this);
   form->addRow(QStringLiteral("№ заявки:"), dbEdRqstNmb);
   const auto dateEdit = [page](const char* name, const char* field) {
-    auto* d = new QDateEdit(page);
+    auto* d = NewDateEdit(page);
     d->setObjectName(QLatin1String(name));
     d->setProperty(cBoundField, QLatin1String(field));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return d;
   };
   dbDtEdRqstDt = dateEdit("dbDtEdRqstDt", "RQST_DT");

@@ -9,9 +9,11 @@
 #include "FirstRun.h"
 #include "MnCorvina.h"
 #include "SingleInstance.h"
+#include "TermSignal.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 
 int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   TSingleInstance guard(run.InstanceName);
@@ -34,5 +36,12 @@ int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   if (!window.FormShow()) return 0;
   window.show();
   if (run.QuitAtOnce) return 0;
+  // The system's request to end closes as the forced close does; the
+  // handlers come after the first attachment, which set the Firebird
+  // client's own for these signals.
+  InstallTermSignalHandler(&window, [&window] { window.CloseOnSystemRequest(); });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) {
+    QMetaObject::invokeMethod(&window, [&window] { window.CloseOnSystemRequest(); }, Qt::QueuedConnection);
+  });
   return QApplication::exec();
 }

@@ -368,6 +368,16 @@ QStringList MenuCmdPath(const TMenuCmd& cmd) {
   return QString::fromUtf8(cmd.Path).split(QLatin1Char('|'));
 }
 
+const char* MenuCmdLibrary(const TMenuCmd& cmd) {
+  switch (cmd.Way) {
+    case 'U': return "BRINDLE.DLL";
+    case 'P': return "PELLORA.DLL";
+    case 'S': return "VANTREL.DLL";
+    case 'X': return MenuCmdHasOpt(cmd, "about") ? "KESTRIN.DLL" : "";
+    default: return "";
+  }
+}
+
 bool MenuCmdHasOpt(const TMenuCmd& cmd, const char* opt) {
   const QStringList opts = QString::fromUtf8(cmd.Opt).split(QLatin1Char(','), Qt::SkipEmptyParts);
   return opts.contains(QString::fromUtf8(opt));

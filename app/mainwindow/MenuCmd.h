@@ -39,6 +39,8 @@ const std::vector<TTopMenu>& TopMenuTable();
 // The captions of a row's path.
 QStringList MenuCmdPath(const TMenuCmd& cmd);
 bool MenuCmdHasOpt(const TMenuCmd& cmd, const char* opt);
+// The plug-in library a command runs in ("BRINDLE.DLL" for U), "" for none.
+const char* MenuCmdLibrary(const TMenuCmd& cmd);
 
 // NotImplementedHint, the tooltip of a command whose window or plug-in is
 // not there, comes with the window routines.

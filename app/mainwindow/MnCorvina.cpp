@@ -227,16 +227,14 @@ bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
     case 'F': case 'W': case 'B': case 'M':
       if (target == QLatin1String("TfrmPrmChangeLPUActive")) return true;
       return !special && FindFormClass(target);
-    case 'U':
-      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("BRINDLE")));
-    case 'P':
-      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("PELLORA")));
+    // A command of a library stays enabled when its file is missing: running
+    // it says which file is missing and where (its tooltip says so too).
+    case 'U': case 'P': case 'S':
+      return !special;
     case 'I':
       return true;
-    case 'S':
-      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("VANTREL")));
     case 'X':
-      if (MenuCmdHasOpt(cmd, "about")) return QFileInfo::exists(PlugInFileName(QStringLiteral("KESTRIN")));
+      if (MenuCmdHasOpt(cmd, "about")) return true;
       return FindSpecialCmd(cmd) || MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history") ||
              MenuCmdHasOpt(cmd, "kladr");
     default:
@@ -352,7 +350,8 @@ void TfrmMnCorvina::ApplyEnabled() {
     const QString sw = QString::fromUtf8(ci->Cmd->Switch);
     const bool on = GlbSwitch(sw);
     ci->Item->setEnabled(ci->Available && on);
-    ci->Item->setToolTip(ci->Available ? ci->Item->statusTip() : NotImplementedHint());
+    const QString missing = *MenuCmdLibrary(*ci->Cmd) ? MissingLibraryText(QString::fromUtf8(MenuCmdLibrary(*ci->Cmd))) : QString();
+    ci->Item->setToolTip(!ci->Available ? NotImplementedHint() : !missing.isEmpty() ? missing : ci->Item->statusTip());
     const QStringList path = MenuCmdPath(*ci->Cmd);
     for (int i = 2; i < path.size(); ++i) subSwitches[path.mid(0, i).join(QLatin1Char('|'))] << sw;
   }
@@ -1001,6 +1000,16 @@ void TfrmMnCorvina::WMCloseWait(long long wParam) {
     TimerClose->setInterval(CloseWaitMs);
   }
   TimerClose->start();
+}
+
+void TfrmMnCorvina::CloseOnSystemRequest() {
+  gIsAppClosing = true;
+  TimerClose->stop();
+  if (gMsgCloseApp) gMsgCloseApp->hide();
+  // A running plug-in operation finishes first: its launcher sends the
+  // close-wait message when it returns, and the close goes on from there.
+  if (gIsProcRunning) return;
+  close();
 }
 
 bool TfrmMnCorvina::event(QEvent* event) {

@@ -56,6 +56,9 @@ public:
   void IBEventsEventAlert(const QString& eventName);
   void WMCloseWait(long long wParam);
   bool FreePluginLibs();
+  // The system asks the program to end (SIGTERM, SIGINT, the end of the
+  // session): the forced close of the database event without its countdown.
+  void CloseOnSystemRequest();
 
   // Runs a command of the table as its menu item does.
   void RunCommand(const TMenuCmd& cmd);

@@ -18,6 +18,7 @@
 #include "DTools2Text.h"
 #include "DTools2Win.h"
 #include "DgnsCodeEdit.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FennickProc.h"
 #include "HelpViewer.h"
@@ -174,9 +175,7 @@ void TfrmPrmUser::BuildPublic() {
   rdGrpDtWork = new QButtonGroup(page);
   rdGrpDtWork->addButton(rdBtnDtWorkToday, 0);
   rdGrpDtWork->addButton(rdBtnDtWorkUser, 1);
-  dtPckrDtWork = new QDateEdit(page);
-  dtPckrDtWork->setCalendarPopup(true);
-  dtPckrDtWork->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtPckrDtWork = NewDateEdit(page);
   chBxPrsScStInCode = new QCheckBox(QStringLiteral("Ввод социального статуса по коду"), page);
   chBxUslPolicy = new QCheckBox(QStringLiteral("Ввод услуг по полису"), page);
   chBxAlignCenter = new QCheckBox(QStringLiteral("Выравнивание по центру экрана"), page);

@@ -4,6 +4,7 @@
 #include "DMUsGrant.h"
 #include "DTools2Err.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "MnHelp.h"
 #include "StrList.h"
 #include "UnUsGrant.h"
@@ -71,12 +72,10 @@ TfrmUsGrantEdt::TfrmUsGrantEdt(QWidget* owner) : TFormBase(owner) {
   cmbBxRoleName->setObjectName(QStringLiteral("cmbBxRoleName"));
   edCrmPassword = NewEdit(this, QStringLiteral("edCrmPassword"), 8, true);
   edUserInn = NewEdit(this, QStringLiteral("edUserInn"), 12);
-  dtpDtBeg = new QDateEdit(this);
+  dtpDtBeg = NewDateEdit(this);
   dtpDtBeg->setObjectName(QStringLiteral("dtpDtBeg"));
-  dtpDtBeg->setCalendarPopup(true);
-  dtpDtEnd = new QDateEdit(this);
+  dtpDtEnd = NewDateEdit(this);
   dtpDtEnd->setObjectName(QStringLiteral("dtpDtEnd"));
-  dtpDtEnd->setCalendarPopup(true);
   chkBxDtEnd = NewCheck(this, QStringLiteral("chkBxDtEnd"), QString());
   connect(chkBxDtEnd, &QCheckBox::toggled, this, [this] { dtpDtEndCheck(); });
   edLpuRepresFtr = NewEdit(this, QStringLiteral("edLpuRepresFtr"), 240);

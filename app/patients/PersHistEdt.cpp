@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "HelpViewer.h"
 #include "IBTransaction.h"
 #include "PrsPageCtl.h"
@@ -42,10 +43,8 @@ TfrmPersHistEdt::TfrmPersHistEdt(QWidget* owner, TPrsHist* hist, TDtMdObj* dtMdO
   cmbBxSex->setObjectName(QStringLiteral("cmbBxSex"));
   cmbBxSex->addItems({QStringLiteral("М"), QStringLiteral("Ж")});
   SetReqColors(cmbBxSex);
-  dtEdDtUpdate = new QDateEdit(this);
+  dtEdDtUpdate = NewDateEdit(this);
   dtEdDtUpdate->setObjectName(QStringLiteral("dtEdDtUpdate"));
-  dtEdDtUpdate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtEdDtUpdate->setCalendarPopup(true);
   lblUser = new QLabel(this);
   lblUser->setObjectName(QStringLiteral("lblUser"));
   const std::pair<const char*, QWidget*> rows[] = {{"Фамилия:", edSurname},       {"Имя:", edName},

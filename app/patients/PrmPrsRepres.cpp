@@ -3,6 +3,7 @@
 #include "AppDef.h"
 #include "DMPers.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -75,9 +76,8 @@ TfrmPrmPrsRepres::TfrmPrmPrsRepres(QWidget* owner) : TFormBase(owner) {
   lay->addWidget(grBxPrsRepres);
   auto* row = new QHBoxLayout();
   row->addWidget(new QLabel(QStringLiteral("Дата:"), this));
-  dtTmPckDtConsent = new QDateEdit(this);
+  dtTmPckDtConsent = NewDateEdit(this);
   dtTmPckDtConsent->setObjectName(QStringLiteral("dtTmPckDtConsent"));
-  dtTmPckDtConsent->setCalendarPopup(true);
   row->addWidget(dtTmPckDtConsent);
   chBxDuplexPrint = new QCheckBox(QStringLiteral("Двусторонняя печать"), this);
   chBxDuplexPrint->setObjectName(QStringLiteral("chBxDuplexPrint"));

@@ -4,6 +4,7 @@
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "AppType.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "StrList.h"
 
@@ -23,9 +24,7 @@ TfrmPrmUchAddrHsMove::TfrmPrmUchAddrHsMove(QWidget* owner, TDtMdObj* dtMdObj)
   setWindowTitle(QStringLiteral("Параметры перемещения"));
   SetDtMdObj(dtMdObj);
   auto* form = new QFormLayout(pnlData);
-  dtPckr = new QDateEdit(pnlData);
-  dtPckr->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtPckr->setCalendarPopup(true);
+  dtPckr = NewDateEdit(pnlData);
   cmbBxUch = new QComboBox(pnlData);
   cmbBxPrsUchLinkTp = new QComboBox(pnlData);
   cmbBxPrsUchCauseEnd = new QComboBox(pnlData);

@@ -17,15 +17,14 @@
 
 #include "AppScale.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "HelpViewer.h"
 #include "UnWorkEnv.h"
 #include "VarUtils.h"
 
 namespace {
 QDateEdit *DatePicker(QWidget *parent) {
-  auto *d = new QDateEdit(parent);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  d->setCalendarPopup(true);
+  auto *d = NewDateEdit(parent);
   d->setDate(Today());
   return d;
 }

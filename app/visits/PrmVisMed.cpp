@@ -5,6 +5,7 @@
 #include "ButtonExt.h"
 #include "CheckListBox.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
 
@@ -19,10 +20,8 @@ TfrmPrmVisMed::TfrmPrmVisMed(QWidget* owner) : TfrmPrmBase(owner), FTppLst(new T
   setObjectName(QStringLiteral("frmPrmVisMed"));
   setWindowTitle(QStringLiteral("Параметры"));
   auto* grid = new QGridLayout();
-  dtTmPckrDtBeg = new QDateEdit(pnlData);
+  dtTmPckrDtBeg = NewDateEdit(pnlData);
   dtTmPckrDtBeg->setObjectName(QStringLiteral("dtTmPckrDtBeg"));
-  dtTmPckrDtBeg->setCalendarPopup(true);
-  dtTmPckrDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   dtTmPckrDtBeg->setToolTip(QStringLiteral("Дата начала фильтрации"));
   chkBxFiltered = new QCheckBox(QStringLiteral("Фильтровать по начальной дате"), pnlData);
   chkBxFiltered->setObjectName(QStringLiteral("chkBxFiltered"));

@@ -25,6 +25,7 @@
 #include "AppHandlers.h"
 #include "DMEPMREdt.h"
 #include "DMEPMRFile.h"
+#include "EdtControls.h"
 #include "PrmEPMRTp.h"
 #include "ShowFile.h"
 #include "UnEPMRTp.h"
@@ -105,10 +106,8 @@ TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj)
   page->setObjectName(QStringLiteral("tbShEPMR"));
   auto* pageLay = new QVBoxLayout(page);
   auto* hdr = new QGridLayout();
-  dtTmPckDtBeg = new QDateEdit(page);
+  dtTmPckDtBeg = NewDateEdit(page);
   dtTmPckDtBeg->setObjectName(QStringLiteral("dtTmPckDtBeg"));
-  dtTmPckDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtTmPckDtBeg->setCalendarPopup(true);
   dtTmPckTmBeg = new QTimeEdit(page);
   dtTmPckTmBeg->setObjectName(QStringLiteral("dtTmPckTmBeg"));
   dtTmPckTmBeg->setDisplayFormat(QStringLiteral("HH:mm"));

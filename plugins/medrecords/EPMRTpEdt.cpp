@@ -97,14 +97,12 @@ TfrmEPMRTpEdt::TfrmEPMRTpEdt(QWidget* owner, TEPMCPrm* prm, TDtMdObj* dtMdObj) :
   cmbGrp->setEditable(false);
   chkDtBeg = new QCheckBox(this);
   chkDtBeg->setObjectName(QStringLiteral("chkDtBeg"));
-  dtBeg = new QDateEdit(this);
+  dtBeg = NewDateEdit(this);
   dtBeg->setObjectName(QStringLiteral("dtBeg"));
-  dtBeg->setCalendarPopup(true);
   chkDtEnd = new QCheckBox(this);
   chkDtEnd->setObjectName(QStringLiteral("chkDtEnd"));
-  dtEnd = new QDateEdit(this);
+  dtEnd = NewDateEdit(this);
   dtEnd->setObjectName(QStringLiteral("dtEnd"));
-  dtEnd->setCalendarPopup(true);
   chkProfExam = new QCheckBox(QStringLiteral("Профилактический осмотр"), this);
   chkProfExam->setObjectName(QStringLiteral("chkProfExam"));
   chLstFixFld = new TCheckListBox(this);
@@ -374,7 +372,6 @@ void TfrmEPMRTpEdt::showEvent(QShowEvent* event) {
 void TfrmEPMRTpEdt::ShowDates() {
   for (auto [chk, dt] : {std::pair{chkDtBeg, dtBeg}, std::pair{chkDtEnd, dtEnd}}) {
     dt->setEnabled(chk->isChecked());
-    dt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     // Unchecked, the picker keeps its date but shows no text.
     dt->setStyleSheet(chk->isChecked() ? QString() : QStringLiteral("QDateEdit { color: transparent; }"));
   }

@@ -20,10 +20,8 @@ TfrmEPMRWriteEdt::TfrmEPMRWriteEdt(QWidget* owner) : TFormBase(owner) {
   SetPosition(TFormPosition::poScreenCenter);
   auto* main = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  dtTmPckEPMRDtEnd = new QDateEdit(this);
+  dtTmPckEPMRDtEnd = NewDateEdit(this);
   dtTmPckEPMRDtEnd->setObjectName(QStringLiteral("dtTmPckEPMRDtEnd"));
-  dtTmPckEPMRDtEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtTmPckEPMRDtEnd->setCalendarPopup(true);
   dtTmPckEPMRTmEnd = new QTimeEdit(this);
   dtTmPckEPMRTmEnd->setObjectName(QStringLiteral("dtTmPckEPMRTmEnd"));
   dtTmPckEPMRTmEnd->setDisplayFormat(QStringLiteral("HH:mm"));

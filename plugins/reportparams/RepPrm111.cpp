@@ -1,5 +1,6 @@
 #include "RepPrm111.h"
 
+#include "EdtControls.h"
 #include "VarUtils.h"
 
 #include <QDateEdit>
@@ -14,11 +15,9 @@ TfrmRepPrm111::TfrmRepPrm111(QWidget* owner) : TfrmRepPrmBase(owner), Dt(Today()
   auto* lay = new QHBoxLayout(pnl);
   lay->setContentsMargins(4, 4, 4, 4);
   lblDtBeg = new QLabel(QStringLiteral("Дата:"), pnl);
-  dtTmPckDt = new QDateEdit(pnl);
+  dtTmPckDt = NewDateEdit(pnl);
   dtTmPckDt->setObjectName("dtTmPckDt");
   dtTmPckDt->setToolTip(QStringLiteral("Дата"));
-  dtTmPckDt->setCalendarPopup(true);
-  dtTmPckDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   lay->addWidget(lblDtBeg);
   lay->addWidget(dtTmPckDt);
   lay->addStretch();

@@ -2,6 +2,7 @@
 
 #include "ConvText.h"
 #include "DTools2Text.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FormBase.h"
 #include "HelpViewer.h"
@@ -71,10 +72,8 @@ QWidget* YrMnRow(QWidget* parent, const TYrMnEdit& e) {
 }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
+  auto* d = NewDateEdit(parent);
   d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   d->setFixedWidth(110);
   return d;
 }

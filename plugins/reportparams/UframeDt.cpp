@@ -1,5 +1,6 @@
 #include "UframeDt.h"
 
+#include "EdtControls.h"
 #include "RepPrmCustom.h"
 
 #include <QDateEdit>
@@ -12,9 +13,8 @@ void ShowPrmDate(QDateEdit* edit, const QDate& date) {
 
 TframeDt::TframeDt(QWidget* parent) : TframePrmBase(parent, 500, 48), Dt(QDate::currentDate()) {
   NameLay->addWidget(new QLabel(QStringLiteral("Дата:"), pnlPrmName));
-  dtTmPckDt = new QDateEdit(pnlPrmData);
+  dtTmPckDt = NewDateEdit(pnlPrmData);
   dtTmPckDt->setObjectName(QStringLiteral("dtTmPckDt"));
-  dtTmPckDt->setCalendarPopup(true);
   dtTmPckDt->setMinimumDate(QDate(1899, 12, 30));
   dtTmPckDt->setToolTip(QStringLiteral("Дата начала отчетного периода"));
   DataLay->addWidget(dtTmPckDt);

@@ -1,5 +1,6 @@
 #include "UframeDt2.h"
 
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "RepPrmCustom.h"
 #include "UframeDt.h"
@@ -11,9 +12,8 @@
 
 namespace {
 QDateEdit* NewPicker(QWidget* parent, const char* name, const QString& hint) {
-  auto* e = new QDateEdit(parent);
+  auto* e = NewDateEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
-  e->setCalendarPopup(true);
   e->setMinimumDate(QDate(1899, 12, 30));
   e->setToolTip(hint);
   return e;

@@ -1,6 +1,7 @@
 #include "UframePrsAge2.h"
 
 #include "DTools2Text.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 
 #include <QCheckBox>
@@ -20,9 +21,8 @@ TframePrsAge2::TframePrsAge2(QWidget* parent, const QString& name)
   edAgeEnd->setObjectName(QStringLiteral("edAgeEnd"));
   chBxDtCalcAge = new QCheckBox(QStringLiteral("На дату:"), pnlPrmData);
   chBxDtCalcAge->setObjectName(QStringLiteral("chBxDtCalcAge"));
-  dtTmPckDtCalcAge = new QDateEdit(pnlPrmData);
+  dtTmPckDtCalcAge = NewDateEdit(pnlPrmData);
   dtTmPckDtCalcAge->setObjectName(QStringLiteral("dtTmPckDtCalcAge"));
-  dtTmPckDtCalcAge->setCalendarPopup(true);
   dtTmPckDtCalcAge->setToolTip(QStringLiteral("Дата, на которую рассчитывается возраст пациента"));
   DataLay->addWidget(new QLabel(QStringLiteral("Нач:"), pnlPrmData));
   DataLay->addWidget(edAgeBeg);

@@ -16,6 +16,7 @@
 #include "DMLPU.h"
 #include "DMLookup.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "FieldBinder.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -64,9 +65,7 @@ TfrmLPUEdt::TfrmLPUEdt(QWidget* owner) : TFormBase(owner) {
   line(QStringLiteral("Уровень ЛПУ:"), QStringLiteral("LPU_UR"));
   line(QStringLiteral("Коэффициент дифференциации:"), QStringLiteral("LPU_KOEF_D"));
   for (const auto& [caption, field] : {std::pair{"Дата нач:", "LPU_DT_BEG"}, std::pair{"Дата кон:", "LPU_DT_END"}}) {
-    auto* d = new QDateEdit(this);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    auto* d = NewDateEdit(this);
     FEditors.insert(QLatin1String(field), d);
     form->addRow(QString::fromUtf8(caption), d);
   }

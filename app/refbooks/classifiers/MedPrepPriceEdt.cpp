@@ -14,6 +14,7 @@
 #include "ConvText.h"
 #include "DMObj.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBTransaction.h"
 #include "UnMedPrepPrice.h"
@@ -23,12 +24,9 @@
 
 TfrmMedPrepDatedEdt::TfrmMedPrepDatedEdt(QWidget* owner) : TFormBase(owner) {
   SetPosition(TFormPosition::poScreenCenter);
-  dtpDtBeg = new QDateEdit(this);
-  dtpDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtpDtBeg->setCalendarPopup(true);
+  dtpDtBeg = NewDateEdit(this);
   chBxDtEnd = new QCheckBox(QStringLiteral("Дата кон:"), this);
-  dtpDtEnd = new QDateEdit(this);
-  dtpDtEnd->setCalendarPopup(true);
+  dtpDtEnd = NewDateEdit(this);
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
   btnOk->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Отмена"), this);

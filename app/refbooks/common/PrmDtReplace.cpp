@@ -1,5 +1,6 @@
 #include "PrmDtReplace.h"
 
+#include "EdtControls.h"
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QShowEvent>
@@ -10,9 +11,7 @@ TfrmPrmDtReplace::TfrmPrmDtReplace(QWidget* owner) : TfrmPrmBase(owner) {
   DtInp = DtOut = QDate::currentDate();
   auto* form = new QFormLayout(pnlData);
   const auto picker = [this](const QString& hint) {
-    auto* d = new QDateEdit(pnlData);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* d = NewDateEdit(pnlData);
     d->setToolTip(hint);
     return d;
   };

@@ -22,6 +22,7 @@
 #include "DMRefUsl.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FieldBinder.h"
 #include "HelpViewer.h"
@@ -113,12 +114,8 @@ TfrmRefUslEdt::TfrmRefUslEdt(QWidget* owner) : TFormBase(owner) {
   }
   int r2 = 0;
   for (const auto& [caption, field] : cUslEdtEdits) addEdit(new QLabel(QString::fromUtf8(caption), this), QLatin1String(field), r2++, 3, 1);
-  dtEdDtBeg = new QDateEdit(this);
-  dtEdDtEnd = new QDateEdit(this);
-  for (QDateEdit* d : {dtEdDtBeg, dtEdDtEnd}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  }
+  dtEdDtBeg = NewDateEdit(this);
+  dtEdDtEnd = NewDateEdit(this);
   grid->addWidget(new QLabel(QStringLiteral("* Дата нач:"), this), row, 0);
   grid->addWidget(dtEdDtBeg, row++, 1);
   grid->addWidget(new QLabel(QStringLiteral("Дата кон:"), this), row, 0);

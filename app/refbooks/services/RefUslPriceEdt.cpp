@@ -20,6 +20,7 @@
 #include "DMRefUsl.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
@@ -70,9 +71,7 @@ TfrmRefUslPriceEdt::TfrmRefUslPriceEdt(QWidget* owner) : TFormBase(owner), FPric
   SetPosition(TFormPosition::poScreenCenter);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  dtPckrUslPrDt = new QDateEdit(this);
-  dtPckrUslPrDt->setCalendarPopup(true);
-  dtPckrUslPrDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtPckrUslPrDt = NewDateEdit(this);
   form->addRow(QStringLiteral("Дата:"), dtPckrUslPrDt);
   const auto combo = [this, form](const char* name, const QString& caption) {
     auto* c = new TUslPriceCombo(this);

@@ -17,6 +17,7 @@
 #include "DTools2Msg.h"
 #include "DTools2Text.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -43,14 +44,11 @@ TfrmUslOperEdt::TfrmUslOperEdt(QWidget* owner) : TFormBase(owner) {
   lblOperName->setWordWrap(true);
   lblOperName->setMinimumWidth(ScaleValue(360));
   form->addRow(QString(), lblOperName);
-  dtPckrDtBeg = new QDateEdit(this);
-  dtPckrDtBeg->setCalendarPopup(true);
-  dtPckrDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtPckrDtBeg = NewDateEdit(this);
   form->addRow(QStringLiteral("Дата нач:"), dtPckrDtBeg);
   auto* endRow = new QHBoxLayout();
   chBxDtEnd = new QCheckBox(this);
-  dtPckrDtEnd = new QDateEdit(this);
-  dtPckrDtEnd->setCalendarPopup(true);
+  dtPckrDtEnd = NewDateEdit(this);
   dtPckrDtEnd->setMinimumDate(QDate(1900, 1, 1));
   dtPckrDtEnd->setSpecialValueText(QStringLiteral(" "));
   endRow->addWidget(chBxDtEnd);
@@ -72,7 +70,6 @@ void TfrmUslOperEdt::ShowEnd(bool on) {
   // Unticked, the picker shows a blank (its special value at the minimum date).
   if (!on && dtPckrDtEnd->date() != dtPckrDtEnd->minimumDate()) FEndDate = dtPckrDtEnd->date();
   dtPckrDtEnd->setEnabled(on);
-  dtPckrDtEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   if (on) {
     if (dtPckrDtEnd->date() == dtPckrDtEnd->minimumDate()) dtPckrDtEnd->setDate(FEndDate.isValid() ? FEndDate : FOnDate);
   } else {

@@ -17,6 +17,7 @@
 #include "DMLookup.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -46,14 +47,11 @@ TfrmUslPodrEdt::TfrmUslPodrEdt(QWidget* owner) : TFormBase(owner) {
   };
   codeRow(QStringLiteral("Код ЛПУ:"), edLpuCd, spBtnLpuCd, lblLpuName);
   codeRow(QStringLiteral("Код подразделения:"), edPodrCd, spBtnPodrCd, lblPodrName);
-  dtPckrDtBeg = new QDateEdit(this);
-  dtPckrDtBeg->setCalendarPopup(true);
-  dtPckrDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtPckrDtBeg = NewDateEdit(this);
   form->addRow(QStringLiteral("Дата нач:"), dtPckrDtBeg);
   auto* endRow = new QHBoxLayout();
   chBxDtEnd = new QCheckBox(QStringLiteral("Дата кон:"), this);
-  dtPckrDtEnd = new QDateEdit(this);
-  dtPckrDtEnd->setCalendarPopup(true);
+  dtPckrDtEnd = NewDateEdit(this);
   dtPckrDtEnd->setMinimumDate(QDate(1900, 1, 1));
   dtPckrDtEnd->setSpecialValueText(QStringLiteral(" "));
   endRow->addWidget(chBxDtEnd);
@@ -82,7 +80,6 @@ void TfrmUslPodrEdt::ShowEnd(bool on) {
   // Unticked, the picker shows a blank (its special value at the minimum date).
   if (!on && dtPckrDtEnd->date() != dtPckrDtEnd->minimumDate()) FEndDate = dtPckrDtEnd->date();
   dtPckrDtEnd->setEnabled(on);
-  dtPckrDtEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   if (on) {
     if (dtPckrDtEnd->date() == dtPckrDtEnd->minimumDate()) dtPckrDtEnd->setDate(FEndDate.isValid() ? FEndDate : gPrivVar->DtWork);
   } else {

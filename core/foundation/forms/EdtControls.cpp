@@ -47,7 +47,7 @@ QToolButton* NewClearButton(QWidget* owner, const char* name) {
 
 QDateEdit* NewDateEdit(QWidget* owner, const char* name) {
   auto* d = new QDateEdit(owner);
-  d->setObjectName(QLatin1String(name));
+  if (name) d->setObjectName(QLatin1String(name));
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   return d;

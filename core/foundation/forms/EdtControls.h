@@ -30,7 +30,7 @@ QToolButton* NewInsertMenuButton(QWidget* owner, const char* name, const QList<Q
 QToolButton* NewClearButton(QWidget* owner, const char* name);
 
 // A date edit with its calendar and the short date format, named for tests.
-QDateEdit* NewDateEdit(QWidget* owner, const char* name);
+QDateEdit* NewDateEdit(QWidget* owner, const char* name = nullptr);
 
 // Adds "Пациент:" and a bold label "lblPersDescr" (stretched) to the row and
 // returns the label the window writes the patient's description into.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FrameFocus.h"
 
@@ -19,16 +20,12 @@ TframeDtBegDtEnd::TframeDtBegDtEnd(QWidget* parent) : QWidget(parent) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(4, 4, 4, 4);
   lblDtBeg = new QLabel(QStringLiteral("Дата нач:"), this);
-  dtTmPckDtBeg = new QDateEdit(this);
+  dtTmPckDtBeg = NewDateEdit(this);
   dtTmPckDtBeg->setToolTip(QStringLiteral("Дата начала отчетного периода"));
   lblDtEnd = new QLabel(QStringLiteral("Дата кон:"), this);
-  dtTmPckDtEnd = new QDateEdit(this);
+  dtTmPckDtEnd = NewDateEdit(this);
   dtTmPckDtEnd->setToolTip(QStringLiteral("Дата конца отчетного периода"));
-  for (QDateEdit* e : {dtTmPckDtBeg, dtTmPckDtEnd}) {
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setMinimumDate(QDate(1752, 9, 14));
-  }
+  for (QDateEdit* e : {dtTmPckDtBeg, dtTmPckDtEnd}) e->setMinimumDate(QDate(1752, 9, 14));
   for (QWidget* w : {static_cast<QWidget*>(lblDtBeg), static_cast<QWidget*>(dtTmPckDtBeg),
                      static_cast<QWidget*>(lblDtEnd), static_cast<QWidget*>(dtTmPckDtEnd)})
     lay->addWidget(w);

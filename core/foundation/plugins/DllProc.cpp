@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -37,10 +39,27 @@ QString PlugInFileName(const QString& libName) {
   return PlugInDir() + QStringLiteral("/lib") + base + QStringLiteral(".so");
 }
 
+QString MissingLibraryText(const QString& libName) {
+  const QFileInfo file(PlugInFileName(libName));
+  if (file.exists()) return QString();
+  return QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3")
+      .arg(libName, file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
+
 void* DllGetProc(void*& handle, const QString& libName, const QString& procName) {
   try {
-    if (!handle) handle = dlopen(QFile::encodeName(PlugInFileName(libName)).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) throw Exception(QStringLiteral("Отсутствует библиотека %1").arg(libName));
+    if (!handle) {
+      const QString missing = MissingLibraryText(libName);
+      if (!missing.isEmpty()) throw Exception(missing);
+      const QFileInfo file(PlugInFileName(libName));
+      handle = dlopen(QFile::encodeName(file.filePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+      if (!handle) {
+        // The loader's own reason (a library it needs, an unresolved name) goes to the log.
+        qWarning("%s", dlerror());
+        throw Exception(QStringLiteral("Отсутствует библиотека %1\nФайл %2 в папке %3 не загружается")
+                            .arg(libName, file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+      }
+    }
     void* proc = dlsym(handle, procName.toLatin1().constData());
     if (!proc) throw Exception(QStringLiteral("Функция %1 не найдена в библиотеке %2").arg(procName, libName));
     return proc;

@@ -19,10 +19,13 @@ void SetPlugInDir(const QString& folder);
 // "ZEPHRIN.DLL" -> "<plug-in folder>/libZephrin.so".
 QString PlugInFileName(const QString& libName);
 
+// Empty when the file of library libName is there; else says, in Russian,
+// which file is missing and in which folder it was looked for.
+QString MissingLibraryText(const QString& libName);
 // The address of export procName of library libName, loading the library
 // into handle when it is not loaded. A missing library or export is passed
-// to the application's exception handler ("Отсутствует библиотека %s",
-// "Функция %s не найдена в библиотеке %s") and gives null; a failed load
+// to the application's exception handler ("Отсутствует библиотека %s" with
+// the file and folder, "Функция %s не найдена в библиотеке %s") and gives null; a failed load
 // leaves handle null, so the next call tries again.
 void* DllGetProc(void*& handle, const QString& libName, const QString& procName);
 // Frees a loaded library; handle becomes null only when that succeeds.

@@ -17,6 +17,7 @@
 #include "DTools2Err.h"
 #include "DTools2Win.h"
 #include "EdtButtons.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FormBase.h"
 #include "MemoEdit.h"
@@ -44,9 +45,7 @@ QWidget *WithButton(QWidget *parent, QLineEdit *edit, QToolButton *&button,
 }
 
 QDateEdit *DatePicker(QWidget *parent) {
-  auto *d = new QDateEdit(parent);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  d->setCalendarPopup(true);
+  auto *d = NewDateEdit(parent);
   return d;
 }
 

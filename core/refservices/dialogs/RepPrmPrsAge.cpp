@@ -1,6 +1,7 @@
 #include "RepPrmPrsAge.h"
 
 #include "DTools2Text.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -30,9 +31,7 @@ TfrmRepPrmPrsAge::TfrmRepPrmPrsAge(QWidget* owner) : TfrmPrmBase(owner), DtCalcA
   edtPrsAgeEnd = new QLineEdit(pnlData);
   chkBxPrsAgeCalcDtUsl = new QCheckBox(QStringLiteral("По дате оказания услуги"), pnlData);
   lblDtCalcAge = new QLabel(QStringLiteral("Дата:"), pnlData);
-  dtPckrDtCalcAge = new QDateEdit(pnlData);
-  dtPckrDtCalcAge->setCalendarPopup(true);
-  dtPckrDtCalcAge->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtPckrDtCalcAge = NewDateEdit(pnlData);
   dtPckrDtCalcAge->setToolTip(QStringLiteral("Дата, на которую рассчитывается возраст пациента"));
   form->addRow(QStringLiteral("Возраст нач (лет):"), edtPrsAgeBeg);
   form->addRow(QStringLiteral("Возраст кон (лет):"), edtPrsAgeEnd);

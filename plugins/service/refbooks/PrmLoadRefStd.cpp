@@ -18,6 +18,7 @@
 #include "CheckListBox.h"
 #include "DMInitDB.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "Indic.h"
@@ -39,10 +40,8 @@ TfrmPrmLoadRefStd::TfrmPrmLoadRefStd(QWidget* owner) : TFormBase(owner) {
   auto* prm = new QHBoxLayout(pnlParams);
   lblDtBeg = new QLabel(QStringLiteral("Дата начала действия справочника:"), pnlParams);
   lblDtBeg->setObjectName("lblDtBeg");
-  dtTmPckDtBeg = new QDateEdit(pnlParams);
+  dtTmPckDtBeg = NewDateEdit(pnlParams);
   dtTmPckDtBeg->setObjectName("dtTmPckDtBeg");
-  dtTmPckDtBeg->setCalendarPopup(true);
-  dtTmPckDtBeg->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   dtTmPckDtBeg->setToolTip(QStringLiteral("Дата начала действия справочника"));
   prm->addWidget(lblDtBeg);
   prm->addWidget(dtTmPckDtBeg);

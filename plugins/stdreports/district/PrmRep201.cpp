@@ -12,6 +12,7 @@
 #include "DMQry.h"
 #include "DMRep201.h"
 #include "DataSet.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
@@ -47,12 +48,7 @@ QLabel* PrmRep201Label(QWidget* parent, const char* name, const QString& text) {
   l->setText(text);
   return l;
 }
-QDateEdit* PrmRep201Date(QWidget* parent, const char* name) {
-  auto* d = PrmRep201Make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  return d;
-}
+QDateEdit* PrmRep201Date(QWidget* parent, const char* name) { return NewDateEdit(parent, name); }
 void PrmRep201Green(QComboBox* box) {
   QPalette pal = box->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));

@@ -100,7 +100,7 @@ TEST_F(RequestWinTest, FilterSurvivesARestartAndGoesThroughTheDialog) {
   for (void*& h : gPlugInHandles) DllFree(h);
   SetPlugInDir(Tmp.filePath(QStringLiteral("Report")));
   W->actRqstPrm->trigger();
-  EXPECT_EQ(Boxes->Texts(), QStringList{"Отсутствует библиотека ZEPHRIN.DLL"});
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("ZEPHRIN.DLL", "libZephrin.so", PlugInDir())});
   EXPECT_EQ(W->Prm().DtBeg, QDate(2024, 2, 1));
   EXPECT_EQ(Ids(), "1");
 }

@@ -81,7 +81,7 @@ protected:
   QString AppInit;
 };
 
-TEST_F(MainWindowPlugIns, CommandsFollowTheLibrariesPresent) {
+TEST_F(MainWindowPlugIns, CommandsOfAMissingLibrarySayWhichFileIsMissing) {
   {
     TfrmMnCorvina w;
     EXPECT_TRUE(w.CommandAction(cForm007)->isEnabled());
@@ -89,13 +89,22 @@ TEST_F(MainWindowPlugIns, CommandsFollowTheLibrariesPresent) {
     EXPECT_TRUE(w.CommandAction(cForm57)->isEnabled());
     EXPECT_FALSE(w.CommandAction(cCntrct)->isEnabled());
   }
+  // Without the libraries the commands stay enabled; the tooltip and the
+  // command itself name the missing file and the folder it was looked for in.
   const QString none = Tmp.filePath(QStringLiteral("none"));
   QDir().mkpath(none);
   SetPlugInDir(none);
+  MsgRecorder rec(true);
   TfrmMnCorvina w;
-  EXPECT_FALSE(w.CommandAction(cForm007)->isEnabled());
-  EXPECT_FALSE(w.CommandAction(cAbout)->isEnabled());
-  EXPECT_FALSE(w.CommandAction(cForm57)->isEnabled());
+  w.DtMdObj = DtMdObj();
+  const QString missing = QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке ") + none;
+  EXPECT_TRUE(w.CommandAction(cForm007)->isEnabled());
+  EXPECT_TRUE(w.CommandAction(cAbout)->isEnabled());
+  EXPECT_TRUE(w.CommandAction(cForm57)->isEnabled());
+  EXPECT_EQ(w.CommandAction(cForm007)->toolTip(), missing.arg("VANTREL.DLL", "libVantrel.so"));
+  EXPECT_EQ(w.CommandAction(cAbout)->toolTip(), missing.arg("KESTRIN.DLL", "libKestrin.so"));
+  w.RunCommand(Cmd(cAbout));
+  EXPECT_EQ(rec.Texts(), QStringList{missing.arg("KESTRIN.DLL", "libKestrin.so")});
 }
 
 TEST_F(MainWindowPlugIns, ReportAndAboutCommandsReachTheirLibraries) {

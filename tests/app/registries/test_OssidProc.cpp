@@ -231,7 +231,7 @@ TEST_F(OssidRun, RefusalsAndMissingPartsFail) {
   EXPECT_EQ(OssidRunOp(Db(), 10, 0), TOssidRunResult::Failed);
   EXPECT_EQ(Calls(), (QStringList{OssidExport(), QStringLiteral("Ossid.SetHelpContext 0"),
                                   QStringLiteral("Ossid.SetDBHandle attached"), QStringLiteral("Ossid.Release")}));
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("ZEPHRIN.DLL", "libZephrin.so", PlugInDir())});
 
   // Without the registry library: the loader's message, failed.
   for (void*& h : gPlugInHandles) DllFree(h);
@@ -239,7 +239,7 @@ TEST_F(OssidRun, RefusalsAndMissingPartsFail) {
   ClearCalls();
   SetPlugInDir(FolderWith({QStringLiteral("Zephrin")}));
   EXPECT_EQ(OssidRunOp(Db(), 0, 0), TOssidRunResult::Failed);
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека OSSID.DLL")});
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("OSSID.DLL", "libOssid.so", PlugInDir())});
   EXPECT_TRUE(Calls().isEmpty());
   EXPECT_FALSE(gIsProcRunning);
 }

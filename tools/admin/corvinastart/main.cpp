@@ -2,6 +2,7 @@
 // installed version's Bin folder (Launch.h), or shows why it does not.
 #include "DTools2Msg.h"
 #include "Launch.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  SetAppTitle(QStringLiteral("Корвина (стартер)"));
+  StartProgram(QStringLiteral("Корвина (стартер)"));  // Russian locale and Qt texts, icon theme, title
   const QString commonDir = QCoreApplication::applicationDirPath();
   // Sampled once, before anything else.
   const bool startBlocked = QFile::exists(QDir(commonDir).filePath(QLatin1String(cAppStartDisabledName)));

@@ -6,6 +6,7 @@
 #include "DTools2Msg.h"
 #include "FbService.h"
 #include "IBSQL.h"
+#include "TermSignal.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -210,9 +211,14 @@ bool TDBManager::RunUpdate(QString& outcome) {
 }
 
 namespace {
+// The tool was stopped because the system asked the program to end.
+constexpr int cToolStopped = -3;
+const QString cToolStoppedText = QStringLiteral("Операция прервана: система завершает программу");
+
 // A server tool of the Firebird folder with the operation's user and
 // password in its environment only; its exit code, -1 when it could not be
-// started. output: what it wrote.
+// started, cToolStopped when the system's request to end stopped it.
+// output: what it wrote.
 int dbArchTool(const QString& tool, const QStringList& args, const QString& user, const QString& password,
                QByteArray& output) {
   QProcess p;
@@ -223,7 +229,13 @@ int dbArchTool(const QString& tool, const QStringList& args, const QString& user
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QDir(AdmVars().FirebirdDir).filePath(tool), args);
   if (!p.waitForStarted(30000)) return -1;
-  p.waitForFinished(-1);
+  while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
+    if (TermSignalPending()) {
+      p.kill();
+      p.waitForFinished(5000);
+      return cToolStopped;
+    }
+  }
   output = p.readAll();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
@@ -260,7 +272,7 @@ bool TDBManager::BackupDB(QString& error) {
   }
   if (code != 0) {
     QFile::remove(backup);
-    error = dbArchLastLines(out);
+    error = code == cToolStopped ? cToolStoppedText : dbArchLastLines(out);
     return false;
   }
   // The check: the backup restores.
@@ -268,6 +280,11 @@ bool TDBManager::BackupDB(QString& error) {
   QFile::remove(check);
   code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-c"), backup, remote(check)}, FUser, FPassword, out);
   QFile::remove(check);
+  if (code == cToolStopped) {
+    QFile::remove(backup);
+    error = cToolStoppedText;
+    return false;
+  }
   if (code != 0) {
     error = QStringLiteral("Копия БД %1 не прошла проверку восстановлением: %2").arg(backup, dbArchLastLines(out));
     return false;
@@ -302,6 +319,11 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   }
   if (code == -1) {
     error = QStringLiteral("Невозможно создать процесс!");
+    return false;
+  }
+  if (code == cToolStopped) {
+    QFile::remove(restored);
+    error = cToolStoppedText;
     return false;
   }
   if (code != 0) {

@@ -7,6 +7,7 @@
 #include "DTools2Date.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -58,9 +59,8 @@ TfrmMnMerge::TfrmMnMerge(QWidget* owner) : TFormBase(owner), FMerge(new TDtMdMer
   btnAddFiles = new QPushButton(QStringLiteral("Добавить файлы в список"), this);
   btnClearList = new QPushButton(QStringLiteral("Очистить список"), this);
   edOssidAccNmb = new QLineEdit(QStringLiteral("1"), this);
-  dtTmPckOssidAccDt = new QDateEdit(QDate::currentDate(), this);
-  dtTmPckOssidAccDt->setCalendarPopup(true);
-  dtTmPckOssidAccDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtTmPckOssidAccDt = NewDateEdit(this);
+  dtTmPckOssidAccDt->setDate(QDate::currentDate());
   mEdYrMn = new QLineEdit(this);
   mEdYrMn->setObjectName(QStringLiteral("mEdYrMn"));
   mEdYrMn->setInputMask(QStringLiteral("0000.00;_"));

@@ -10,6 +10,7 @@
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "DbfTable.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FileNameXMLMaster.h"
 #include "HelpViewer.h"
@@ -138,9 +139,7 @@ void TfrmMnTrundle::BuildControls() {
   btnFileNameMaster->setToolTip(QStringLiteral("Мастер имени файла"));
   cmbBxXMLFileVersion = named(new QComboBox(this), "cmbBxXMLFileVersion");
   cmbBxXMLFileVersion->addItem(QStringLiteral("3.2.4"));
-  dtTmPckOssidAccDt = named(new QDateEdit(this), "dtTmPckOssidAccDt");
-  dtTmPckOssidAccDt->setCalendarPopup(true);
-  dtTmPckOssidAccDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtTmPckOssidAccDt = named(NewDateEdit(this), "dtTmPckOssidAccDt");
   chBxGenUUID = named(new QCheckBox(QStringLiteral("Сформировать GUID"), this), "chBxGenUUID");
   chBxNullAsBlank = named(new QCheckBox(QStringLiteral("как 'пусто' для DOS"), this), "chBxNullAsBlank");
   cmbBxNullValueDOS = named(new QComboBox(this), "cmbBxNullValueDOS");

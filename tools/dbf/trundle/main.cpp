@@ -2,12 +2,13 @@
 // structure and data, and prints the cases and the account items.
 #include "DTools2Msg.h"
 #include "FmMnTrundle.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  SetAppTitle(QStringLiteral("DBF-XML Tolvix"));
+  StartProgram(QStringLiteral("DBF-XML Tolvix"));  // Russian locale and Qt texts, icon theme, title
   TfrmMnTrundle* form = TFormBase::Create<TfrmMnTrundle>(nullptr);
   form->show();
   const int rc = app.exec();

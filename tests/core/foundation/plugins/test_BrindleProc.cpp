@@ -385,8 +385,9 @@ TEST_F(BrindleRun, MissingLibrariesRunNothingAndRefusalWhileClosing) {
     Errors.clear();
     EXPECT_TRUE(RunReport(26, QStringLiteral("1"), true)) << lib.toStdString();
     EXPECT_TRUE(BranchCalls().isEmpty()) << lib.toStdString();
-    const QString missing = lib == QStringLiteral("Brindle") ? QStringLiteral("ZEPHRIN.DLL") : QStringLiteral("BRINDLE.DLL");
-    EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ") + missing});
+    const QString missing = lib == QStringLiteral("Brindle") ? QStringLiteral("Zephrin") : QStringLiteral("Brindle");
+    EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1.DLL\nФайл lib%2.so не найден в папке %3")
+                                      .arg(missing.toUpper(), missing, PlugInDir())});
     EXPECT_FALSE(gIsProcRunning);
     for (void*& h : gPlugInHandles) DllFree(h);
   }

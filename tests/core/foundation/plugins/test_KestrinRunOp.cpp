@@ -88,7 +88,7 @@ TEST_F(KestrinLaunch, FailuresAreShownAndTheLibraryIsFreedAllTheSame) {
   gSysPrm.NewVersion.Set(QStringLiteral("1.2"));
   SetPlugInDir(FolderWith({}));
   EXPECT_TRUE(KestrinRunOp(Db(), 2, 0));
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека KESTRIN.DLL")});
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("KESTRIN.DLL", "libKestrin.so", PlugInDir())});
   EXPECT_EQ(gSysPrm.NewVersion.Get(), QStringLiteral("1.2"));
   EXPECT_FALSE(gIsProcRunning);
 }

@@ -12,6 +12,7 @@
 #include "UnGlbVar.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -30,11 +31,24 @@ TEST_P(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
   EXPECT_EQ(HelpFilePath(QStringLiteral("USDOC.CHM")),
             QCoreApplication::applicationDirPath() + QStringLiteral("/../Hlp/USDOC.CHM"));
 
-  SetPlugInDir(FolderWith({}));
+  // A missing file and a file that is no library: the message names the file and its folder.
+  const QString empty = FolderWith({});
+  SetPlugInDir(empty);
   void* handle = nullptr;
   EXPECT_EQ(DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF")), nullptr);
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL\nФайл libZephrin.so не найден в папке ") + empty});
   EXPECT_EQ(handle, nullptr);
+  Errors.clear();
+  {
+    QFile junk(empty + QStringLiteral("/libZephrin.so"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+  }
+  EXPECT_EQ(DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF")), nullptr);
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL\nФайл libZephrin.so в папке ") + empty +
+                                QStringLiteral(" не загружается")});
+  EXPECT_EQ(handle, nullptr);
+  QFile::remove(empty + QStringLiteral("/libZephrin.so"));
 
   SetPlugInDir(folder);
   void* first = DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF"));
@@ -79,7 +93,7 @@ TEST_F(Launch, PelloraCallsInOrderWithTheHelpPathAndTheInstitution) {
 TEST_F(Launch, PelloraWithoutZephrinRunsOnlyWhatNeedsNoDialog) {
   SetPlugInDir(FolderWith({QStringLiteral("Pellora")}));
   EXPECT_EQ(PelloraRunOp(Db(), 15, 0, QString()), 1);
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("ZEPHRIN.DLL", "libZephrin.so", PlugInDir())});
   EXPECT_FALSE(Calls().join(QLatin1Char('|')).contains(QStringLiteral("SetVisPodr")));
   ClearCalls();
   PelloraRunOp(Db(), 7, 0, QString());

@@ -343,13 +343,17 @@ TEST_F(VantrelRun, ClosingUnloadAndFailures) {
   // A missing library: the loader's message, nothing runs, true.
   Errors.clear();
   for (void*& h : gPlugInHandles) DllFree(h);
+  QStringList expected;
   for (const QString& lib : {QStringLiteral("Vantrel"), QStringLiteral("Zephrin")}) {
     SetPlugInDir(FolderWith({lib}));
+    expected << (lib == QLatin1String("Vantrel")
+                     ? QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL\nФайл libZephrin.so не найден в папке ")
+                     : QStringLiteral("Отсутствует библиотека VANTREL.DLL\nФайл libVantrel.so не найден в папке ")) +
+                    PlugInDir();
     ClearCalls();
     EXPECT_TRUE(VantrelRunReport(Db(), 31, 0)) << lib.toStdString();
     EXPECT_TRUE(Steps().isEmpty()) << lib.toStdString();
     for (void*& h : gPlugInHandles) DllFree(h);
   }
-  EXPECT_EQ(Errors, (QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL"),
-                                 QStringLiteral("Отсутствует библиотека VANTREL.DLL")}));
+  EXPECT_EQ(Errors, expected);
 }

@@ -1,0 +1,22 @@
+#include "ProgramStart.h"
+
+#include "DMImage.h"
+#include "DTools2Msg.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+void StartProgram(const QString& title) {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  static QPointer<QTranslator> qtRu;  // one per application object
+  if (!qtRu) {
+    qtRu = new QTranslator(QCoreApplication::instance());
+    if (qtRu->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qtRu);
+  }
+  SetProgramIconTheme();
+  SetAppTitle(title);
+}

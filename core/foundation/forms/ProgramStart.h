@@ -1,0 +1,11 @@
+#pragma once
+// What every program of the system does once its QApplication exists: the
+// process locale becomes Russian (Russia), whatever LANG says, so every date
+// editor, calendar and number editor shows "29.12.2026" and Russian month and
+// day names; Qt's own texts come from its Russian translation ("ОК",
+// "Отмена", "Да", "Нет"); the pictures come from the program's icon theme;
+// the application title is set. Conversions that must not follow the locale
+// keep to the process formats of VarUtils.h.
+#include <QString>
+
+void StartProgram(const QString& title);
