@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include "AppHandlers.h"
@@ -343,10 +344,22 @@ void TDBGridEh::ApplyColumns() {
   }
   for (int c = 0; c < FModel->columnCount(); ++c) {
     const TColumnEh* col = FindColumn(FModel->ColumnField(c)->FieldName());
-    if (col && col->Width > 0) setColumnWidth(c, col->Width);
+    if (col && col->Width > 0)
+      setColumnWidth(c, col->Width);
+    else if (const int title = TitleWidth(c); columnWidth(c) < title)
+      setColumnWidth(c, title);  // no width given: at least as wide as its caption
   }
   horizontalHeader()->updateGeometry();
   horizontalHeader()->viewport()->update();
+}
+
+int TDBGridEh::TitleWidth(int column) const {
+  QStyleOptionHeader opt;
+  opt.initFrom(horizontalHeader());
+  opt.text = ColumnTitle(column);
+  opt.section = column;
+  opt.sortIndicator = SortOnTitleClick ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+  return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), horizontalHeader()).width();
 }
 
 QString TDBGridEh::ColumnTitle(int column) const {

@@ -73,6 +73,9 @@ public:
   void BindColumns(TDataSource* source, const std::vector<std::pair<QString, QString>>& columns);
   // The title shown for a model column (without its group) and its group.
   QString ColumnTitle(int column) const;
+  // The width the column's title needs (with room for the sort mark when
+  // titles sort); a column given no width is kept at least that wide.
+  int TitleWidth(int column) const;
   QString ColumnGroup(int column) const;
 
   // The field of the current column, or null.

@@ -58,7 +58,10 @@ TEST_P(SystemEnd, TheSignalClosesTheProgramCleanly) {
 
   ::kill(static_cast<pid_t>(program.processId()), GetParam());
   const bool ended = program.waitForFinished(10000);
-  if (!ended) program.kill();
+  if (!ended) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
   ASSERT_TRUE(ended) << "still running 10 s after the signal";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);

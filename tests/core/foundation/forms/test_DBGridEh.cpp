@@ -75,6 +75,27 @@ TEST_F(DBGridEhTest, TitlesGroupsAndWidths) {
   EXPECT_EQ(Grid.columnWidth(1), 150);
 }
 
+// A column given no width is never narrower than its caption (the contract
+// list showed "ymma по догово" at the default width); a given width holds,
+// and a short caption keeps the default width.
+TEST_F(DBGridEhTest, ACaptionIsNotCutAtTheDefaultWidth) {
+  const QString longTitle = QStringLiteral("Сумма по договору развёрнутая");
+  Grid.Column("CD").Title = longTitle;
+  Grid.Column("NAME").Title = longTitle;
+  Grid.Column("NAME").Width = 40;
+  Grid.Column("FLAG").Title = QStringLiteral("Ф");
+  Grid.SortOnTitleClick = true;
+  Grid.ApplyColumns();
+  const int text = Grid.horizontalHeader()->fontMetrics().horizontalAdvance(longTitle);
+  EXPECT_GT(Grid.columnWidth(0), text);
+  EXPECT_GT(Grid.columnWidth(0), Grid.horizontalHeader()->defaultSectionSize());
+  EXPECT_EQ(Grid.columnWidth(1), 40);
+  EXPECT_EQ(Grid.columnWidth(2), Grid.horizontalHeader()->defaultSectionSize());
+  Book.Close();
+  Book.Open();  // again after a reopen
+  EXPECT_GT(Grid.columnWidth(0), text);
+}
+
 // A grid already showing an open dataset drops the fields left out at once.
 TEST_F(DBGridEhTest, ShowOnlyFieldsOnAnOpenGridHidesTheOthers) {
   ASSERT_EQ(Grid.model()->columnCount(), 3);
