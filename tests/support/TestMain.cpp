@@ -4,6 +4,7 @@
 // fails the running test and closes it.
 #include "DMImage.h"
 #include "FbRoot.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("CorvinaTests"));
-  // Rendered windows show the program's pictures.
+  // Rendered windows show the program's pictures, dates and Qt texts, whatever LANG says.
+  // (A test of the programs' own start asks for the system's with CORVINA_TEST_SYSTEM_LOCALE.)
   SetProgramIconTheme();
+  if (!qEnvironmentVariableIsSet("CORVINA_TEST_SYSTEM_LOCALE")) SetProgramLocale();
   ::testing::InitGoogleTest(&argc, argv);
   QTimer watchdog;
   WatchModalWindows(watchdog);

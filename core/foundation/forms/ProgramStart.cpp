@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-void StartProgram(const QString& title) {
+void SetProgramLocale() {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   static QPointer<QTranslator> qtRu;  // one per application object
   if (!qtRu) {
@@ -17,6 +17,10 @@ void StartProgram(const QString& title) {
     if (qtRu->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       QCoreApplication::installTranslator(qtRu);
   }
+}
+
+void StartProgram(const QString& title) {
+  SetProgramLocale();
   SetProgramIconTheme();
   SetAppTitle(title);
 }

@@ -9,3 +9,6 @@
 #include <QString>
 
 void StartProgram(const QString& title);
+// Its first part alone, the locale and Qt's Russian texts (the test programs
+// take it so that their windows show what the programs show).
+void SetProgramLocale();

@@ -44,10 +44,13 @@ QString CalendarMonth(QDateEdit* d) {
 }
 }  // namespace
 
-class ProgramLocaleChild : public DbTest {};
+class ProgramLocale : public DbTest {
+protected:
+  // The checks, in a process of the test's own under one LANG.
+  void CheckRussian();
+};
 
-TEST_F(ProgramLocaleChild, DatesAndButtonsAreRussian) {
-  if (!qEnvironmentVariableIsSet("CORVINA_LOCALE_CHILD")) GTEST_SKIP() << "run by ProgramLocale under each LANG";
+void ProgramLocale::CheckRussian() {
   StartProgram(QStringLiteral("Корвина"));
 
   // The standard buttons of the program's questions.
@@ -98,16 +101,20 @@ TEST_F(ProgramLocaleChild, DatesAndButtonsAreRussian) {
   EXPECT_EQ(wolkan.locale().toString(cDay, QLocale::ShortFormat), QStringLiteral("29.12.2026"));
 }
 
-TEST(ProgramLocale, RussianUnderEveryLang) {
+// The test runs itself once a LANG, in a child process whose test main
+// leaves the locale to the program's start (CORVINA_TEST_SYSTEM_LOCALE).
+TEST_F(ProgramLocale, RussianUnderEveryLang) {
+  if (qEnvironmentVariableIsSet("CORVINA_LOCALE_CHILD")) return CheckRussian();
   for (const char* lang : {"C", "ru_RU.UTF-8"}) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"}) env.remove(QLatin1String(v));
     env.insert(QStringLiteral("LANG"), QLatin1String(lang));
     env.insert(QStringLiteral("CORVINA_LOCALE_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("CORVINA_TEST_SYSTEM_LOCALE"), QStringLiteral("1"));  // the test main leaves it to the program
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramLocaleChild.*")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramLocale.RussianUnderEveryLang")});
     ASSERT_TRUE(child.waitForFinished(300000)) << lang;
     const QString out = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << lang << "\n" << out.toStdString();

@@ -4,6 +4,7 @@
 #include "DllProc.h"
 #include "KestrinProc.h"
 #include "PlugInTest.h"
+#include "PrintQString.h"
 #include "UnSysPrm.h"
 #include "WinMsg.h"
 

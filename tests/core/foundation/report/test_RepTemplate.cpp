@@ -61,7 +61,7 @@ TEST(RepTemplateTest, DamagedTemplatesNameFileAndLine) {
     {"<Report><Page name=\"P\"><MasterData name=\"M\" height=\"x\"/></Page></Report>", "неверное число \"x\""},
     {"<Report><Page name=\"P\"><MasterData name=\"M\"/><Summary name=\"M\"/></Page></Report>", "имя M повторяется"},
     {"<Report><Page name=\"P\" paper=\"A9\"/></Report>", "неизвестный формат бумаги"},
-    {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">x</Text>\n</MasterData>\n</Page>", "строка 4: Premature end"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">x</Text>\n</MasterData>\n</Page>", "строка 4: Неожиданный конец документа"},  // the XML reader's own text, in Russian
     {"<Report><Page name=\"P\">\n<PageHeader name=\"H\" height=\"nan\"/><Summary name=\"S\"/></Page></Report>",
      "строка 2: неверное число \"nan\" в атрибуте height (от 0 до 10000)"},
     {"<Report><Page name=\"P\"><MasterData name=\"M\" height=\"inf\"/></Page></Report>", "неверное число \"inf\""},
