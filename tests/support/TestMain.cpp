@@ -50,9 +50,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("CorvinaTests"));
   // Rendered windows show the program's pictures, dates and Qt texts, whatever LANG says.
-  // (A test of the programs' own start asks for the system's with CORVINA_TEST_SYSTEM_LOCALE.)
-  SetProgramIconTheme();
-  if (!qEnvironmentVariableIsSet("CORVINA_TEST_SYSTEM_LOCALE")) SetProgramLocale();
+  // (A test of the programs' own start asks for neither with CORVINA_TEST_BARE_START.)
+  if (!qEnvironmentVariableIsSet("CORVINA_TEST_BARE_START")) {
+    SetProgramIconTheme();
+    SetProgramLocale();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   QTimer watchdog;
   WatchModalWindows(watchdog);

@@ -1,12 +1,13 @@
 // Every program starts Russian whatever LANG says (StartProgram): the date
 // editors show "29.12.2026" and Russian month names, the standard buttons
-// say "Да", "Нет", "Отмена". Read from the widgets of the contract journal's
+// say "Да", "Нет", "Отмена", and the pictures come from the icon theme. Read from the widgets of the contract journal's
 // parameter dialog (frames of the report-parameter library Zephrin, loaded
 // from Bin), the window of the DBF converter Trundle and the administration
 // program Wolkan, in a process of their own under LANG=C and under
 // LANG=ru_RU.UTF-8 (the locale and translator are the process's).
 #include "AppDef.h"
 #include "CntrctForm.h"
+#include "DMImage.h"
 #include "DTools2Msg.h"
 #include "DbFixture.h"
 #include "DllProc.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QImage>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +54,8 @@ protected:
 };
 
 void ProgramLocale::CheckRussian() {
+  // Before the start there is no icon theme: a picture is the drawn two-letter sign.
+  const QImage drawn = ImageIcon(QStringLiteral("PLAY")).pixmap(16, 16).toImage();
   StartProgram(QStringLiteral("Корвина"));
 
   // The standard buttons of the program's questions.
@@ -92,6 +97,8 @@ void ProgramLocale::CheckRussian() {
     trundle.dtTmPckOssidAccDt->setDate(cDay);
     EXPECT_EQ(trundle.dtTmPckOssidAccDt->text(), QStringLiteral("29.12.2026"));
     EXPECT_EQ(CalendarMonth(trundle.dtTmPckOssidAccDt).toLower(), QStringLiteral("декабрь"));
+    // Its buttons show the theme's pictures, not the drawn signs.
+    EXPECT_NE(trundle.btnRun->icon().pixmap(16, 16).toImage(), drawn);
   }
   // Wolkan's window and a question over it.
   TfrmMnWolkan wolkan(dir.path());
@@ -102,7 +109,7 @@ void ProgramLocale::CheckRussian() {
 }
 
 // The test runs itself once a LANG, in a child process whose test main
-// leaves the locale to the program's start (CORVINA_TEST_SYSTEM_LOCALE).
+// leaves the locale and the icon theme to the program's start (CORVINA_TEST_BARE_START).
 TEST_F(ProgramLocale, RussianUnderEveryLang) {
   if (qEnvironmentVariableIsSet("CORVINA_LOCALE_CHILD")) return CheckRussian();
   for (const char* lang : {"C", "ru_RU.UTF-8"}) {
@@ -111,7 +118,7 @@ TEST_F(ProgramLocale, RussianUnderEveryLang) {
     for (const char* v : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"}) env.remove(QLatin1String(v));
     env.insert(QStringLiteral("LANG"), QLatin1String(lang));
     env.insert(QStringLiteral("CORVINA_LOCALE_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("CORVINA_TEST_SYSTEM_LOCALE"), QStringLiteral("1"));  // the test main leaves it to the program
+    env.insert(QStringLiteral("CORVINA_TEST_BARE_START"), QStringLiteral("1"));  // the test main leaves it to the program
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramLocale.RussianUnderEveryLang")});
