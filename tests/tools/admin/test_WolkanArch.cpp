@@ -11,18 +11,26 @@
 #include "MnWolkan.h"
 #include "MsgRecorder.h"
 #include "Screenshot.h"
+#include "TermSignal.h"
 #include "UserPassword.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 class WolkanArch : public DbTest {
@@ -166,5 +174,56 @@ TEST_F(WolkanArch, PasswordNeverInTheArguments) {
   EXPECT_FALSE(a.contains("secret-pw"));
   EXPECT_EQ(env.readAll(), QByteArray("ADMIN:secret-pw\nADMIN:secret-pw\n"));
   mgr.EndOperation();
+}
+
+// The system's request to end while gbak writes a backup: the tool is
+// stopped at once and its partial file removed. Run in a child process of
+// the test's own (the request is the process's, and stays), with no
+// database attachment in it (a stand-in gbak writes the file).
+TEST(WolkanSystemEnd, TheRequestStopsARunningBackupAndRemovesItsFile) {
+  if (!qEnvironmentVariableIsSet("CORVINA_WOLKAN_TERM_CHILD")) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVINA_WOLKAN_TERM_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WolkanSystemEnd.TheRequestStopsARunningBackupAndRemovesItsFile")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    return;
+  }
+  QTemporaryDir fb, arch, data;
+  const QString gbak = QDir(fb.path()).filePath(QStringLiteral("gbak"));
+  {
+    QFile s(gbak);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("#!/bin/sh\nprintf partial > \"$3\"\nexec sleep 60\n");  // -b <database> <backup>
+  }
+  QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  AdmVars().FirebirdDir = fb.path();
+  AdmVars().DBArchCopyDir = arch.path();
+  QObject context;
+  InstallTermSignalHandler(&context, [] {});
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), QDir(data.path()).filePath(QStringLiteral("BASE.FDB")), QStringLiteral("SYSDBA"),
+                    QStringLiteral("x"));
+  std::thread term([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(::getpid(), SIGTERM);
+  });
+  QElapsedTimer took;
+  took.start();
+  QString error;
+  EXPECT_FALSE(mgr.BackupDB(error));
+  term.join();
+  EXPECT_LT(took.elapsed(), 10000);
+  EXPECT_EQ(error, QStringLiteral("Операция прервана: система завершает программу"));
+  EXPECT_TRUE(QDir(arch.path()).entryList(QDir::Files).isEmpty()) << QDir(arch.path()).entryList(QDir::Files).join(' ').toStdString();
+  mgr.EndOperation();
+  AdmVars() = TAdmVars();
 }
 }  // namespace
