@@ -15,6 +15,7 @@
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "StrList.h"
 #include "UframeCmbBox.h"
 #include "UframePrm.h"
@@ -74,16 +75,10 @@ TfrmPrmTmSheet::TfrmPrmTmSheet(QWidget* owner) : TfrmPrmBase(owner), FPodrLst(st
                      static_cast<QWidget*>(framePrmMedSpec), static_cast<QWidget*>(framePrmDoct)})
     lay->addWidget(w);
   auto* dates = new QGridLayout;
-  dtTmPckDtBeg = new QDateEdit(pnlData);
-  dtTmPckDtBeg->setObjectName(QStringLiteral("dtTmPckDtBeg"));
+  dtTmPckDtBeg = NewDateEdit(pnlData, "dtTmPckDtBeg");
   dtTmPckDtBeg->setToolTip(QStringLiteral("Дата начала отчетного периода"));
-  dtTmPckDtEnd = new QDateEdit(pnlData);
-  dtTmPckDtEnd->setObjectName(QStringLiteral("dtTmPckDtEnd"));
+  dtTmPckDtEnd = NewDateEdit(pnlData, "dtTmPckDtEnd");
   dtTmPckDtEnd->setToolTip(QStringLiteral("Дата конца отчетного периода"));
-  for (QDateEdit* d : {dtTmPckDtBeg, dtTmPckDtEnd}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  }
   dates->addWidget(new QLabel(QStringLiteral("Дата нач:"), pnlData), 0, 0);
   dates->addWidget(dtTmPckDtBeg, 0, 1);
   dates->addWidget(new QLabel(QStringLiteral("Дата кон:"), pnlData), 0, 2);

@@ -4,6 +4,7 @@
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "PrsPageCtl.h"
 
@@ -25,10 +26,7 @@ TfrmPersAccEdt::TfrmPersAccEdt(QWidget* owner) : TFormBase(owner) {
   FSource->OnStateChange = [this](TDataSource*, TField*) { ShowState(); };
   auto* lay = new QVBoxLayout(this);
   auto* grid = new QGridLayout();
-  dbDtTmEhPrsAccDt = new QDateEdit(this);
-  dbDtTmEhPrsAccDt->setObjectName(QStringLiteral("dbDtTmEhPrsAccDt"));
-  dbDtTmEhPrsAccDt->setCalendarPopup(true);
-  dbDtTmEhPrsAccDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dbDtTmEhPrsAccDt = NewDateEdit(this, "dbDtTmEhPrsAccDt");
   dbEdPrsAccSmDb = new QLineEdit(this);
   dbEdPrsAccSmDb->setObjectName(QStringLiteral("dbEdPrsAccSmDb"));
   dbEdPrsAccDescr = new QLineEdit(this);

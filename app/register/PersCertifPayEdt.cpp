@@ -8,6 +8,7 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "IBQuery.h"
@@ -143,10 +144,8 @@ void TfrmPersCertifPayEdt::BuildControls() {
   SetTextColor(lblPersDescr, cNavy);
   grid->addWidget(new QLabel(QStringLiteral("Пациент:"), this), row, 0);
   grid->addWidget(lblPersDescr, row++, 1);
-  dtTmPckEhDt = new QDateEdit(Today(), this);
-  dtTmPckEhDt->setObjectName(QStringLiteral("dtTmPckEhDt"));
-  dtTmPckEhDt->setCalendarPopup(true);
-  dtTmPckEhDt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtTmPckEhDt = NewDateEdit(this, "dtTmPckEhDt");
+  dtTmPckEhDt->setDate(Today());
   add("Дата справки:", dtTmPckEhDt);
   dbEdEhPrsCrtfPayYearRep = edit("dbEdEhPrsCrtfPayYearRep");
   add("Отчетный год:", dbEdEhPrsCrtfPayYearRep);

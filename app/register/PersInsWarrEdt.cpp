@@ -5,6 +5,7 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "PrsPageCtl.h"
@@ -29,10 +30,8 @@ const QString cShortDate = QStringLiteral("dd.MM.yyyy");
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 
 QDateEdit* NewDatePicker(QWidget* owner, const char* name) {
-  auto* d = new QDateEdit(WorkDate(), owner);
-  d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(cShortDate);
+  QDateEdit* d = NewDateEdit(owner, name);
+  d->setDate(WorkDate());
   return d;
 }
 

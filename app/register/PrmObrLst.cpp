@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "StrList.h"
 #include "UframeDSBegDSEnd.h"
@@ -37,12 +38,8 @@ TfrmPrmObrLst::TfrmPrmObrLst(QWidget* owner) : TFormBase(owner) {
   SetPosition(TFormPosition::poScreenCenter);
   auto* lay = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  dtTmPckDtBeg = new QDateEdit(this);
-  dtTmPckDtEnd = new QDateEdit(this);
-  for (QDateEdit* e : {dtTmPckDtBeg, dtTmPckDtEnd}) {
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  }
+  dtTmPckDtBeg = NewDateEdit(this);
+  dtTmPckDtEnd = NewDateEdit(this);
   form->addRow(QStringLiteral("Дата нач:"), dtTmPckDtBeg);
   form->addRow(QStringLiteral("Дата кон:"), dtTmPckDtEnd);
   lay->addLayout(form);
