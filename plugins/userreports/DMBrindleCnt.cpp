@@ -249,7 +249,7 @@ TClientDataSet* TDtMdBrindle::OpenUslCntDoctTpPayDS(bool isPrmDoctChecked, const
     const QString joins = QStringLiteral(
         " LEFT OUTER JOIN USL U ON (U.USL_CD = %1) LEFT OUTER JOIN SIZEQTTY Sz ON (Sz.SIZE_ID = U.SIZE_ID_MAIN) LEFT OUTER "
         "JOIN TYPEPAY Tp ON (Tp.TPP_CD = %2) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = %3) LEFT OUTER JOIN "
-        "GET_PRS_POLICY(%4, %2, %5) Gp ON ((Gp.PRS_CD_OUT = %4) AND (Gp.TPP_CD_OUT = %2) AND (Gp.DT_OUT = %5))");
+        "GET_PRS_POLICY_ONE(%4, %2, %5) Gp ON ((Gp.PRS_CD_OUT = %4) AND (Gp.TPP_CD_OUT = %2) AND (Gp.DT_OUT = %5))");
     // 1. Visit services outside cases or of cases without an end date.
     add(QStringLiteral("SELECT Vm.MDPRSSET_ID, Ms.MDPRSSET_DESCR, %1, COUNT(DISTINCT Vm.PRS_CD) AS PRS_CD_CNT, "
                        "COUNT(DISTINCT Vm.VISMD_CD) AS VISMD_CD_CNT, SUM(Vu.VISUSL_QTY) AS SM_VISUSL_QTY FROM VISITMED Vm "

@@ -127,8 +127,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
       BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(q, "_REG").left(240));
       // The newest policy of compulsory insurance valid on the reference date.
       BrindleEach(IBqryTmpDet,
-                 QStringLiteral("SELECT FIRST 1 INSC_CDE, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
-                                "PRSINS_DT_END FROM GET_PRS_POLICY(:PrsCd, :TppCd, :Dt)"),
+                 QStringLiteral("SELECT INSC_CDE, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+                                "PRSINS_DT_END FROM GET_PRS_POLICY_ONE(:PrsCd, :TppCd, :Dt)"),
                  [&](TIBQuery* d) {
                    d->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger());
                    d->ParamByName(QStringLiteral("TppCd")).SetAsInteger(tppCdOms);

@@ -147,7 +147,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, co
             .arg(dtCol, BrindleAddrColsOf("P", "_REG"),
                  beg ? QStringLiteral(", Pol.PRSINS_POLICY_SER, Pol.PRSINS_POLICY_NMB") : QString(),
                  beg ? dtCol : QStringLiteral("CURRENT_DATE"),
-                 beg ? QStringLiteral(" LEFT OUTER JOIN GET_PRS_POLICY(P.PRS_CD, :TPP, P.PRS_SRVCE_DT_BEG) Pol ON "
+                 beg ? QStringLiteral(" LEFT OUTER JOIN GET_PRS_POLICY_ONE(P.PRS_CD, :TPP, P.PRS_SRVCE_DT_BEG) Pol ON "
                                       "(Pol.PRS_CD_OUT = P.PRS_CD)")
                      : QString());
     OpenSelBound(sql, [&](TIBQuery& q) {

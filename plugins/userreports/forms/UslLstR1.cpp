@@ -22,12 +22,12 @@ QString TfrmUslLstR1::SourceSql(int src, bool showMedSpc, bool showEmergency, bo
   const char* const item[] = {"VisUsl.OSSIDHDITM_ID", "PrsCs.OSSIDHDITM_ID", "PrsSl.OSSIDHDITM_ID"};
   const char* const from[] = {
       "FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON "
-      "(U.USL_CD = VisUsl.USL_CD) LEFT OUTER JOIN GET_PRS_POLICY(VisMd.PRS_CD, VisUsl.TPP_CD, VisMd.VIS_DT) Plc ON (1 = 1)",
-      "FROM PERSCURS PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID) LEFT OUTER JOIN GET_PRS_POLICY(PrsCs.PRS_CD, "
+      "(U.USL_CD = VisUsl.USL_CD) LEFT OUTER JOIN GET_PRS_POLICY_ONE(VisMd.PRS_CD, VisUsl.TPP_CD, VisMd.VIS_DT) Plc ON (1 = 1)",
+      "FROM PERSCURS PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID) LEFT OUTER JOIN GET_PRS_POLICY_ONE(PrsCs.PRS_CD, "
       "PrsCs.TPP_CD, PrsCs.PRSCS_DT_BEG) Plc ON (1 = 1)",
       "FROM PERSSLUCH PrsSl INNER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) INNER JOIN VISITMED VisMd ON "
       "(VisMd.VISMD_CD = VisUsl.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) LEFT OUTER JOIN "
-      "GET_PRS_POLICY(PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.PRSSL_DT_BEG) Plc ON (1 = 1)"};
+      "GET_PRS_POLICY_ONE(PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.PRSSL_DT_BEG) Plc ON (1 = 1)"};
   const char* const period[] = {"VisMd.VIS_DT", "PrsCs.PRSCS_DT_END", "PrsSl.PRSSL_DT_END"};
   const QString spc = showMedSpc ? QStringLiteral("Spc.MDSPC_CD_V021") : QStringLiteral("CAST(NULL AS SMALLINT)");
   const QString hlp = showEmergency && form[src] ? QLatin1String(form[src]) : QStringLiteral("CAST(NULL AS SMALLINT)");

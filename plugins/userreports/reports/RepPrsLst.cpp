@@ -44,7 +44,7 @@ const char* const prsLstJobJoin =
     " LEFT OUTER JOIN PERSSOCST PrsScSt ON (PrsScSt.PRS_CD = Prs.PRS_CD) LEFT OUTER JOIN JOB J ON (J.JOB_ID = "
     "PrsScSt.JOB_ID) ";
 const char* const prsLstPlcyJoin =
-    " LEFT OUTER JOIN GET_PRS_POLICY(%P, %T, %S) PrsPlcy ON ((PrsPlcy.PRS_CD_OUT = %P) AND (PrsPlcy.TPP_CD_OUT = %T) "
+    " LEFT OUTER JOIN GET_PRS_POLICY_ONE(%P, %T, %S) PrsPlcy ON ((PrsPlcy.PRS_CD_OUT = %P) AND (PrsPlcy.TPP_CD_OUT = %T) "
     "AND (PrsPlcy.DT_OUT = %S))";
 
 const TPrsLstFltRow prsLstFlts[] = {

@@ -92,7 +92,7 @@ TDataSet* TRepPrsLstVisPlanLst::BuildDataSet() {
       BrindleSet(*clDSSel, "DSUN_CD_SET", set.left(80));
       BrindleEach(
           r,
-          QStringLiteral("SELECT PRSINS_POLICY_SER, PRSINS_POLICY_NMB, INSC_CDE FROM GET_PRS_POLICY(:PRS, :TPP, :DT)"),
+          QStringLiteral("SELECT PRSINS_POLICY_SER, PRSINS_POLICY_NMB, INSC_CDE FROM GET_PRS_POLICY_ONE(:PRS, :TPP, :DT)"),
           [&](TIBQuery* x) {
             x->ParamByName(QStringLiteral("PRS")).SetAsVariant(clDSSel->FieldValue(QStringLiteral("PRS_CD")));
             x->ParamByName(QStringLiteral("TPP")).SetAsVariant(tppOms);

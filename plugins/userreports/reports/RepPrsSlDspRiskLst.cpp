@@ -47,7 +47,7 @@ TIBQuery& TRepPrsSlDspRiskLst::OpenRiskSql(const QString& codeCond) {
                "(MdExmTp.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsSl.PRS_CD) LEFT "
                "OUTER JOIN GET_PERSHIST(PrsSl.PRS_CD, PrsSl.PRSSL_DT_BEG) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = "
                "PrsSl.PRS_CD)%2 LEFT OUTER JOIN DOCUMPERS DcmPrs ON (DcmPrs.DCMPRS_ID = Prs.DCMPRS_ID) LEFT OUTER JOIN "
-               "GET_PRS_POLICY(PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.PRSSL_DT_CREATE) GetPrsPolicy ON "
+               "GET_PRS_POLICY_ONE(PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.PRSSL_DT_CREATE) GetPrsPolicy ON "
                "((GetPrsPolicy.PRS_CD_OUT = PrsSl.PRS_CD) AND (GetPrsPolicy.TPP_CD_OUT = PrsSl.TPP_CD) AND "
                "(GetPrsPolicy.DT_OUT = CAST(PrsSl.PRSSL_DT_CREATE AS DATE))) WHERE %3 AND (%4)")
         .arg(BrindleAddrColsOf("Prs", "_REG"), dsJoin, cond, codeCond.arg(codeCol));

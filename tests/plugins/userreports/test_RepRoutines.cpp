@@ -42,6 +42,33 @@ TEST_F(RepRoutines, TheAddedColumns) {
   for (const auto& [sql, expected] : cases) EXPECT_EQ(ValueCommitted(sql).toString(), expected) << sql;
 }
 
+// Two policies valid on the date: GET_PRS_POLICY lists both, the latest
+// begun first; GET_PRS_POLICY_ONE gives one, of one begin day the higher key.
+TEST_F(RepRoutines, OnePolicyOfTwo) {
+  ExecCommitted({
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (5, 1, 1, 'A', "
+      "'01.01.2020')",
+      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (4, 1, 1, 'B', "
+      "'01.01.2024')",
+      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (7, 1, 2, 'C', "
+      "'01.01.2024')",
+      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (9, 1, 2, 'D', "
+      "'01.01.2024')",
+      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (8, 1, 2, 'E', "
+      "'01.01.2024')",
+  });
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT LIST(PRSINS_POLICY_NMB, ',') FROM GET_PRS_POLICY(1, 1, '01.03.2024')", "B,A"},
+      {"SELECT LIST(PRSINS_POLICY_NMB, ',') FROM GET_PRS_POLICY_ONE(1, 1, '01.03.2024')", "B"},
+      {"SELECT LIST(PRSINS_POLICY_NMB, ',') FROM GET_PRS_POLICY_ONE(1, 1, '01.03.2023')", "A"},
+      {"SELECT LIST(PRSINS_POLICY_NMB || ' ' || TPP_CD_OUT || ' ' || DT_OUT, ',') FROM GET_PRS_POLICY_ONE(1, 2, "
+       "'01.03.2024')",
+       "D 2 2024-03-01"},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(ValueCommitted(sql).toString(), expected) << sql;
+}
+
 TEST_F(RepRoutines, TheContinuationsAndTheAdditionalRealisation) {
   ExecCommitted({
       "INSERT INTO HOSPSHEET (HSPSH_ID, HSPSH_ID_PAR) VALUES (1, NULL)",
