@@ -54,6 +54,13 @@ const QString hspCntrctTpName = QStringLiteral(
 const QString hspMdHlpFrmName = QStringLiteral(
     "CAST(CASE PrsCs.MDHLPFRM_ID WHEN 1 THEN 'Экстренная' WHEN 2 THEN 'Неотложная' WHEN 3 THEN 'Плановая' ELSE '' END "
     "AS VARCHAR(24)) AS MDHLPFRM_NAME");
+// The admission diagnoses of the kind (1 main, or a bound parameter) of the
+// course PrsCs under the alias: read from the admission table itself, since
+// GET_PRSCS_DGNS with stage 0 gives the discharge diagnoses once any exist.
+QString hspDsBegJoin(const QString& alias, const QString& kind) {
+  return QStringLiteral(" LEFT OUTER JOIN PERSCURSDIAGNSBEG %1 ON ((%1.PRSCS_ID = PrsCs.PRSCS_CD) AND (%1.DSTP_ID = %2))")
+      .arg(alias, kind);
+}
 }  // namespace
 
 // The first column of a statement's rows (the detail query).
@@ -218,12 +225,11 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstDS(const QDate& dtBeg, const QDate& dt
                        "PrsCs.TPP_CD, %1, Lpu.LPU_NAME AS LPU_NAME_DIR, Tpp.TPP_NAME, CAST(NULL AS VARCHAR(240)) AS "
                        "PRS_ADDR_DESCR_PLC, CAST(NULL AS VARCHAR(8)) AS DSUN_CD_INP_DESCR%2, %3 FROM PERSCURS PrsCs "
                        "INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, "
-                       "PrsCs.PRSCS_DT_BEG) H ON (1 = 1) LEFT OUTER JOIN GET_PRSCS_DGNS(PrsCs.PRSCS_CD, 0, 1) Ds ON "
-                       "(Ds.PRSCS_ID_OUT = PrsCs.PRSCS_CD) LEFT OUTER JOIN PERSDIR PrsDir ON (PrsDir.PRSDIR_CD = "
+                       "PrsCs.PRSCS_DT_BEG) H ON (1 = 1)%5 LEFT OUTER JOIN PERSDIR PrsDir ON (PrsDir.PRSDIR_CD = "
                        "PrsCs.PRSDIR_CD) LEFT OUTER JOIN LPU Lpu ON (Lpu.LPU_ID = PrsDir.LPU_ID) LEFT OUTER JOIN "
                        "TYPEPAY Tpp ON (Tpp.TPP_CD = PrsCs.TPP_CD) WHERE (PrsCs.PRSCS_DT_BEG BETWEEN :DTBEG AND "
                        ":DTEND)%4")
-            .arg(BrindleAddrCols("_PLC"), inpTp, hspMdHlpFrmName, narrow);
+            .arg(BrindleAddrCols("_PLC"), inpTp, hspMdHlpFrmName, narrow, hspDsBegJoin(QStringLiteral("Ds"), QStringLiteral("1")));
     OpenSelBound(sql, [&](TIBQuery& q) {
       hspBind(q, sql, {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd},
                        {QStringLiteral("DEATH"), hspDeath()}});
@@ -256,11 +262,11 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstExistsDS(const QDate& dt) {
         QStringLiteral("SELECT Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, "
                        "PrsCs.PRSCS_DT_BEG, Ds.DSUN_CD AS DSUN_CD_INP, PrsCs.PRSCS_HIST_NMB, CAST(NULL AS VARCHAR(8)) AS "
                        "C_DSUN_CD_INP FROM PERSCURS PrsCs INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT "
-                       "OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) H ON (1 = 1) LEFT OUTER JOIN "
-                       "GET_PRSCS_DGNS(PrsCs.PRSCS_CD, 0, 1) Ds ON (Ds.PRSCS_ID_OUT = PrsCs.PRSCS_CD) WHERE "
+                       "OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) H ON (1 = 1)%1 WHERE "
                        "(PrsCs.PRSCS_DT_BEG <= :DT) AND (PrsCs.PRSCS_DT_END IS NULL) PLAN SORT (JOIN (PrsCs INDEX (PERSCURS_IND2),Prs "
-                       "INDEX (PK_PERSON))) ORDER BY H.PRS_SURNAME, "
-                       "H.PRS_NAME, H.PRS_PATRONYMIC");
+                       "INDEX (PK_PERSON), Ds INDEX (PK_PERSCURSDIAGNSBEG))) ORDER BY H.PRS_SURNAME, "
+                       "H.PRS_NAME, H.PRS_PATRONYMIC")
+            .arg(hspDsBegJoin(QStringLiteral("Ds"), QStringLiteral("1")));
     OpenSelBound(sql, [&](TIBQuery& q) { q.ParamByName(QStringLiteral("DT")).SetAsVariant(dt); }, &indic);
     clDSSel->SetLogChanges(false);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
@@ -322,8 +328,7 @@ TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {
             "Usl.USL_NAME, PrsDir.PRSDIR_DT, Lpu.LPU_CD, Lpu.LPU_NAME, %2, CAST(NULL AS VARCHAR(240)) AS PRS_DESCR, "
             "CAST(NULL AS VARCHAR(240)) AS PRS_ADDR_DESCR_PLC, CAST(NULL AS VARCHAR(32)) AS RGNTP_NAME, "
             "CAST(ScStName.SCST_NAME AS VARCHAR(32)) AS SCST_NAME, CAST(Job.JOB_NAME AS VARCHAR(240)) AS JOB_NAME, "
-            "CAST(NULL AS VARCHAR(64)) AS OPER_CD_SET FROM PERSCURS PrsCs LEFT OUTER JOIN "
-            "GET_PRSCS_DGNS(PrsCs.PRSCS_CD, 0, :DSTP) DsBeg ON (DsBeg.PRSCS_ID_OUT = PrsCs.PRSCS_CD) LEFT OUTER JOIN "
+            "CAST(NULL AS VARCHAR(64)) AS OPER_CD_SET FROM PERSCURS PrsCs%4 LEFT OUTER JOIN "
             "GET_PRSCS_DGNS(PrsCs.PRSCS_CD, 1, :DSTP) DsEnd ON (DsEnd.PRSCS_ID_OUT = PrsCs.PRSCS_CD) INNER JOIN "
             "PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, "
             "PrsCs.PRSCS_DT_BEG) H ON (1 = 1) LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = "
@@ -338,7 +343,7 @@ TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {
             "(1 = 1) LEFT OUTER JOIN SOCST ScStName ON (ScStName.SCST_ID = ScSt.SCST_ID) LEFT OUTER JOIN JOB Job ON "
             "(Job.JOB_ID = ScSt.JOB_ID) WHERE (1 = 1)%3 ORDER BY Podr.PODR_CD_JOIN, Usl.USL_CD, "
             "MdPrsSet.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH")
-            .arg(BrindleAddrCols("_PLC"), hspMdHlpFrmName, cond);
+            .arg(BrindleAddrCols("_PLC"), hspMdHlpFrmName, cond, hspDsBegJoin(QStringLiteral("DsBeg"), QStringLiteral(":DSTP")));
     OpenSelBound(sql, [&](TIBQuery& q) { hspBind(q, sql, binds); }, indic.get());
     // The day rows and the operation codes of a course, read per row.
     const QString dayRowsSql = QStringLiteral("SELECT COUNT(*) FROM PERSCURSDT WHERE PRSCS_ID = :ID");

@@ -423,3 +423,45 @@ TEST_F(BrindleHsp, ServicesOfExaminations) {
   EXPECT_TRUE(PageHas(1, "Работник1"));
   EXPECT_FALSE(PageHas(1, "Работник3"));
 }
+
+// The admission lists and the department list's begin-diagnosis filter read
+// the admission diagnosis, not the discharge one that replaces it once given.
+TEST_F(BrindleHsp, AdmissionDiagnosisNotDischarge) {
+  Sql << "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (11, '01.1', 'Терапия')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')";
+  Patient(1, "Закрытый", "01.01.1960");
+  Patient(2, "Открытый", "01.01.1970");
+  Course(1, 1, 11, "05.03.2024", "12.03.2024");
+  Course(2, 2, 11, "06.03.2024", nullptr);
+  for (int cs : {1, 2})
+    Sql << QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'I210', 1)").arg(cs)
+        << QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'I219', 1)").arg(cs);
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  Prm.Dt = DateToPrm(QDate(2024, 3, 15));
+  const std::pair<int, const char*> runs[] = {{93, "PersCursInp.fr3"}, {95, "PersCursLstExists.fr3"}};
+  for (const auto& [slot, templ] : runs) {
+    Shown.clear();
+    Prm.RepFileName.Set(Report(templ));
+    ASSERT_TRUE(obj.RunSlot(slot)) << slot << Err().toStdString();
+    ASSERT_EQ(Shown.size(), 1u) << slot;
+    EXPECT_TRUE(PageHas(0, "I21.0")) << slot;
+    EXPECT_FALSE(PageHas(0, "I21.9")) << slot;
+  }
+  // Mode 0 (by begin date) filters on the admission diagnosis; the discharge
+  // diagnosis is still the one listed.
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  Prm.DateMode = 0;
+  Prm.IsPrmDSBegDSEndChecked = true;
+  const std::pair<const char*, QStringList> ranges[] = {{"I210", {"1", "2"}}, {"I219", {}}};
+  for (const auto& [ds, courses] : ranges) {
+    Prm.DSUnCdBeg.Set(ds);
+    Prm.DSUnCdEnd.Set(ds);
+    TClientDataSet* lst = dm.OpenPersLstPodrDS(Prm);
+    ASSERT_NE(lst, nullptr) << Err().toStdString();
+    EXPECT_EQ(Col(lst, "PRSCS_CD"), courses) << ds;
+    if (!courses.isEmpty()) EXPECT_EQ(Col(lst, "DSUN_CD_OUT"), QStringList({"I21.9", "I21.9"}));
+  }
+}
