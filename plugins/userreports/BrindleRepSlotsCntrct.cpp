@@ -21,7 +21,7 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   });
   table[16] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctActiveLstDS(p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.Dt));
+    return o.DtMdBrindle()->OpenCntrctActiveLstDS(cntrctSlotLpu(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.Dt));
   });
   table[8] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();

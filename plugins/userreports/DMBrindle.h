@@ -174,7 +174,7 @@ public:
   // Contract reports (DMBrindleCntrct.cpp); lpuId is the current institution.
   TClientDataSet* OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
                                   const QDate& dtEnd, bool isPrmCntrctDurationChecked, int cntrctDurationId);
-  TClientDataSet* OpenCntrctActiveLstDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
+  TClientDataSet* OpenCntrctActiveLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
   TClientDataSet* OpenCntrctUslExecDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
                                       const QString& doctIdSet, bool isPrmCntrctDurationChecked, int cntrctDurationId);
   TClientDataSet* OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,

@@ -145,7 +145,8 @@ TClientDataSet* TDtMdBrindle::OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, 
   });
 }
 
-TClientDataSet* TDtMdBrindle::OpenCntrctActiveLstDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt) {
+TClientDataSet* TDtMdBrindle::OpenCntrctActiveLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet,
+                                                    const QDate& dt) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
                   {{"PRS_CD", ftInteger, 0},        {"PRS_SURNAME", ftString, 40},   {"PRS_NAME", ftString, 40},
@@ -163,9 +164,11 @@ TClientDataSet* TDtMdBrindle::OpenCntrctActiveLstDS(bool isPrmDoctChecked, const
                              "JOIN PERSON Prs ON (Prs.PRS_CD = Cntrct.PRS_ID) LEFT OUTER JOIN GET_PERSHIST(Cntrct.PRS_ID, "
                              "Cntrct.CNTRCT_DT_BEG) H ON (H.PRS_ID_OUT = Cntrct.PRS_ID) LEFT OUTER JOIN DOCTSPEC DoctSpc ON "
                              "(DoctSpc.DOCTSPC_ID = Cntrct.DOCTSPC_ID) WHERE (Cntrct.CNTRCT_DT_END <> Cntrct.CNTRCT_DT_BEG) "
-                             "AND (Cntrct.CNTRCT_DT_END > %1)%2 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
-                             "H.PRS_SEX, Prs.PRS_DT_BITH")
-                  .arg(BrindleDt(dt), staff);
+                             "AND (Cntrct.CNTRCT_DT_END > %1) AND (Cntrct.LPU_ID = %2)%3 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                             "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH")
+                  .arg(BrindleDt(dt))
+                  .arg(lpuId)
+                  .arg(staff);
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
       BrindleCopy(*clDSSel, q,

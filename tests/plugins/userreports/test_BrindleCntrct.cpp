@@ -5,6 +5,7 @@
 #include "RepCntrctPay.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
+#include "UnGlbVar.h"
 
 #include <QApplication>
 #include <QDate>
@@ -141,15 +142,22 @@ TEST_F(BrindleCntrct, ContractListsOfTheInstitutionAndActiveOnADate) {
   EXPECT_EQ(Texts(link, "DOCT_DESCR"), QStringList({"12, Акулова Анна Ивановна"}));
   EXPECT_TRUE(Texts(link, "PRS_DESCR").value(0).startsWith("1, Аа Имя Отчество, Ж, 06.03.1980, Возраст: "));
   EXPECT_EQ(Var("RepTitle"), "Список договоров за период: 01.03.2024 - 31.03.2024");
-  // Active on 15.03: the short-term contract never; a balance of 0 in group 1.
+  // Active on 15.03: the short-term contract never, institution 6's not.
   Prm.Dt = DateToPrm(QDate(2024, 3, 15));
   Prm.IsPrmDoctChecked = true;
   Prm.DoctIdSet.Set("-1");
   link = Run(16, "CntrctActiveLst.fr3");
-  EXPECT_EQ(Col(link, "CNTRCT_NMB"), QVariantList({1, 3}));
-  EXPECT_EQ(Col(link, "SLD_GRP"), QVariantList({0, 1}));
-  EXPECT_EQ(Nums(link, "CNTRCT_SM_SLD"), QVariantList({100.0, 0.0}));
-  EXPECT_EQ(Nums(link, "CNTRCT_SM_CR"), QVariantList({400.0, 0.0}));
+  EXPECT_EQ(Col(link, "CNTRCT_NMB"), QVariantList({1}));
+  EXPECT_EQ(Col(link, "SLD_GRP"), QVariantList({0}));
+  EXPECT_EQ(Nums(link, "CNTRCT_SM_SLD"), QVariantList({100.0}));
+  EXPECT_EQ(Nums(link, "CNTRCT_SM_CR"), QVariantList({400.0}));
+  // A balance of 0 falls in group 1: contract 3 seen from its own institution.
+  gGlbVar->LpuId = 6;
+  link = Run(16, "CntrctActiveLst.fr3");
+  gGlbVar->LpuId = 5;
+  EXPECT_EQ(Col(link, "CNTRCT_NMB"), QVariantList({3}));
+  EXPECT_EQ(Col(link, "SLD_GRP"), QVariantList({1}));
+  EXPECT_EQ(Nums(link, "CNTRCT_SM_SLD"), QVariantList({0.0}));
   EXPECT_EQ(Var("RepPrmDescr"), "Медперсонал: Все");
   Prm.DoctIdSet.Set("12");
   EXPECT_EQ(Col(Run(16, "CntrctActiveLst.fr3"), "CNTRCT_NMB"), QVariantList({1}));
