@@ -406,14 +406,14 @@ int RunLists(int argc, char** argv, int rounds, int visits) {
   TReportPrm prm{};
   prm.DtBeg = DateToPrm(beg);
   prm.DtEnd = DateToPrm(end);
-  prm.IsCalcUslSum = true;
+  prm.IsReportEnabled = true;
   prm.RepGroupKindId = 0;
   struct TCase {
     const char* Name;
     std::function<TClientDataSet*()> Build;
   };
   const TCase cases[] = {
-      {"slot 31 OpenPrsLstDoctDS (IsCalcUslSum)", [&] { return dm.OpenPrsLstDoctDS(1, prm); }},
+      {"slot 31 OpenPrsLstDoctDS (IsReportEnabled)", [&] { return dm.OpenPrsLstDoctDS(1, prm); }},
       {"slot 38 OpenPrsLstDgnsDS (grouping 0)", [&] { return dm.OpenPrsLstDgnsDS(prm); }},
   };
   for (const TCase& c : cases) {

@@ -289,7 +289,7 @@ struct TReportPrm {
   TShortStr<255> OssidTpCdSet;          // ini
   TZText<4096> RegChronIdSet;           // ini
   std::int16_t StdRepValue;
-  bool IsReportEnabled;
+  bool IsReportEnabled;                 // the user's REPORT_ENABLED right: the doctor's patient list sums services
   TShortStr<2> RgnCd;                   // ini
   TZText<4096> RgnCdSet;                // ini
   std::int16_t RgnTpCd;                 // ini
@@ -330,7 +330,6 @@ struct TReportPrm {
   TZText<4096> LogChangeIdSet;
   std::int32_t UslIdGrp;                // the service of the service-group report
   std::uint8_t PrsSortMode;             // patient list export: 0 by name, 1 by date of birth
-  bool IsCalcUslSum;                    // the patient list by doctor computes the value of every service
 };
 
 // ---------------------------------------------------------- registry block

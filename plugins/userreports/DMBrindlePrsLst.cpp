@@ -377,7 +377,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
       }
       IBqryTmp->Close();
       // The services of the visits with their contract values, and the
-      // prices of the institution, for the sums.
+      // prices of the institution, for the sums (only for a user with the
+      // right to see them).
       struct TSrv {
         int Usl, Tpp;
         bool ByCntrct;
@@ -385,7 +386,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
       };
       std::map<int, std::vector<TSrv>> srvOf;
       std::map<std::pair<int, int>, std::vector<std::tuple<QDate, QVariant, double>>> prices;  // (usl, tpp) -> rows
-      if (prm.IsCalcUslSum) {
+      if (prm.IsReportEnabled) {
         open(QStringLiteral("SELECT VisUsl.VISMD_CD, VisUsl.USL_CD, VisUsl.TPP_CD, VisUsl.CNTRCTANNX_ID, "
                             "COALESCE(VisUsl.VISUSL_CNT, 0) * COALESCE(VisUsl.VISUSL_QTY, 0) AS QTY, "
                             "COALESCE(Ci.CNTRCTITM_PRICE, 0) * COALESCE(Pk.PKND_CF, 0) AS CPRICE FROM VISITUSL VisUsl "
@@ -419,7 +420,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
         clDSSel->Edit();
         clDSSel->FieldByName(QStringLiteral("DS_DESCR"))->SetValue(dsOf[visMdId].left(48));
         double sum = 0;
-        if (prm.IsCalcUslSum) {
+        if (prm.IsReportEnabled) {
           const int usl = int(VarToIntDef(clDSSel->FieldValue(QStringLiteral("USL_CD")), -1));
           const int tpp = int(VarToIntDef(clDSSel->FieldValue(QStringLiteral("TPP_CD")), -1));
           const QDate visDt = clDSSel->FieldValue(QStringLiteral("VIS_DT")).toDate();

@@ -462,6 +462,8 @@ TEST_F(BrindleHsp, AdmissionDiagnosisNotDischarge) {
     TClientDataSet* lst = dm.OpenPersLstPodrDS(Prm);
     ASSERT_NE(lst, nullptr) << Err().toStdString();
     EXPECT_EQ(Col(lst, "PRSCS_CD"), courses) << ds;
-    if (!courses.isEmpty()) EXPECT_EQ(Col(lst, "DSUN_CD_OUT"), QStringList({"I21.9", "I21.9"}));
+    if (!courses.isEmpty()) {
+      EXPECT_EQ(Col(lst, "DSUN_CD_OUT"), QStringList({"I21.9", "I21.9"}));
+    }
   }
 }

@@ -226,7 +226,7 @@ TEST_F(BrindlePrsLst, PatientsByDoctor) {
   Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
   for (bool sums : {false, true}) {
     SCOPED_TRACE(sums);
-    Prm.IsCalcUslSum = sums;
+    Prm.IsReportEnabled = sums;
     TClientDataSet* ds = dm.OpenPrsLstDoctDS(5, Prm);
     ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
     std::map<QString, double> sm;
