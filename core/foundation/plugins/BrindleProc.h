@@ -9,7 +9,9 @@
 class TIBDatabase;
 struct TReportPrm;
 
-// False when the launch was refused or the template is missing; true
+// False when the launch was refused (the program waits to close, or another
+// user report is being built: the information box "Отчет уже формируется.
+// Дождитесь окончания его формирования!") or the template is missing; true
 // otherwise (also when the user cancels, or a library is missing).
 bool BrindleRunReport(TIBDatabase* database, std::uint8_t kind, int helpContext, const QString& text);
 

@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-TProcRunGuard::TProcRunGuard() { gIsProcRunning = true; }
-TProcRunGuard::~TProcRunGuard() { gIsProcRunning = false; }
+TProcRunGuard::TProcRunGuard() : Was(gIsProcRunning) { gIsProcRunning = true; }
+TProcRunGuard::~TProcRunGuard() { gIsProcRunning = Was; }
 
 bool LaunchRefusedWhileClosing() {
   if (!gIsAppClosing) return false;

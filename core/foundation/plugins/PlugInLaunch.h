@@ -10,13 +10,17 @@
 
 class QObject;
 
-// Holds gIsProcRunning from construction to destruction.
+// Holds gIsProcRunning from construction to destruction, then gives it back
+// the value it found (a launch nested in another leaves it held).
 class TProcRunGuard {
 public:
   TProcRunGuard();
   ~TProcRunGuard();
   TProcRunGuard(const TProcRunGuard&) = delete;
   TProcRunGuard& operator=(const TProcRunGuard&) = delete;
+
+private:
+  bool Was;
 };
 
 // While the program waits to close: the information box "Приложение

@@ -6,6 +6,8 @@
 #include "BrindleProc.h"
 #include "BrindleTest.h"
 #include "DllProc.h"
+#include "MsgRecorder.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
 
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,9 +35,21 @@ protected:
   // confirmed once (and cancelled when it comes back or stays open after a
   // refusal), message boxes noted and accepted, the file prompt answered
   // with typed.
-  TMenuRun RunMenu(int report, const QString& typed = QString(), const QString& screenshot = QString()) {
+  // With during, that is called once while the report's progress form shows
+  // (from a timer the builder's own event processing runs).
+  TMenuRun RunMenu(int report, const QString& typed = QString(), const QString& screenshot = QString(),
+                   const std::function<void()>& during = nullptr) {
     TMenuRun out;
     int dialogs = 0;
+    QTimer building;
+    QObject::connect(&building, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmIndic") && w->isVisible()) {
+          building.stop();
+          return during();
+        }
+    });
+    if (during) building.start(0);
     QTimer closer;
     QPointer<QWidget> last;
     QElapsedTimer since;
@@ -185,6 +200,64 @@ TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
   }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// A user report launched while another is being built (its progress form
+// lets the menu work) is refused with its message: the first keeps its
+// template and the library, and shows its one preview.
+TEST_F(BrindleLibrary, ASecondReportWaitsForTheFirst) {
+  QStringList sql = {"INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (1, 'A01', 'Прием')"};
+  for (int prs : {1, 2})
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (%1, '01.05.1980', "
+                          "0, 0)").arg(prs)
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                          "VALUES (%1, %1, 'Иванов', 'Иван', 'М', '01.01.2000')").arg(prs)
+        << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (%1, %1, '%2')")
+               .arg(prs)
+               .arg(QDate::currentDate().toString("dd.MM.yyyy"))
+        << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) VALUES (%1, %1, 1, 1)").arg(prs)
+        << QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (%1, %1, %1, 'J00', "
+                          "1)").arg(prs);
+  ExecCommitted(sql);
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  gReportPrm = TReportPrm();
+  gReportPrm.IsShowPrmDlg = true;
+  gReportPrm.IsPrmDtChecked = true;
+  gReportPrm.DtBeg = DateToPrm(QDate::currentDate().addDays(-1));
+  gReportPrm.DtEnd = DateToPrm(QDate::currentDate());
+  MsgRecorder boxes;
+  int second = -1;
+  QString templDuring;
+  bool heldDuring = false;
+  const TMenuRun run = RunMenu(143, QString(), QString(), [&] {
+    second = BrindleRunReport(Db(), 49, 0, QString()) ? 1 : 0;
+    templDuring = gReportPrm.RepFileName.Get();
+    // Another launcher nested in the build gives the busy flag back held.
+    { TProcRunGuard nested; }
+    heldDuring = gIsProcRunning;
+  });
+  EXPECT_TRUE(heldDuring);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(boxes.Texts(), QStringList{"Отчет уже формируется. Дождитесь окончания его формирования!"});
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::Info);
+  EXPECT_EQ(run.Titles.count(QStringLiteral("Предварительный просмотр")), 1) << run.Titles.join('|').toStdString();
+  EXPECT_TRUE(run.Boxes.isEmpty()) << run.Boxes.join('\n').toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(templDuring, ReportDir() + "PersLstDS.fr3");
+  EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + "PersLstDS.fr3");
+  // The refusal ends with the first report: the next launch runs.
+  EXPECT_FALSE(gIsProcRunning);
+  boxes.Clear();
+  gReportPrm.IsShowPrmDlg = true;
+  const TMenuRun next = RunMenu(49);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(next.Titles.contains(QStringLiteral("Предварительный просмотр"))) << next.Titles.join('|').toStdString();
   GlbVarFree();
   DllFree(gPlugInHandles[plZephrin]);
   DllFree(gPlugInHandles[plBrindle]);
