@@ -152,6 +152,23 @@ TEST_F(RepRqst, FinalAct) {
   EXPECT_TRUE(PageText().contains("Временно профнепригодны"));
   EXPECT_TRUE(PageText().contains("Не явился"));
   EXPECT_TRUE(PageText().contains("Случаи с признаком 2"));
+  // The attribute counters under their captions (all three completed cases
+  // are women's); the completed list's first-detected diagnoses and marks.
+  const QStringList texts = Shown.back().Texts.at(0);
+  const std::pair<const char*, const char*> attrs[] = {
+      {"Нуждается в дообследовании (заключение не дано)", "1 (1)"},
+      {"Подозрение на профессиональное заболевание", "1 (1)"},
+      {"Нуждается в обследовании в центре профпатологии", " ()"},
+      {"Нуждается в амбулаторном обследовании и лечении", "1 (1)"},
+      {"Нуждается в направление на МСЭ", " ()"}};
+  for (const auto& [caption, count] : attrs) {
+    const qsizetype at = texts.indexOf(QString::fromUtf8(caption));
+    ASSERT_GE(at, 0) << caption;
+    EXPECT_EQ(texts.value(at + 1), QString::fromUtf8(count)) << caption;
+  }
+  EXPECT_EQ(texts.count("A01.1, B20"), 2);  // the main and the first-detected diagnoses of case 1
+  EXPECT_TRUE(texts.contains("Впервые выявл."));
+  EXPECT_EQ(texts.count("*"), 1);  // case 1's attribute 4
   // The list cut after the last whole code that fits.
   EXPECT_EQ(TRepRqstActItm::DsList({"A01.1", "B20", "C30.1"}, 10), QVariant("A01.1, B20"));
   EXPECT_TRUE(TRepRqstActItm::DsList({}, 64).isNull());
