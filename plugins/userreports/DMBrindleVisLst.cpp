@@ -203,7 +203,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDgnsDS(const TReportPrm& prm) {
                                   "AS GROUP_DESCR, ")
         : grp == 1 ? QStringLiteral("VisMed.MDPRSSET_ID AS GROUP_ID, MdPrsSet.MDPRSSET_DESCR, CAST(NULL AS VARCHAR(240)) "
                                     "AS GROUP_DESCR, ")
-                   : QString();
+                   // No grouping: the template's group band still finds its columns.
+                   : QStringLiteral("CAST(NULL AS INTEGER) AS GROUP_ID, CAST(NULL AS VARCHAR(64)) AS GROUP_DESCR, ");
     const QString order = grp == 0 ? QStringLiteral("PrsU.UCH_CD, ") : grp == 1 ? QStringLiteral("MdPrsSet.MDPRSSET_DESCR, ")
                                                                                  : QString();
     QString uchCond;

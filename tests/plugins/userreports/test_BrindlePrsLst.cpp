@@ -284,7 +284,9 @@ TEST_F(BrindlePrsLst, ListsByVisitsPoliciesAndServiceDates) {
   Sql << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)"
       << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (2, 2)"
       << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'L400')"
-      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'L401')";
+      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'L401')"
+      << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Терапевт')"
+      << "UPDATE VISITMED SET MDPRSSET_ID = 1";
   Commit();
   TBrindleIntfObj& obj = Make();
   TDtMdBrindle& dm = *obj.DtMdBrindle();
@@ -359,4 +361,20 @@ TEST_F(BrindlePrsLst, ListsByVisitsPoliciesAndServiceDates) {
     EXPECT_TRUE(obj.RunSlot(slot)) << slot << Errors.Messages.join('\n').toStdString();
   }
   EXPECT_EQ(Shown.size(), 5u);
+  // The diagnosis list prints a heading per group: the patient of two
+  // districts under each; by staff set; none for another grouping.
+  Prm.RepFileName.Set(Report("PersLstDS.fr3"));
+  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+  const std::pair<int, QStringList> groupings[] = {
+      {0, {"Участок: 3", "Участок: 5"}}, {1, {"Врач: Терапевт"}}, {2, {}}};
+  for (const auto& [grp, headings] : groupings) {
+    Shown.clear();
+    Prm.RepGroupKindId = grp;
+    ASSERT_TRUE(obj.RunSlot(38)) << grp << Errors.Messages.join('\n').toStdString();
+    ASSERT_EQ(Shown.size(), 1u);
+    QStringList found;
+    for (const QString& t : Shown[0].Texts.at(0))
+      if (t.startsWith(QStringLiteral("Участок: ")) || t.startsWith(QStringLiteral("Врач: "))) found << t;
+    EXPECT_EQ(found, headings) << grp;
+  }
 }
