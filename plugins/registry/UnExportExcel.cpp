@@ -13,6 +13,7 @@
 #include "UnLPU.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
+#include "RepXlsxError.h"
 
 #include <QFile>
 #include <memory>
@@ -70,7 +71,7 @@ public:
   void Finish() {
     const lxw_error rc = workbook_close(FBook);
     FBook = nullptr;
-    if (rc != LXW_NO_ERROR) Fail(QString::fromUtf8(lxw_strerror(rc)));
+    if (rc != LXW_NO_ERROR) Fail(LxwErrorText(rc));
   }
   lxw_worksheet* Sheet = nullptr;
 

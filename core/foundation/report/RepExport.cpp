@@ -4,6 +4,7 @@
 #include "RepText.h"
 #include "RepZip.h"
 #include "VarUtils.h"
+#include "RepXlsxError.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -139,7 +140,7 @@ void RepExportXlsx(const TRepPreparedPages& pages, const QString& fileName) {
     rowBase += lxw_row_t(rows.size());
   }
   const lxw_error rc = workbook_close(wb);
-  if (rc != LXW_NO_ERROR) FailWrite(fileName, QString::fromUtf8(lxw_strerror(rc)));
+  if (rc != LXW_NO_ERROR) FailWrite(fileName, LxwErrorText(rc));
 }
 
 // ---------------------------------------------------------------- ODT

@@ -1,6 +1,7 @@
 #include "RepXlsxBook.h"
 
 #include "Exceptions.h"
+#include "RepXlsxError.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ void TRepXlsxBook::AddRow(const QStringList& texts) {
     const lxw_error rc =
         texts[c].isEmpty() ? worksheet_write_blank(FSheet, lxw_row_t(FRow), lxw_col_t(c), FText)
                            : worksheet_write_string(FSheet, lxw_row_t(FRow), lxw_col_t(c), texts[c].toUtf8().constData(), FText);
-    if (rc != LXW_NO_ERROR) Fail(QString::fromUtf8(lxw_strerror(rc)));
+    if (rc != LXW_NO_ERROR) Fail(LxwErrorText(rc));
   }
   ++FRow;
 }
@@ -36,7 +37,7 @@ void TRepXlsxBook::AddRow(const QStringList& texts) {
 void TRepXlsxBook::Save() {
   const lxw_error rc = workbook_close(FBook);
   FBook = nullptr;
-  if (rc != LXW_NO_ERROR) Fail(QString::fromUtf8(lxw_strerror(rc)));
+  if (rc != LXW_NO_ERROR) Fail(LxwErrorText(rc));
   FFiles.Commit();
 }
 

@@ -6,6 +6,8 @@
 #include "MsgRecorder.h"
 #include "PlugInPrm.h"
 #include "RepPrsLstChron.h"
+#include "RepXlsxBook.h"
+#include "Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,4 +226,22 @@ TEST_F(RepPrsLstChron, AFailedWriteLeavesNoFile) {
     EXPECT_TRUE(boxes.Texts().isEmpty());
     EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty()) << QDir(Dir.path()).entryList(QDir::Files).join(' ').toStdString();
   }
+}
+
+// A cell text over the spreadsheet's limit: the book refuses it with a
+// Russian reason (no text of the writer library), and leaves no file.
+TEST_F(RepPrsLstChron, AnOverlongCellGivesARussianReason) {
+  const QString file = QDir(Dir.path()).filePath(QStringLiteral("Long.xlsx"));
+  QString message;
+  try {
+    TRepXlsxBook book(file, QStringLiteral("Лист"), 1);
+    book.AddRow({QString(40000, QLatin1Char('x'))});
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  ASSERT_TRUE(message.startsWith(QStringLiteral("Ошибка при записи файла: "))) << message.toStdString();
+  const QString reason = message.mid(message.lastIndexOf(QStringLiteral(" (")) + 2).chopped(1);
+  EXPECT_EQ(reason, QStringLiteral("текст ячейки длиннее 32767 символов"));
+  EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason.toStdString();
+  EXPECT_FALSE(QFile::exists(file));
 }
