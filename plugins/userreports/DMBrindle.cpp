@@ -79,10 +79,10 @@ void TDtMdBrindle::OrEqCondition(const QString& column, const QStringList& list,
 }
 
 TClientDataSet* TDtMdBrindle::RunBuilder(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                                        const QString& statusText) {
+                                        TBuilderText text) {
   auto indic = std::make_unique<TfrmIndic>(nullptr);
   try {
-    indic->Start(steps, statusText.isEmpty() ? QStringLiteral("Подготовка отчета...") : statusText);
+    indic->Start(steps, text == TBuilderText::Keep ? QString() : QStringLiteral("Подготовка отчета..."));
     body(*indic);
     return clDSSel;
   } catch (const std::exception& e) {

@@ -49,13 +49,15 @@ public:
   // "(column = 'a') OR (column = 'b')" over the items, empty for none.
   static void OrEqCondition(const QString& column, const QStringList& list, QString& text);
 
-  // The common run of a builder: the progress form ("Подготовка отчета..."
-  // unless statusText is given, steps as its maximum), the body, clDSSel as
-  // the result. On an exception: the scratch queries are closed, the error
-  // goes to the host's handler and the result is null. The form goes in
-  // every case.
+  // The status text a builder's progress form starts with: "Подготовка
+  // отчета...", or the form's own text ("Обработка...") kept.
+  enum class TBuilderText { Prepare, Keep };
+  // The common run of a builder: the progress form (its text as text says,
+  // steps as its maximum), the body, clDSSel as the result. On an
+  // exception: the scratch queries are closed, the error goes to the host's
+  // handler and the result is null. The form goes in every case.
   TClientDataSet* RunBuilder(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                             const QString& statusText = QString());
+                             TBuilderText text = TBuilderText::Prepare);
   // Steps 3 and 4 of a builder: the statement kept in SqlText, opened on
   // IBqryTmp, its rows copied into clDSSel (Required flags cleared), the
   // query closed and the form stepped.

@@ -330,7 +330,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntDspMoveDS(const QString& uchCdSet, int d
     RepTitle = dspTitle(dtBeg, dtEnd);
     RepPrmDescr = move.Descr(uchCdSet, mdSpcIdSet);
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsCntDspMoveAsF12DS(const QString& uchCdSet, int doctId, const QDate& dtBeg,
@@ -369,7 +369,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntDspMoveAsF12DS(const QString& uchCdSet, 
     RepTitle = dspTitle(dtBeg, dtEnd);
     RepPrmDescr = move.Descr(uchCdSet, mdSpcIdSet);
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 // ------------------------------------------------------------ patient lists
@@ -543,7 +543,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspExistsDS(const TReportPrm& prm, const
     RepTitle = QStringLiteral("Список пациентов, состоящих на диспансерном учете на дату: %1").arg(DateToStr(dt));
     RepPrmDescr = f.Descr;
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode) {
@@ -625,7 +625,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspMoveDS(const TReportPrm& prm, const Q
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     RepPrmDescr = f.Descr + QStringLiteral("; Вид обследования: ") + exmTp;
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsLstDspOpenReqDS(const TReportPrm& prm, const QStringList* codeList) {
@@ -675,7 +675,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspOpenReqDS(const TReportPrm& prm, cons
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     RepPrmDescr = f.Descr;
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 // ------------------------------------------------------------ slots

@@ -203,7 +203,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsPodrCntDS(int podrId, const QDate& dtBeg,
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     RepPrmDescr = QStringLiteral("Подразделение: %1").arg(podrList.join(QStringLiteral(", ")));
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 // The admissions of a period (short: the deaths within the first day of
@@ -253,7 +253,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstDS(const QDate& dtBeg, const QDate& dt
                     : QStringLiteral("Сведения о поступивших пациентах на стационарное лечение за период: %1 - %2"))
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsCsLstExistsDS(const QDate& dt) {
@@ -278,7 +278,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstExistsDS(const QDate& dt) {
     clDSSel->First();
     RepTitle = QStringLiteral("Список пациентов находящихся в стационаре на дату: %1").arg(DateToStr(dt));
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {

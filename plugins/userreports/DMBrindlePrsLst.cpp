@@ -207,7 +207,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstNoVis2YearDS(const TReportPrm& prm) {
     text.chop(1);
     RepPrmDescr = text;
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsCntUchDS(const QDate& dt) {
@@ -239,7 +239,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntUchDS(const QDate& dt) {
     clDSSel->First();
     RepTitle = QStringLiteral("Численность пациентов по участкам на дату: %1").arg(DateToStr(dt));
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsCntContrDS(const QDate& dt) {

@@ -129,7 +129,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstInsCmpDS(bool isInsCmpChecked, const QSt
     RepTitle = QStringLiteral("Список пациентов по страховой компании на дату: %1").arg(DateToStr(dt));
     RepPrmDescr.clear();
     indic.StepIt();
-  });
+  }, TBuilderText::Keep);
 }
 
 TClientDataSet* TDtMdBrindle::OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, const QDate& dtEnd) {

@@ -11,6 +11,9 @@
 #include "RepBase.h"
 #include "RepReport.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +30,20 @@ bool Contains(const std::vector<QStringList>& pages, const QString& text) {
     if (p.contains(text)) return true;
   return false;
 }
+
+// Calls back with every widget shown while it lives.
+class TShowSpy : public QObject {
+public:
+  explicit TShowSpy(std::function<void(QObject*)> shown) : FShown(std::move(shown)) { qApp->installEventFilter(this); }
+  ~TShowSpy() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show) FShown(o);
+    return false;
+  }
+
+private:
+  std::function<void(QObject*)> FShown;
+};
 
 class BrindleOps : public BrindleTest {
 protected:
@@ -358,4 +375,40 @@ TEST_F(BrindleOps, AMalformedIdListRunsNoStatement) {
   EXPECT_EQ(Errors.Messages, QStringList{"Неверный идентификатор в списке: \"1;DELETE FROM LPU\""});
   EXPECT_TRUE(obj.DtMdBrindle()->SqlText.isEmpty());
   EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM LPU").toInt(), 2);
+}
+
+// The status text each builder's progress form shows with: the builders of
+// the dispensary, district, insurer and hospital-course lists keep the
+// form's own "Обработка...", the others say "Подготовка отчета...".
+TEST_F(BrindleOps, TheBuildersProgressText) {
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  Prm.Dt = DateToPrm(QDate(2024, 3, 15));
+  const QDate b(2024, 3, 1), e(2024, 3, 31);
+  const QString keep = QStringLiteral("Обработка..."), prepare = QStringLiteral("Подготовка отчета...");
+  const std::pair<const char*, std::function<void()>> builders[] = {
+      {"OpenPrsCntDspMoveDS", [&] { dm.OpenPrsCntDspMoveDS("-1", -1, b, e, "-1", true); }},
+      {"OpenPrsCntDspMoveAsF12DS", [&] { dm.OpenPrsCntDspMoveAsF12DS("-1", -1, b, e, "-1", true); }},
+      {"OpenPrsLstDspExistsDS", [&] { dm.OpenPrsLstDspExistsDS(Prm, nullptr); }},
+      {"OpenPrsLstDspMoveDS", [&] { dm.OpenPrsLstDspMoveDS(Prm, nullptr, 1); }},
+      {"OpenPrsLstDspOpenReqDS", [&] { dm.OpenPrsLstDspOpenReqDS(Prm, nullptr); }},
+      {"OpenPrsLstNoVis2YearDS", [&] { dm.OpenPrsLstNoVis2YearDS(Prm); }},
+      {"OpenPrsCntUchDS", [&] { dm.OpenPrsCntUchDS(e); }},
+      {"OpenPrsLstInsCmpDS", [&] { dm.OpenPrsLstInsCmpDS(false, "-1", e); }},
+      {"OpenPrsCsPodrCntDS", [&] { dm.OpenPrsCsPodrCntDS(-1, b, e); }},
+      {"OpenPrsCsLstDS", [&] { dm.OpenPrsCsLstDS(b, e, false); }},
+      {"OpenPrsCsLstExistsDS", [&] { dm.OpenPrsCsLstExistsDS(e); }},
+      {"OpenPrsCsPrsCntPodrDS", [&] { dm.OpenPrsCsPrsCntPodrDS(-1, b, e); }},
+  };
+  QStringList shown;
+  TShowSpy spy([&](QObject* o) {
+    if (auto* f = qobject_cast<TfrmIndic*>(o)) shown << f->StatusText;
+  });
+  for (const auto& [name, run] : builders) {
+    shown.clear();
+    run();
+    EXPECT_EQ(shown, QStringList{QLatin1String(name) == u"OpenPrsCsPrsCntPodrDS" ? prepare : keep}) << name;
+  }
 }
