@@ -474,7 +474,8 @@ TEST_F(ServicePrsLink, ExportDialog) {
 
 // A failing insurer list returns 2 with no dialog.
 TEST_F(ServicePrsLink, ExportDialogWithoutInsurers) {
-  ExecCommitted({"DROP PROCEDURE GET_PRS_POLICY", "ALTER TABLE INSCOMP DROP INSC_CDE"});
+  ExecCommitted(
+      {"DROP PROCEDURE GET_PRS_POLICY_ONE", "DROP PROCEDURE GET_PRS_POLICY", "ALTER TABLE INSCOMP DROP INSC_CDE"});
   bool shown = false;
   QTimer::singleShot(0, [&] {
     shown = gfrmPrmExportPrsLstLink && gfrmPrmExportPrsLstLink->isVisible();
