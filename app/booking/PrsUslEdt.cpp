@@ -910,6 +910,7 @@ bool TfrmPrsUslEdt::event(QEvent* event) {
   if (event->type() == cWmRefresh && FPrsUsl) {
     SetModified();
     FPrsUsl->LoadItems();
+    FPrsUsl->NotifyStored();  // the box shows the services as the visit left them
     ShowStatus();
     UpdateActions();
     return true;

@@ -35,6 +35,8 @@ public:
   ~TfrmPrsUslEdt() override;
 
   void SetPrsUsl(TPrsUsl* box) { FPrsUsl = box; }
+  // The booking edited: the box's working copy while the editor runs from the box.
+  TPrsUsl* PrsUsl() const { return FPrsUsl; }
   void SetTimeSegm(TTimeSegm* segm) { FTimeSegm = segm; }
 
   // The person fields into the booking; raises for an invalid birth date.

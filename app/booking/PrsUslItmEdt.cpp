@@ -226,12 +226,9 @@ bool TfrmPrsUslItmEdt::ParseUslCdSet(QString& msg) {
   memUslDescr->clear();
   UslLst.Clear();
   const QString text = edUslCdJoinSet->text();
+  // The item itself changes only after OK.
   if (text.trimmed().isEmpty()) {
     edUslTmLong->clear();
-    if (FPrsUslItm) {
-      FPrsUslItm->SetUslId(-1);
-      FPrsUslItm->SetUslCdJoin(QString());
-    }
     return true;
   }
   QStringList codes;

@@ -153,7 +153,9 @@ TPrsUsl::TPrsUsl(QWidget* owner, TDtMdObj* dtMdObj) : QWidget(owner), FDtMdObj(d
 
 TPrsUsl::~TPrsUsl() { ClearItems(); }
 
-TTimeSegm* TPrsUsl::Segm() const { return qobject_cast<TTimeSegm*>(parentWidget()); }
+TTimeSegm* TPrsUsl::Segm() const {
+  return FSegmOfCopy ? FSegmOfCopy.data() : qobject_cast<TTimeSegm*>(parentWidget());
+}
 
 QMenu* TPrsUsl::PopupMenu() {
   if (FMenu) return FMenu;
@@ -278,17 +280,54 @@ void TPrsUsl::AssignFrom(TPrsUsl* source) {
   FPatronymic = source->FPatronymic;
   FSex = source->FSex;
   FDtBirth = source->FDtBirth;
-  FState = source->FState;
   FVisTpId = source->FVisTpId;
   FPhoneHome = source->FPhoneHome;
   FPhoneWork = source->FPhoneWork;
   if (!FDm) FDm = source->FDm;
-  // The services as stored under the source, with their payment sources.
+  // The services as stored under the source, with their payment sources; the
+  // source's visit services realise the source only.
   const int id = FId;
   FId = source->FId;
   ClearItems();
   LoadItems();
   FId = id;
+  for (TPrsUslItm* i : FItems) i->SetVisUslId(VarNull());
+  QColor font, background;
+  QString text;
+  CalcState(font, background, text);
+}
+
+void TPrsUsl::CopyStateFrom(const TPrsUsl* source) {
+  FId = source->FId;
+  FMMCnt = source->FMMCnt;
+  FUslTmBeg = source->FUslTmBeg;
+  FMMBeg = source->FMMBeg;
+  FPrsId = source->FPrsId;
+  FSurname = source->FSurname;
+  FName = source->FName;
+  FPatronymic = source->FPatronymic;
+  FSex = source->FSex;
+  FDtBirth = source->FDtBirth;
+  FState = source->FState;
+  FVisTpId = source->FVisTpId;
+  FPhoneHome = source->FPhoneHome;
+  FPhoneWork = source->FPhoneWork;
+  FUserDescr = source->FUserDescr;
+  FVisExists = source->FVisExists;
+  if (!FDm) FDm = source->FDm;
+  ClearItems();
+  for (const TPrsUslItm* i : source->FItems) {
+    auto* item = new TPrsUslItm(FDtMdObj);
+    item->SetUslId(i->UslId());
+    item->SetUslCdJoin(i->UslCdJoin());
+    item->SetUslNameJoin(i->UslNameJoin());
+    item->SetMMCnt(i->MMCnt());
+    item->SetCntrctAnnxId(i->CntrctAnnxId());
+    item->SetPrsInsId(i->PrsInsId());
+    item->SetVisUslId(i->VisUslId());
+    AddItem(item);
+  }
+  update();
 }
 
 int TPrsUsl::GetItemsMMCnt() const {
@@ -461,6 +500,7 @@ bool TPrsUsl::Save() {
     SaveRows();
     trans.Commit();
     update();
+    NotifyStored();
     return true;
   } catch (const std::exception& e) {
     FId = idBefore;
@@ -558,17 +598,26 @@ void TPrsUsl::CopyToClipboard() {
 }
 
 bool TPrsUsl::Edit() {
-  FSavedByEditor = false;
   TTimeSegm* s = Segm();
   if (!gPrsUslEditorFn || !s) return false;
   LoadItems();
-  if (gPrsUslEditorFn(this, s) && Save()) {
-    FSavedByEditor = true;
+  // The editor types into a working copy: a cancelled edit leaves this box as it was.
+  TPrsUsl work(nullptr, FDtMdObj);
+  work.FSegmOfCopy = s;
+  work.CopyStateFrom(this);
+  bool stored = false;
+  work.FOnStored = [this, &work, &stored] {
+    CopyStateFrom(&work);
+    stored = true;
+  };
+  if (gPrsUslEditorFn(&work, s)) work.Save();
+  work.FOnStored = nullptr;
+  if (stored) {
     Relayout();
     show();
     SetSelected(true);
   }
-  return FSavedByEditor;
+  return stored;
 }
 
 QString TPrsUsl::Line1() const {
@@ -790,7 +839,7 @@ void TPrsUsl::Multiply() {
     b->SetUslNameLst(names.join(QStringLiteral(", ")));
     TTimeSegm* s = b->Segm();
     TTimeTrack* t = s ? s->Track() : nullptr;
-    dlg.AddRow(b, t ? t->TmTrDt().toString(QStringLiteral("dd.MM.yyyy")) : QString(), t ? t->Caption() : QString());
+    dlg.AddRow(b, t ? t->TmTrDt().toString(QStringLiteral("dd.MM.yyyy")) : QString(), t ? t->DoctDescr() : QString());
   }
   if (dlg.exec() != QDialog::Accepted) return;
   // The log and the failed-copy list gather the failures of every row.

@@ -8,6 +8,7 @@
 // same minutes. Statements take their values as bound parameters.
 #include <QColor>
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -81,7 +82,12 @@ public:
   // module's item table.
   void LoadItems();
   void ClearItems();
+  // A new booking's values from the source: its services with their payment
+  // sources but unrealised (no visit service), the state computed.
   void AssignFrom(TPrsUsl* source);
+  // Every value of the source, its id and services as they are (no database
+  // read): the booking editor's working copy, and the box taking it back.
+  void CopyStateFrom(const TPrsUsl* source);
   // One write transaction; false after a shown error (a new box is unsaved again).
   bool Save();
   // The editor's check before saving: range, length, others' bookings, overlap.
@@ -100,8 +106,15 @@ public:
   int GetVisUslState() const;
   void Cut();
   void CopyToClipboard();
-  // "Изменить": the booking editor, when one is registered; true when it saved.
+  // "Изменить": the booking editor, when one is registered, on a working copy
+  // of this box; the box takes the copy back whenever the editor stores it
+  // (OK, "Применить", services read again), Cancel drops the rest. True when
+  // anything was stored.
   bool Edit();
+  // The editor has stored the booking or read its services again.
+  void NotifyStored() {
+    if (FOnStored) FOnStored();
+  }
   // "Посещение": the visits window of this booking's patient, whose "new
   // visit" is prepared from this booking; an unregistered patient is told.
   void OpenPersVis();
@@ -211,7 +224,8 @@ private:
   int FState = 0;
   int FVisTpId = -1;
   bool FSelected = false;
-  bool FSavedByEditor = false;
+  QPointer<TTimeSegm> FSegmOfCopy;  // the editor's copy answers its box's segment
+  std::function<void()> FOnStored;
   QVariant FPhoneWork, FPhoneHome, FUserDescr;
   std::vector<TPrsUslItm*> FItems;
   bool FVisExists = false;

@@ -100,7 +100,10 @@ bool TTimeSegm::LoadPrsUsl() {
 }
 
 void TTimeSegm::ClearPrsUsl() {
-  for (TPrsUsl* b : Boxes()) delete b;
+  // Failed copies waiting in the window's list stay: the list holds them.
+  TTmSheet* sheet = Sheet();
+  for (TPrsUsl* b : Boxes())
+    if (!sheet || !sheet->IsErrBox(b)) delete b;
 }
 
 void TTimeSegm::RefreshPrsUsl(int keepId) {

@@ -9,6 +9,7 @@
 // services in four statements) and builds the controls; ApplyFilter shows,
 // hides and captions the built columns; the window then calls SetColCount,
 // the scales, CalcTimeRange, SetTmBeg/SetTmEnd and ArrangeColumns.
+#include <algorithm>
 #include <QColor>
 #include <QDate>
 #include <QStringList>
@@ -98,6 +99,9 @@ public:
   void CopyPrsUsl(TPrsUsl* source, const QStringList& dates, int doctId, int mmBeg, int mmCnt);
   // The unsaved boxes of the failed-copy list, in the list's order.
   const std::vector<TPrsUsl*>& ErrBoxes() const { return FErrBoxes; }
+  bool IsErrBox(const TPrsUsl* box) const {
+    return std::find(FErrBoxes.begin(), FErrBoxes.end(), box) != FErrBoxes.end();
+  }
   // Takes entry i out of the list; the box is deleted when dropBox.
   void RemoveErr(int index, bool dropBox);
   // Told after the log or the failed-copy list changed.

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include "AppProc.h"
@@ -110,6 +112,71 @@ protected:
     int n = 0;
     for (TTimeTrack* t : w->Sheet()->Tracks()) n += t->isVisibleTo(w->Sheet()) ? 1 : 0;
     return n;
+  }
+  // Patient 300 (registered) booked 03.03 with doctor 2 at 10:00 (502) and
+  // 02.03 with doctor 1 at 09:30 (503), service B01 each; doctor 2's other
+  // days 05.03 and 06.03 are booked at 10:00 (510, 511), 07.03 holds only
+  // 14:00-15:00, 08.03 is free.
+  void CopyToDatesData() {
+    ExecCommitted({
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
+        "'U200', 'B01', 'Приём', 1, '01.01.2000', 15)",
+        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+        "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', 'Пётр', "
+        "'М', '01.01.1990')",
+        // Patient 300: 03.03 doctor 2 at 10:00, 02.03 doctor 1 at 09:30.
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+        "PRS_DT_BITH, VISTP_ID) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
+        "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (502, 200, 15)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+        "PRS_DT_BITH, VISTP_ID) VALUES (503, 200, 300, 570, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
+        "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (503, 200, 15)",
+        // Doctor 2's other days: 05.03 and 06.03 booked at 10:00, 07.03 only 14:00-15:00, 08.03 free.
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (103, 2, '05.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (203, 103, "
+        "'10:00', '11:00', 1, 10)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (104, 2, '06.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (204, 104, "
+        "'10:00', '11:00', 1, 10)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (105, 2, '07.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (205, 105, "
+        "'14:00', '15:00', 1, 10)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (106, 2, '08.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (206, 106, "
+        "'10:00', '11:00', 1, 10)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (510, 203, "
+        "NULL, 600, 20, 'Петров')",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (511, 204, "
+        "NULL, 600, 20, 'Орлов')",
+        "SET GENERATOR GEN_PRSUSL_ID TO 900",
+    });
+  }
+  static TPrsUsl* FindBox(TfrmAppointments* w, int id) {
+    for (TTimeTrack* t : w->Sheet()->Tracks())
+      for (TTimeSegm* s : t->Segms())
+        for (TPrsUsl* b : s->Boxes())
+          if (b->PrsUslId() == id) return b;
+    return nullptr;
+  }
+  // The window's patient list set to patient 300.
+  static void ChoosePatient300(TfrmAppointments* w) {
+    for (int i = 0; i < w->lstBxPrs->count(); ++i)
+      if (w->lstBxPrs->item(i)->text().startsWith("300")) w->lstBxPrs->setCurrentRow(i);
+    w->lstBxPrsClick();
+  }
+  // "Размножить" of the box alone to every date offered.
+  static void MultiplyToEveryDate(TfrmAppointments* w, TPrsUsl* b) {
+    w->Sheet()->SetAllSelected(false);
+    b->SetSelected(true);
+    OnModal<TfrmPrmPrsUslCopy>([](TfrmPrmPrsUslCopy* d) {
+      for (int row = 0; row < d->RowCount(); ++row) {
+        d->lstViewPrsUsl->setCurrentItem(d->lstViewPrsUsl->topLevelItem(row));
+        d->frameChLstBox->spBtnCheckAll->click();
+      }
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();
+    });
+    b->Multiply();
   }
   std::unique_ptr<TDtMdRef> Ref;
   std::unique_ptr<TfrmMnCorvina> Main;
@@ -373,50 +440,13 @@ TEST_F(AppointmentsTest, PrintsRunTheirTemplates) {
 // both rows kept in "Журнал", overlaps in "Список" with "Удалить" and
 // "Изменить".
 TEST_F(AppointmentsTest, CopyToDates) {
-  ExecCommitted({
-      "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
-      "'U200', 'B01', 'Приём', 1, '01.01.2000', 15)",
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
-      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', 'Пётр', "
-      "'М', '01.01.1990')",
-      // Patient 300: 03.03 doctor 2 at 10:00, 02.03 doctor 1 at 09:30.
-      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
-      "PRS_DT_BITH, VISTP_ID) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
-      "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (502, 200, 15)",
-      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
-      "PRS_DT_BITH, VISTP_ID) VALUES (503, 200, 300, 570, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
-      "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (503, 200, 15)",
-      // Doctor 2's other days: 05.03 and 06.03 booked at 10:00, 07.03 only 14:00-15:00, 08.03 free.
-      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (103, 2, '05.03.2020', 1)",
-      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (203, 103, "
-      "'10:00', '11:00', 1, 10)",
-      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (104, 2, '06.03.2020', 1)",
-      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (204, 104, "
-      "'10:00', '11:00', 1, 10)",
-      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (105, 2, '07.03.2020', 1)",
-      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (205, 105, "
-      "'14:00', '15:00', 1, 10)",
-      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (106, 2, '08.03.2020', 1)",
-      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (206, 106, "
-      "'10:00', '11:00', 1, 10)",
-      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (510, 203, "
-      "NULL, 600, 20, 'Петров')",
-      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (511, 204, "
-      "NULL, 600, 20, 'Орлов')",
-      "SET GENERATOR GEN_PRSUSL_ID TO 900",
-  });
+  CopyToDatesData();
   MsgRecorder rec;
   const int keptLpu = gGlbVar->LpuId;
   gGlbVar->LpuId = 1;
   TfrmAppointments* w = OpenFromMenu();
   ASSERT_NE(w, nullptr);
-  auto box = [w](int id) -> TPrsUsl* {
-    for (TTimeTrack* t : w->Sheet()->Tracks())
-      for (TTimeSegm* s : t->Segms())
-        for (TPrsUsl* b : s->Boxes())
-          if (b->PrsUslId() == id) return b;
-    return nullptr;
-  };
+  auto box = [w](int id) { return FindBox(w, id); };
   TPrsUsl* b502 = box(502);
   TPrsUsl* b503 = box(503);
   TPrsUsl* b501 = box(501);
@@ -425,9 +455,7 @@ TEST_F(AppointmentsTest, CopyToDates) {
   rec.Clear();
   b502->Multiply();
   EXPECT_EQ(rec.Last(), "Множественное копирование возможно только для услуг одного пациента");
-  for (int i = 0; i < w->lstBxPrs->count(); ++i)
-    if (w->lstBxPrs->item(i)->text().startsWith("300")) w->lstBxPrs->setCurrentRow(i);
-  w->lstBxPrsClick();
+  ChoosePatient300(w);
   ASSERT_EQ(w->DtMdAppointments()->FilterPrsId(), 300);
   // An unregistered booking selected: stopped before the dialog.
   b501->SetSelected(true);
@@ -461,6 +489,11 @@ TEST_F(AppointmentsTest, CopyToDates) {
     int row502 = d->RowBox(0) == b502 ? 0 : 1;
     EXPECT_EQ(d->RowText(row502, 5), "4");
     EXPECT_EQ(d->RowText(row502, 2), "B01, Приём");
+    // The doctor of each row is its column's doctor text.
+    for (int row = 0; row < 2; ++row) {
+      TTimeTrack* t = d->RowBox(row)->Segm()->Track();
+      EXPECT_EQ(d->RowText(row, 4), t->DoctDescr()) << row;
+    }
     SaveScreenshot(*d, "PrmPrsUslCopy");
     d->btnOk->click();
     if (d->isVisible()) d->reject();
@@ -500,6 +533,86 @@ TEST_F(AppointmentsTest, CopyToDates) {
             1);
   EXPECT_EQ(w->lstBxErr->count(), 0);
   EXPECT_FALSE(w->actPrsUslErrEdit->isEnabled());
+  gGlbVar->LpuId = keptLpu;
+}
+
+// A copy made by "Вставить" or "Размножить" is a new, unrealised booking: the
+// source's visit service stays with the source alone.
+TEST_F(AppointmentsTest, CopiesStartUnrealised) {
+  CopyToDatesData();
+  ExecCommitted({"UPDATE PERSUSLITM SET VISUSL_ID = 77 WHERE PRSUSL_ID = 502"});
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  for (const char* way : {"paste", "multiply"}) {
+    SCOPED_TRACE(way);
+    TfrmAppointments* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ChoosePatient300(w);
+    TPrsUsl* source = FindBox(w, 502);
+    ASSERT_NE(source, nullptr);
+    const int lastBefore = Count("PERSUSL");
+    int copyId = -1;
+    if (QString(way) == "paste") {
+      source->CopyToClipboard();
+      OnModal<TfrmPrsUslEdt>([](TfrmPrsUslEdt* e) { e->btnOk->click(); });
+      TTimeSegm* free = nullptr;
+      for (TTimeTrack* t : w->Sheet()->Tracks())
+        if (t->TmTrDt() == QDate(2020, 3, 8)) free = t->Segms().front();
+      ASSERT_NE(free, nullptr);
+      free->PastePrsUsl();
+      for (TPrsUsl* b : free->Boxes()) copyId = b->PrsUslId();
+    } else {
+      MultiplyToEveryDate(w, source);
+      for (TTimeTrack* t : w->Sheet()->Tracks())
+        if (t->TmTrDt() == QDate(2020, 3, 8))
+          for (TPrsUsl* b : t->Segms().front()->Boxes()) copyId = b->PrsUslId();
+    }
+    ASSERT_GT(copyId, 900) << rec.Texts().join('|').toStdString();
+    EXPECT_EQ(Count("PERSUSL"), lastBefore + 1);
+    EXPECT_EQ(Count("PERSUSLITM", QString("WHERE PRSUSL_ID = %1 AND USL_ID = 200 AND VISUSL_ID IS NULL").arg(copyId)), 1);
+    EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 502 AND VISUSL_ID = 77"), 1);
+    TPrsUsl* copy = FindBox(w, copyId);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->State() & (16 | 32), 0) << copy->State();
+    EXPECT_TRUE(VarIsClear(copy->Items().front()->VisUslId()));
+    ExecCommitted({QString("DELETE FROM PERSUSLITM WHERE PRSUSL_ID = %1").arg(copyId),
+                   QString("DELETE FROM PERSUSL WHERE PRSUSL_ID = %1").arg(copyId)});
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  gGlbVar->LpuId = keptLpu;
+}
+
+// Deleting the booking that blocked a copy rebuilds its segment; the failed
+// copy waiting in "Список" survives and can still be edited and stored.
+TEST_F(AppointmentsTest, DeletingTheBlockerKeepsTheFailedCopy) {
+  CopyToDatesData();
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  ChoosePatient300(w);
+  MultiplyToEveryDate(w, FindBox(w, 502));
+  ASSERT_EQ(w->lstBxErr->count(), 2);
+  ASSERT_EQ(w->lstBxErr->item(0)->text(), "Дата: 05.03.2020");
+  QPointer<TPrsUsl> failed = w->Sheet()->ErrBoxes()[0];
+  TPrsUsl* blocker = FindBox(w, 510);
+  ASSERT_NE(blocker, nullptr);
+  ASSERT_EQ(failed->Segm(), blocker->Segm());
+  rec.QueueAnswer(true);
+  blocker->PopupMenu()->findChild<QAction*>("mnItmPrsUslDel")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 510"), 0);
+  ASSERT_FALSE(failed.isNull());
+  EXPECT_EQ(FindBox(w, 510), nullptr);
+  OnModal<TfrmPrsUslEdt>([](TfrmPrsUslEdt* e) { e->btnOk->click(); });
+  w->lstBxErr->setCurrentRow(0);
+  w->actPrsUslErrEdit->trigger();
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRS_ID = 300 AND TMSGM_ID = 203 AND PRSUSL_MM_BEG = 600"), 1)
+      << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(w->lstBxErr->count(), 1);
   gGlbVar->LpuId = keptLpu;
 }
 

@@ -533,6 +533,99 @@ TEST_F(PrsUslTest, BookingEditor) {
       << rec.Texts().join('|').toStdString();
 }
 
+// The editor types into a working copy of the box: Cancel leaves the box,
+// its place and services as they were (a later drag stores those), while
+// what "Применить" stored stays with the box.
+TEST_F(PrsUslTest, CancelLeavesTheBoxAsItWas) {
+  ExecCommitted({"UPDATE PERSUSL SET PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
+  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  const auto rename = [](TfrmPrsUslEdt* e) {
+    e->edPrsSurname->setText("Петров");
+    Q_EMIT e->edPrsSurname->textEdited("Петров");
+  };
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    rename(e);
+    e->dtTmPckUslTmBeg->setTime(QTime(9, 30));
+    e->dtTmPckUslTmBegExit();
+    rec.QueueAnswer(true);
+    e->actPrsUslItmDel->trigger();
+    EXPECT_TRUE(e->PrsUsl()->Items().empty());
+    e->btnCancel->click();
+  });
+  EXPECT_FALSE(b->Edit());
+  EXPECT_EQ(b->Surname(), "Сидоров");
+  EXPECT_EQ(b->MMBeg(), 540);
+  EXPECT_EQ(b->MMCnt(), 20);
+  ASSERT_EQ(b->Items().size(), 1u);
+  EXPECT_EQ(b->Items()[0]->UslCdJoin(), "B01");
+  // A Shift drag of 10 minutes stores the box as it is.
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseMove, 15, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseButtonRelease, 15, Qt::ShiftModifier);
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRSUSL_MM_BEG = 550 AND PRSUSL_MM_CNT = 20 AND PRS_SURNAME = "
+                             "'Сидоров'"),
+            1)
+      << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 200"), 1);
+
+  // Cut, pasted into the other doctor's segment with a new start, cancelled: back where it was.
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    e->dtTmPckUslTmBeg->setTime(QTime(11, 20));
+    e->dtTmPckUslTmBegExit();
+    e->btnCancel->click();
+  });
+  b->Cut();
+  Segm(101)->PastePrsUsl();
+  EXPECT_EQ(b->Segm(), Segm(100));
+  EXPECT_EQ(b->MMBeg(), 550);
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND TMSGM_ID = 200 AND PRSUSL_MM_BEG = 550"), 1);
+
+  // "Применить" stores: the box keeps what was stored although the editor is then cancelled.
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    rename(e);
+    ASSERT_TRUE(e->btnApply->isEnabled());
+    e->btnApply->click();
+    e->btnCancel->click();
+  });
+  EXPECT_TRUE(b->Edit());
+  EXPECT_EQ(b->Surname(), "Петров");
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRS_SURNAME = 'Петров'"), 1) << rec.Texts().join('|').toStdString();
+}
+
+// A service code emptied in the service editor and cancelled leaves the
+// service: the booking's OK stores it, "Изменить" finds it again.
+TEST_F(PrsUslTest, ServiceEditorCancelKeepsTheService) {
+  ExecCommitted({"UPDATE PERSUSL SET PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
+  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  QString reopened;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    OnModal<TfrmPrsUslItmEdt>([](TfrmPrsUslItmEdt* d) {
+      d->edUslCdJoinSet->clear();
+      Q_EMIT d->edUslCdJoinSet->editingFinished();
+      d->btnCancel->click();
+    });
+    e->actPrsUslItmEdt->trigger();
+    OnModal<TfrmPrsUslItmEdt>([&](TfrmPrsUslItmEdt* d) {
+      reopened = d->edUslCdJoinSet->text();
+      d->btnCancel->click();
+    });
+    e->actPrsUslItmEdt->trigger();
+    e->btnOk->click();
+  });
+  EXPECT_TRUE(b->Edit());
+  EXPECT_EQ(reopened, "B01");
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 200"), 1) << rec.Texts().join('|').toStdString();
+}
+
 // Services from an annex of the patient's contract, and the refusals of a
 // new contract.
 TEST_F(PrsUslTest, BookingEditorContracts) {
@@ -577,7 +670,7 @@ TEST_F(PrsUslTest, BookingEditorContracts) {
     EXPECT_EQ(caption, "Приложение к договору для пациента: 300");
     EXPECT_EQ(e->edUslLong->text(), "35");
     EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 2);
-    EXPECT_FALSE(box->HasItemWithoutAnnx());
+    EXPECT_FALSE(e->PrsUsl()->HasItemWithoutAnnx());
     ASSERT_TRUE(e->actCntrctIns->isEnabled());
     gPrivVar->TimeSheetLPUId = 2;
     gGlbVar->LpuId = 1;
@@ -748,7 +841,7 @@ TEST_F(PrsUslTest, RegisterBindsTheSavedPatient) {
     newId = ValueCommitted("SELECT COALESCE(MAX(PRS_CD), -1) FROM PERSON WHERE PRS_CD <> 301").toInt();
     EXPECT_NE(newId, -1) << rec.Texts().join('|').toStdString();
     EXPECT_EQ(e->edPrsId->text(), QString::number(newId));
-    EXPECT_EQ(b->PrsId().toInt(), newId);
+    EXPECT_EQ(e->PrsUsl()->PrsId().toInt(), newId);
     EXPECT_TRUE(e->edPrsSurname->isReadOnly());
     EXPECT_EQ(e->mEdPrsDtBith->text(), "02.02.1985");
     // Modified now: registering waits for the next save.
