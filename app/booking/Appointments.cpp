@@ -421,6 +421,9 @@ void TfrmAppointments::ShowSheet(int mode) {
   if (FSheet->CalcTimeRange(b, e) > 0) {
     FSheet->SetTmBeg(b);
     FSheet->SetTmEnd(e);
+  } else {
+    // Nothing shown: the sheet's default span, not the last choice's.
+    FSheet->resize(FSheet->width(), FSheet->DefaultSpan() * TrackBarY->value());
   }
   if (cols != 0) FSheet->ArrangeColumns();
   PlaceSheet();

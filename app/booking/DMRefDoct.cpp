@@ -259,18 +259,18 @@ bool TDtMdRefDoct::Save() {
   if (!IBqryDoctEdt->UpdatesPending()) return true;
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    // The doctor commits his own work only: a caller's active transaction is refused, not rolled back.
+    TWriteScope scope(tr, TWriteScope::RefuseCallers);
     IBqryDoctEdt->ApplyUpdates();
     TIBSQL s;
     s.SetTransaction(tr);
     s.SetSQL(QStringLiteral("EXECUTE PROCEDURE UPD_MEDPERSSET_DESCR"));
     s.ExecQuery();
     s.Close();
-    tr->Commit();
+    scope.Commit();
     IBqryDoctEdt->CommitUpdates();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     if (!dynamic_cast<const EAbort*>(&e) && QString::fromUtf8(e.what()) != QLatin1String("Operation aborted"))
       AppHandleException(this, e);
     return false;

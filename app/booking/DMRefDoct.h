@@ -75,7 +75,9 @@ public:
   void GetMedPersSetIdsOfDoctSpc(int doctSpcId, QList<int>& ids, QString& msg, bool& ok);
   // Loads the doctor and deletes it in one write transaction, first handing
   // its references to ReplDoctId when that is another doctor. A failure is
-  // shown once and nothing changes.
+  // shown once and nothing changes. A plain delete (no other doctor as
+  // replacement) of a doctor with days in the schedule is refused: his days
+  // and bookings would be left to nobody.
   bool DeleteDoct(int lpuId, int doctId);
 
   // --- time sheet (DMRefDoctTime.cpp)
@@ -131,6 +133,8 @@ private:
   bool DoctWritten() const;
   int DoctId() const;
   bool DayHasBookings(const QString& where, const QVariant& id);
+  // COUNT(*) of a statement with the parameter :ID.
+  int CountById(const QString& sql, const QVariant& id);
 
   TDtMdQry* FQry;
   TPrmVar FPrm;

@@ -7,6 +7,7 @@
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "DMObj.h"
+#include "DTools2Msg.h"
 #include "DMQry.h"
 #include "DMRefDoct.h"
 #include "Exceptions.h"
@@ -202,6 +203,21 @@ bool TDtMdRefDoct::ReplaceDoct(int oldId, int newId, QString& msg) {
 bool TDtMdRefDoct::DeleteDoct(int lpuId, int doctId) {
   if (!LoadDoct(lpuId, doctId)) return false;
   if (IBqryDoctEdt->IsEmpty()) return false;
+  if (FReplDoctId == -1 || FReplDoctId == doctId) {
+    const int days = CountById(QStringLiteral("SELECT COUNT(*) FROM TIMETRACK WHERE DOCT_ID = :ID"), doctId);
+    if (days > 0) {
+      const int bookings = CountById(QStringLiteral("SELECT COUNT(*) FROM PERSUSL PU INNER JOIN TIMESEGM S ON "
+                                                    "(S.TMSGM_ID = PU.TMSGM_ID) INNER JOIN TIMETRACK T ON (T.TMTR_ID = "
+                                                    "S.TMTR_ID) WHERE T.DOCT_ID = :ID"),
+                                     doctId);
+      CloseDataSets();
+      ShowWarningMsg(QStringLiteral("Удаление невозможно: врач указан в расписании (дней приёма: %1, записей пациентов: "
+                                    "%2). Выберите «Удалить с заменой на код:».")
+                         .arg(days)
+                         .arg(bookings));
+      return false;
+    }
+  }
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   FDelDoctId = qint16(doctId);
   try {

@@ -214,16 +214,22 @@ void TDtMdRefDoct::MakeTimeSheet() {
 }
 
 bool TDtMdRefDoct::DayHasBookings(const QString& where, const QVariant& id) {
-  if (VarIsClear(id)) return false;
+  return !VarIsClear(id) &&
+         CountById(QStringLiteral("SELECT COUNT(*) FROM PERSUSL PU INNER JOIN TIMESEGM S ON (S.TMSGM_ID = PU.TMSGM_ID) "
+                                  "WHERE ") +
+                       where,
+                   id) > 0;
+}
+
+int TDtMdRefDoct::CountById(const QString& sql, const QVariant& id) {
   TIBQuery* q = FQry->IBqryRead2();
   q->Close();
-  q->SetSQL(QStringLiteral("SELECT COUNT(*) FROM PERSUSL PU INNER JOIN TIMESEGM S ON (S.TMSGM_ID = PU.TMSGM_ID) WHERE ") +
-            where);
+  q->SetSQL(sql);
   q->ParamByName(QStringLiteral("ID")).SetAsVariant(id);
   q->Open();
-  const bool has = q->Field(0)->AsInteger() > 0;
+  const int n = q->Field(0)->AsInteger();
   q->Close();
-  return has;
+  return n;
 }
 
 void TDtMdRefDoct::RangeTimeSegm() {

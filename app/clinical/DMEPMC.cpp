@@ -76,7 +76,9 @@ TIBQuery* TDtMdEPMC::OpenEPMC(int prsId, int grpId) {
 bool TDtMdEPMC::DelEPMR(int epmrId) {
   try {
     TWriteScope scope(DtMdObj->IBTrWrite());
-    for (const char* sql : {"DELETE FROM EPMRINDVAL WHERE (EPMR_ID = :ID)", "DELETE FROM EPMRINDVALSET WHERE (EPMR_ID = :ID)",
+    // The booking stays, without its link to the record that goes.
+    for (const char* sql : {"UPDATE PERSUSL SET EPMR_ID = NULL WHERE EPMR_ID = :ID",
+                            "DELETE FROM EPMRINDVAL WHERE (EPMR_ID = :ID)", "DELETE FROM EPMRINDVALSET WHERE (EPMR_ID = :ID)",
                             "DELETE FROM EPMRFIXFIELD WHERE (EPMR_ID = :ID)",
                             "DELETE FROM VISITDS WHERE (EPMR_ID = :ID) AND (VISUSL_ID IS NULL)",
                             "DELETE FROM EPMR WHERE (EPMR_ID = :ID)"})

@@ -662,7 +662,11 @@ void TfrmMnCorvina::FileAppointmentsExecute(const TMenuCmd& cmd) {
   FrmAppointments = gFormFacade->GetForm(this, MenuCmdPath(cmd).last(), *formClass, 13);
   if (!FrmAppointments) return;
   FrmAppointments->SetHelpContext(500);
-  if (auto* w = dynamic_cast<IPersonForm*>(FrmAppointments.data())) w->SetPerson(Person());
+  // A patient object of its own with id -1: the menu's window books nobody in
+  // particular, whichever patient another window last showed.
+  TPerson nobody(DtMdObj);
+  nobody.SetId(-1);
+  if (auto* w = dynamic_cast<IPersonForm*>(FrmAppointments.data())) w->SetPerson(&nobody);
   FrmAppointments->show();
   FrmAppointments->raise();
   FrmAppointments->activateWindow();

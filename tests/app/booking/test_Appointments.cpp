@@ -584,6 +584,31 @@ TEST_F(AppointmentsTest, CopiesStartUnrealised) {
   gGlbVar->LpuId = keptLpu;
 }
 
+// A patient choice that shows no column gives the sheet its default span of
+// 720 minutes × Y, not the height of the choice before.
+TEST_F(AppointmentsTest, EmptyChoiceTakesTheDefaultHeight) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, "
+                 "PRS_SEX, PRS_DT_BITH) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  w->TrackBarY->setValue(2);
+  ChoosePatient300(w);
+  ASSERT_EQ(w->Sheet()->ColCount(), 1);
+  EXPECT_EQ(w->Sheet()->height(), 120);
+  TPrsUsl* b = FindBox(w, 502);
+  ASSERT_NE(b, nullptr);
+  rec.QueueAnswer(true);
+  b->DeleteAsk();
+  QCoreApplication::processEvents();
+  ChoosePatient300(w);
+  EXPECT_EQ(w->Sheet()->ColCount(), 0);
+  EXPECT_EQ(w->Sheet()->height(), 1440) << rec.Texts().join('|').toStdString();
+}
+
 // Deleting the booking that blocked a copy rebuilds its segment; the failed
 // copy waiting in "Список" survives and can still be edited and stored.
 TEST_F(AppointmentsTest, DeletingTheBlockerKeepsTheFailedCopy) {

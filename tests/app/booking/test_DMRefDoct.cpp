@@ -3,6 +3,8 @@
 #include "BookingFixture.h"
 
 #include "FieldAccess.h"
+#include "IBTransaction.h"
+#include "IBSQL.h"
 
 namespace {
 
@@ -45,6 +47,28 @@ TEST_F(DMRefDoctTest, SaveWritesTheDoctorOnlyWhenItChanged) {
   Fld(d, "MEDCTG_ID")->SetText("");
   ASSERT_TRUE(Dm->Save());
   EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 51 AND DOCT_CD = '103'"), 1);
+}
+
+// Save commits the doctor's own work only: on a caller's active transaction
+// it refuses, and the caller's pending write is neither rolled back nor lost.
+TEST_F(DMRefDoctTest, SaveLeavesACallersTransactionAlone) {
+  MsgRecorder rec;
+  ASSERT_TRUE(Dm->LoadDoct(1, 1));
+  Dm->IBqryDoctEdt->Edit();
+  Fld(Dm->IBqryDoctEdt, "DOCT_SURNAME")->SetText("Иванова");
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  TIBSQL ins;
+  ins.SetTransaction(tr);
+  ins.SetSQL("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (9, 1, 'чужое')");
+  ins.ExecQuery();
+  ins.Close();
+  EXPECT_FALSE(Dm->Save());
+  EXPECT_FALSE(rec.Boxes().empty());
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Commit();
+  EXPECT_EQ(Count("MEDPERSSET", "WHERE MDPRSSET_ID = 9"), 1);
+  EXPECT_EQ(Text("SELECT DOCT_SURNAME FROM DOCT WHERE DOCT_ID = 1"), "Акулова");
 }
 
 TEST_F(DMRefDoctTest, UnwrittenDoctorRefusesEveryDetail) {

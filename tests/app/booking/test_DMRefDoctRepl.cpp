@@ -2,6 +2,7 @@
 #include "BookingFixture.h"
 
 #include <QCheckBox>
+#include <vector>
 #include <QPushButton>
 
 #include "ModalDriver.h"
@@ -106,11 +107,66 @@ TEST_F(DMRefDoctReplTest, FailedReplacementChangesNothingAndItselfDeletesPlainly
   EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCT_ID = 1"), 2);
   EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 2);
   EXPECT_EQ(Count("MEDPERSSET", "WHERE MDPRSSET_ID = 5"), 1);
-  // The doctor itself as replacement: a plain delete.
+  // The doctor itself as replacement: a plain delete, refused while he has days.
+  rec.Clear();
   Dm->SetReplDoctId(1);
-  ASSERT_TRUE(Dm->DeleteDoct(1, 1));
-  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
+  EXPECT_FALSE(Dm->DeleteDoct(1, 1));
+  EXPECT_TRUE(rec.Last().startsWith("Удаление невозможно: врач указан в расписании")) << rec.Last().toStdString();
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 1);
   EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 2);
+}
+
+// A plain delete would leave the doctor's days and bookings under a missing
+// doctor, out of the sheet: refused while he has days, nothing written.
+TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> rows;
+    int repl;
+    const char* refusal;  // null: deleted
+  } cases[] = {
+      {"days and a booking",
+       {"INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (101, 1, '03.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (1, 100, '08:00', "
+        "'12:00', 1)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT) VALUES (1, 1, 480, 15)"},
+       -1,
+       "Удаление невозможно: врач указан в расписании (дней приёма: 2, записей пациентов: 1). Выберите «Удалить с "
+       "заменой на код:»."},
+      {"a day only",
+       {"INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)"},
+       1,
+       "Удаление невозможно: врач указан в расписании (дней приёма: 1, записей пациентов: 0). Выберите «Удалить с "
+       "заменой на код:»."},
+      {"no days", {}, -1, nullptr},
+      {"replaced",
+       {"INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)"},
+       2,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExecCommitted({"DELETE FROM PERSUSL", "DELETE FROM TIMESEGM", "DELETE FROM TIMETRACK",
+                   "UPDATE OR INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', "
+                   "'Анна') MATCHING (DOCT_ID)"});
+    QStringList rows;
+    for (const char* r : c.rows) rows << QString::fromUtf8(r);
+    if (!rows.isEmpty()) ExecCommitted(rows);
+    const int before = Count("PERSUSL") + Count("TIMETRACK");
+    MsgRecorder rec;
+    Dm->SetReplDoctId(qint16(c.repl));
+    EXPECT_EQ(Dm->DeleteDoct(1, 1), c.refusal == nullptr) << rec.Texts().join("|").toStdString();
+    if (c.refusal) {
+      EXPECT_EQ(rec.Last(), QString::fromUtf8(c.refusal));
+      EXPECT_EQ(rec.Boxes().back().Kind, TMsgKind::Warning);
+      EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 1);
+      EXPECT_EQ(Count("PERSUSL") + Count("TIMETRACK"), before);
+    } else {
+      EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join("|").toStdString();
+      EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
+    }
+  }
 }
 
 TEST_F(DMRefDoctReplTest, SpecialityHandedToAnotherOfTheSameDoctor) {

@@ -281,6 +281,23 @@ TEST_F(EPMCTest, DeletingBindingAndTheCost) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }
 
+// Deleting a record keeps the booking it was made for, without the link to it.
+TEST_F(EPMCTest, DeletingARecordClearsItsBooking) {
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  ExecCommitted({"INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, EPMR_ID) VALUES (50, 300, 540, 15, 1)",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, EPMR_ID) VALUES (51, 300, 560, 15, 2)"});
+  Show();
+  ASSERT_TRUE(Go(1));
+  W->UpdateActions();
+  msgs.SetAnswer(true);
+  W->actDel->trigger();
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM EPMR WHERE EPMR_ID = 1").toInt(), 0);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM PERSUSL WHERE PRSUSL_ID = 50 AND EPMR_ID IS NULL").toInt(), 1);
+  EXPECT_EQ(ValueCommitted("SELECT EPMR_ID FROM PERSUSL WHERE PRSUSL_ID = 51").toInt(), 2);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
 // Through the real medical-records library: a new record of a visit is
 // saved there and located here.
 TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
