@@ -206,10 +206,10 @@ TDtMdPrsSlOncEdt::TDtMdPrsSlOncEdt(QObject* owner, TDtMdObj* dtMdObj, int prsId,
   IBqryPrsSlOncUslMed = read(
       "IBqryPrsSlOncUslMed",
       QStringLiteral("SELECT PrsSlOncUslMd.*, MdThrSch.MDTHRSCH_CD, MdThrSch.MDTHRSCH_NAME, MdPrep.MDPREP_CD, "
-                     "MdPrep.MDPREP_NAME FROM PERSSLONCUSLMED PrsSlOncUslMd INNER JOIN PERSSLONCUSL PrsSlOncUsl ON "
-                     "(PrsSlOncUsl.PRSSLONCUSL_ID = PrsSlOncUslMd.PRSSLONCUSL_ID) LEFT OUTER JOIN MEDTHRSCH MdThrSch ON "
+                     "MdPrep.MDPREP_NAME FROM PERSSLONCUSLMED PrsSlOncUslMd LEFT OUTER JOIN MEDTHRSCH MdThrSch ON "
                      "(MdThrSch.MDTHRSCH_ID = PrsSlOncUslMd.MDTHRSCH_ID) LEFT OUTER JOIN MEDPREP MdPrep ON "
-                     "(MdPrep.MDPREP_ID = PrsSlOncUslMd.MDPREP_ID) WHERE PrsSlOncUsl.PRSSLONC_ID = :PRSSLONC_ID "
+                     "(MdPrep.MDPREP_ID = PrsSlOncUslMd.MDPREP_ID) WHERE PrsSlOncUslMd.PRSSLONCUSL_ID = "
+                     ":PRSSLONCUSL_ID "
                      "ORDER BY MdThrSch.MDTHRSCH_CD, MdPrep.MDPREP_CD"));
   IBqryPrsSlOncUslMed->SetDataSource(FSrcUsl);
   for (const auto& [name, size] : {std::pair{"C_MDTHRSCH_DESCR", 1024}, std::pair{"C_MDPREP_DESCR", 328}})
@@ -331,6 +331,7 @@ bool TDtMdPrsSlOncEdt::OpenCase(int prsSlOncId, const QVariant& visUslId, const 
         "LEFT OUTER JOIN ONCMETSTS OncMts ON (OncMts.ONCMTS_ID = PrsSlOnc.ONCMTS_ID) WHERE PrsSlOnc.PRSSLONC_ID = :ID"));
     c->ParamByName(QStringLiteral("ID")).SetAsInteger(prsSlOncId);
     c->Open();
+    FCaseStored = !c->IsEmpty();
     if (c->IsEmpty()) {
       c->Append();
       c->FieldByName(QStringLiteral("VISUSL_ID"))->SetValue(VarIsClear(FVisUslId) ? VarNull() : FVisUslId);
@@ -460,6 +461,7 @@ bool TDtMdPrsSlOncEdt::SaveCase() {
         if (q->Active()) q->ApplyUpdates();
     }
     trans.Commit();
+    FCaseStored = true;
     for (TIBQuery* q : {c, IBQryPrsSlOncCntrEdt, IBQryPrsSlOncDgnstEdt, IBqryPrsSlOncCnslEdt, IBqryPrsSlOncDirEdt})
       if (q->Active()) q->CommitUpdates();
     return true;
@@ -594,13 +596,12 @@ void TDtMdPrsSlOncEdt::PostDir(int mode) {
 bool TDtMdPrsSlOncEdt::DelDir() {
   TDataSet* d = IBqryPrsSlOncDirEdt;
   if (!d->Active() || d->IsEmpty()) return false;
-  const TSqlParams byCase = {{QStringLiteral("ID"), IBqryPrsSlOncEdt->FieldValue("PRSSLONC_ID")}};
+  // Only the selected referral counts: another referral of the case may be in use.
+  const TSqlParams byDir = {{QStringLiteral("ID"), d->FieldValue("PRSDIR_CD")}};
   QString msg;
   TIBQuery* q = OncOpenQuery(FQry->IBqryRead1(),
-                             QStringLiteral("SELECT PrsCs.PRS_CD, PrsCs.PRSCS_CD FROM PERSSLONC PrsSlOnc INNER JOIN PERSDIR "
-                                            "PrsDir ON (PrsDir.PRSSLONC_ID = PrsSlOnc.PRSSLONC_ID) INNER JOIN PERSCURS PrsCs "
-                                            "ON (PrsCs.PRSDIR_CD = PrsDir.PRSDIR_CD) WHERE PrsSlOnc.PRSSLONC_ID = :ID"),
-                             byCase);
+                             QStringLiteral("SELECT PrsCs.PRS_CD, PrsCs.PRSCS_CD FROM PERSCURS PrsCs WHERE PrsCs.PRSDIR_CD = :ID"),
+                             byDir);
   if (!q->IsEmpty())
     msg = QStringLiteral("Данное направление используется в качестве входящего у пациента: %1 в курсе лечения: %2!\rУдалите "
                          "или замените входящее направление в курсе лечения.")
@@ -608,11 +609,9 @@ bool TDtMdPrsSlOncEdt::DelDir() {
               .arg(q->Field(1)->AsInteger());
   q->Close();
   q = OncOpenQuery(FQry->IBqryRead1(),
-                   QStringLiteral("SELECT PrsSl.PRS_CD, PrsSlDir.PRSSL_ID FROM PERSSLONC PrsSlOnc INNER JOIN PERSDIR PrsDir ON "
-                                  "(PrsDir.PRSSLONC_ID = PrsSlOnc.PRSSLONC_ID) INNER JOIN PERSSLDIR PrsSlDir ON "
-                                  "(PrsSlDir.PRSDIR_ID = PrsDir.PRSDIR_CD) INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = "
-                                  "PrsSlDir.PRSSL_ID) WHERE PrsSlOnc.PRSSLONC_ID = :ID"),
-                   byCase);
+                   QStringLiteral("SELECT PrsSl.PRS_CD, PrsSlDir.PRSSL_ID FROM PERSSLDIR PrsSlDir INNER JOIN PERSSLUCH PrsSl ON "
+                                  "(PrsSl.PRSSL_ID = PrsSlDir.PRSSL_ID) WHERE PrsSlDir.PRSDIR_ID = :ID"),
+                   byDir);
   if (!q->IsEmpty())
     msg = QStringLiteral("Данное направление используется в качестве исходящего в назначении у пациента: %1 в ЗС: %2!\rУдалите "
                          "или замените исходящее направление в назначении ЗС.")

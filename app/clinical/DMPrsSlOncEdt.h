@@ -111,6 +111,9 @@ public:
   TIBQuery* IBqryPrsSlOncUslMedInj;
 
   int PrsSlOncId() const { return FPrsSlOncId; }
+  // The case row is in the database: opened from it or committed by SaveCase
+  // (a failed first save leaves it unstored, whatever key it drew).
+  bool CaseStored() const { return FCaseStored; }
   int PrsId() const { return FPrsId; }
   const QVariant& VisUslId() const { return FVisUslId; }
   const QVariant& PrsSlId() const { return FPrsSlId; }
@@ -134,6 +137,7 @@ private:
   TPrmVar ValidRslt;
   QVariant FVisUslId, FPrsSlId, FPrsCsId;
   int FPrsSlOncId = -1;
+  bool FCaseStored = false;
   int FPrsId = -1;
   QString FDsunCd;
   QDate FRefDate;

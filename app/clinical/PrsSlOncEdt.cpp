@@ -555,7 +555,8 @@ void TfrmPrsSlOncEdt::actOkExecute() {
 }
 
 bool TfrmPrsSlOncEdt::EnsureSaved() {
-  if (Dm->IBqryPrsSlOncEdt->State() != dsInsert) return true;
+  // Never stored (new, or its first save failed): its rows would go under no case.
+  if (Dm->CaseStored()) return true;
   if (!AskOkCancel(QStringLiteral("Случай ЗНО еще не записан в БД. Записать?"))) return false;
   StoreControls();
   if (Dm->SaveCase()) return true;

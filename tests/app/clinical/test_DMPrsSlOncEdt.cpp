@@ -178,6 +178,32 @@ TEST_F(DMPrsSlOncEdtTest, ChildRowsAreWrittenWithTheCaseInOneTransaction) {
   EXPECT_EQ(edt->IBqryPrsSlOncDirEdt->RecordCount(), 1);
 }
 
+// Deleting a referral checks that referral only: a referral of the same case
+// that a course uses does not block the others.
+TEST_F(DMPrsSlOncEdtTest, ReferralDeleteChecksThatReferral) {
+  MsgRecorder rec;
+  auto dm = Open(18, -1);
+  ASSERT_TRUE(dm->SaveCase()) << rec.Texts().join("|").toStdString();
+  const int id = dm->PrsSlOncId();
+  ExecCommitted({QStringLiteral("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, PRSSLONC_ID) VALUES (123, 18, "
+                                "'01.03.2024', %1)").arg(id),
+                 QStringLiteral("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, PRSSLONC_ID) VALUES (124, 18, "
+                                "'02.03.2024', %1)").arg(id),
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSDIR_CD) VALUES (900, 18, 123)"});
+  auto edt = Open(18, id);
+  TDataSet* dirs = edt->IBqryPrsSlOncDirEdt;
+  ASSERT_EQ(dirs->RecordCount(), 2);
+  ASSERT_TRUE(dirs->Locate("PRSDIR_CD", 124));
+  rec.Clear();
+  EXPECT_TRUE(edt->DelDir()) << rec.Texts().join("|").toStdString();
+  EXPECT_EQ(dirs->RecordCount(), 1);
+  ASSERT_TRUE(dirs->Locate("PRSDIR_CD", 123));
+  EXPECT_FALSE(edt->DelDir());
+  EXPECT_EQ(rec.Last(), "Данное направление используется в качестве входящего у пациента: 18 в курсе лечения: 900!\r"
+                        "Удалите или замените входящее направление в курсе лечения.");
+  EXPECT_EQ(dirs->RecordCount(), 1);
+}
+
 }  // namespace
 
 // Bound to a course: the diagnosis offered is the first of the course's final

@@ -517,6 +517,81 @@ TEST_F(PrsSlOncEdtWinTest, MedicinesOnlyUnderDrugTherapyOrChemoradiation) {
   EXPECT_TRUE(ran);
 }
 
+// A new case whose first save failed is still not in the database: a
+// service added then asks to save the case first, and Cancel writes nothing.
+TEST_F(PrsSlOncEdtWinTest, ServiceAfterFailedFirstSaveAsks) {
+  ExecCommitted({"INSERT INTO ONCCNTR (ONCCNTR_ID, ONCCNTR_NAME) VALUES (1, 'Отказ')",
+                 "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME, ONCUSLTP_DT_BEG) VALUES (2, 'Лекарственное', "
+                 "'01.01.2020')"});
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  const int cases = Count("PERSSLONC");
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    TDtMdPrsSlOncEdt* dm = e->DataModule();
+    // Two contraindications of the same key: the first save fails and is rolled back.
+    for (int i = 0; i < 2; ++i) {
+      dm->PrepareCntr(3);
+      dm->PrsSlOncCntr.OncCntrId = 1;
+      dm->PostCntr(3);
+    }
+    e->UpdateActions();
+    ASSERT_TRUE(e->actApply->isEnabled());
+    e->actApply->trigger();
+    EXPECT_FALSE(rec.Boxes().empty());
+    EXPECT_EQ(Count("PERSSLONC"), cases);
+    EXPECT_FALSE(dm->CaseStored());
+    e->rdBthPrsSlOncUsl->click();
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      Choose(static_cast<TfrmPrsSlOncUslEdt*>(d)->cmbBxOncUslTp, 1);
+      PartOk(d);
+    });
+    rec.Clear();
+    rec.SetAnswer(false);
+    e->Ins[4]->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Случай ЗНО еще не записан в БД. Записать?"}));
+    EXPECT_TRUE(Parts.isEmpty());
+    EXPECT_EQ(Count("PERSSLONCUSL"), 0);
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncIns->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONCUSL"), 0);
+}
+
+// The medicines shown are those of the selected service, not of every
+// service of the case: a radiotherapy service lists none and deletes none.
+TEST_F(PrsSlOncEdtWinTest, MedicinesFollowTheirService) {
+  ExecCommitted({
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (12, 2, 2, 0)",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (13, 2, 3, 0)",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (10, 'sh001', 'Схема', "
+      "'01.01.2020')",
+      "INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD, MDPREP_NAME, MDPREP_DT_BEG) VALUES (20, '000123', 'Цисплатин', "
+      "'01.01.2020')",
+      "INSERT INTO PERSSLONCUSLMED (PRSSLONCUSLMD_ID, PRSSLONCUSL_ID, MDTHRSCH_ID, MDPREP_ID) VALUES (1, 12, 10, 20)",
+  });
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 2));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    TDtMdPrsSlOncEdt* dm = e->DataModule();
+    for (const auto& [type, medicines] : {std::pair{3, 0}, std::pair{2, 1}}) {
+      ASSERT_TRUE(dm->IBqryPrsSlOncUsl->Locate("ONCUSLTP_ID", type));
+      e->UpdateActions();
+      EXPECT_EQ(dm->IBqryPrsSlOncUslMed->RecordCount(), medicines) << type;
+      EXPECT_EQ(e->Del[5]->isEnabled(), medicines > 0) << type;
+    }
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONCUSLMED"), 1);
+}
+
 TEST_F(PrsSlOncEdtWinTest, EditorOfAnUnknownPatientShowsTheErrorAndCloses) {
   MsgRecorder rec;
   TDtMdPrsSlOncEdt dm(nullptr, DtMdObj(), 999, -1, QVariant(71), VarNull(), VarNull());
