@@ -641,6 +641,30 @@ TEST_F(AppointmentsTest, DeletingTheBlockerKeepsTheFailedCopy) {
   gGlbVar->LpuId = keptLpu;
 }
 
+// The menu's booking window books nobody in particular, whichever patient
+// the main window's shared object was last pointed at.
+TEST_F(AppointmentsTest, MenuWindowPrefillsNobody) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  Main->Person()->SetId(300);
+  ASSERT_TRUE(Main->Person()->LoadOnDate(gPrivVar->DtWork));
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->DtMdAppointments()->Person()->Id(), -1);
+  QString code = "?", surname = "?";
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    code = e->edPrsId->text();
+    surname = e->edPrsSurname->text();
+    e->btnCancel->click();
+  });
+  w->Sheet()->Tracks().front()->Segms().front()->MnItmPrsUslAdd()->trigger();
+  EXPECT_EQ(code, "");
+  EXPECT_EQ(surname, "");
+  EXPECT_EQ(Main->Person()->Id(), 300);
+}
+
 // The person handed in pre-fills new bookings; Id -1 pre-fills nothing.
 TEST_F(AppointmentsTest, PersonPrefillsNewBookings) {
   ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
