@@ -270,7 +270,7 @@ void TPrsUsl::LoadItems() {
   for (TPrsUslItm* i : FItems) i->AppendToTable();
 }
 
-void TPrsUsl::AssignFrom(TPrsUsl* source) {
+void TPrsUsl::CopyBookingFrom(const TPrsUsl* source) {
   FMMCnt = source->FMMCnt;
   FUslTmBeg = source->FUslTmBeg;
   FMMBeg = source->FMMBeg;
@@ -284,6 +284,10 @@ void TPrsUsl::AssignFrom(TPrsUsl* source) {
   FPhoneHome = source->FPhoneHome;
   FPhoneWork = source->FPhoneWork;
   if (!FDm) FDm = source->FDm;
+}
+
+void TPrsUsl::AssignFrom(TPrsUsl* source) {
+  CopyBookingFrom(source);
   // The services as stored under the source, with their payment sources; the
   // source's visit services realise the source only.
   const int id = FId;
@@ -298,23 +302,11 @@ void TPrsUsl::AssignFrom(TPrsUsl* source) {
 }
 
 void TPrsUsl::CopyStateFrom(const TPrsUsl* source) {
+  CopyBookingFrom(source);
   FId = source->FId;
-  FMMCnt = source->FMMCnt;
-  FUslTmBeg = source->FUslTmBeg;
-  FMMBeg = source->FMMBeg;
-  FPrsId = source->FPrsId;
-  FSurname = source->FSurname;
-  FName = source->FName;
-  FPatronymic = source->FPatronymic;
-  FSex = source->FSex;
-  FDtBirth = source->FDtBirth;
   FState = source->FState;
-  FVisTpId = source->FVisTpId;
-  FPhoneHome = source->FPhoneHome;
-  FPhoneWork = source->FPhoneWork;
   FUserDescr = source->FUserDescr;
   FVisExists = source->FVisExists;
-  if (!FDm) FDm = source->FDm;
   ClearItems();
   for (const TPrsUslItm* i : source->FItems) {
     auto* item = new TPrsUslItm(FDtMdObj);

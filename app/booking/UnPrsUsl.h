@@ -204,6 +204,8 @@ protected:
 
 private:
   void SaveRows();
+  // The person, time, length and visit kind of the source (no id, state or services).
+  void CopyBookingFrom(const TPrsUsl* source);
   // True when the booking's patient is registered; else the refusal is shown.
   bool PatientRegistered() const;
   TDtMdObj* FDtMdObj;

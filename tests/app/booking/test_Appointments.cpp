@@ -76,6 +76,7 @@ protected:
         "(501, 200, NULL, 540, 30, 'Сидоров', 'Олег')",
     });
     FKept = *gPrivVar;
+    FKeptLpu = gGlbVar->LpuId;
     gPrivVar->TimeSheetLPUId = 1;
     gPrivVar->TimeSheetPodrId = -1;
     gPrivVar->TimeSheetDtBeg = QDate(2020, 3, 1);
@@ -99,6 +100,7 @@ protected:
     gDtMdRef = nullptr;
     Ref.reset();
     *gPrivVar = FKept;
+    if (gGlbVar) gGlbVar->LpuId = FKeptLpu;  // the main window may have freed the settings
     BookingTest::TearDown();
   }
   TfrmAppointments* OpenFromMenu() {
@@ -118,6 +120,7 @@ protected:
   // days 05.03 and 06.03 are booked at 10:00 (510, 511), 07.03 holds only
   // 14:00-15:00, 08.03 is free.
   void CopyToDatesData() {
+    gGlbVar->LpuId = 1;  // the institution of the sheet; TearDown puts it back
     ExecCommitted({
         "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
         "'U200', 'B01', 'Приём', 1, '01.01.2000', 15)",
@@ -182,6 +185,7 @@ protected:
   std::unique_ptr<TfrmMnCorvina> Main;
   std::unique_ptr<TStringList> WndList;
   TPrivVar FKept;
+  int FKeptLpu = -1;
 };
 
 TEST_F(AppointmentsTest, MenuWindowListsZoomRefreshAndEsc) {
@@ -442,8 +446,6 @@ TEST_F(AppointmentsTest, PrintsRunTheirTemplates) {
 TEST_F(AppointmentsTest, CopyToDates) {
   CopyToDatesData();
   MsgRecorder rec;
-  const int keptLpu = gGlbVar->LpuId;
-  gGlbVar->LpuId = 1;
   TfrmAppointments* w = OpenFromMenu();
   ASSERT_NE(w, nullptr);
   auto box = [w](int id) { return FindBox(w, id); };
@@ -533,7 +535,6 @@ TEST_F(AppointmentsTest, CopyToDates) {
             1);
   EXPECT_EQ(w->lstBxErr->count(), 0);
   EXPECT_FALSE(w->actPrsUslErrEdit->isEnabled());
-  gGlbVar->LpuId = keptLpu;
 }
 
 // A copy made by "Вставить" or "Размножить" is a new, unrealised booking: the
@@ -542,8 +543,6 @@ TEST_F(AppointmentsTest, CopiesStartUnrealised) {
   CopyToDatesData();
   ExecCommitted({"UPDATE PERSUSLITM SET VISUSL_ID = 77 WHERE PRSUSL_ID = 502"});
   MsgRecorder rec;
-  const int keptLpu = gGlbVar->LpuId;
-  gGlbVar->LpuId = 1;
   for (const char* way : {"paste", "multiply"}) {
     SCOPED_TRACE(way);
     TfrmAppointments* w = OpenFromMenu();
@@ -581,7 +580,6 @@ TEST_F(AppointmentsTest, CopiesStartUnrealised) {
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  gGlbVar->LpuId = keptLpu;
 }
 
 // A patient choice that shows no column gives the sheet its default span of
@@ -614,8 +612,6 @@ TEST_F(AppointmentsTest, EmptyChoiceTakesTheDefaultHeight) {
 TEST_F(AppointmentsTest, DeletingTheBlockerKeepsTheFailedCopy) {
   CopyToDatesData();
   MsgRecorder rec;
-  const int keptLpu = gGlbVar->LpuId;
-  gGlbVar->LpuId = 1;
   TfrmAppointments* w = OpenFromMenu();
   ASSERT_NE(w, nullptr);
   ChoosePatient300(w);
@@ -638,7 +634,6 @@ TEST_F(AppointmentsTest, DeletingTheBlockerKeepsTheFailedCopy) {
   EXPECT_EQ(Count("PERSUSL", "WHERE PRS_ID = 300 AND TMSGM_ID = 203 AND PRSUSL_MM_BEG = 600"), 1)
       << rec.Texts().join('|').toStdString();
   EXPECT_EQ(w->lstBxErr->count(), 1);
-  gGlbVar->LpuId = keptLpu;
 }
 
 // The menu's booking window books nobody in particular, whichever patient

@@ -95,6 +95,14 @@ protected:
       if (b->PrsUslId() == id) return b;
     return nullptr;
   }
+  // Booking 500 with the sex and birth date a complete person needs, read
+  // again into its segment, with the real booking editor registered.
+  TPrsUsl* EditableBooking500() {
+    ExecCommitted({"UPDATE PERSUSL SET PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
+    if (!Segm(100)->LoadPrsUsl()) return nullptr;
+    RegisterPrsUslEdt();
+    return Box(100, 500);
+  }
   static TPrsUslItm* Item(TDtMdObj* obj, int uslId, const char* cd, int mm, const QVariant& annx = VarNull(),
                           const QVariant& visUsl = VarNull()) {
     auto* i = new TPrsUslItm(obj);
@@ -537,11 +545,8 @@ TEST_F(PrsUslTest, BookingEditor) {
 // its place and services as they were (a later drag stores those), while
 // what "Применить" stored stays with the box.
 TEST_F(PrsUslTest, CancelLeavesTheBoxAsItWas) {
-  ExecCommitted({"UPDATE PERSUSL SET PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
-  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
   MsgRecorder rec;
-  RegisterPrsUslEdt();
-  TPrsUsl* b = Box(100, 500);
+  TPrsUsl* b = EditableBooking500();
   ASSERT_NE(b, nullptr);
   const auto rename = [](TfrmPrsUslEdt* e) {
     e->edPrsSurname->setText("Петров");
@@ -599,11 +604,8 @@ TEST_F(PrsUslTest, CancelLeavesTheBoxAsItWas) {
 // A service code emptied in the service editor and cancelled leaves the
 // service: the booking's OK stores it, "Изменить" finds it again.
 TEST_F(PrsUslTest, ServiceEditorCancelKeepsTheService) {
-  ExecCommitted({"UPDATE PERSUSL SET PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
-  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
   MsgRecorder rec;
-  RegisterPrsUslEdt();
-  TPrsUsl* b = Box(100, 500);
+  TPrsUsl* b = EditableBooking500();
   ASSERT_NE(b, nullptr);
   QString reopened;
   OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
