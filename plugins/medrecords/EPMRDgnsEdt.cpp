@@ -177,7 +177,15 @@ void TfrmEPMRDgnsEdt::actOkExecute() {
   SetModalResult(QDialog::Accepted);
 }
 
+void TfrmEPMRDgnsEdt::SetDgns(TEPMRDgns* value) {
+  FDgns = value;
+  FPrior = value ? std::make_unique<TEPMRDgns>(*value) : nullptr;
+}
+
 void TfrmEPMRDgnsEdt::reject() {
+  // OK writes into the entry before its check: a cancel after a refused OK
+  // gives the entry back its values as they were.
+  if (FDgns && FPrior) *FDgns = *FPrior;
   // A new diagnosis appended by a refused OK leaves the list again.
   if (FAppended && FDgnsLst) {
     const int i = FDgnsLst->IndexOf(FDgns);

@@ -26,8 +26,9 @@ public:
   static constexpr int cModeEdit = 2, cModeAdd = 3;
   void SetMode(int value) { FMode = value; }
   // The edited diagnosis (not owned; in add mode the list takes it over
-  // when it is appended, see Appended).
-  void SetDgns(TEPMRDgns* value) { FDgns = value; }
+  // when it is appended, see Appended). Its values as given return when the
+  // dialog is cancelled.
+  void SetDgns(TEPMRDgns* value);
   void SetDgnsLst(TEPMROwnedLst<TEPMRDgns>* value) { FDgnsLst = value; }
   // In add mode: the diagnosis is in the list and owned by it.
   bool Appended() const { return FAppended; }
@@ -60,6 +61,7 @@ private:
   TEPMROwnedLst<TEPMRDgns>* FDgnsLst = nullptr;
   int FMode = 1;
   bool FAppended = false;
+  std::unique_ptr<TEPMRDgns> FPrior;
   bool FShowing = false;
   QString FLookedUpCd;
   std::unique_ptr<TDSCharLst> FDSCharLst;

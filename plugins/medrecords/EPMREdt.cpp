@@ -414,10 +414,28 @@ void TfrmEPMREdt::btnOkClick() {
   accept();
 }
 
+void TfrmEPMREdt::ApplyOrRestoreEnd(const QVariant& priorEnd) {
+  bool saved = false;
+  try {
+    saved = actApplyExecute();
+  } catch (...) {
+    FEPMR->DtTmEnd = priorEnd;
+    lblState->setText(StateText());
+    throw;
+  }
+  if (!saved) FEPMR->DtTmEnd = priorEnd;
+  lblState->setText(StateText());
+}
+
 void TfrmEPMREdt::actWriteExecute() {
   if (FEPMR->IsModified) return;
-  if (ExecEPMRWriteEdt(this, FEPMR)) actApplyExecute();
-  lblState->setText(StateText());
+  const QVariant prior = FEPMR->DtTmEnd;
+  if (ExecEPMRWriteEdt(this, FEPMR)) {
+    ApplyOrRestoreEnd(prior);
+  } else {
+    FEPMR->DtTmEnd = prior;
+    lblState->setText(StateText());
+  }
 }
 
 void TfrmEPMREdt::actUnWriteExecute() {
@@ -425,9 +443,7 @@ void TfrmEPMREdt::actUnWriteExecute() {
   if (!AskYesNo(QStringLiteral("Отменить подпись ЭПМЗ?"))) return;
   const QVariant prior = FEPMR->DtTmEnd;
   FEPMR->DtTmEnd = VarNull();
-  // A refused save leaves the record signed as it is stored.
-  if (!actApplyExecute()) FEPMR->DtTmEnd = prior;
-  lblState->setText(StateText());
+  ApplyOrRestoreEnd(prior);
 }
 
 void TfrmEPMREdt::actPrintExecute() {

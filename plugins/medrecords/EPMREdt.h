@@ -37,6 +37,9 @@ public:
   void CheckPodr();
   bool actApplyExecute();
   void btnOkClick();
+  // Saves the record; whenever nothing is saved (a refused check, a failed
+  // save, an error) its end returns to `priorEnd`, as it is stored.
+  void ApplyOrRestoreEnd(const QVariant& priorEnd);
   void actWriteExecute();
   void actUnWriteExecute();
   void actPrintExecute();

@@ -372,9 +372,10 @@ void TframeEPMR::ShowEPMR() {
   memEPMRDgns->clear();
   FFilling = false;
   FChangedByDialog = false;
+  // Flagged first: the load reads the stored values of flagged fields only.
+  FEPMRMap->LoadTpFixFields();
   QString message;
   if (!FEPMRMap->LoadEPMR(message)) ShowErrorMsg(message);
-  FEPMRMap->LoadTpFixFields();
   const int used = FEPMR->CountFixFields();
   ClearFixEdits();
   if (used == 0) {

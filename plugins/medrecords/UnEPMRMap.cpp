@@ -416,8 +416,11 @@ void TEPMRMap::LoadNPR46() {
 
 void TEPMRMap::LoadTpFixFields() {
   try {
-    TIBSQL* q = epmrMapRun(FDtMdObj, QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = :TP"),
-                           {{"TP", FEPMR->EPMRTpId}});
+    // A stored record's own template, whatever the caller set.
+    TIBSQL* q = epmrMapRun(FDtMdObj,
+                           QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = "
+                                          "COALESCE((SELECT EPMRTP_ID FROM EPMR WHERE EPMR_ID = :ID), :TP)"),
+                           {{"ID", FEPMR->Id}, {"TP", FEPMR->EPMRTpId}});
     std::vector<int> ids;
     for (; !q->Eof(); q->Next()) ids.push_back(q->Fields(0).AsInteger());
     q->Close();

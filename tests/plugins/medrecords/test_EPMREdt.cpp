@@ -4,6 +4,7 @@
 #include "EPMREdt.h"
 #include "EPMRFrameFixture.h"
 #include "EPMRTest.h"
+#include "EPMRWriteEdt.h"
 #include "ErrorCatcher.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -183,6 +185,65 @@ TEST_F(EPMREdtTest, SigningAndUnsigning) {
   EXPECT_EQ(errors.Messages.last(), "Нельзя изменить ЭПМЗ созданную другим пользователем!");
   EXPECT_FALSE(VarIsClear(R->DtTmEnd));
   EXPECT_FALSE(VarIsClear(ValueCommitted("SELECT EPMR_DTTM_END FROM EPMR WHERE EPMR_ID = 800")));
+}
+
+TEST_F(EPMREdtTest, AStoredRecordKeepsItsFixedValues) {
+  const QString rows = QStringLiteral("SELECT LIST(EPMRTPFXFLD_ID || '=' || EPMRFXFLD_VAL, ';') FROM (SELECT EPMRTPFXFLD_ID, "
+                                      "EPMRFXFLD_VAL FROM EPMRFIXFIELD WHERE EPMR_ID = 800 ORDER BY EPMRTPFXFLD_ID)");
+  const struct {
+    const char* Name;
+    bool Sign;
+  } cases[] = {{"notes changed, OK", false}, {"signed", true}};
+  for (const auto& c : cases) {
+    ErrorCatcher errors;
+    SetFixFields({1, 2, 4, 6, 7});
+    ExecCommitted({"DELETE FROM EPMRFIXFIELD", "DELETE FROM EPMR", "DELETE FROM USGRANT WHERE USER_ID = 2"});
+    SavedRecord();
+    QStringList fix;
+    for (const auto& [no, val] : std::vector<std::pair<int, const char*>>{{1, "120"}, {2, "24"}, {4, "36.6"}, {6, "120"}, {7, "80"}})
+      fix << QStringLiteral("INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (800, %1, %2)").arg(no).arg(val);
+    ExecCommitted(fix);
+    const QString before = ValueCommitted(rows).toString();
+    auto r = NewRecord();
+    r->Id = 800;
+    Open(std::move(r));
+    TframeEPMR* f = W->frameEPMR;
+    for (const auto& [no, text] : std::vector<std::pair<int, const char*>>{{1, "120"}, {2, "24"}, {4, "36.6"}, {6, "120"}, {7, "80"}}) {
+      ASSERT_NE(f->FixEdit(no), nullptr) << c.Name << " " << no;
+      EXPECT_EQ(f->FixEdit(no)->text(), text) << c.Name << " " << no;
+    }
+    EXPECT_FALSE(R->IsModified) << c.Name;
+    if (c.Sign) {
+      OnModal<TfrmEPMRWriteEdt>([](TfrmEPMRWriteEdt* d) { d->btnOk->click(); });
+      W->actWrite->trigger();
+      EXPECT_FALSE(VarIsClear(ValueCommitted("SELECT EPMR_DTTM_END FROM EPMR WHERE EPMR_ID = 800"))) << c.Name;
+    } else {
+      W->edNotes->end(false);
+      QTest::keyClicks(W->edNotes, " 2");
+      W->btnOk->click();
+      EXPECT_EQ(W->result(), QDialog::Accepted) << c.Name;
+      EXPECT_EQ(ValueCommitted("SELECT EPMR_NOTES FROM EPMR WHERE EPMR_ID = 800").toString(), "Старое 2") << c.Name;
+    }
+    EXPECT_EQ(ValueCommitted(rows).toString(), before) << c.Name;
+    EXPECT_TRUE(errors.Messages.isEmpty()) << c.Name << errors.Messages.join('\n').toStdString();
+    W.reset();
+  }
+}
+
+TEST_F(EPMREdtTest, ARefusedSignatureLeavesTheRecordOpen) {
+  ErrorCatcher errors;
+  const int id = SavedRecord(2);
+  auto r = NewRecord();
+  r->Id = id;
+  Open(std::move(r));
+  EXPECT_EQ(W->lblState->text(), "В работе");
+  OnModal<TfrmEPMRWriteEdt>([](TfrmEPMRWriteEdt* d) { d->btnOk->click(); });
+  W->actWrite->trigger();
+  ASSERT_FALSE(errors.Messages.isEmpty());
+  EXPECT_EQ(errors.Messages.last(), "Нельзя закрыть ЭПМЗ созданную другим пользователем!");
+  EXPECT_EQ(W->lblState->text(), "В работе");
+  EXPECT_TRUE(VarIsClear(R->DtTmEnd));
+  EXPECT_TRUE(VarIsClear(ValueCommitted("SELECT EPMR_DTTM_END FROM EPMR WHERE EPMR_ID = 800")));
 }
 
 TEST_F(EPMREdtTest, TheTemplateTestWindow) {

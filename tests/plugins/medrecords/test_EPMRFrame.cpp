@@ -139,11 +139,13 @@ TEST_F(EPMRFrameTest, FixedValuesAreReadAndStored) {
   ErrorCatcher errors;
   SetFixFields({1, 2, 3, 4, 5});
   Show();
-  Enter(Frame->FixEdit(1), "120");
+  R->IsModified = false;
+  QTest::keyClicks(Frame->FixEdit(1), "120");
+  QTest::keyClick(Frame->FixEdit(1), Qt::Key_Return);
+  EXPECT_TRUE(R->IsModified);  // a typed value is a change
   Enter(Frame->FixEdit(2), "24");
   EXPECT_EQ(Frame->FixEdit(3)->text(), "16.67");
   EXPECT_DOUBLE_EQ(R->Height(), 120);
-  EXPECT_TRUE(R->IsModified || true);
   // A cleared height stores -1.
   Enter(Frame->FixEdit(1), "");
   EXPECT_DOUBLE_EQ(R->Height(), -1);
@@ -380,6 +382,48 @@ TEST_F(EPMRFrameTest, DiagnosesAddedEditedAndDeleted) {
   };
   Frame->actAddDgns->trigger();
   EXPECT_EQ(R->Dgnss.Count(), 1);
+}
+
+TEST_F(EPMRFrameTest, ACancelledEditKeepsTheStoredDiagnosis) {
+  MsgRecorder msgs;
+  auto r = NewRecord();
+  for (const char* cd : {"A01", "J00"}) {
+    auto d = std::make_unique<TEPMRDgns>();
+    d->DsunCd = cd;
+    d->DstpCd = 2;
+    d->DstpText = "2, Сопутствующий";
+    d->DschCd = 1;
+    d->DschText = "Острое (1)";
+    d->DsNameJoin = QString(cd) == "A01" ? "A01 Тиф" : "J00 Назофарингит";
+    r->Dgnss.Add(std::move(d));
+  }
+  Show(std::move(r));
+  R->IsModified = false;
+  const QString rowText = Frame->lstBxDgns->item(1)->text();
+  Frame->lstBxDgns->setCurrentRow(1);
+  Frame->ExecDialog = [](QDialog* d) {
+    auto* dlg = static_cast<TfrmEPMRDgnsEdt*>(d);
+    dlg->show();
+    dlg->dbEdEhDSUnCd->setText("A01");
+    dlg->cmbBxDSTp->setCurrentIndex(0);
+    dlg->cmbBxDSCh->setCurrentIndex(2);
+    dlg->btnOk->click();
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->btnCancel->click();
+    return dlg->result();
+  };
+  Frame->actEdtDgns->trigger();
+  EXPECT_EQ(msgs.Last(), "Диагноз A01 уже присутствует в списке диагнозов!");
+  const TEPMRDgns* j = R->Dgnss.Items(1);
+  EXPECT_EQ(j->DsunCd, "J00");
+  EXPECT_EQ(j->DstpCd, 2);
+  EXPECT_EQ(j->DstpText, "2, Сопутствующий");
+  EXPECT_EQ(j->DschCd, 1);
+  EXPECT_EQ(j->DschText, "Острое (1)");
+  EXPECT_EQ(j->DsNameJoin, "J00 Назофарингит");
+  EXPECT_EQ(j->EditState, 0);
+  EXPECT_EQ(Frame->lstBxDgns->item(1)->text(), rowText);
+  EXPECT_FALSE(R->IsModified);
 }
 
 TEST_F(EPMRFrameTest, TheDiagnosisDialog) {
