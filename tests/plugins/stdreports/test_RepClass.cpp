@@ -153,6 +153,51 @@ TEST_F(RepClassTest, TheDayHospital) {
             "Состав больных в дневном стационаре, сроки и исходы лечения за период: 01.03.2024 - 31.03.2024");
 }
 
+// One course in every class of each section, neoplasms of C50 and D10 among
+// them: row 01 of a section is the sum of its class rows (Z not in it).
+TEST_F(RepClassTest, TheDayHospitalTotalsAreTheSumsOfTheClasses) {
+  QStringList sql;
+  int cs = 100;
+  const char* codes[] = {"A00", "C00", "C50", "D10", "D50", "E00", "F00", "G00", "H00", "H60", "I00", "J00",
+                         "K00", "L00", "M00", "N00", "O00", "P00", "Q00", "R00", "S00", "T98", "Z00"};
+  for (const int prs : {1, 2})  // an adult and a child
+    for (const char* cd : codes) {
+      if (prs == 1 && QByteArray(cd) == "P00") continue;  // the adult section has no perinatal row
+      sql << QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, USL_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, ISHDZAB_ID) "
+                            "VALUES (%1, 5, 60, %2, '11.03.2024', '12.03.2024', 1)")
+                 .arg(cs)
+                 .arg(prs)
+          << QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) VALUES (%1, 1, '%2', 1)")
+                 .arg(cs)
+                 .arg(QString::fromLatin1(cd));
+      ++cs;
+    }
+  ExecCommitted(sql);
+  Make();
+  ASSERT_TRUE(Run(10, "RepF14DS.fr3")) << Errors.Messages.join('\n').toStdString();
+  for (const QString section : {"2000", "2003"}) {
+    const QString last = section == "2000" ? "20 " : "21 ";
+    int total08 = 0, total10 = 0, sum08 = 0, sum10 = 0;
+    for (const QString& row : Rows({"RZD_NMB", "STR_NMB", "CNT_08", "CNT_10"})) {
+      if (row.section('|', 0, 0) != section) continue;
+      const QString nmb = row.section('|', 1, 1);
+      const int c08 = row.section('|', 2, 2).toInt(), c10 = row.section('|', 3, 3).toInt();
+      if (nmb == "01 ") {
+        total08 = c08;
+        total10 = c10;
+      } else if (nmb != last) {
+        sum08 += c08;
+        sum10 += c10;
+      }
+      if (nmb == "03 ") EXPECT_EQ(c08, 3) << section.toStdString();  // C00, C50, D10
+      if (nmb == "04 ") EXPECT_EQ(c08, 1) << section.toStdString();  // D50
+    }
+    EXPECT_EQ(total08, sum08) << section.toStdString();
+    EXPECT_EQ(total10, sum10) << section.toStdString();
+    EXPECT_GT(total08, 20) << section.toStdString();
+  }
+}
+
 TEST_F(RepClassTest, TheCostOfNosologies) {
   Make();
   ASSERT_TRUE(Run(31, "PersSlSumDS.fr3")) << Errors.Messages.join('\n').toStdString();

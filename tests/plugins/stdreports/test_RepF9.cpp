@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 class RepF9Test : public VantrelTest {
@@ -157,6 +158,44 @@ TEST_F(RepF9Test, TheSkinTable) {
   EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(),
             "Форма №9. Сведения о заболеваниях заразными кожными болезнями за период: 01.01.2024 - 31.12.2024");
   EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(), "По данным ЛПУ: Не задано");
+}
+
+// Every dermatophytosis is in the total and its sex rows; each "из них" row
+// stays within its total.
+TEST_F(RepF9Test, TheSkinTotalsHoldEveryDermatophytosis) {
+  QStringList sql;
+  int id = 100;
+  for (const int prs : {1, 6})  // a boy and a girl
+    for (const char* cd : {"B350", "B351", "B352", "B353", "B354", "B358"})
+      sql << QStringLiteral("INSERT INTO EXTRANOTIF (EXNTF_ID, DSUN_CD, EXNTF_DT, PRS_ID) VALUES (%1, '%2', '01.06.2024', %3)")
+                 .arg(id++)
+                 .arg(QString::fromLatin1(cd))
+                 .arg(prs);
+  ExecCommitted(sql);
+  Make();
+  Prm.IsPrmLPUChecked = false;
+  ASSERT_TRUE(Run(6)) << Errors.Messages.join('\n').toStdString();
+  const int all = ValueCommitted("SELECT COUNT(*) FROM EXTRANOTIF WHERE DSUN_CD STARTING WITH 'B35' AND EXNTF_DT "
+                                 "BETWEEN '01.01.2024' AND '31.12.2024'")
+                      .toInt();
+  ASSERT_EQ(all, 13);
+  std::map<QString, int> n;
+  for (const QString& row : Rows({"STR_NMB", "CNT_05"})) n[row.section('|', 0, 0)] = row.section('|', 1).toInt();
+  EXPECT_EQ(n["01"], all);
+  EXPECT_EQ(n["02"] + n["03"], all);
+  EXPECT_EQ(n["02"], 6);
+  // microsporia and trichophytosis, then the feet and hands, by sex
+  const struct {
+    const char* row;
+    const char* total;
+    int count;
+  } within[] = {{"04", "02", 2}, {"05", "03", 3}, {"06", "02", 1}, {"07", "03", 1},
+                {"08", "01", 6}, {"09", "02", 3}, {"10", "03", 3}};
+  for (const auto& w : within) {
+    EXPECT_EQ(n[w.row], w.count) << w.row;
+    EXPECT_LE(n[w.row], n[w.total]) << w.row;
+  }
+  EXPECT_EQ(n["09"] + n["10"], n["08"]);
 }
 
 // The cells of one statement per row equal the counts of one statement per
