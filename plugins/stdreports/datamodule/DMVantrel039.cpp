@@ -93,8 +93,7 @@ struct TV039Counts {
     for (int i = 0; i < cV039Slots; ++i) counts << QVariant();
     for (int c = 0; c < int(Cols.size()); ++c) {
       const int slot = Cols[size_t(c)].first;
-      const int n = q.Field(first + c)->Value().toInt();
-      counts[slot] = counts[slot].isNull() ? QVariant(n) : QVariant(counts[slot].toInt() + n);
+      counts[slot] = q.Field(first + c)->Value().toInt();
     }
   }
 };
@@ -151,11 +150,13 @@ TV039Counts V039Columns() {
       add(18, {QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p)});
       return;
     }
-    add(slot, {pay ? QStringLiteral("((VisUsl.TPP_CD = %1) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
-                   : QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p),
-               QStringLiteral("(VisUsl.PRSSL_ID IS NULL)")});
-    add(slot, {pay ? QStringLiteral("((PersSl.TPP_CD = %1) OR (PersSl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
-                   : QStringLiteral("(PersSl.TPP_CD = %1)").arg(p)});
+    // A service row of the payment outside a case, or one in a case of the
+    // payment: one count, so a visit with both counts once.
+    const QString outside = pay ? QStringLiteral("((VisUsl.TPP_CD = %1) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
+                                : QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p);
+    const QString inCase = pay ? QStringLiteral("((PersSl.TPP_CD = %1) OR (PersSl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
+                               : QStringLiteral("(PersSl.TPP_CD = %1)").arg(p);
+    add(slot, {QStringLiteral("((%1 AND (VisUsl.PRSSL_ID IS NULL)) OR %2)").arg(outside, inCase)});
   };
   const qint16 none = -1;
   payment(15, "TPP_OMS", gGlbVar ? gGlbVar->TppCdOms : none, false);

@@ -373,7 +373,9 @@ TDataSet* TRepFMPPAppExt::BuildDataSet() {
     }
     StartIndic(2, QStringLiteral("Подготовка отчета..."));
     CountStatements(true, [&](const QString& row, const QString& goal, const QString& podr, int cnt, double v) {
-      for (const QString& key : {keyOf(row, QString(), podr), keyOf(row, goal, podr), keyOf(cFmppTotal, QString(), podr)}) {
+      QStringList keys{keyOf(row, QString(), podr), keyOf(row, goal, podr), keyOf(cFmppTotal, QString(), podr)};
+      keys.removeDuplicates();  // without a goal the first two are one line: it takes the amount once
+      for (const QString& key : keys) {
         auto it = amounts.find(key);
         if (it == amounts.end()) {
           order << key;

@@ -149,11 +149,12 @@ TEST_F(RepF039Test, TheSlotsEqualOneStatementPerSlot) {
       {12, {base.arg("") + disease + age + ">= 60)" + home}},
       {13, {base.arg("") + other + age + "BETWEEN 0 AND 17)" + home}},
       {14, {base.arg("") + other + age + "BETWEEN 0 AND 1)" + home}},
-      {15, {base.arg("") + " AND (VisUsl.TPP_CD = 1) AND (VisUsl.PRSSL_ID IS NULL)", base.arg(sl) + " AND (PersSl.TPP_CD = 1)"}},
-      {16, {base.arg("") + " AND (VisUsl.TPP_CD = 2) AND (VisUsl.PRSSL_ID IS NULL)", base.arg(sl) + " AND (PersSl.TPP_CD = 2)"}},
+      // A service row of the payment outside a case or one in a case of it: one count.
+      {15, {base.arg(sl) + " AND (((VisUsl.TPP_CD = 1) AND (VisUsl.PRSSL_ID IS NULL)) OR (PersSl.TPP_CD = 1))"}},
+      {16, {base.arg(sl) + " AND (((VisUsl.TPP_CD = 2) AND (VisUsl.PRSSL_ID IS NULL)) OR (PersSl.TPP_CD = 2))"}},
       {17,
-       {base.arg("") + " AND ((VisUsl.TPP_CD = 3) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL)) AND (VisUsl.PRSSL_ID IS NULL)",
-        base.arg(sl) + " AND ((PersSl.TPP_CD = 3) OR (PersSl.CNTRCTANNX_ID IS NOT NULL))"}},
+       {base.arg(sl) + " AND ((((VisUsl.TPP_CD = 3) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL)) AND (VisUsl.PRSSL_ID IS NULL)) OR "
+                       "((PersSl.TPP_CD = 3) OR (PersSl.CNTRCTANNX_ID IS NOT NULL)))"}},
       {18, {base.arg("") + " AND (VisUsl.TPP_CD = 4)"}},
   };
   TIBQuery q(nullptr);
@@ -173,6 +174,19 @@ TEST_F(RepF039Test, TheSlotsEqualOneStatementPerSlot) {
   EXPECT_EQ(Joined(Count(1)).section('|', 0, 0), "2");
   EXPECT_EQ(Joined(Count(1, 2)).section('|', 0, 0), "1");
   EXPECT_EQ(Joined(Count(-1, 1)).section('|', 0, 0), "2");
+}
+
+// A visit with a compulsory-insurance service outside a case and another in
+// a case of that payment is one visit of the payment column.
+TEST_F(RepF039Test, AVisitOfBothHalvesOfAPaymentCountsOnce) {
+  Make();
+  const int before = Count()[15].toInt();
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, LPU_ID, PODR_ID, PRS_CD, VIS_DT, VISGL_CD, MDPRSSET_ID) VALUES (8, 5, 1, "
+                 "3, '03.03.2024 09:00', 2, 200)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, PRSSL_ID) VALUES (80, 8, 7, 1, NULL)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, PRSSL_ID) VALUES (81, 8, 7, 9, 50)"});
+  const QVariantList counts = Count();
+  EXPECT_EQ(counts[15].toInt(), before + 1);
 }
 
 // The settings: no home services (empty or "-1") leaves the home columns

@@ -9,12 +9,14 @@
 #include "VantrelTest.h"
 #include "VarUtils.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // One registry row: case (0: a visit outside a case), first visit and the
 // number of visits of the case, patient (2: born 15.06.2006), service,
-// profile, sum, goal, staff set, department, case or visit date.
+// profile, sum, goal (0: none), staff set, department, case or visit date.
 struct TFmppTestRow {
   int prssl, vismd, visits, prs, usl, prf;
   double sm;
@@ -92,7 +94,7 @@ protected:
                  .arg(r.usl)
                  .arg(r.prf)
                  .arg(r.sm)
-                 .arg(r.goal)
+                 .arg(r.goal ? QString::number(r.goal) : QStringLiteral("NULL"))
                  .arg(r.staff)
                  .arg(r.podr ? QString::number(r.podr) : QStringLiteral("NULL"));
     }
@@ -197,6 +199,35 @@ TEST_F(RepFMPPTest, AmountsByGoalAgeAndUnmatchedProfiles) {
   ext.GetRepPrmDescr(descr);
   EXPECT_EQ(descr, "Вид счета: ");
   EXPECT_FALSE(ext.SqlText.contains("OSSIDACCTP_ID"));
+}
+
+// A registry row without goal: its line by department takes it once, and
+// the total of each department is the sum of its lines.
+TEST_F(RepFMPPTest, TheTotalByDepartmentIsTheSumOfItsLines) {
+  Enter({{1, 1, 3, 2, 10, 29, 300, 2, 1, 1, "14.06.2024"},
+         {0, 5, 1, 1, 10, 29, 70, 0, 1, 1, "20.06.2024"},
+         {0, 6, 1, 1, 11, 97, 40, 0, 2, 0, "20.06.2024"},
+         {0, 7, 1, 1, 10, 53, 50, 1, 1, 0, "20.06.2024"}});
+  Prm.OssidHdIdBeg = Prm.OssidHdIdEnd = 202406;
+  TRepFMPPAppExt ext(Obj->DtMdObj(), &Prm);
+  ASSERT_NE(ext.BuildDataSet(), nullptr) << Errors.Messages.join('\n').toStdString();
+  TClientDataSet& ds = *ext.clDSSel;
+  std::map<QString, std::array<double, 14>> sums, totals;
+  int lines = 0;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    if (!VarToStr(ds.FieldValue("VISGL_CD")).isEmpty()) continue;
+    const QString podr = VarToStr(ds.FieldValue("PODR_CD_JOIN"));
+    const bool total = VarToStr(ds.FieldValue("STR_NMB")) == "41";
+    auto& target = (total ? totals : sums)[podr];
+    for (int c = 7; c <= 20; ++c) target[size_t(c - 7)] += ds.FieldValue(QStringLiteral("CNT_%1").arg(c, 2, 10, QLatin1Char('0'))).toDouble();
+    lines += !total;
+  }
+  EXPECT_GT(lines, 3);
+  ASSERT_EQ(totals.size(), 2u);
+  for (const auto& [podr, t] : totals)
+    for (size_t c = 0; c < t.size(); ++c) EXPECT_DOUBLE_EQ(t[c], sums[podr][c]) << podr.toStdString() << " CNT_" << c + 7;
+  EXPECT_DOUBLE_EQ(totals["П1"][0], 370);
+  EXPECT_DOUBLE_EQ(sums[""][0], 90);
 }
 
 TEST_F(RepFMPPTest, NothingUnmatchedAndTheAccountKind) {
