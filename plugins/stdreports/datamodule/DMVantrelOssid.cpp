@@ -234,7 +234,7 @@ TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEn
 bool TDtMdVantrel::CreateUslTerrDS(QString& errText) {
   try {
     TClientDataSet& ds = *clDSSel;
-    VantrelDefineTable(ds, {{"USL_ID", ftSmallint, 0},   {"USL_CD_JOIN", ftString, 32}, {"USL_NAME_JOIN", ftString, 320},
+    VantrelDefineTable(ds, {{"USL_ID", ftInteger, 0},    {"USL_CD_JOIN", ftString, 32}, {"USL_NAME_JOIN", ftString, 320},
                        {"SIZE_NAME_SH", ftString, 16}, {"SELR_CD", ftSmallint, 0}, {"CLCR_CD_LST", ftString, 16},
                        {"USLPR_PRICE", ftBCD, 2},   {"QTTY_TERR", ftBCD, 2},     {"CNT_TERR", ftInteger, 0},
                        {"SM_TERR", ftBCD, 2},       {"QTTY_INOG", ftBCD, 2},     {"CNT_INOG", ftInteger, 0},

@@ -258,10 +258,12 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
       "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, '02', 'Хирургия')",
       "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (20, 'Б01', 'Прием')",
       "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (21, 'Б02', 'Операция')",
+      // A service id beyond 16 bits.
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (40000, 'Б03', 'Осмотр')",
       "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1980')",
   };
   // service, department, quantity, sum
-  for (const char* r : {"20, 2, 2, 200", "21, 3, 1, 500"})
+  for (const char* r : {"20, 2, 2, 200", "21, 3, 1, 500", "40000, 1, 3, 330"})
     sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, SELR_CD, "
                           "CLCR_CD, INSC_CD, PRS_CD, USL_ID_OSSID, PODR_ID, VISUSL_QTY, USL_SM) VALUES (202403, 1, 0, "
                           "1, '01.03.2024', 1, 5, 1, 1, %1)")
@@ -277,7 +279,9 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
   Prm.IsShowPrmDlg = true;
   Prm.RepFileName.Set(ReportTemplate("OssidPrfLst.fr3"));
   ASSERT_TRUE(Obj->RunSlot(40)) << Errors.Messages.join('\n').toStdString();
-  EXPECT_EQ(Rows({"USL_CD_JOIN", "QTTY_TERR", "SM_TERR", "USLPR_PRICE"}), QStringList{"Б01|2|200|100"});
+  EXPECT_EQ(Rows({"USL_ID", "USL_CD_JOIN", "QTTY_TERR", "SM_TERR", "USLPR_PRICE"}),
+            (QStringList{"20|Б01|2|200|100", "40000|Б03|3|330|110"}));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(),
             "Вид оплаты: 1; Вид счета: Первичный; Подразделение: 01: Терапия; Возраст: 0 - 120 лет");
 }
