@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -10,13 +11,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "AppType.h"
+#include "CodePage.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "StrList.h"
@@ -105,6 +107,7 @@ TfrmPrmEPMRTpItmVal::TfrmPrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
     }
   });
   connect(btnClearText, &QPushButton::clicked, mmText, &QPlainTextEdit::clear);
+  ChooseTextFile = [this] { return EPMRChooseTextFile(this); };
   connect(btnLoadFile, &QPushButton::clicked, this, &TfrmPrmEPMRTpItmVal::LoadFile);
   connect(btnOk, &QPushButton::clicked, this, &TfrmPrmEPMRTpItmVal::Ok);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,18 +198,27 @@ void TfrmPrmEPMRTpItmVal::Ok() {
 }
 
 void TfrmPrmEPMRTpItmVal::LoadFile() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, QString(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-      QStringLiteral("TXT файл (*.txt);;Все файлы (*.*)"));
-  if (path.isEmpty()) return;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    ShowErrorMsg(f.errorString());
-    return;
+  const QString path = ChooseTextFile ? ChooseTextFile() : QString();
+  QString text;
+  if (path.isEmpty() || !EPMRReadTextFile(path, text)) return;
+  mmText->setPlainText(text);
+}
+
+QString EPMRChooseTextFile(QWidget* parent) {
+  return QFileDialog::getOpenFileName(parent, QString(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                      QStringLiteral("TXT файл (*.txt);;Все файлы (*.*)"));
+}
+
+bool EPMRReadTextFile(const QString& path, QString& text) {
+  QFile file(path);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    ShowErrorMsg(QStringLiteral("Ошибка чтения файла %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
   }
-  mmText->clear();
-  QTextStream in(&f);
-  while (!in.atEnd()) mmText->appendPlainText(in.readLine());
+  text = DecodeUtf8Or1251(bytes).split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))).join(QLatin1Char('\n'));
+  return true;
 }
 
 void TfrmPrmEPMRTpItmVal::closeEvent(QCloseEvent* event) {

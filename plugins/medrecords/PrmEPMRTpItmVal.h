@@ -16,6 +16,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TStringList;
 
+// The text files of record items: the open dialog (text files first), and
+// the reading: UTF-8 or Windows-1251, lines joined by '\n'. A file that
+// cannot be read shows "Ошибка чтения файла %1: %2" and gives false.
+QString EPMRChooseTextFile(QWidget* parent);
+bool EPMRReadTextFile(const QString& path, QString& text);
+
 class TfrmPrmEPMRTpItmVal : public TFormBase {
   Q_OBJECT
 public:
@@ -50,6 +56,8 @@ public:
   QPushButton* btnOk;
   QPushButton* btnCancel;
   QPushButton* btnHelp;
+  // The file "Загрузить из файла" reads (tests answer it); empty: none.
+  std::function<QString()> ChooseTextFile;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -5,10 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,9 +15,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,7 +26,6 @@
 #include "AppHandlers.h"
 #include "AppScale.h"
 #include "AppType.h"
-#include "CodePage.h"
 #include "ConvText.h"
 #include "DMImage.h"
 #include "DTools2Msg.h"
@@ -40,6 +34,7 @@
 #include "EPMRGetPhysDevel.h"
 #include "EPMRGetPkzNPR.h"
 #include "EPMRGetPkzNPR46.h"
+#include "PrmEPMRTpItmVal.h"
 #include "RepPrmListBox.h"
 #include "UnEPMR.h"
 #include "UnEPMRInd.h"
@@ -349,10 +344,7 @@ TframeEPMR::TframeEPMR(QWidget* parent) : QWidget(parent) {
     UpdateActions();
   });
   connect(cmbBxEPMRTpOptVal, QOverload<int>::of(&QComboBox::activated), this, [this] { cmbBxEPMRTpOptValClick(); });
-  ChooseTextFile = [this] {
-    return QFileDialog::getOpenFileName(this, QString(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                        QStringLiteral("TXT файл (*.txt);;Все файлы (*.*)"));
-  };
+  ChooseTextFile = [this] { return EPMRChooseTextFile(this); };
   ExecDialog = [](QDialog* d) { return d->exec(); };
   ShowItemValue(nullptr);
   UpdateActions();
@@ -691,20 +683,10 @@ void TframeEPMR::actEPMRTpItmHistoryExecute() { ShowInfoMsg(QStringLiteral("Из
 
 void TframeEPMR::actEPMRTpItmTxtLoadFileExecute() {
   const QString path = ChooseTextFile ? ChooseTextFile() : QString();
-  if (path.isEmpty()) return;
+  QString text;
   // The file is read as text and fills the memo only.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowErrorMsg(QStringLiteral("Ошибка чтения файла %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ShowErrorMsg(QStringLiteral("Ошибка чтения файла %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return;
-  }
-  const QStringList lines = DecodeUtf8Or1251(bytes).split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
-  memEPMRIndVTxt->setPlainText(lines.join(QLatin1Char('\n')));
+  if (path.isEmpty() || !EPMRReadTextFile(path, text)) return;
+  memEPMRIndVTxt->setPlainText(text);
   memEPMRIndVTxtExit();
 }
 

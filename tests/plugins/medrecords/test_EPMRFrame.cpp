@@ -2,6 +2,7 @@
 // items and their values, filling by default and from an earlier record,
 // the diagnoses and the development buttons; the diagnosis and closing
 // dialogs and the earlier-record list.
+#include "CodePage.h"
 #include "ConvText.h"
 #include "EPMRDgnsEdt.h"
 #include "EPMRFrameFixture.h"
@@ -424,6 +425,28 @@ TEST_F(EPMRFrameTest, ACancelledEditKeepsTheStoredDiagnosis) {
   EXPECT_EQ(j->EditState, 0);
   EXPECT_EQ(Frame->lstBxDgns->item(1)->text(), rowText);
   EXPECT_FALSE(R->IsModified);
+}
+
+// The chooser's "Загрузить из файла" reads as the frame does: a Windows-1251
+// file unchanged, a missing file with the frame's message.
+TEST_F(EPMRFrameTest, TheChooserLoadsATextFileAsTheFrameDoes) {
+  MsgRecorder msgs;
+  const QString file = TempDir() + "/chooser_1251.txt";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToCp1251(QStringLiteral("Жалоб нет")));
+  }
+  TfrmPrmEPMRTpItmVal d;
+  d.show();
+  d.ChooseTextFile = [file] { return file; };
+  d.btnLoadFile->click();
+  EXPECT_EQ(d.mmText->toPlainText(), "Жалоб нет");
+  d.ChooseTextFile = [] { return QStringLiteral("/nonexistent/нет.txt"); };
+  d.btnLoadFile->click();
+  ASSERT_EQ(msgs.Boxes().size(), 1u);
+  EXPECT_TRUE(msgs.Last().startsWith("Ошибка чтения файла /nonexistent/нет.txt: ")) << msgs.Last().toStdString();
+  EXPECT_EQ(d.mmText->toPlainText(), "Жалоб нет");
 }
 
 TEST_F(EPMRFrameTest, TheDiagnosisDialog) {
