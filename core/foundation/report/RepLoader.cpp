@@ -189,8 +189,10 @@ private:
     ReadFrame(v->Frame, *kind);
     v->Fill = Color("fill", QColor());
     v->WordWrap = Flag("wrap", true);
-    if (Attr("stretch") == u"band") v->StretchToBand = true;
-    else v->StretchToFit = Flag("stretch", false);
+    // "band": as tall as the band; "both": grows with its text and is as tall as the band.
+    const QString stretch = Attr("stretch");
+    v->StretchToBand = stretch == u"band" || stretch == u"both";
+    if (stretch != u"band") v->StretchToFit = stretch == u"both" || Flag("stretch", false);
     v->DisplayFormat = Attr("format");
     v->TagStr = Attr("tag");
     v->SetVisible(Flag("visible", true));

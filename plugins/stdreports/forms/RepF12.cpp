@@ -187,6 +187,15 @@ bool TRepF12::CalcDataSet(int lpuId, bool prmUchSetChecked, const QDate& dtBeg, 
   }
 }
 
+bool TRepF12::Build(int lpuId, bool prmUchSetChecked, const QDate& dtBeg, const QDate& dtEnd, const QString& uchCdSet,
+                    std::int16_t uslGrpCd, bool prmVisGlSetChecked, const QString& visGlIdSet, bool isPrmTpPayChecked,
+                    const QString& tppIdSet, const QString& dschCdFirstSet) {
+  const bool ok = CalcDataSet(lpuId, prmUchSetChecked, dtBeg, dtEnd, uchCdSet, uslGrpCd, prmVisGlSetChecked, visGlIdSet,
+                              isPrmTpPayChecked, tppIdSet, dschCdFirstSet);
+  frmIndic->close();
+  return ok;
+}
+
 void TRepF12::CountGroup(TRun& run, int group) {
   const QString disTable = F12DisTable(group), zTable = F12ZTable(group), prsTable = F12PatientTable(group);
   const QString ageVis = F12AgeCond(group, QStringLiteral("VisMed.VIS_DT"), RetireAgeMen, RetireAgeWomen);

@@ -40,13 +40,11 @@ public:
   bool CalcDataSet(int lpuId, bool prmUchSetChecked, const QDate& dtBeg, const QDate& dtEnd, const QString& uchCdSet,
                    std::int16_t uslGrpCd, bool prmVisGlSetChecked, const QString& visGlIdSet, bool isPrmTpPayChecked,
                    const QString& tppIdSet, const QString& dschCdFirstSet);
-  // The names the report operation uses.
+  // The names the report operation uses; the progress window closes when
+  // the counting ends, so it never stands over the preview.
   bool Build(int lpuId, bool prmUchSetChecked, const QDate& dtBeg, const QDate& dtEnd, const QString& uchCdSet,
              std::int16_t uslGrpCd, bool prmVisGlSetChecked, const QString& visGlIdSet, bool isPrmTpPayChecked,
-             const QString& tppIdSet, const QString& dschCdFirstSet) {
-    return CalcDataSet(lpuId, prmUchSetChecked, dtBeg, dtEnd, uchCdSet, uslGrpCd, prmVisGlSetChecked, visGlIdSet,
-                       isPrmTpPayChecked, tppIdSet, dschCdFirstSet);
-  }
+             const QString& tppIdSet, const QString& dschCdFirstSet);
   const QString& ErrMsg() const { return ErrText; }
   std::uint16_t AgeMen() const { return RetireAgeMen; }
   std::uint16_t AgeWomen() const { return RetireAgeWomen; }

@@ -220,6 +220,23 @@ TEST_F(RepClassTest, TheCostOfNosologies) {
   for (const auto& c : cases)
     EXPECT_EQ(Row(key, cols, QString::fromLatin1(c.row)), c.value)
         << c.row << " " << Row(key, cols, QString::fromLatin1(c.row)).toStdString();
+  // The print: money and averages with two decimals, the averages of types 2 and 3 among them.
+  const QStringList& shown = Shown[0];
+  const int row01 = int(shown.indexOf("Классы - всего"));
+  ASSERT_GE(row01, 0);
+  // name, number, codes, then CNT_04 ... CNT_13, CNT_20 ... CNT_25
+  const auto cells = [&shown](const QString& name) {
+    const int at = int(shown.indexOf(name));
+    return at < 0 ? QStringList() : shown.mid(at, 19);
+  };
+  const QStringList all = cells("Классы - всего"), none = cells("Некоторые инфекционные и паразитные болезни");
+  ASSERT_EQ(all.size(), 19);
+  ASSERT_EQ(none.size(), 19);
+  EXPECT_EQ(all.mid(3, 3).join('|'), "3|1|31.00");
+  EXPECT_EQ(all.mid(13, 6).join('|').remove(QChar(0xA0)).remove(' '), "3|1.30|433.47|2|7.50|3750.25");
+  EXPECT_EQ(QString(all[9]).remove(QChar(0xA0)).remove(' '), "31000.55");  // the type-2 average
+  EXPECT_EQ(none.mid(13, 6).join('|'), "0|0.00||0|0.00|");
+  EXPECT_TRUE(shown.contains("Тип 2 ср.") && shown.contains("Тип 3 ср."));
   EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(),
             "Стоимость нозологий за законченный случай лечения за период: 2024.01 - 2024.03");
   const QString descr = Rec.VariableAnswer("RepPrmDescr").toString();

@@ -9,7 +9,10 @@
 #include "VantrelTest.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QFile>
+#include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +114,66 @@ TEST_F(RepF12Show, TheRowsLandInTheirSectionsAndPrintOnTheirPages) {
   EXPECT_EQ(pages, (QStringList{"Page1000", "Page1100", "Page1500", "Page1600", "Page2000", "Page2100", "Page3000",
                                 "Page3100", "Page4000", "Page4100"}));
   report.ClearDataSets();
+}
+
+// A row whose name or codes wrap: every cell of the row has its top and its
+// bottom, so the frames of the row line up.
+TEST_F(RepF12Show, TheCellsOfAWrappingRowLineUp) {
+  TClientDataSet src(QStringLiteral("clDSSel"));
+  for (const char* f : {"SECTION_NMB", "STR_NMB", "STR_NAME", "DSUN_CD_LST"})
+    src.FieldDefs.Add(QString::fromLatin1(f), ftString, 255);
+  for (int c = 4; c <= 16; ++c) src.FieldDefs.Add(QStringLiteral("CNT_%1").arg(c), ftInteger);
+  src.CreateDataSet();
+  const struct {
+    const char* nmb;
+    QString name, codes;
+  } rows[] = {
+      {"3.1.1", QString(12, QChar(u'ж')).append(' ').repeated(8), "J00"},
+      {"4.0", "Коротко", "A00-B99, C00-D48, D50-D89, E00-E90, F00-F99, G00-G99, H00-H59"},
+  };
+  for (const auto& r : rows) {
+    src.Append();
+    src.FieldByName("SECTION_NMB")->SetValue(QStringLiteral("1000"));
+    src.FieldByName("STR_NMB")->SetValue(QString::fromLatin1(r.nmb));
+    src.FieldByName("STR_NAME")->SetValue(r.name);
+    src.FieldByName("DSUN_CD_LST")->SetValue(r.codes);
+    src.FieldByName("CNT_4")->SetValue(1);
+    src.Post();
+  }
+  TF12SectionSets sets;
+  SplitF12Sections(src, sets);
+  TfrxReport report;
+  report.LoadFromFile(ReportTemplate("RepF12.fr3"), true);
+  BindF12Sections(report, sets, 56, 61);
+  report.OnGetValue = [](const QString&, QVariant& value) { value = QString(); };
+  report.PrepareReport();
+  std::map<int, std::vector<const TRepPreparedObj*>> byTop;  // the cells of each row, by their top in 0.01 mm
+  for (const TRepPreparedPage& page : report.PreparedPages())
+    for (const TRepPreparedObj& o : page.Objects)
+      if (o.BandName == "MasterData1000") byTop[int(std::lround(o.Rect.top() * 100))].push_back(&o);
+  ASSERT_EQ(byTop.size(), 2u);
+  for (const auto& [top, cells] : byTop) {
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_GT(cells[0]->Rect.height(), 6) << top;  // it wraps
+    for (const TRepPreparedObj* o : cells)
+      EXPECT_NEAR(o->Rect.bottom(), cells[0]->Rect.bottom(), 1e-6) << o->Name.toStdString() << " " << top;
+  }
+  report.ClearDataSets();
+}
+
+// The progress window closes when the counting ends: none stands over the preview.
+TEST_F(RepF12Show, NoProgressWindowOverThePreview) {
+  Make();
+  Prm.RepFileName.Set(ReportTemplate("RepF12.fr3"));
+  Prm.IsShowPrmDlg = true;
+  int shown = 0, indics = 0;
+  RepSetShowHandler([&](TfrxReport&) {
+    ++shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) indics += w->objectName() == "frmIndic" && w->isVisible();
+  });
+  ASSERT_TRUE(Run7(QDate(2019, 12, 31))) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(indics, 0);
 }
 
 // Slot 7 with the real counts: the headings of the year's retirement ages,

@@ -282,6 +282,16 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
   EXPECT_EQ(Rows({"USL_ID", "USL_CD_JOIN", "QTTY_TERR", "SM_TERR", "USLPR_PRICE"}),
             (QStringList{"20|Б01|2|200|100", "40000|Б03|3|330|110"}));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  // The print: prices and sums with two decimals, the total count in its column.
+  ASSERT_EQ(Shown.size(), 1u);
+  const int row = int(Shown[0].indexOf("Б03"));
+  ASSERT_GE(row, 0);
+  const QStringList cells = Shown[0].mid(row, 14);
+  EXPECT_EQ(cells[4], "110.00");
+  EXPECT_EQ(cells[7], "330.00");
+  EXPECT_EQ(cells[12], Rows({"C_CNT"}).value(1));
+  EXPECT_EQ(cells[13], "330.00");
+  EXPECT_TRUE(Shown[0].contains("Число всего"));
   EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(),
             "Вид оплаты: 1; Вид счета: Первичный; Подразделение: 01: Терапия; Возраст: 0 - 120 лет");
 }
