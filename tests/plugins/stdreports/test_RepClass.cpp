@@ -189,8 +189,11 @@ TEST_F(RepClassTest, TheDayHospitalTotalsAreTheSumsOfTheClasses) {
         sum08 += c08;
         sum10 += c10;
       }
-      if (nmb == "03 ") EXPECT_EQ(c08, 3) << section.toStdString();  // C00, C50, D10
-      if (nmb == "04 ") EXPECT_EQ(c08, 1) << section.toStdString();  // D50
+      if (nmb == "03 ") {
+        EXPECT_EQ(c08, 3) << section.toStdString();  // C00, C50, D10
+      } else if (nmb == "04 ") {
+        EXPECT_EQ(c08, 1) << section.toStdString();  // D50
+      }
     }
     EXPECT_EQ(total08, sum08) << section.toStdString();
     EXPECT_EQ(total10, sum10) << section.toStdString();
