@@ -41,6 +41,13 @@ protected:
         if (t.contains(text)) return true;
     return false;
   }
+  // RepF12.fr3 bound to the sections and prepared; the data module's variables empty.
+  static void PrepareF12(TfrxReport& report, TF12SectionSets& sets) {
+    report.LoadFromFile(ReportTemplate("RepF12.fr3"), true);
+    BindF12Sections(report, sets, 56, 61);
+    report.OnGetValue = [](const QString&, QVariant& value) { value = QString(); };
+    report.PrepareReport();
+  }
   void ExpectNothingLeft() {
     TDtMdVantrel& dm = *Obj->DtMdVantrel();
     EXPECT_TRUE(dm.frxReport->DataSets().empty());
@@ -56,30 +63,35 @@ QStringList F12PrintedTexts(const TfrxReport& report, const QString& name) {
       if (o.Name == name) out << o.PlainText();
   return out;
 }
+
+// One row of a form-12 table made by hand: section, number, name, codes, CNT_4.
+struct TF12SrcRow {
+  QString Section, Nmb, Name, Codes;
+  int Cnt4;
+};
+void FillF12Source(TClientDataSet& src, const std::vector<TF12SrcRow>& rows) {
+  for (const char* f : {"SECTION_NMB", "STR_NMB", "STR_NAME", "DSUN_CD_LST"})
+    src.FieldDefs.Add(QString::fromLatin1(f), ftString, 255);
+  for (int c = 4; c <= 16; ++c) src.FieldDefs.Add(QStringLiteral("CNT_%1").arg(c), ftInteger);
+  src.CreateDataSet();
+  for (const TF12SrcRow& r : rows) {
+    src.Append();
+    src.FieldByName("SECTION_NMB")->SetValue(r.Section);
+    src.FieldByName("STR_NMB")->SetValue(r.Nmb);
+    src.FieldByName("STR_NAME")->SetValue(r.Name);
+    src.FieldByName("DSUN_CD_LST")->SetValue(r.Codes);
+    src.FieldByName("CNT_4")->SetValue(r.Cnt4);
+    src.Post();
+  }
+}
 }  // namespace
 
 TEST_F(RepF12Show, TheRowsLandInTheirSectionsAndPrintOnTheirPages) {
   TClientDataSet src(QStringLiteral("clDSSel"));
-  for (const char* f : {"SECTION_NMB", "STR_NMB", "STR_NAME", "DSUN_CD_LST"})
-    src.FieldDefs.Add(QString::fromLatin1(f), ftString, 40);
-  for (int c = 4; c <= 16; ++c) src.FieldDefs.Add(QStringLiteral("CNT_%1").arg(c), ftInteger);
-  src.CreateDataSet();
-  const struct {
-    const char* section;
-    const char* nmb;
-    const char* name;
-    int cnt4;
-  } rows[] = {
-      {"1000", "2.0", "Вторая", 2}, {"3001", "", "", 7}, {"9999", "1.0", "Чужая", 9}, {"1000", "1.0", "Первая", 1},
-  };
-  for (const auto& r : rows) {
-    src.Append();
-    src.FieldByName("SECTION_NMB")->SetValue(QString::fromLatin1(r.section));
-    src.FieldByName("STR_NMB")->SetValue(QString::fromLatin1(r.nmb));
-    src.FieldByName("STR_NAME")->SetValue(QString::fromUtf8(r.name));
-    src.FieldByName("CNT_4")->SetValue(r.cnt4);
-    src.Post();
-  }
+  FillF12Source(src, {{"1000", "2.0", "Вторая", "", 2},
+                      {"3001", "", "", "", 7},
+                      {"9999", "1.0", "Чужая", "", 9},
+                      {"1000", "1.0", "Первая", "", 1}});
   TF12SectionSets sets;
   SplitF12Sections(src, sets);
   ASSERT_EQ(sets.DataSets.size(), 19u);
@@ -94,10 +106,7 @@ TEST_F(RepF12Show, TheRowsLandInTheirSectionsAndPrintOnTheirPages) {
   EXPECT_EQ(total, 3);  // the unknown section dropped
 
   TfrxReport report;
-  report.LoadFromFile(ReportTemplate("RepF12.fr3"), true);
-  BindF12Sections(report, sets, 56, 61);
-  report.OnGetValue = [](const QString&, QVariant& value) { value = QString(); };  // the data module's variables
-  report.PrepareReport();
+  PrepareF12(report, sets);
   // Source order within a section; an empty section prints no rows and
   // empty small-table fields.
   EXPECT_EQ(F12PrintedTexts(report, "Memo1000STR_NAME"), (QStringList{"Вторая", "Первая"}));
@@ -120,33 +129,12 @@ TEST_F(RepF12Show, TheRowsLandInTheirSectionsAndPrintOnTheirPages) {
 // bottom, so the frames of the row line up.
 TEST_F(RepF12Show, TheCellsOfAWrappingRowLineUp) {
   TClientDataSet src(QStringLiteral("clDSSel"));
-  for (const char* f : {"SECTION_NMB", "STR_NMB", "STR_NAME", "DSUN_CD_LST"})
-    src.FieldDefs.Add(QString::fromLatin1(f), ftString, 255);
-  for (int c = 4; c <= 16; ++c) src.FieldDefs.Add(QStringLiteral("CNT_%1").arg(c), ftInteger);
-  src.CreateDataSet();
-  const struct {
-    const char* nmb;
-    QString name, codes;
-  } rows[] = {
-      {"3.1.1", QString(12, QChar(u'ж')).append(' ').repeated(8), "J00"},
-      {"4.0", "Коротко", "A00-B99, C00-D48, D50-D89, E00-E90, F00-F99, G00-G99, H00-H59"},
-  };
-  for (const auto& r : rows) {
-    src.Append();
-    src.FieldByName("SECTION_NMB")->SetValue(QStringLiteral("1000"));
-    src.FieldByName("STR_NMB")->SetValue(QString::fromLatin1(r.nmb));
-    src.FieldByName("STR_NAME")->SetValue(r.name);
-    src.FieldByName("DSUN_CD_LST")->SetValue(r.codes);
-    src.FieldByName("CNT_4")->SetValue(1);
-    src.Post();
-  }
+  FillF12Source(src, {{"1000", "3.1.1", QString(12, QChar(u'ж')).append(' ').repeated(8), "J00", 1},
+                      {"1000", "4.0", "Коротко", "A00-B99, C00-D48, D50-D89, E00-E90, F00-F99, G00-G99, H00-H59", 1}});
   TF12SectionSets sets;
   SplitF12Sections(src, sets);
   TfrxReport report;
-  report.LoadFromFile(ReportTemplate("RepF12.fr3"), true);
-  BindF12Sections(report, sets, 56, 61);
-  report.OnGetValue = [](const QString&, QVariant& value) { value = QString(); };
-  report.PrepareReport();
+  PrepareF12(report, sets);
   std::map<int, std::vector<const TRepPreparedObj*>> byTop;  // the cells of each row, by their top in 0.01 mm
   for (const TRepPreparedPage& page : report.PreparedPages())
     for (const TRepPreparedObj& o : page.Objects)
