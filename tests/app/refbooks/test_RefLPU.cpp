@@ -19,6 +19,7 @@
 #include "RefLPU.h"
 #include "RefPodr.h"
 #include "Screenshot.h"
+#include "SqlRows.h"
 #include "UframeCmbBox.h"
 #include "UnFormFacade.h"
 #include "RefWindowFixture.h"
@@ -126,6 +127,40 @@ TEST_F(LpuTest, DeleteWithAndWithoutReplacement) {
   ASSERT_TRUE(dm->DeleteLpu(q)) << dm->LastError.toStdString();
   EXPECT_EQ(Count("LPU", "WHERE LPU_ID = 2"), 0);
   EXPECT_EQ(Text("SELECT P.LPU_ID || C.LPU_ID || V.LPU_ID FROM PODR P, CONTRACT C, VISITMED V"), "111");
+}
+
+// Rows both institutions have keep the replacement's (its values win), the
+// deleted one's others move: no price of one kind and date twice, no key
+// violation on a licence or print form of the same key.
+TEST_F(LpuTest, DeleteWithReplacementMergesCollidingRows) {
+  ExecCommitted({"INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD, USLPR_PRICE) VALUES "
+                 "(1, 1, 11, 1, '01.01.2024', NULL, 100)",
+                 "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD, USLPR_PRICE) VALUES "
+                 "(2, 1, 11, 1, '01.01.2024', 1, 110)",
+                 "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD, USLPR_PRICE) VALUES "
+                 "(3, 2, 11, 1, '01.01.2024', NULL, 200)",
+                 "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD, USLPR_PRICE) VALUES "
+                 "(4, 2, 11, 1, '01.01.2024', 1, 210)",
+                 "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD, USLPR_PRICE) VALUES "
+                 "(5, 2, 11, 1, '01.01.2024', 2, 220)",
+                 "INSERT INTO LPULICENSE (LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR) VALUES (1, '01.01.2020', 'своя')",
+                 "INSERT INTO LPULICENSE (LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR) VALUES (2, '01.01.2020', 'чужая')",
+                 "INSERT INTO LPULICENSE (LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR) VALUES (2, '01.01.2021', 'новая')",
+                 "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (5, 1, 'своя')",
+                 "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (5, 2, 'чужая')",
+                 "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (6, 2, 'новая')"});
+  TDtMdLPU* dm = Module();
+  ASSERT_TRUE(dm->IBqryLPU->Locate("LPU_ID", 2));
+  AnswerLpuDelete(1);
+  ASSERT_TRUE(dm->DeleteLpu(dm->IBqryLPU)) << dm->LastError.toStdString();
+  EXPECT_EQ(Count("LPU", "WHERE LPU_ID = 2"), 0);
+  EXPECT_EQ(SqlRows(Db(), "SELECT USLPR_ID, LPU_ID, RGNTP_CD, USLPR_PRICE FROM USLPRICE ORDER BY USLPR_ID"),
+            QStringList({"1,1,NULL,100", "2,1,1,110", "5,1,2,220"}));
+  EXPECT_EQ(SqlRows(Db(), "SELECT LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR FROM LPULICENSE ORDER BY LPULIC_DT_BEG"),
+            QStringList({"1,01.01.2020,своя", "1,01.01.2021,новая"}));
+  EXPECT_EQ(SqlRows(Db(), "SELECT CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME FROM CONTRACTPRINTFORM ORDER BY 1"),
+            QStringList({"5,1,своя", "6,1,новая"}));
+  EXPECT_EQ(Count("(SELECT USL_CD FROM USLPRICE GROUP BY LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD HAVING COUNT(*) > 1)"), 0);
 }
 
 TEST_F(LpuTest, ExchangeFile) {
