@@ -89,7 +89,20 @@ void TDtMdRefTmplMedExm::MakeMedExmTp() {
     DataSetReopenLocate(ds, QStringLiteral("MDEXMTP_ID"));
   };
   q->BeforeDelete = [this](TDataSet* ds) { DeleteWithReplace(ds); };
-  q->AfterDelete = [this](TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); };
+  // A delete with a replacement moves the cases first, in the apply's own
+  // transaction, so a failed delete leaves them where they were.
+  q->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
+    if (kind == ukDelete && FReplId > 0) MoveCasesToReplacement(ds->FieldByName(QStringLiteral("MDEXMTP_ID"))->OldValue().toInt());
+    IBupdMedExmTp->Apply(kind);
+    action = uaApplied;
+  };
+  q->AfterDelete = [this](TDataSet* ds) {
+    struct TForget {
+      int& Id;
+      ~TForget() { Id = 0; }
+    } forget{FReplId};
+    ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite());
+  };
   q->BeforeClose = [this](TDataSet*) {
     IBqryTmplMedExmAge->Close();
     IBqryTmplMedExm->Close();
@@ -229,10 +242,24 @@ int TDtMdRefTmplMedExm::CurrentTmplMdExmId() const {
 }
 
 void TDtMdRefTmplMedExm::DeleteWithReplace(TDataSet* ds) {
+  FReplId = 0;
   const int id = ds->FieldByName(QStringLiteral("MDEXMTP_ID"))->AsInteger();
   TfrmPrmDelWithReplace dlg(nullptr, QString::number(id), QStringLiteral("Код: %1").arg(id));
   if (dlg.exec() != QDialog::Accepted) throw EAbort();
-  if (!dlg.IsDelWithReplace) return;
+  if (!dlg.IsDelWithReplace) {
+    // A kind that cases name is kept: the cases would name a kind that is gone.
+    for (const char* table : {"PERSSLUCH", "PERSSLUCHMDEXMTP"}) {
+      TIBSQL* used = DtMdObj->RunShared(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE MDEXMTP_ID = :ID").arg(QLatin1String(table)),
+                                        {{QStringLiteral("ID"), id}}, false);
+      const bool inUse = !used->Eof();
+      used->Close();
+      if (inUse) {
+        ShowErrorMsg(QStringLiteral("Для текущей записи существует зависимая запись в таблице ЗС (%1).").arg(QLatin1String(table)));
+        throw EAbort();
+      }
+    }
+    return;
+  }
   // The replacement is found as a whole number, bound; other text finds nothing.
   bool isNumber = false;
   const int replace = dlg.ObjCdReplace.trimmed().toInt(&isNumber);
@@ -245,15 +272,22 @@ void TDtMdRefTmplMedExm::DeleteWithReplace(TDataSet* ds) {
     ShowErrorMsg(QStringLiteral("Код замены не найден"));
     throw EAbort();
   }
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  TWriteScope scope(tr);
-  try {
-    FLastSql = QStringLiteral("UPDATE PERSSLUCH SET MDEXMTP_ID = :NEW_ID WHERE MDEXMTP_ID = :OLD_ID");
-    DtMdObj->RunShared(FLastSql, {{QStringLiteral("NEW_ID"), replace}, {QStringLiteral("OLD_ID"), id}}, true)->Close();
-    scope.Commit();
-  } catch (...) {
-    scope.Rollback();
-    throw;
+  FReplId = replace;
+}
+
+// Runs in the delete's apply (the write transaction the apply owns): the
+// cases' own kind, then their list of kinds, where a case that names the
+// replacement already loses the deleted kind's row.
+void TDtMdRefTmplMedExm::MoveCasesToReplacement(int id) {
+  if (FReplId == id) return;
+  const TSqlParams ids{{QStringLiteral("NEW_ID"), FReplId}, {QStringLiteral("OLD_ID"), id}};
+  for (const char* sql :
+       {"UPDATE PERSSLUCH SET MDEXMTP_ID = :NEW_ID WHERE MDEXMTP_ID = :OLD_ID",
+        "DELETE FROM PERSSLUCHMDEXMTP D WHERE D.MDEXMTP_ID = :OLD_ID AND EXISTS (SELECT 1 FROM PERSSLUCHMDEXMTP R "
+        "WHERE R.PRSSL_ID = D.PRSSL_ID AND R.MDEXMTP_ID = :NEW_ID)",
+        "UPDATE PERSSLUCHMDEXMTP SET MDEXMTP_ID = :NEW_ID WHERE MDEXMTP_ID = :OLD_ID"}) {
+    FLastSql = QLatin1String(sql);
+    DtMdObj->RunShared(FLastSql, ids, true)->Close();
   }
 }
 

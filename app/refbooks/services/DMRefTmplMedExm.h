@@ -57,8 +57,11 @@ private:
   void MakeTmplMedExm();
   void MakeTmplMedExmAge();
   void DeleteWithReplace(TDataSet* ds);
+  void MoveCasesToReplacement(int id);
   QString FLastError;
   QString FLastSql;
   QString FSexLast;
   TPrmVar FPrm;
+  // The replacement a delete in progress moves the cases to (0: none).
+  int FReplId = 0;
 };

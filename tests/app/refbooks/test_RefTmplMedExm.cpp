@@ -201,6 +201,52 @@ TEST_F(TmplMedExmTest, KindsTemplateRowsAndDeleteWithReplacement) {
   EXPECT_EQ(Count("TMPLMEDEXMAGE"), 0);
 }
 
+// A kind cases name: without a replacement it stays; with one the cases and
+// their lists of kinds follow it in the delete's one transaction, so a
+// failed delete leaves them where they were.
+TEST_F(TmplMedExmTest, DeleteOfAKindCasesName) {
+  ExecCommitted({"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, MDEXMTP_ID) VALUES (2, 1, 4)",
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 3)",
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 4)"});
+  const QString kindsOfCases = "SELECT LIST(K, ';') FROM (SELECT PRSSL_ID || ',' || MDEXMTP_ID AS K FROM PERSSLUCHMDEXMTP "
+                               "ORDER BY PRSSL_ID, MDEXMTP_ID)";
+  const QString unchanged = "1,3;2,3;2,4";
+  const struct {
+    const char* Name;
+    std::optional<QString> Replacement;
+    bool FailingDelete;
+    QStringList Boxes;
+    const char* CaseKind;
+    QString KindsOfCases;
+    int Kinds;
+  } cases[] = {
+      {"no replacement", std::nullopt, false, {"Для текущей записи существует зависимая запись в таблице ЗС (PERSSLUCH)."}, "3",
+       unchanged, 2},
+      {"replacement 4, failing delete", QStringLiteral("4"), true, {}, "3", unchanged, 2},
+      {"replacement 4", QStringLiteral("4"), false, {}, "4", "1,4;2,4", 1},
+  };
+  for (const auto& c : cases) {  // in this order: the last one deletes
+    SCOPED_TRACE(c.Name);
+    if (c.FailingDelete)
+      ExecCommitted({"CREATE TRIGGER MEDEXMTP_TEST_FAIL FOR MEDEXMTP ACTIVE BEFORE DELETE POSITION 0 AS "
+                     "BEGIN EXCEPTION E_DEL_WITH_REPL; END"});
+    OpenWin();
+    TDataSet* kinds = Dm->IBqryMedExmTp;
+    ASSERT_TRUE(kinds->Locate("MDEXMTP_ID", 3));
+    MsgRecorder boxes;
+    AnswerDelete(c.Replacement);
+    const QString raised = Raised([kinds] { kinds->Delete(); });
+    if (!c.Boxes.isEmpty()) EXPECT_EQ(boxes.Texts(), c.Boxes);
+    if (c.FailingDelete) EXPECT_FALSE(raised.isEmpty() && boxes.Texts().isEmpty());
+    EXPECT_EQ(Text("SELECT MDEXMTP_ID FROM PERSSLUCH WHERE PRSSL_ID = 1"), c.CaseKind);
+    EXPECT_EQ(Text(kindsOfCases), c.KindsOfCases);
+    EXPECT_EQ(Count("MEDEXMTP"), c.Kinds);
+    Win.reset();
+    if (c.FailingDelete) ExecCommitted({"DROP TRIGGER MEDEXMTP_TEST_FAIL"});
+  }
+}
+
 TEST_F(TmplMedExmTest, CopyOfAKind) {
   OpenWin();
   MsgRecorder boxes;
