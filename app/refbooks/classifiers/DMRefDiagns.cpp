@@ -23,6 +23,13 @@
 namespace {
 QString DgnsTrim(const QVariant& v) { return VarToStr(v).trimmed(); }
 
+// The joined codes are stored whole or not at all: a cut code could equal
+// another row's (diagnoses are looked up by DSUN_CD).
+void DgnsCheckCodes(const QString& unCd, const QString& cdJoin) {
+  for (const auto& [code, len] : {std::pair{&unCd, 7}, std::pair{&cdJoin, 16}})
+    if (code->length() > len) throw Exception(QStringLiteral("Код диагноза %1 длиннее %2 символов!").arg(*code).arg(len));
+}
+
 // One row of a subtree being rebuilt.
 struct TDgnsNode {
   int Id;
@@ -125,6 +132,7 @@ void TDtMdRefDiagns::MakeRules() {
       QString unCd, cdJoin, nameJoin;
       if (BuildJoinedCodes(ds->FieldValue(QStringLiteral("DS_ID_PAR")), ds->FieldByName(QStringLiteral("DS_CD"))->AsString(),
                            ds->FieldByName(QStringLiteral("DS_NAME"))->AsString(), unCd, cdJoin, nameJoin)) {
+        DgnsCheckCodes(unCd, cdJoin);
         ds->FieldByName(QStringLiteral("DSUN_CD"))->SetAsString(unCd);
         ds->FieldByName(QStringLiteral("DS_CD_JOIN"))->SetAsString(cdJoin);
         ds->FieldByName(QStringLiteral("DS_NAME_JOIN"))->SetAsString(nameJoin);
@@ -262,8 +270,9 @@ void TDtMdRefDiagns::RebuildDiagnsSubtree(int dsId) {
     const TJoined j{par->UnCd + n.Cd, par->CdJoin + QLatin1Char('.') + n.Cd, par->NameJoin + QStringLiteral(": ") + n.Name,
                     par->Lev + 1};
     joined.insert(n.Id, j);
-    upd.ParamByName(QStringLiteral("UN")).SetAsString(j.UnCd.left(7));
-    upd.ParamByName(QStringLiteral("CDJ")).SetAsString(j.CdJoin.left(16));
+    DgnsCheckCodes(j.UnCd, j.CdJoin);
+    upd.ParamByName(QStringLiteral("UN")).SetAsString(j.UnCd);
+    upd.ParamByName(QStringLiteral("CDJ")).SetAsString(j.CdJoin);
     upd.ParamByName(QStringLiteral("NJ")).SetAsString(j.NameJoin.left(400));
     upd.ParamByName(QStringLiteral("LEV")).SetAsInteger(j.Lev);
     upd.ParamByName(QStringLiteral("ID")).SetAsInteger(n.Id);
@@ -309,12 +318,13 @@ bool TDtMdRefDiagns::MoveDiagns(const QStringList& idList, const QVariant& newPa
       if (!found) continue;
       QString unCd, cdJoin, nameJoin;
       JoinedCodes(tr, newParentId, cd, name, unCd, cdJoin, nameJoin);
+      DgnsCheckCodes(unCd, cdJoin);
       s.SetSQL(QStringLiteral("UPDATE DIAGNS SET DS_ID_PAR = :PAR, DS_LEV = :LEV, DSUN_CD = :UN, DS_CD_JOIN = :CDJ, "
                               "DS_NAME_JOIN = :NJ WHERE DS_ID = :ID"));
       s.ParamByName(QStringLiteral("PAR")).SetAsVariant(newParentId);
       s.ParamByName(QStringLiteral("LEV")).SetAsInteger(lev);
-      s.ParamByName(QStringLiteral("UN")).SetAsString(unCd.left(7));
-      s.ParamByName(QStringLiteral("CDJ")).SetAsString(cdJoin.left(16));
+      s.ParamByName(QStringLiteral("UN")).SetAsString(unCd);
+      s.ParamByName(QStringLiteral("CDJ")).SetAsString(cdJoin);
       s.ParamByName(QStringLiteral("NJ")).SetAsString(nameJoin.left(400));
       s.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
       s.ExecQuery();

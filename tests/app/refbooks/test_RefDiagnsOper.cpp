@@ -19,6 +19,7 @@
 #include "RepPrm.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
+#include "SqlRows.h"
 #include "RefWindowFixture.h"
 
 namespace {
@@ -203,6 +204,35 @@ TEST_F(DiagnsTest, EditsAndMovesRebuildTheSubtree) {
                                               "сначала подчиненные записи)");
   EXPECT_EQ(boxes.Texts(), QStringList{"Удалить запись: A00 ?"});
   EXPECT_EQ(Count("DIAGNS", "WHERE DS_ID = 1"), 1);
+}
+
+// A joined code longer than its column is refused whole, never cut: by the
+// edit whose descendants would outgrow it, and by the move.
+TEST_F(DiagnsTest, JoinedCodesAreNeverCut) {
+  ExecCommitted({"INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DS_CD, DS_NAME, DS_LEV, DS_HEADER, DS_ENABLED, DS_DSP_UCH, DSUN_CD, "
+                 "DS_CD_JOIN, DS_NAME_JOIN) VALUES (210, 21, '34', 'Лист', 2, 0, 1, 0, 'B00234', 'B00.2.34', 'Лист')"});
+  OpenWin();
+  TDtMdRefDiagns* dm = Win->DtMdRefDiagns;
+  const QString all = "SELECT DS_ID, DS_ID_PAR, DS_CD, DSUN_CD, DS_CD_JOIN, DS_LEV FROM DIAGNS ORDER BY DS_ID";
+  const auto rows = [this, all] { return SqlRows(Db(), all).join('\n'); };
+  const QString before = rows();
+  {
+    MsgRecorder boxes;
+    Go(1);
+    Win->actLevelDown->trigger();
+    Go(10);
+    Q()->Edit();
+    Q()->FieldByName("DS_CD")->SetText("0123");
+    EXPECT_EQ(Raised([this] { Q()->Post(); }), "Код диагноза A0001231 длиннее 7 символов!");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(rows(), before);
+  }
+  {
+    MsgRecorder boxes;
+    EXPECT_FALSE(dm->MoveDiagns({"21"}, 100, 2));
+    EXPECT_EQ(boxes.Texts(), QStringList{"Код диагноза A0001234 длиннее 7 символов!"});
+    EXPECT_EQ(rows(), before);
+  }
 }
 
 TEST_F(DiagnsTest, PrintAndMenu) {
