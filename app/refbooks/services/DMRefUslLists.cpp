@@ -192,6 +192,10 @@ void TDtMdRefUsl::MakeLists() {
     q->SetUpdateObject(d.Update);
     q->SetCachedUpdates(true);
     q->SetDataSource(dSrcUslTree);
+    // Without a current service a row would be stored for no service.
+    q->BeforeInsert = [this](TDataSet*) {
+      if (!mtEhUsl->Active() || mtEhUsl->IsEmpty() || mtEhUsl->FieldByName(QStringLiteral("USL_ID"))->IsNull()) throw EAbort();
+    };
     const QString serviceField = d.ServiceField;
     q->OnNewRecord = [this, serviceField](TDataSet* ds) {
       ds->FieldByName(serviceField)->SetValue(mtEhUsl->FieldByName(QStringLiteral("USL_ID"))->Value());

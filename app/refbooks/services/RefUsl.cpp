@@ -93,6 +93,7 @@ QWidget* TfrmRefUsl::Page(const QString& caption, TDataSet* ds, TDBGridEh*& grid
       nav->Button(b)->hide();
     connect(nav, &TDBNavigatorExt::ButtonClicked, this, [this, ds](int b) { Guarded([ds, b] { DataSetNavigate(ds, b); }); });
     l->addWidget(nav, 0, Qt::AlignLeft);
+    FNavigators.push_back(nav);
   }
   grid = new TDBGridEh(page);
   grid->setObjectName(name);
@@ -310,8 +311,13 @@ void TfrmRefUsl::Build() {
   connect(dbgEhUslOper, &QTableView::doubleClicked, this, [this] { actUslOperEdt->trigger(); });
   connect(dbgEhUslPodr, &QTableView::doubleClicked, this, [this] { actUslPodrEdt->trigger(); });
   // The area with the focus is the one the navigator, search and F2/F9 work on.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  // Leaving one of the in-place grids posts its pending edit, so that the
+  // next service's reopen of the lists does not drop it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (!now || !isAncestorOf(now)) return;
+    const auto within = [](TDBGridEh* g, QWidget* w) { return w && (g == w || g->isAncestorOf(w)); };
+    for (TDBGridEh* g : EditedGrids())
+      if (within(g, old) && !within(g, now)) Guarded([g] { DataSetSetMode(g->DataSet(), 1); });
     for (TDBGridEh* g : {dbgEhUsl, dbgEhUslPrice, dbgEhUslAge, dbgEhResInUsl, dbgEhUslChain, dbgEhUslMdSpc, dbgEhUslSpcOccur,
                          dbgEhUslVisGoal, dbgEhUslOper, dbgEhUslPodr})
       if (g == now || g->isAncestorOf(now)) {
@@ -384,9 +390,33 @@ void TfrmRefUsl::Reopen(const QVariant& key) {
   if (VarIsClear(key) || !DtMdRefUsl->LocateUsl(key)) t->First();
 }
 
+std::vector<TDBGridEh*> TfrmRefUsl::EditedGrids() const {
+  return {dbgEhUslPrice, dbgEhUslAge, dbgEhResInUsl, dbgEhUslChain, dbgEhUslMdSpc, dbgEhUslSpcOccur, dbgEhUslVisGoal};
+}
+
+std::vector<TDataSet*> TfrmRefUsl::Lists() const {
+  std::vector<TDataSet*> lists;
+  for (TDataSource* s : FSources) lists.push_back(s->DataSet());
+  return lists;
+}
+
+// The pages' lists are the window's unsaved data (the tree is in memory).
+bool TfrmRefUsl::IsDataSetSaved() {
+  for (TDataSet* ds : Lists())
+    if (ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert || ds->UpdatesPending())) return false;
+  return true;
+}
+
+void TfrmRefUsl::CancelDataSetEdits() {
+  for (TDataSet* ds : Lists()) CancelEditOrUpdates(ds);
+}
+
 void TfrmRefUsl::UpdateOwnActions() {
   if (!actUslIns) return;
   const bool row = !VarIsClear(CurrentValue("USL_ID"));
+  // Without a service the lists take no rows.
+  for (TDBGridEh* g : {dbgEhUslAge, dbgEhResInUsl, dbgEhUslChain, dbgEhUslMdSpc}) g->SetReadOnly(!row);
+  for (TDBNavigatorExt* n : FNavigators) n->setEnabled(row);
   for (QAction* a : {actUslInsChild, actUslEdt, actUslDel, actUslCopy, actRecMove, actUslPriceIns, actUslOperIns,
                      actUslPodrIns, actDataExport})
     a->setEnabled(row);

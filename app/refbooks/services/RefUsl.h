@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QTabWidget;
 class QToolButton;
+class TDBNavigatorExt;
 class TDtMdRefUsl;
 
 class TfrmRefUsl : public TfrmRefPattern {
@@ -28,7 +29,8 @@ public:
 
   bool RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) override;
   void CloseDataSet() override;
-  bool IsDataSetSaved() override { return true; }
+  bool IsDataSetSaved() override;
+  void CancelDataSetEdits() override;
   void actLookupUpdate() override;
 
   void actUslInsExecute();
@@ -88,6 +90,11 @@ private:
   QVariant CurrentValue(const char* field) const;
   QVariant ListValue(TDataSet* ds, const char* field) const;
   TDBGridEh* FocusedGrid() const;
+  // The seven grids edited in place (prices, sex and age, results, chains,
+  // specialities, special cases, visit goals) and the nine pages' lists.
+  std::vector<TDBGridEh*> EditedGrids() const;
+  std::vector<TDataSet*> Lists() const;
   std::vector<TDataSource*> FSources;
+  std::vector<TDBNavigatorExt*> FNavigators;
   bool FShownOnce = false;
 };

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "DBGridEh.h"
+#include "DBNavigatorExt.h"
 #include "DataSetModel.h"
 #include <QHeaderView>
 #include "MenuCmd.h"
@@ -217,6 +218,98 @@ TEST_F(RefUslTest, KeysActOnTheFocusedArea) {
   });
   QTest::keyClick(Win->dbgEhUsl, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_TRUE(asked);
+}
+
+// An age row of service 11 in edit with a new end age (F9 in its grid).
+class RefUslPageEditTest : public RefUslTest {
+protected:
+  void EditAgeRow() {
+    ExecCommitted({"INSERT INTO USLAGE (USL_ID, USLAG_SEX, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END) VALUES (11, 'М', 0, 18)"});
+    Open();
+    Win->chBxExpandAll->click();
+    ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(12));
+    Row12 = Win->DtMdRefUsl->mtEhUsl->RecNo() - 1;
+    ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(11));
+    Win->PageControl->setCurrentIndex(1);
+    Win->dbgEhUslAge->setFocus();
+    TDataSet* age = Win->DtMdRefUsl->IBqryUslAge;
+    ASSERT_EQ(age->RecordCount(), 1);
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(Win->dbgEhUslAge, &f9);
+    ASSERT_EQ(age->State(), dsEdit);
+    age->FieldByName("USLAG_AGE_EXT_END")->SetText("65");
+  }
+  QString StoredEnd() { return Text("SELECT CAST(USLAG_AGE_EXT_END AS INTEGER) FROM USLAGE WHERE USL_ID = 11"); }
+  int Row12 = -1;  // the tree row of service 12
+};
+
+// Leaving the grid posts the edit, whichever way the focus goes.
+TEST_F(RefUslPageEditTest, LeavingAGridPostsItsEdit) {
+  const struct {
+    const char* Name;
+    std::function<void(TfrmRefUsl*)> Leave;
+  } cases[] = {
+      {"focus to the tree", [](TfrmRefUsl* w) { w->dbgEhUsl->setFocus(); }},
+      {"focus to the results grid",
+       [](TfrmRefUsl* w) {
+         w->PageControl->setCurrentIndex(2);
+         w->dbgEhResInUsl->setFocus();
+       }},
+      {"service 12 clicked in the tree",
+       [this](TfrmRefUsl* w) {
+         const QRect r = w->dbgEhUsl->visualRect(w->dbgEhUsl->DataModel()->index(Row12, 1));
+         QTest::mouseClick(w->dbgEhUsl->viewport(), Qt::LeftButton, {}, r.center());
+         EXPECT_EQ(w->DtMdRefUsl->mtEhUsl->FieldByName("USL_ID")->AsInteger(), 12);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MsgRecorder boxes;
+    EditAgeRow();
+    c.Leave(Win.get());
+    EXPECT_EQ(StoredEnd(), "65");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    Win.reset();
+    ExecCommitted({"DELETE FROM USLAGE"});
+  }
+}
+
+// Closing with a row in edit asks; No keeps the window and the edit, Yes
+// closes without storing it.
+TEST_F(RefUslPageEditTest, ClosingWithAnEditAsks) {
+  EditAgeRow();
+  MsgRecorder boxes(false);
+  EXPECT_FALSE(Win->close());
+  EXPECT_EQ(boxes.Texts(), QStringList{"Изменения не записаны. Закрыть все равно?"});
+  EXPECT_TRUE(Win->isVisible());
+  EXPECT_EQ(Win->DtMdRefUsl->IBqryUslAge->State(), dsEdit);
+  boxes.Clear();
+  boxes.SetAnswer(true);
+  EXPECT_TRUE(Win->close());
+  EXPECT_EQ(boxes.Texts(), QStringList{"Изменения не записаны. Закрыть все равно?"});
+  EXPECT_FALSE(Win->isVisible());
+  Win.reset();
+  EXPECT_EQ(StoredEnd(), "18");
+}
+
+// With an empty catalogue the pages' grids take no rows.
+TEST_F(RefUslTest, AnEmptyCatalogueTakesNoListRows) {
+  ExecCommitted({"DELETE FROM USL"});
+  Open();
+  MsgRecorder boxes;
+  for (TDBGridEh* g : {Win->dbgEhUslPrice, Win->dbgEhUslAge, Win->dbgEhResInUsl, Win->dbgEhUslChain, Win->dbgEhUslMdSpc})
+    EXPECT_TRUE(g->ReadOnly()) << g->objectName().toStdString();
+  const QList<TDBNavigatorExt*> navs = Win->PageControl->findChildren<TDBNavigatorExt*>();
+  EXPECT_EQ(navs.size(), 6);
+  for (TDBNavigatorExt* n : navs) EXPECT_FALSE(n->isEnabled());
+  Win->PageControl->setCurrentIndex(1);
+  Win->dbgEhUslAge->setFocus();
+  QTest::keyClick(Win->dbgEhUslAge, Qt::Key_Insert);
+  TDataSet* age = Win->DtMdRefUsl->IBqryUslAge;
+  EXPECT_EQ(Raised([age] { age->Append(); }), "(silent)");
+  if (age->State() == dsInsert) age->Post();
+  EXPECT_EQ(Count("USLAGE"), 0);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(RefUslTest, FilesChecksAndReports) {
