@@ -24,24 +24,24 @@ void TEPMRInd::GetDescr(QString& descr) { descr = QStringLiteral("  Показа
 
 void TEPMRInd::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM EPMRIND WHERE EPMRIND_ID = %1").arg(FId); }
 
+// The name comes from outside files too (the import): bound, never pasted.
 void TEPMRInd::GetFindSql(QString& sql) {
-  sql = QStringLiteral("SELECT EPMRIND_ID FROM EPMRIND WHERE (UPPER(EPMRIND_NAME) = UPPER(%1))")
-            .arg(SqlQuotedOrNull(FName));
+  sql = QStringLiteral("SELECT EPMRIND_ID FROM EPMRIND WHERE (UPPER(EPMRIND_NAME) = UPPER(:EPMRIND_NAME))");
+  FSqlParams = {{"EPMRIND_NAME", FName}};
 }
 
-void TEPMRInd::GetInsertSql(QString& sql) {
-  sql = QStringLiteral("INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID, SIZE_ID, EPMRIND_SET, "
-                       "EPMRIND_REQ) VALUES (%1, %2, %3, %4, %5, %6)")
-            .arg(QString::number(FId), SqlQuotedOrNull(FName), QString::number(FIndTpId), SqlQuotedOrNull(FSizeId),
-                 SqlBool(FValueSet), SqlBool(FReq));
+TSqlParams TEPMRInd::WrittenValues() const {
+  return {{"EPMRIND_ID", FId},
+          {"EPMRIND_NAME", FName},
+          {"EPMRINDTP_ID", int(FIndTpId)},
+          {"SIZE_ID", VarIsNull(FSizeId) ? VarNull() : FSizeId},
+          {"EPMRIND_SET", FValueSet ? 1 : 0},
+          {"EPMRIND_REQ", FReq ? 1 : 0}};
 }
 
-void TEPMRInd::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE EPMRIND SET EPMRIND_NAME = %1, EPMRINDTP_ID = %2, SIZE_ID = %3, EPMRIND_SET = %4, "
-                       "EPMRIND_REQ = %5 WHERE EPMRIND_ID = %6")
-            .arg(SqlQuotedOrNull(FName), QString::number(FIndTpId), SqlQuotedOrNull(FSizeId), SqlBool(FValueSet),
-                 SqlBool(FReq), QString::number(FId));
-}
+void TEPMRInd::GetInsertSql(QString& sql) { sql = ParamInsertSql("EPMRIND", WrittenValues()); }
+
+void TEPMRInd::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("EPMRIND", WrittenValues(), "EPMRIND_ID"); }
 
 bool TEPMRInd::Load() {
   FLastError.clear();

@@ -36,6 +36,8 @@ public:
   void SetValueSet(bool v) { FValueSet = v; }
 
 private:
+  // The columns the insert and the update write, as bound values.
+  TSqlParams WrittenValues() const;
   QString FName;
   short FIndTpId = -1;
   QString FSizeNameSh;

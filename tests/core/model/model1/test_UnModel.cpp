@@ -265,3 +265,31 @@ TEST_F(ModelTest, XmlWriteAndRead) {
   EXPECT_FALSE(back.LoadFromXmlFile(dir.path()));
   EXPECT_FALSE(back.LastError().isEmpty());
 }
+
+// A name from outside (an import file) is a bound value in the find, the
+// insert and the update: stored verbatim, found again in any letter case.
+TEST_F(ModelTest, IndicatorNameIsBoundNeverPasted) {
+  const QString name = QStringLiteral("Рост 'стоя'");
+  auto ind = Ind(name, dssInsert);
+  ind->SetId(300);
+  QString find, insert, update;
+  ind->GetFindSql(find);
+  ind->GetInsertSql(insert);
+  ind->GetUpdateSql(update);
+  for (const QString& sql : {find, insert, update}) {
+    EXPECT_TRUE(sql.contains(":EPMRIND_NAME")) << sql.toStdString();
+    EXPECT_FALSE(sql.contains(QStringLiteral("стоя"))) << sql.toStdString();
+  }
+  auto fresh = Ind(name, dssInsert);
+  ASSERT_TRUE(fresh->Save()) << fresh->LastError().toStdString();
+  TStringList log;
+  auto again = Ind(QStringLiteral("РОСТ 'СТОЯ'"), dssBrowse);
+  PostInOwnTr(again.get(), &log);
+  EXPECT_TRUE(again->Found());
+  EXPECT_FALSE(again->Inserted());
+  EXPECT_EQ(RowCount(), 1);
+  auto back = std::make_unique<TEPMRInd>(DtMdObj());
+  back->SetId(fresh->Id());
+  ASSERT_TRUE(back->Load());
+  EXPECT_EQ(back->Name(), name);
+}
