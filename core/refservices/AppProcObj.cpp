@@ -427,9 +427,11 @@ bool TAppProcObj::FillMthInjLst(bool withEmpty, const QDate& date, TStringList& 
                      spec, withEmpty, list);
 }
 
-bool TAppProcObj::FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date, TStringList& list) {
+namespace {
+// An institution's item: "region, code, name" (an empty part and its
+// separator left out), standing for its LPU_ID.
+TSpec LpuItemSpec() {
   TSpec spec = TSpec::Of(TSpec::kCdVar, "LPU_ID", {"RGN_CD", "LPU_CD", "LPU_NAME"}, kFreed);
-  // Region, code and name; an empty part and its separator are left out.
   spec.Text = [](TDataSet& ds) {
     QStringList parts;
     for (const char* f : {"RGN_CD", "LPU_CD", "LPU_NAME"})
@@ -441,10 +443,23 @@ bool TAppProcObj::FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date
     v->Cd2 = FieldText(ds, "RG72_CD").left(TCdVar::Cd2MaxLen);
     return v;
   };
-  return FillFromSql(QStringLiteral("SELECT LPU_ID, RGN_CD, LPU_CD, RG72_CD, LPU_NAME FROM LPU WHERE %1%2 ORDER BY "
-                                    "RGN_CD, LPU_CD")
-                         .arg(ValidOn("LPU", date), enabledOnly ? QStringLiteral(" AND (LPU_ENABLED = 1)") : QString()),
-                     spec, withEmpty, list);
+  return spec;
+}
+
+const char* const cLpuItemColumns = "SELECT LPU_ID, RGN_CD, LPU_CD, RG72_CD, LPU_NAME FROM LPU WHERE ";
+}  // namespace
+
+bool TAppProcObj::FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date, TStringList& list) {
+  return FillFromSql(QLatin1String(cLpuItemColumns) +
+                         QStringLiteral("%1%2 ORDER BY RGN_CD, LPU_CD")
+                             .arg(ValidOn("LPU", date), enabledOnly ? QStringLiteral(" AND (LPU_ENABLED = 1)") : QString()),
+                     LpuItemSpec(), withEmpty, list);
+}
+
+bool TAppProcObj::FillLpuById(int lpuId, TStringList& list) {
+  return FillFromSql([] { return QLatin1String(cLpuItemColumns) + QStringLiteral("LPU_ID = :LPU_ID"); },
+                     [lpuId](TIBQuery& q) { q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(lpuId); }, LpuItemSpec(),
+                     false, list);
 }
 
 bool TAppProcObj::FillPrgUslItmLst(int prgUslId, bool withEmpty, const QDate& date, TStringList& list) {

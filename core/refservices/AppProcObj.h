@@ -87,6 +87,9 @@ public:
   bool FillSizeQttyLst(bool withEmpty, const QDate& date, TStringList& list);
   bool FillMthInjLst(bool withEmpty, const QDate& date, TStringList& list);
   bool FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date, TStringList& list);
+  // The one institution of that id, whatever its validity (the list stays
+  // empty without the row).
+  bool FillLpuById(int lpuId, TStringList& list);
   bool FillPrgUslItmLst(int prgUslId, bool withEmpty, const QDate& date, TStringList& list);
   bool FillDrugGrpLst(qint16 dgrSvrtCd, qint16 schCd, const QDate& date, bool withEmpty, TStringList& list);
   bool FillMdPrepLst(qint16 dgrSvrtCd, qint16 schCd, const QDate& date, int drgGrpId, bool withEmpty,

@@ -146,7 +146,15 @@ void TfrmRefUslPriceEdt::FillLists() {
   cmbBxLpu->addItem(QStringLiteral("Все ЛПУ"), 0);
   proc->FillLpuLst(false, true, gPrivVar->DtWork, list);
   UslPriceFillCombo(cmbBxLpu, list, true);
-  UslPriceSelect(cmbBxLpu, FPrice->LpuId());
+  // The price's institution stays its own even when the list leaves it out
+  // (disabled, or not valid on the working date): never "Все ЛПУ" unasked.
+  const int lpuId = FPrice->LpuId();
+  if (lpuId > 0 && cmbBxLpu->findData(lpuId) < 0) {
+    proc->FillLpuById(lpuId, list);
+    if (list.Count() == 0) cmbBxLpu->addItem(QString::number(lpuId), lpuId);
+    else UslPriceFillCombo(cmbBxLpu, list, true);
+  }
+  UslPriceSelect(cmbBxLpu, lpuId);
 }
 
 void TfrmRefUslPriceEdt::StoreSelections() {

@@ -175,6 +175,37 @@ TEST_F(RefUslDialogsTest, PriceWithoutInstitutionKeepsIt) {
   EXPECT_EQ(TfrmRefUslPriceEdt::PriceText(0.5), ".50");
 }
 
+// The price's institution, left out of the list (disabled, or ended before
+// the working date), is shown as itself and stored, never "Все ЛПУ".
+TEST_F(RefUslDialogsTest, PriceKeepsAnInstitutionTheListLeavesOut) {
+  ExecCommitted({"UPDATE LPU SET LPU_ENABLED = 0 WHERE LPU_ID = 1",
+                 "UPDATE LPU SET LPU_DT_END = '31.12.2019', RGN_CD = '72' WHERE LPU_ID = 2",
+                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, LPU_ID) VALUES (2, 11, "
+                 "1, '01.01.2019', 1, 200, 2)"});
+  const struct {
+    const char* Name;
+    int Mode, PriceId, Lpu;
+    const char* Shown;
+  } cases[] = {{"new price, active institution disabled", 3, -1, 1, "000001, Первое"},
+               {"price of an ended active institution, changed", 2, 2, 2, "72, 000002, Второе"},
+               {"new price, active institution without a row", 3, -1, 5, "5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gGlbVar->LpuId = c.Lpu;  // the active institution, whose prices the list shows
+    ASSERT_TRUE(Usl->OpenUslTree(11, false));
+    if (c.PriceId > 0) Usl->RefreshUslPrice(c.PriceId);
+    MsgRecorder boxes;
+    auto d = PriceDialog(c.Mode);
+    EXPECT_EQ(d->cmbBxLpu->currentData().toInt(), c.Lpu);
+    EXPECT_EQ(d->cmbBxLpu->currentText(), QString::fromUtf8(c.Shown));
+    d->edUslPrPrice->setText("300");
+    d->btnOk->click();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(LPU_ID, 0) FROM USLPRICE WHERE USLPR_ID = %1").arg(d->Price()->Id())),
+              QString::number(c.Lpu));
+  }
+}
+
 TEST_F(RefUslDialogsTest, OperationDialogNormalisesTheCode) {
   ExecCommitted({"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A16.01.001', 'Операция', "
                  "'01.01.2000')"});
