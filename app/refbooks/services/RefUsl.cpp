@@ -759,9 +759,14 @@ void TfrmRefUsl::actDataImportExecute() {
     ShowInfoMsg(QStringLiteral("Загрузка данных завершена успешно!"));
 }
 
+// Both walk the whole catalogue, a statement per service: the wait cursor
+// until the answer is shown.
 void TfrmRefUsl::mnItmUpdUslDescrClick() {
-  if (!DtMdRefUsl->UpdUslDescrAll(DtMdRefUsl->mtEhUsl)) return;
-  Refresh();
+  {
+    TWaitCursor wait;
+    if (!DtMdRefUsl->UpdUslDescrAll(DtMdRefUsl->mtEhUsl)) return;
+    Refresh();
+  }
   ShowInfoMsg(QStringLiteral("Обновление успешно завершено"));
 }
 
@@ -769,7 +774,12 @@ void TfrmRefUsl::mnItmUslCheckDataClick() {
   QString path, err;
   if (!FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err)) return ShowErrorMsg(err);
   QStringList lines;
-  if (DtMdRefUsl->CheckUslInOssidLst(lines)) return ShowInfoMsg(QStringLiteral("Проверка успешно завершено"));
+  bool clean = false;
+  {
+    TWaitCursor wait;
+    clean = DtMdRefUsl->CheckUslInOssidLst(lines);
+  }
+  if (clean) return ShowInfoMsg(QStringLiteral("Проверка успешно завершено"));
   lines << QString();
   TDtMdMsgLog log;
   log.ShowMsgLst(path, QStringLiteral("Список услуг с несколькими признаками"), lines);

@@ -1,5 +1,6 @@
 #include "UframeFileName.h"
 
+#include "AppType.h"
 #include "Exceptions.h"
 #include "FrameFocus.h"
 
@@ -52,7 +53,7 @@ void TframeFileName::FrameExit() {
 void TframeFileName::spBtnFileNameClick() {
   const int format = cmbBxFileFormatShar->currentIndex() == 1 ? 1 : 0;
   const QString ext = FormatExt(format);
-  const QString start = edFileName->text().isEmpty() ? QStringLiteral("C:\\PrivDir\\Data.") + ext : edFileName->text();
+  const QString start = edFileName->text().isEmpty() ? gPrivDir + QStringLiteral("/Data.") + ext : edFileName->text();
   const QString name = QFileDialog::getSaveFileName(this, QString(), start,
                                                     QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext));
   if (!name.isEmpty()) edFileName->setText(name);

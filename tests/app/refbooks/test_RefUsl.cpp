@@ -312,6 +312,27 @@ TEST_F(RefUslTest, AnEmptyCatalogueTakesNoListRows) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
+// The update of the descriptions walks the catalogue under the wait cursor,
+// every step of it; the cursor is back before the answer.
+TEST_F(RefUslTest, TheDescriptionUpdateShowsTheWaitCursor) {
+  Open();
+  MsgRecorder boxes;
+  TDataSet* tree = Win->DtMdRefUsl->mtEhUsl;
+  const auto kept = tree->AfterScroll;
+  int steps = 0, waiting = 0;
+  tree->AfterScroll = [&](TDataSet* ds) {
+    ++steps;
+    if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) ++waiting;
+    if (kept) kept(ds);
+  };
+  Win->mnItmUpdUslDescr->trigger();
+  tree->AfterScroll = kept;
+  EXPECT_EQ(boxes.Texts(), QStringList{"Обновление успешно завершено"});
+  EXPECT_GE(steps, 5);
+  EXPECT_EQ(waiting, steps);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(RefUslTest, FilesChecksAndReports) {
   Open();
   MsgRecorder boxes;

@@ -1,13 +1,19 @@
 // The four service dialogs and the export dialog, offscreen on a fresh
 // database, driven through their controls.
 #include <QCheckBox>
+#include <QTemporaryDir>
+#include <QFileDialog>
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "AppType.h"
 #include "CheckListBox.h"
+#include "ModalDriver.h"
+#include "PrintQString.h"
 #include "PrmExportUsl.h"
 #include "Screenshot.h"
 #include "RefUslEdt.h"
@@ -283,6 +289,32 @@ TEST_F(RefUslDialogsTest, ExportDialogTakesTheTickedCodes) {
   d.btnOk->click();
   EXPECT_EQ(boxes.Texts(), QStringList{"Указан не XML файл!"});
   EXPECT_TRUE(d.isVisible());
+}
+
+// The file button of an empty name starts in the user's private folder with
+// "Data." and the format's extension.
+TEST_F(RefUslDialogsTest, FileButtonStartsInThePrivateFolder) {
+  QTemporaryDir dir;
+  const QString keptPrivDir = gPrivDir;
+  gPrivDir = dir.path();
+  TfrmPrmExportUsl d;
+  d.show();
+  for (const auto& [format, file] : {std::pair{0, "Data.dbf"}, std::pair{1, "Data.xml"}}) {
+    SCOPED_TRACE(file);
+    d.frameFileNameOut->cmbBxFileFormatShar->setCurrentIndex(format);
+    d.frameFileNameOut->edFileName->clear();
+    QString folder, name;
+    OnModal<QFileDialog>([&folder, &name](QFileDialog* f) {
+      folder = f->directory().absolutePath();
+      if (auto* edit = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = edit->text();
+      f->reject();
+    });
+    d.frameFileNameOut->spBtnFileNameDBF->click();
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(name, QString::fromLatin1(file));
+    EXPECT_TRUE(d.frameFileNameOut->edFileName->text().isEmpty());
+  }
+  gPrivDir = keptPrivDir;
 }
 
 TEST_F(RefUslDialogsTest, Screenshots) {
