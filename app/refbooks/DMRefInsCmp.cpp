@@ -217,6 +217,6 @@ void TDtMdRefInsCmp::RefuseInUse(TDataSet* ds) {
   for (const auto& [column, own] : cInsurerColumns) {
     const QString table = gDtMdRef->DependentTable(QLatin1String(column), QLatin1String(own), id);
     if (!table.isEmpty())
-      throw Exception(QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(table));
+      throw Exception(DependentRecordMsg(table));
   }
 }

@@ -12,6 +12,7 @@
 #include "AppProcObj.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DMRef.h"
 #include "DataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -109,7 +110,7 @@ QString TDtMdRefPodr::OtherReference(int podrId) {
     const QVariant hit =
         First(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :PODR_ID").arg(table, QLatin1String(r.Column)),
               {{"PODR_ID", podrId}}, false);
-    if (!VarIsClear(hit)) return QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(table);
+    if (!VarIsClear(hit)) return DependentRecordMsg(table);
   }
   return QString();
 }

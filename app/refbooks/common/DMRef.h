@@ -75,6 +75,12 @@ struct TRefBookDef {
 };
 
 // Builders of the definition tables (DMRefPlain.cpp).
+// The refusal of a delete that rows of the table (its name as shown) still
+// reference: "Для текущей записи существует зависимая запись в таблице %1."
+inline QString DependentRecordMsg(const QString& table) {
+  return QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(table);
+}
+
 namespace RefDef {
 constexpr int vtSmallint = 2;
 constexpr int vtInteger = 3;

@@ -180,7 +180,7 @@ TRefBookDef DsChar() {
         }
         const QString dependent = dm->DependentTable("DSCH_CD", "DSCHAR", old);
         if (!dependent.isEmpty())
-          throw Exception(QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(dependent));
+          throw Exception(DependentRecordMsg(dependent));
       }
       IB(s)->UpdateObject()->Apply(kind);
       action = uaApplied;

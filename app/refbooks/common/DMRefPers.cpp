@@ -129,7 +129,7 @@ TRefBookDef Prvlg() {
       if (kind == ukDelete) {
         const QString dependent = dm->DependentTable("PRVLG_ID", "PRVLG", s->FieldByName("PRVLG_ID")->Value());
         if (!dependent.isEmpty())
-          throw Exception(QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(dependent));
+          throw Exception(DependentRecordMsg(dependent));
       }
       static_cast<TIBCustomDataSet*>(s)->UpdateObject()->Apply(kind);
       action = uaApplied;

@@ -7,6 +7,7 @@
 #include "AppProc.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DMRef.h"
 #include "DMValidate.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
@@ -254,7 +255,7 @@ void TDtMdRefTmplMedExm::DeleteWithReplace(TDataSet* ds) {
       const bool inUse = !used->Eof();
       used->Close();
       if (inUse) {
-        ShowErrorMsg(QStringLiteral("Для текущей записи существует зависимая запись в таблице ЗС (%1).").arg(QLatin1String(table)));
+        ShowErrorMsg(DependentRecordMsg(QStringLiteral("ЗС (%1)").arg(QLatin1String(table))));
         throw EAbort();
       }
     }
