@@ -651,12 +651,20 @@ void TIBSQL::BindParams() {
 
 namespace {
 std::atomic<qint64> gIbsqlExecuted{0};
+
+TIBSQL::TExecObserver& ExecObserver() {
+  static TIBSQL::TExecObserver observer;
+  return observer;
+}
 }  // namespace
 
 qint64 TIBSQL::ExecutedCount() { return gIbsqlExecuted.load(std::memory_order_relaxed); }
 
+void TIBSQL::SetExecObserver(TExecObserver observer) { ExecObserver() = std::move(observer); }
+
 void TIBSQL::ExecQuery() {
   gIbsqlExecuted.fetch_add(1, std::memory_order_relaxed);
+  if (const TExecObserver& observer = ExecObserver()) observer(*this);
   if (Open()) Close();
   if (FTransaction) FTransaction->EnsureActive();
   CheckPrepared();

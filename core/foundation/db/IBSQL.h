@@ -36,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,11 @@ public:
   // Statements this process has run so far (ExecQuery calls): benchmarks
   // report statements per record with it.
   static qint64 ExecutedCount();
+  // Called with each statement just before it runs; an empty function (the
+  // default) calls nothing. Tests set it to interleave two attachments at a
+  // chosen statement; it is set while no other thread runs statements.
+  using TExecObserver = std::function<void(const TIBSQL&)>;
+  static void SetExecObserver(TExecObserver observer);
   void Next();                                // next row; Eof() after the last
   void Close();                               // closes the cursor, stays prepared
   bool Open() const;

@@ -2,11 +2,15 @@
 #include "AppProc.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DbFixture.h"
+#include "FbTestServer.h"
+#include "IBSQL.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,6 +80,112 @@ TEST_F(DocNmbTest, TwoTakersNeverGetTheSameNumber) {
   a->Commit();
   EXPECT_EQ(Take(b, 1, errB), 11);
   b->Commit();
+}
+
+// Two attachments of one database on a Firebird server on 127.0.0.1, as
+// workstations connect. Each counter statement of B ("UPDATE DOCNMB ...") is
+// seen by the statement observer, which lets A act just before it runs.
+class DocNmbServerTest : public DocNmbTest {
+protected:
+  void SetUp() override {
+    DocNmbTest::SetUp();
+    ASSERT_TRUE(FTmp.isValid());
+    QString error;
+    ASSERT_TRUE(Server.Start(FTmp.path(), error)) << "No Firebird server could be started on 127.0.0.1: "
+                                                  << error.toStdString();
+    Entry = Server.ServeCopy(DbTest::TemplatePath());
+    ASSERT_FALSE(Entry.isEmpty());
+    Db()->Close();
+    Db()->SetDatabaseName(Entry);
+    Db()->Params() = ConnectParams(QStringLiteral("SYSDBA"), Server.Password);
+    Db()->Open();
+    B = std::make_unique<TIBDatabase>();
+    B->SetDatabaseName(Entry);
+    B->Params() = ConnectParams(QStringLiteral("SYSDBA"), Server.Password);
+    B->Open();
+    ObjB = std::make_unique<TDtMdObj>(nullptr, B.get());
+  }
+  void TearDown() override {
+    TIBSQL::SetExecObserver({});
+    ObjB.reset();
+    B.reset();
+    if (Server.Started()) Db()->Close();
+    Server.Stop();
+    DocNmbTest::TearDown();
+  }
+  // Calls onTake(attempt) before each of B's counter statements, 1 first.
+  void OnCounterStatementOfB(std::function<void(int)> onTake) {
+    TIBSQL::SetExecObserver([this, onTake, attempt = 0](const TIBSQL& q) mutable {
+      if (q.Database() == B.get() && q.SQL().startsWith(QStringLiteral("UPDATE DOCNMB"))) onTake(++attempt);
+    });
+  }
+  int Last() {
+    return ValueCommitted("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = 1 AND DNMB_YEAR = 2024").toInt();
+  }
+
+  QTemporaryDir FTmp;
+  TFbTestServer Server;
+  QString Entry;
+  std::unique_ptr<TIBDatabase> B;
+  std::unique_ptr<TDtMdObj> ObjB;
+};
+
+// B had read the counter (10) before A took 11 and committed: B must still
+// get 12, never 11 a second time.
+TEST_F(DocNmbServerTest, TakerAfterAnotherOnesCommitGetsTheNextNumber) {
+  SetCounter(1, 10, 1, {}, "06.05.2024");
+  TIBTransaction* a = DtMdObj()->IBTrWrite();
+  TIBTransaction* b = ObjB->IBTrWrite();
+  QString errA, errB;
+  int na = -1;
+  OnCounterStatementOfB([&](int attempt) {
+    if (attempt != 1) return;
+    a->StartTransaction();
+    na = Take(a, 1, errA);
+    a->Commit();
+  });
+  b->StartTransaction();
+  const int nb = Take(b, 1, errB);
+  b->Commit();
+  EXPECT_EQ(na, 11) << errA.toStdString();
+  EXPECT_EQ(nb, 12) << errB.toStdString();
+  EXPECT_EQ(Last(), 12);
+}
+
+// A holds its new number uncommitted: B's take is refused by the server
+// (no wait) and retried; when A commits meanwhile B gets the next number,
+// when A holds on B gets the translated conflict text and -1.
+TEST_F(DocNmbServerTest, ConflictIsRetriedThenReportedInRussian) {
+  SetCounter(1, 10, 1, {}, "06.05.2024");
+  TIBTransaction* a = DtMdObj()->IBTrWrite();
+  TIBTransaction* b = ObjB->IBTrWrite();
+  QString errA, errB;
+  int attempts = 0;
+  OnCounterStatementOfB([&](int attempt) {
+    attempts = attempt;
+    if (attempt == 3) a->Commit();
+  });
+  a->StartTransaction();
+  EXPECT_EQ(Take(a, 1, errA), 11);
+  b->StartTransaction();
+  EXPECT_EQ(Take(b, 1, errB), 12) << errB.toStdString();
+  b->Commit();
+  EXPECT_EQ(attempts, 3);
+
+  OnCounterStatementOfB([&](int attempt) { attempts = attempt; });
+  a->StartTransaction();
+  EXPECT_EQ(Take(a, 1, errA), 13);
+  b->StartTransaction();
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(Take(b, 1, errB), -1);
+  EXPECT_LT(t.elapsed(), 3000);  // bounded: a few short waits
+  EXPECT_GT(attempts, 1);
+  EXPECT_EQ(errB, QString::fromUtf8("Конфликт блокировок на транзакции без ожидания\n"
+                                    "(Повторите процедуру через некоторое время)"));
+  b->Rollback();
+  a->Commit();
+  EXPECT_EQ(Last(), 13);
 }
 
 TEST(AppProcTest, OssidEditLock) {
