@@ -1,6 +1,7 @@
 #include "AppProc.h"
 
 #include "AppHandlers.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -50,9 +52,15 @@ namespace {
 QString NotFound(const QString& path) { return QStringLiteral("Файл отчета: %1 не найден").arg(path); }
 
 // Reads the first column of the first row; Null when none.
-QVariant FirstValue(TIBSQL& q, const QString& sql) {
+// Runs the statement with its parameters bound by name; the caller closes it.
+void Exec(TIBSQL& q, const QString& sql, const QVariantMap& params) {
   q.SetSQL(sql);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).SetAsVariant(it.value());
   q.ExecQuery();
+}
+
+QVariant FirstValue(TIBSQL& q, const QString& sql, const QVariantMap& params = {}) {
+  Exec(q, sql, params);
   QVariant v = q.Eof() ? VarNull() : q.Fields(0).AsVariant();
   q.Close();
   return v;
@@ -202,53 +210,77 @@ QColor OssidPrdRowColor(const QVariant& closed, const QVariant& editClosed) {
   return QColor();
 }
 
+namespace {
+
+// A take refused because another attachment holds the counter row or the
+// released number uncommitted is run again, this many times in all with a
+// short pause between, before the conflict reaches the user.
+constexpr int cDocNmbAttempts = 5;
+constexpr unsigned long cDocNmbPauseMs = 200;
+
+// One number for the document: a released one of that date (sequential
+// counters only; the taker whose delete removed it owns it), else the
+// counter's next value, advanced and read back in one statement so that no
+// other attachment can draw the same value in between.
+int TakeDocNmb(TIBSQL& q, int lpuId, int docKind, const QDate& docDate, QString& errMsg) {
+  const int year = docDate.year();
+  const QVariantMap counter{{QStringLiteral("LPU"), lpuId}, {QStringLiteral("KIND"), docKind},
+                            {QStringLiteral("YEAR"), year}};
+  QVariantMap released = counter;
+  released.insert(QStringLiteral("DT"), docDate);
+  const QVariant freed = FirstValue(
+      q,
+      QStringLiteral("SELECT DNmbDel.DNMBD_VAL FROM DOCNMB DNmb INNER JOIN DOCNMBDEL DNmbDel ON (DNmbDel.LPU_ID = "
+                     "DNmb.LPU_ID) AND (DNmbDel.DNMBTP_ID = DNmb.DNMBTP_ID) AND (DNmbDel.DNMB_YEAR = DNmb.DNMB_YEAR) "
+                     "WHERE (DNmb.LPU_ID = :LPU) AND (DNmb.DNMBTP_ID = :KIND) AND (DNmb.DNMB_YEAR = :YEAR) AND "
+                     "(DNmb.DNMB_SQNTL = 1) AND (DNmbDel.DNMBD_DT = :DT) ORDER BY DNmbDel.DNMBD_VAL"),
+      released);
+  if (!VarIsClear(freed)) {
+    QVariantMap taken = counter;
+    taken.insert(QStringLiteral("VAL"), freed);
+    Exec(q,
+         QStringLiteral("DELETE FROM DOCNMBDEL WHERE (LPU_ID = :LPU) AND (DNMBTP_ID = :KIND) AND "
+                        "(DNMB_YEAR = :YEAR) AND (DNMBD_VAL = :VAL)"),
+         taken);
+    const int affected = q.RowsAffected();
+    q.Close();
+    // Only the taker that removed the row owns the number; when another
+    // attachment took it meanwhile, a new number is drawn instead.
+    if (affected == 1) return int(freed.toLongLong());
+  }
+  const QVariant next = FirstValue(
+      q,
+      QStringLiteral("UPDATE DOCNMB SET DNMB_VAL_LAST = DNMB_VAL_LAST + 1 WHERE (LPU_ID = :LPU) AND "
+                     "(DNMBTP_ID = :KIND) AND (DNMB_YEAR = :YEAR) RETURNING DNMB_VAL_LAST"),
+      counter);
+  if (VarIsClear(next)) {
+    errMsg = QStringLiteral("Для вида документа '%1' не определена запись %2 года для счетчика! "
+                            "(см. Сервис - Нумератор)")
+                 .arg(DocKindName(docKind)).arg(year);
+    return -1;
+  }
+  return int(next.toLongLong());
+}
+
+}  // namespace
+
 int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, const QDate& docDate) {
   errMsg.clear();
-  try {
-    TIBSQL q;
-    q.SetDatabase(tr->DefaultDatabase());
-    q.SetTransaction(tr);
-    const int year = docDate.year();
-    // A number released by a deleted document of the same date, smallest first.
-    const QVariant freed = FirstValue(
-        q, QStringLiteral(
-               "SELECT DNmbDel.DNMBD_VAL FROM DOCNMB DNmb INNER JOIN DOCNMBDEL DNmbDel ON (DNmbDel.LPU_ID = "
-               "DNmb.LPU_ID) AND (DNmbDel.DNMBTP_ID = DNmb.DNMBTP_ID) AND (DNmbDel.DNMB_YEAR = DNmb.DNMB_YEAR) "
-               "WHERE (DNmb.LPU_ID = %1) AND (DNmb.DNMBTP_ID = %2) AND (DNmb.DNMB_YEAR = %3) AND "
-               "(DNmb.DNMB_SQNTL = 1) AND (DNmbDel.DNMBD_DT = '%4') ORDER BY DNmbDel.DNMBD_VAL")
-               .arg(lpuId).arg(docKind).arg(year).arg(DateToStr(docDate)));
-    if (!VarIsClear(freed)) {
-      const int nmb = int(freed.toLongLong());
-      q.SetSQL(QStringLiteral("DELETE FROM DOCNMBDEL WHERE (LPU_ID = %1) AND (DNMBTP_ID = %2) AND "
-                              "(DNMB_YEAR = %3) AND (DNMBD_VAL = %4)")
-                   .arg(lpuId).arg(docKind).arg(year).arg(nmb));
-      q.ExecQuery();
-      const int affected = q.RowsAffected();
-      q.Close();
-      // Only the taker that removed the row owns the number; when another
-      // attachment took it meanwhile, a new number is drawn instead.
-      if (affected == 1) return nmb;
-    }
-    const QVariant last = FirstValue(
-        q, QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE (LPU_ID = %1) AND (DNMBTP_ID = %2) AND "
-                          "(DNMB_YEAR = %3)")
-               .arg(lpuId).arg(docKind).arg(year));
-    if (VarIsClear(last)) {
-      errMsg = QStringLiteral("Для вида документа '%1' не определена запись %2 года для счетчика! "
-                              "(см. Сервис - Нумератор)")
-                   .arg(DocKindName(docKind)).arg(year);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      TIBSQL q;
+      q.SetDatabase(tr->DefaultDatabase());
+      q.SetTransaction(tr);
+      return TakeDocNmb(q, lpuId, docKind, docDate, errMsg);
+    } catch (const std::exception& e) {
+      const bool conflict = IsLockConflict(e);
+      if (conflict && attempt < cDocNmbAttempts) {
+        QThread::msleep(cDocNmbPauseMs);
+        continue;
+      }
+      errMsg = conflict ? DbErrorText(e) : ExceptionMessage(e);
       return -1;
     }
-    const int nmb = int(last.toLongLong()) + 1;
-    q.SetSQL(QStringLiteral("UPDATE DOCNMB SET DNMB_VAL_LAST = %1 WHERE (LPU_ID = %2) AND (DNMBTP_ID = %3) AND "
-                            "(DNMB_YEAR = %4)")
-                 .arg(nmb).arg(lpuId).arg(docKind).arg(year));
-    q.ExecQuery();
-    q.Close();
-    return nmb;
-  } catch (const std::exception& e) {
-    errMsg = ExceptionMessage(e);
-    return -1;
   }
 }
 

@@ -160,14 +160,26 @@ QString SenderClassName(QObject* sender) {
   return sender ? QString::fromLatin1(sender->metaObject()->className()) : QString();
 }
 
+// The table that explains the error: database errors have their own.
+const std::vector<TErrRow>& ErrRows(const std::exception* e) {
+  return e && dynamic_cast<const EDatabaseError*>(e) ? DbErrRows() : OtherErrRows();
+}
+
 }  // namespace
+
+QString DbErrorText(const std::exception& e) { return Translate(ErrRows(&e), ExceptionMessage(e)); }
+
+bool IsLockConflict(const std::exception& e) {
+  if (!dynamic_cast<const EDatabaseError*>(&e)) return false;
+  const QString msg = ExceptionMessage(e);
+  return msg.contains(cLockConflict, Qt::CaseInsensitive) || msg.contains(cUpdateConflict, Qt::CaseInsensitive);
+}
 
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text) {
   QString msg = e ? ExceptionMessage(*e) : text;
   QString label;
   SplitLabel(msg, label);
-  const bool isDbError = e && dynamic_cast<const EDatabaseError*>(e);
-  const QString shown = Translate(isDbError ? DbErrRows() : OtherErrRows(), msg);
+  const QString shown = Translate(ErrRows(e), msg);
   TErrorText result;
   result.BoxText = shown != msg
                        ? QStringLiteral("Ошибка: %1 %2%3(%4)").arg(label, shown, cLineBreak, msg)

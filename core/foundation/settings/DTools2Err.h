@@ -23,6 +23,14 @@ struct TErrorText {
 };
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text);
 
+// The explanation TranslateErrorMsg puts into the box, alone: the Russian
+// text of a known error, the message itself for any other.
+QString DbErrorText(const std::exception& e);
+
+// Whether the server refused a change because another transaction holds the
+// row uncommitted (lock or update conflict of a no-wait transaction).
+bool IsLockConflict(const std::exception& e);
+
 // Appends "<date time>: <text>" to Ulvas/<program>.log in the local
 // application data folder; a line that cannot be written is lost silently.
 void WriteLog(const QString& text);
