@@ -16,6 +16,10 @@
 
 namespace {
 
+// The translated conflict text a taker gets when another attachment holds on.
+const QString cConflictText = QString::fromUtf8("Конфликт блокировок на транзакции без ожидания\n"
+                                                "(Повторите процедуру через некоторое время)");
+
 class DocNmbTest : public DbTest {
 protected:
   void SetCounter(int kind, int last, int sqntl, const QList<int>& released, const QString& dt) {
@@ -68,7 +72,7 @@ TEST_F(DocNmbTest, TwoTakersNeverGetTheSameNumber) {
   const int nb = Take(b, 1, errB);  // A holds the released number: conflict
   EXPECT_EQ(na, 4);
   EXPECT_EQ(nb, -1);
-  EXPECT_FALSE(errB.isEmpty());
+  EXPECT_EQ(errB, cConflictText);
   b->Rollback();
   a->Commit();
   // The released number already taken and committed: the next taker finds no
@@ -181,8 +185,7 @@ TEST_F(DocNmbServerTest, ConflictIsRetriedThenReportedInRussian) {
   EXPECT_EQ(Take(b, 1, errB), -1);
   EXPECT_LT(t.elapsed(), 3000);  // bounded: a few short waits
   EXPECT_GT(attempts, 1);
-  EXPECT_EQ(errB, QString::fromUtf8("Конфликт блокировок на транзакции без ожидания\n"
-                                    "(Повторите процедуру через некоторое время)"));
+  EXPECT_EQ(errB, cConflictText);
   b->Rollback();
   a->Commit();
   EXPECT_EQ(Last(), 13);
