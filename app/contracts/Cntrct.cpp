@@ -1151,7 +1151,15 @@ void TfrmCntrct::OpenItmEditor(quint8 mode) {
   if (ed->State() != dsBrowse) ed->Cancel();
   ed->Close();
   FDm->SetCntrctDtBegEdt(VarNull());
-  if (ok) ReopenItems(savedAnnx, savedUsl);
+  if (!ok) return;
+  RefreshOnCurrent();
+  ReopenItems(savedAnnx, savedUsl);
+}
+
+// The list again on the contract in hand, so its sums show what was written.
+void TfrmCntrct::RefreshOnCurrent() {
+  FDm->SetCntrctId(int(VarToIntDef(ListValue("CNTRCT_ID"), -1)));
+  Refresh(false);
 }
 
 void TfrmCntrct::actItmInsExecute() {
@@ -1169,8 +1177,10 @@ void TfrmCntrct::actItmDelExecute() {
                        .arg(VarToIntDef(Val(itm, "CNTRCTANNX_NMB"), 0))
                        .arg(Txt(itm, "USL_CD_JOIN"))))
     return;
-  if (FDm->DelCntrctItm(int(VarToIntDef(Val(itm, "CNTRCTANNX_ID"), -1)), int(VarToIntDef(Val(itm, "USL_ID"), -1))))
-    ReopenItems(VarNull(), VarNull());
+  if (!FDm->DelCntrctItm(int(VarToIntDef(Val(itm, "CNTRCTANNX_ID"), -1)), int(VarToIntDef(Val(itm, "USL_ID"), -1))))
+    return;
+  RefreshOnCurrent();
+  ReopenItems(VarNull(), VarNull());
 }
 
 void TfrmCntrct::actItmCrExecute() {
@@ -1222,6 +1232,10 @@ void TfrmCntrct::OpenCrAddEditor(bool insert) {
   const int id = int(VarToIntDef(ListValue("CNTRCT_ID"), -1));
   const QVariant dt = insert ? VarNull() : Val(list, "CNTRCTCRADD_DT");
   const QVariant usl = insert ? VarNull() : Val(list, "USL_ID");
+  // The editor's row, coefficient, doctor, checks and price list are those
+  // of the list's current contract.
+  FDm->SetCntrctId(id);
+  FDm->SetPayTppId(ListValue("TPP_ID"));
   if (!FDm->OpenCntrctCrAddEdt(id, dt, usl)) return;
   TIBQuery* ed = FDm->IBqryCntrctCrAddEdt;
   if (insert) ed->Insert();
@@ -1270,6 +1284,7 @@ void TfrmCntrct::actAnnxDelExecute() {
   if (!DsHasRows(a)) return;
   if (!AskOkCancel(QStringLiteral("Удалить запись с № прил: %1?").arg(VarToIntDef(Val(a, "CNTRCTANNX_NMB"), 0)))) return;
   if (!FDm->DelCntrctAnnx(int(VarToIntDef(Val(a, "CNTRCTANNX_ID"), -1)))) return;
+  RefreshOnCurrent();
   a->Close();
   a->Open();
   dbgEhAnnx->SyncDataSet();

@@ -160,6 +160,7 @@ private:
   QVariant ListValue(const char* field) const;
   bool RowHasPerson() const;
   static bool DsHasRows(TDataSet* ds);
+  void RefreshOnCurrent();
   void ReopenItems(const QVariant& annxId, const QVariant& uslId);
   void ReopenPayments(const QVariant& payId);
   void ReopenAnnexes();

@@ -309,8 +309,7 @@ bool TDtMdCntrct::ApplyCntrct() {
       QString err;
       if (!SetPrsSlCntrctAnnx(FCntrctId, int(VarToIntDef(FPrsSlId, -1)), err)) throw Exception(err);
     }
-    if (!FDtMdObj->ExecSql(QStringLiteral("EXECUTE PROCEDURE UPD_CONTRACT_SM(%1)").arg(FCntrctId)))
-      throw Exception(FDtMdObj->LastErrMsg());
+    RecalcCntrctSm(FCntrctId);
     trans.Commit();
     FNumbered = false;
     for (TIBQuery* d : {rec, itm})
@@ -382,9 +381,35 @@ bool TDtMdCntrct::DelCntrct(int lpuId, int cntrctId) {
   }
 }
 
+void TDtMdCntrct::RecalcCntrctSm(int cntrctId) {
+  if (!FDtMdObj->ExecSql(QStringLiteral("EXECUTE PROCEDURE UPD_CONTRACT_SM(%1)").arg(cntrctId)))
+    throw Exception(FDtMdObj->LastErrMsg());
+}
+
+int TDtMdCntrct::CntrctOfAnnx(int annxId) {
+  TIBSQL* s = FDtMdObj->IBSQLWrite();
+  s->SetSQL(QStringLiteral("SELECT CNTRCT_ID FROM CONTRACTANNX WHERE CNTRCTANNX_ID = :ID"));
+  s->ParamByName(QStringLiteral("ID")).SetAsInteger(annxId);
+  s->ExecQuery();
+  const int id = s->Eof() ? -1 : s->Fields(0).AsInteger();
+  s->Close();
+  return id;
+}
+
 bool TDtMdCntrct::ApplyCntrctItmEdt() {
+  TIBQuery* q = IBqryCntrctItmEdt;
   try {
-    return PostAndApplyUpdates(FDtMdObj->IBTrWrite(), IBqryCntrctItmEdt);
+    // The scope holds the transaction, so the rows are written, not
+    // committed, and the sum joins them.
+    TWriteScope trans(FDtMdObj->IBTrWrite());
+    const bool owned = trans.Owns();
+    const bool pending = q->State() != dsBrowse || q->UpdatesPending();
+    if (!PostAndApplyUpdates(FDtMdObj->IBTrWrite(), q)) return false;
+    if (!pending) return true;
+    RecalcCntrctSm(FCntrctId);
+    trans.Commit();
+    if (owned) q->CommitUpdates();
+    return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     if (!dynamic_cast<const EAbort*>(&e)) AppHandleException(this, e);

@@ -130,7 +130,8 @@ public:
   // Null: all annexes).
   bool OpenCntrctItmEdtLst(const QVariant& annxId);
   bool OpenCntrctItmLst(const QVariant& annxId);
-  // Posts the item editor and writes its pending rows (single-item editor).
+  // Posts the item editor and writes its pending rows (single-item editor)
+  // with the contract's sum recalculated in the same transaction.
   bool ApplyCntrctItmEdt();
   // Values of a contract; left unset when there is none (an error is shown).
   void GetCntrctUslPriceTpId(int cntrctId, QVariant& value);
@@ -408,6 +409,11 @@ private:
   void RecordNumber();
   void RestoreNumber();
   void ReadCntrctValue(int cntrctId, const char* column, QVariant& value);
+  // Runs UPD_CONTRACT_SM for the contract in the open write transaction;
+  // throws on failure.
+  void RecalcCntrctSm(int cntrctId);
+  // The contract of an annex (-1 when none).
+  int CntrctOfAnnx(int annxId);
   QVariant NewKey(const char* generator);
 
   void MakeRecordRules();

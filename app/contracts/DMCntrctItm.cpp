@@ -486,9 +486,11 @@ bool TDtMdCntrct::DelCntrctAnnx(int annxId) {
     return false;
   }
   return CntrctItmInTrans(FDtMdObj->IBTrWrite(), this, [&] {
+    const int cntrctId = CntrctOfAnnx(annxId);
     TIBSQL* s = FDtMdObj->IBSQLWrite();
     CntrctItmExec(s, QStringLiteral("DELETE FROM PERSACCOUNT WHERE (CNTRCTANNX_ID = :ID)"), {{"ID", annxId}});
     CntrctItmExec(s, QStringLiteral("DELETE FROM CONTRACTANNX WHERE (CNTRCTANNX_ID = :ID)"), {{"ID", annxId}});
+    RecalcCntrctSm(cntrctId);
     return true;
   });
 }
@@ -503,6 +505,7 @@ bool TDtMdCntrct::DelCntrctItm(int annxId, int uslId) {
     CntrctItmExec(FDtMdObj->IBSQLWrite(),
                   QStringLiteral("DELETE FROM CONTRACTITM WHERE (CNTRCTANNX_ID = :ANNX) AND (USL_ID = :USL)"),
                   {{"ANNX", annxId}, {"USL", uslId}});
+    RecalcCntrctSm(CntrctOfAnnx(annxId));
     return true;
   });
 }

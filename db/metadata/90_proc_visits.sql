@@ -101,26 +101,32 @@ BEGIN
 END^
 
 /* The value of the services rendered under a contract's annexes: each
-   service's charge is its quantity times its multiplicity times the price of
-   its item in the annex; the contract's CNTRCT_SM_CR is their sum. */
+   visit service's charge is its quantity times its multiplicity times the
+   price of its item in the annex times the coefficient of the contract's
+   payment kind (1 without one); the contract's CNTRCT_SM_CR is the sum of the
+   charges GET_CNTRCT_CR lists (visit services and courses alike). */
 CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR (ACNTRCT_ID INTEGER)
 AS
+DECLARE VARIABLE CF NUMERIC(18,2);
 BEGIN
+  CF = 1;
+  SELECT COALESCE(K.PKND_CF, 1) FROM CONTRACT C LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+    WHERE C.CNTRCT_ID = :ACNTRCT_ID INTO :CF;
   UPDATE VISITUSL VisUsl SET VisUsl.VISUSL_SM_CR =
       (SELECT CAST(COALESCE(MAX(Itm.CNTRCTITM_PRICE), 0) * COALESCE(VisUsl.VISUSL_QTY, 0)
-                   * COALESCE(VisUsl.VISUSL_CNT, 1) AS NUMERIC(15,2))
+                   * COALESCE(VisUsl.VISUSL_CNT, 1) * COALESCE(:CF, 1) AS NUMERIC(15,2))
          FROM CONTRACTITM Itm WHERE (Itm.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) AND (Itm.USL_ID = VisUsl.USL_CD))
     WHERE VisUsl.CNTRCTANNX_ID IN (SELECT A.CNTRCTANNX_ID FROM CONTRACTANNX A WHERE A.CNTRCT_ID = :ACNTRCT_ID);
   UPDATE CONTRACT SET CNTRCT_SM_CR =
-      (SELECT COALESCE(SUM(VisUsl.VISUSL_SM_CR), 0) FROM VISITUSL VisUsl
-         INNER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID)
-         WHERE A.CNTRCT_ID = :ACNTRCT_ID)
+      (SELECT COALESCE(SUM(G.VISUSL_SM_CR), 0) FROM GET_CNTRCT_CR(:ACNTRCT_ID) G)
     WHERE CNTRCT_ID = :ACNTRCT_ID;
 END^
 
-/* The contract's sum: price times quantity times the coefficient of the
-   contract's payment kind (1 without one) over the items of all its annexes;
-   an item without a quantity counts 0. */
+/* The contract's sum when its items carry quantities (CNTRCT_QTTY_REQ = 1):
+   price times quantity times the coefficient of the contract's payment kind
+   (1 without one) over the items of all its annexes, an item without a
+   quantity counting 0. Without that flag the sum is the one typed in and is
+   kept. */
 CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM (ACNTRCT_ID INTEGER)
 AS
 BEGIN
@@ -130,7 +136,7 @@ BEGIN
          FROM CONTRACTANNX A INNER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID)
          LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
          WHERE A.CNTRCT_ID = C.CNTRCT_ID)
-    WHERE C.CNTRCT_ID = :ACNTRCT_ID;
+    WHERE (C.CNTRCT_ID = :ACNTRCT_ID) AND (C.CNTRCT_QTTY_REQ = 1);
 END^
 
 /* The sum paid under a contract: the payment parts of its annexes' checks

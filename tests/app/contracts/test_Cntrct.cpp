@@ -5,6 +5,7 @@
 #include "CntrctFixture.h"
 
 #include "Cntrct.h"
+#include "CntrctCrAddEdt.h"
 #include "CntrctEdt.h"
 #include "CntrctItmEdt.h"
 #include "ClientDataSet.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +80,20 @@ protected:
     W->show();
   }
   TClientDataSet* List() const { return W->DtMd()->mtEhCntrct; }
+  // An item of the code and quantity added through the window's item editor.
+  void AddItem(const QString& code, const QString& qtty) {
+    OnModal<TfrmCntrctItmEdt>([&](TfrmCntrctItmEdt* d) {
+      d->edUslCd->setFocus();
+      d->edUslCd->setText(code);
+      emit d->edUslCd->editingFinished();
+      d->edQtty->setFocus();
+      d->edQtty->setText(qtty);
+      emit d->edQtty->editingFinished();
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();
+    });
+    W->actItmInsExecute();
+  }
   void TypePage(const QString& text) {
     W->edPageNmb->setText(text);
     emit W->edPageNmb->returnPressed();
@@ -256,17 +272,7 @@ TEST_F(CntrctWinTest, EditorsOfTheSectionsAndTheRefresh) {
   ShowPatientList();
   ASSERT_TRUE(List()->Locate("CNTRCT_ID", 50));
   // Item add through the item editor: the list reopens on the saved item.
-  OnModal<TfrmCntrctItmEdt>([](TfrmCntrctItmEdt* d) {
-    d->edUslCd->setFocus();
-    d->edUslCd->setText("1.2");
-    emit d->edUslCd->editingFinished();
-    d->edQtty->setFocus();
-    d->edQtty->setText("3");
-    emit d->edQtty->editingFinished();
-    d->btnOk->click();
-    if (d->isVisible()) d->reject();
-  });
-  W->actItmInsExecute();
+  AddItem("1.2", "3");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTITM WHERE USL_ID = 101"), 1) << Boxes->Texts().join("\n").toStdString();
   TIBQuery* itm = W->DtMd()->IBqryCntrctItm;
   EXPECT_EQ(itm->RecordCount(), 3);
@@ -338,6 +344,79 @@ TEST_F(CntrctWinTest, ReferenceBooksOpenTheRegisteredWindow) {
     QAction* ins = c.Customer.Kind == 1 ? w->actNewJob : w->actNewLpu;
     EXPECT_EQ(ins->shortcut(), QKeySequence(Qt::Key_Insert));
     delete w;
+  }
+}
+}  // namespace
+
+namespace {
+// An item added or deleted from the list renews the contract's sum in the
+// database and in the list's row.
+TEST_F(CntrctWinTest, ItemEditsFromTheListRecalculateTheSum) {
+  Seed();
+  ShowPatientList();
+  ASSERT_TRUE(List()->Locate("CNTRCT_ID", 50));
+  AddItem("1.2", "3");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM CONTRACTITM WHERE USL_ID = 101"), 1) << Boxes->Texts().join("\n").toStdString();
+  EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 2100.0);
+  EXPECT_EQ(Fld(List(), "CNTRCT_ID")->AsInteger(), 50);
+  EXPECT_DOUBLE_EQ(Fld(List(), "CNTRCT_SM")->AsFloat(), 2100.0);
+  TIBQuery* itm = W->DtMd()->IBqryCntrctItm;
+  ASSERT_TRUE(itm->Locate("USL_ID", 101));
+  Boxes->SetAnswer(true);
+  W->actItmDelExecute();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTITM WHERE USL_ID = 101"), 0) << Boxes->Texts().join("\n").toStdString();
+  EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 1500.0);
+  EXPECT_EQ(Fld(List(), "CNTRCT_ID")->AsInteger(), 50);
+  EXPECT_DOUBLE_EQ(Fld(List(), "CNTRCT_SM")->AsFloat(), 1500.0);
+}
+
+// A row of additional realisation added on a contract of the list belongs
+// to that contract whatever contract the module held before: after an item
+// editor of another contract, and after a refresh.
+TEST_F(CntrctWinTest, AdditionalRealisationGoesIntoTheListsContract) {
+  Seed();
+  ExecCommitted({
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (4, 'Срочные')",
+      "INSERT INTO USLPRICE (USLPR_ID, USL_CD, LPU_ID, TPP_CD, CLCR_CD, USLPR_DT, USLPR_PRICE) "
+      "VALUES (4, 101, 2, 4, 1, '01.01.2020', 300)",
+      "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, PRS_ID, LPU_ID, PKND_ID, "
+      "USLPRICETP_ID, TPP_ID, DOCTSPC_ID, CNTRCT_QTTY_REQ, CNTRCT_IS_MED, CNTRCT_ENABLED, CNTRCT_PASP_EXISTS, "
+      "CNTRCT_POLICY_OMS_REQ) VALUES (53, 6, '01.03.2024', '31.03.2024', 3, 1, 2, 2, 1, 4, 4, 1, 1, 1, 1, 0)",
+      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB, CNTRCTANNX_DT) VALUES (63, 53, 1, '01.03.2024')",
+      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (63, 101, 300, 1)",
+  });
+  ShowPatientList();
+  const auto addOn53 = [&] {
+    ASSERT_TRUE(List()->Locate("CNTRCT_ID", 53));
+    OnModal<TfrmCntrctCrAddEdt>([](TfrmCntrctCrAddEdt* d) {
+      d->edDt->setFocus();
+      d->edDt->setDate(QDate(2024, 3, 10));
+      emit d->edDt->editingFinished();
+      d->edUslCd->setFocus();
+      d->edUslCd->setText("1.2");
+      emit d->edUslCd->editingFinished();
+      d->btnOk->click();
+      if (d->isVisible()) d->btnCancel->click();
+    });
+    W->actCrAddInsExecute();
+    EXPECT_EQ(Value("SELECT CNTRCT_ID || '|' || CNTRCTCRADD_PRICE || '|' || DOCTSPC_ID FROM CONTRACTCRADD").toString(),
+              "53|300.00|4")
+        << Boxes->Texts().join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM_CR_ADD FROM CONTRACT WHERE CNTRCT_ID = 53").toDouble(), 450.0);
+    EXPECT_DOUBLE_EQ(Value("SELECT COALESCE(CNTRCT_SM_CR_ADD, 0) FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 0.0);
+    ExecCommitted({"DELETE FROM CONTRACTCRADD", "UPDATE CONTRACT SET CNTRCT_SM_CR_ADD = 0"});
+  };
+  {
+    SCOPED_TRACE("after an item editor of 50");
+    ASSERT_TRUE(List()->Locate("CNTRCT_ID", 50));
+    OnModal<TfrmCntrctItmEdt>([](TfrmCntrctItmEdt* d) { d->reject(); });
+    W->actItmInsExecute();
+    addOn53();
+  }
+  {
+    SCOPED_TRACE("after a refresh");
+    W->actRefreshExecute();
+    addOn53();
   }
 }
 }  // namespace

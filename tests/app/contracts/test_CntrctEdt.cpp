@@ -209,3 +209,41 @@ TEST_F(CntrctEdtTest, RepresentativeDialogFindsChoosesAndRefuses) {
 }
 
 }  // namespace
+
+namespace {
+// The contract's sum on OK: typed in when items carry no quantity, the sum of
+// the items when they do (whatever was typed before).
+TEST_F(CntrctEdtTest, TypedSumKeptWithoutQuantitiesItemsSumWithThem) {
+  struct TCase {
+    int qttyReq;
+    const char* typed;
+    double expected;
+  };
+  for (const TCase& c : {TCase{0, "1500", 1500.0}, TCase{1, "999", 1500.0}}) {
+    SCOPED_TRACE(c.qttyReq);
+    ExecCommitted({"DELETE FROM CONTRACTITM", "DELETE FROM CONTRACTANNX", "DELETE FROM CONTRACT"});
+    MakeSavedCntrct(c.qttyReq);
+    ExecCommitted({QStringLiteral("UPDATE CONTRACT SET CNTRCT_DT_REG = '01.03.2024', PODR_ID = 1, CNTRCT_SM = %1 "
+                                  "WHERE CNTRCT_ID = 50")
+                       .arg(c.qttyReq ? c.typed : "0")});
+    bool saved = false;
+    OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* w) {
+      if (c.qttyReq == 0) {
+        EXPECT_TRUE(w->edPrsSm->isEnabled());
+        CntrctEdtType(w->edPrsSm, QString::fromLatin1(c.typed));
+      } else {
+        EXPECT_FALSE(w->edPrsSm->isEnabled());
+        EXPECT_EQ(w->edPrsSm->text().toDouble(), QString::fromLatin1(c.typed).toDouble());
+      }
+      CntrctEdtType(w->edNote, QStringLiteral("Изменён"));
+      w->btnOk->click();
+      saved = !w->isVisible();
+      if (!saved) w->reject();
+    });
+    EXPECT_EQ(ExecCntrctEdt(DtMdObj(), Dm.get(), 50, 1, VarNull(), 3, VarNull()), 1)
+        << Boxes->Texts().join("\n").toStdString();
+    EXPECT_TRUE(saved);
+    EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), c.expected);
+  }
+}
+}  // namespace
