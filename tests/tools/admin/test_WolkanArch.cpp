@@ -71,26 +71,31 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_TRUE(f->btnCreate->isEnabled());
   EXPECT_FALSE(f->btnDelete->isEnabled());
   EXPECT_FALSE(f->btnRestore->isEnabled());
-  // Two older copies; the count 2 keeps the new one and the newer old one.
+  // Two older own copies and two files of others; the count 2 keeps the new
+  // copy and the newer own one, and every file it did not make.
   const QDir a(arch.path());
-  for (const auto& [name, days] : {std::pair{"old1.fbk", 10}, std::pair{"old2.fbk", 5}}) {
-    QFile o(a.filePath(QLatin1String(name)));
+  const QString base = QFileInfo(DbPath()).completeBaseName();
+  const QString old1 = base + "_240101_120000.fbk", old2 = base + "_240102_120000.fbk";
+  for (const QString& name : {old1, old2, QStringLiteral("manual.fbk"), QStringLiteral("other_240101_120000.fbk")}) {
+    QFile o(a.filePath(name));
     ASSERT_TRUE(o.open(QIODevice::WriteOnly));
     o.write("x");
-    o.flush();
-    o.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
   }
   ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (1, 'before')"});
   f->btnCreate->click();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Архивация с проверкой прошла успешно!")));
-  const QString base = QFileInfo(DbPath()).completeBaseName();
   QStringList listed;
   for (int i = 0; i < f->lstBxCopy->count(); ++i) listed << f->lstBxCopy->item(i)->text();
-  // By name: old2.fbk, then the new <db>_yymmdd_hhmmss.fbk.
-  ASSERT_EQ(listed.size(), 2) << listed.join(' ').toStdString();
-  EXPECT_EQ(listed[0], QStringLiteral("old2.fbk"));
-  EXPECT_TRUE(listed[1].startsWith(base + "_") && listed[1].endsWith(".fbk")) << listed[1].toStdString();
-  const QString backup = listed[1];
+  // By name: the newer own copy, the new <db>_yymmdd_hhmmss.fbk and both others.
+  ASSERT_EQ(listed.size(), 4) << listed.join(' ').toStdString();
+  QString backup;
+  for (const QString& n : listed)
+    if (n.startsWith(base + "_") && n != old2) backup = n;
+  QStringList expected{old2, backup, QStringLiteral("manual.fbk"), QStringLiteral("other_240101_120000.fbk")};
+  expected.sort();
+  EXPECT_EQ(listed, expected);
+  EXPECT_TRUE(backup.endsWith(".fbk") && backup != old1) << backup.toStdString();
+  const int backupRow = int(listed.indexOf(backup));
   EXPECT_TRUE(a.entryList({"*.fdb"}).isEmpty());  // the check's restore is gone
   EXPECT_TRUE(f->btnRestore->isEnabled());
   SaveScreenshot(w, QStringLiteral("wolkan-archcopy"));
@@ -101,7 +106,7 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   f->lstBxCopy->setCurrentRow(-1);
   f->btnRestore->click();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Не выбрана копия БД!")));
-  f->lstBxCopy->setCurrentRow(1);
+  f->lstBxCopy->setCurrentRow(backupRow);
   boxes.Clear();
   f->btnRestore->click();
   EXPECT_EQ(boxes.Texts(),
@@ -138,11 +143,11 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
 
   // Delete the selected copy after the question.
   boxes.Clear();
-  f->lstBxCopy->setCurrentRow(0);
+  f->lstBxCopy->setCurrentRow(int(listed.indexOf(old2)));
   f->btnDelete->click();
-  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Удалить копию БД (old2.fbk) ?")));
-  EXPECT_FALSE(a.exists(QStringLiteral("old2.fbk")));
-  EXPECT_EQ(f->lstBxCopy->count(), 1);
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Удалить копию БД (%1) ?").arg(old2)));
+  EXPECT_FALSE(a.exists(old2));
+  EXPECT_EQ(f->lstBxCopy->count(), 3);
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
   w.close();
   SetUserPasswordHandler(prev);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <filesystem>
@@ -252,6 +253,16 @@ QStringList TDBManager::BackupFiles() const {
   return QDir(AdmVars().DBArchCopyDir).entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
 }
 
+QStringList TDBManager::OwnBackupFiles() const {
+  const QRegularExpression own(QStringLiteral("^%1_\\d{6}_\\d{6}\\.fbk$")
+                                   .arg(QRegularExpression::escape(QFileInfo(FDatabaseFile).completeBaseName())),
+                               QRegularExpression::CaseInsensitiveOption);
+  QStringList result;
+  for (const QString& name : BackupFiles())
+    if (own.match(name).hasMatch()) result << name;
+  return result;
+}
+
 bool TDBManager::BackupDB(QString& error) {
   error.clear();
   TWaitCursor wait;
@@ -289,11 +300,11 @@ bool TDBManager::BackupDB(QString& error) {
     error = QStringLiteral("Копия БД %1 не прошла проверку восстановлением: %2").arg(backup, dbArchLastLines(out));
     return false;
   }
-  // The newest DBArchCopyCnt backups stay.
+  // The newest DBArchCopyCnt of its own backups stay; their names order them by time.
   const int keep = AdmVars().DBArchCopyCnt;
   if (keep > 0) {
-    const QFileInfoList all = arch.entryInfoList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Time);
-    for (qsizetype i = keep; i < all.size(); ++i) QFile::remove(all[i].absoluteFilePath());
+    const QStringList own = OwnBackupFiles();
+    for (qsizetype i = 0; i + keep < own.size(); ++i) QFile::remove(arch.filePath(own[i]));
   }
   return true;
 }

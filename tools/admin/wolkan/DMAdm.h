@@ -143,7 +143,8 @@ public:
 
   // A backup by gbak -b into <archive folder>/<db name>_yymmdd_hhmmss.fbk,
   // checked by a test restore into a temporary file (deleted); then only the
-  // newest DBArchCopyCnt backups are kept. False with the error text.
+  // newest DBArchCopyCnt of its own backups (OwnBackupFiles) are kept, any
+  // other file left alone. False with the error text.
   bool BackupDB(QString& error);
   // The database file replaced by the one gbak -c restores from the backup
   // (<base>_OK<suffix>.fdb, report <db folder>/Data_Ok<suffix>.txt); the
@@ -153,6 +154,9 @@ public:
   bool RestoreDB(const QString& backup, QString& error, const QString& suffix = QString());
   // The *.fbk files of the archive-copy folder, by name.
   QStringList BackupFiles() const;
+  // The backups this program made of the database: the archive-copy
+  // folder's files named <database base>_yyMMdd_hhmmss.fbk, oldest first.
+  QStringList OwnBackupFiles() const;
 
   // Creation: the database file of the settings from the highest
   // CreateMetaData_*.sql of UpdateScriptDir, with its version row; false
