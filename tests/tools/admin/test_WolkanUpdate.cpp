@@ -85,6 +85,33 @@ TEST_F(WolkanUpdateRun, SuccessKeepsTheCopyAndLogs) {
   EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
+// Only validated selected scripts run: with none, nothing is copied or
+// changed and the run fails; with some, the success names the others.
+TEST_F(WolkanUpdateRun, SelectedScriptsNotValidatedAreNamedNotRun) {
+  prepare(0);
+  Mgr.Scripts[0]->Selected = true;
+  QString outcome;
+  EXPECT_FALSE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление не установлено! Не выполнен ни один из выбранных скриптов."));
+  EXPECT_TRUE(Mgr.Log.Lines().contains(QStringLiteral("    ") + Mgr.Scripts[0]->FilePath + QStringLiteral("    не проверен")))
+      << Mgr.Log.Lines().join('\n').toStdString();
+  EXPECT_EQ(Mgr.DBVersion, QStringLiteral("1.0.0"));
+  EXPECT_TRUE(archFiles().isEmpty()) << archFiles().join(' ').toStdString();
+  {
+    auto db = OpenConnection();
+    EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
+  }
+
+  prepare(1);
+  Mgr.Scripts[1]->Selected = true;
+  EXPECT_TRUE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установлено успешно! Не выполнены выбранные скрипты: Result_1_0_2.sql."));
+  EXPECT_TRUE(Mgr.Log.Lines().contains(QStringLiteral("Не выполнены выбранные скрипты: Result_1_0_2.sql")))
+      << Mgr.Log.Lines().join('\n').toStdString();
+  auto db = OpenConnection();
+  EXPECT_EQ(tableCount(db.get(), "UPD_A"), 1);
+}
+
 // A failing second script: the original file comes back (the first
 // script's table gone), the changed file stays as <db>_<suffix>_ERR.fdb.
 TEST_F(WolkanUpdateRun, FailingScriptRestoresTheCopy) {

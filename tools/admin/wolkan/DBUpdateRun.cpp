@@ -170,6 +170,27 @@ bool TDBManager::RunUpdate(QString& outcome) {
     Log.AppendToFile();
     return result;
   };
+  // Only the validated selected scripts run: the others are named, and with
+  // none to run nothing is copied or changed.
+  QStringList notRun;
+  bool anyValidated = false;
+  for (const auto& s : Scripts) {
+    if (!s->Selected) continue;
+    if (s->State == TScript::Validated) {
+      anyValidated = true;
+      continue;
+    }
+    notRun << QFileInfo(s->FilePath).fileName();
+    Log.Add(QStringLiteral("    ") + s->FilePath +
+            (s->State == TScript::ValidationFailed ? QStringLiteral("    не прошёл проверку")
+                                                    : QStringLiteral("    не проверен")));
+  }
+  if (!anyValidated) {
+    outcome = QStringLiteral("Обновление не установлено! Не выполнен ни один из выбранных скриптов.");
+    return finish();
+  }
+  const QString notRunText =
+      notRun.isEmpty() ? QString() : QStringLiteral("Не выполнены выбранные скрипты: ") + notRun.join(QStringLiteral(", "));
   // The copy and the validation want the file to themselves.
   Disconnect();
   if (!CopyDBFile(suffix)) {
@@ -191,9 +212,11 @@ bool TDBManager::RunUpdate(QString& outcome) {
     ran = 3;
   }
   if (ran == 1) {
+    if (!notRunText.isEmpty()) Log.Add(notRunText);
     Log.Add(QStringLiteral("Обновление успешно завершено ------------------------------ ") + dbUpdStamp());
     Log.Add(QString());
     outcome = QStringLiteral("Обновление установлено успешно!");
+    if (!notRunText.isEmpty()) outcome += QLatin1Char(' ') + notRunText + QLatin1Char('.');
     result = true;
     return finish();
   }
