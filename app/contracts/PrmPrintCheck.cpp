@@ -1,6 +1,7 @@
 #include "PrmPrintCheck.h"
 
 #include "DTools2Msg.h"
+#include "EditExt.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "RepFormat.h"
@@ -80,7 +81,7 @@ void TfrmPrmPrintCheck::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
   (FCopyKind == 1 ? rbEMail : FCopyKind == 2 ? rbPhone : rbNone)->setChecked(true);
   edEMail->setText(FEMail);
-  edPhone->setInputMask(gGlbVar && gGlbVar->UsePhoneMask ? QStringLiteral("\\+\\7\\(000\\)000\\-00\\-00;0;_") : QString());
+  edPhone->setInputMask(gGlbVar && gGlbVar->UsePhoneMask ? InputMaskOf(QStringLiteral("\\+\\7\\(000\\)000\\-00\\-00;0;_")) : QString());
   edPhone->setText(FPhone);
   ShowCopyEdit();
   lblSm->setText(RepFormatFloat(QStringLiteral("#.00"), FUslSm));

@@ -1,5 +1,6 @@
 #include "PersEdt.h"
 
+#include "EditExt.h"
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -86,23 +87,6 @@ const TPage* PageOf(int no) {
 const QString cEmptyDate = QStringLiteral("  .  .    ");
 const QString cEmptySnils = QStringLiteral("   -   -      ");
 const QString cSnilsMask = QStringLiteral("999\\-999\\-999\\ 99;1;_");
-
-// An edit mask of the system ("!99/99/0000;1;_": 0 and 9 digits, "/" the
-// date separator, "\" an escaped literal) as a Qt input mask whose blank
-// is "_"; empty for none.
-QString InputMaskOf(const QString& mask) {
-  const QString m = mask.section(QLatin1Char(';'), 0, 0);
-  QString out;
-  for (int i = 0; i < m.size(); ++i) {
-    const QChar ch = m[i];
-    if (ch == QLatin1Char('!')) continue;
-    if (ch == QLatin1Char('\\') && i + 1 < m.size()) out += m[++i];
-    else if (ch == QLatin1Char('0') || ch == QLatin1Char('9')) out += QLatin1Char('9');
-    else if (ch == QLatin1Char('/')) out += QLatin1Char('.');
-    else out += ch;
-  }
-  return out.isEmpty() ? out : out + QStringLiteral(";_");
-}
 
 // The text of a masked box with its unfilled places as blanks ("  .  .    ").
 QString MaskText(const QLineEdit* e) {

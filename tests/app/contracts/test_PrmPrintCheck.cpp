@@ -42,6 +42,7 @@ TEST_F(PrmPrintCheckTest, CopyAddressTapeAndSums) {
   };
   const TCase cases[] = {
       {"ten digits under the mask", true, 2, "9123456789", true, 100, 100, true, true, "", "+79123456789"},
+      {"ten digits with zeros under the mask", true, 2, "9101234560", true, 100, 100, true, true, "", "+79101234560"},
       {"+7 and ten digits without the mask", false, 2, "+79123456789", true, 100, 100, true, true, "", "+79123456789"},
       {"eleven digits starting with 8", false, 2, "89123456789", true, 100, 100, true, false,
        "Количество символов в номере телефона должно быть равно 10!", ""},
