@@ -540,11 +540,12 @@ TEST_F(BrindleCntrctLst, UnsettledContractsWithTheirRecalculation) {
 TEST_F(BrindleCntrctLst, RecalculatedBalancesAreListed) {
   Period(QDate(2024, 1, 1), QDate(2024, 12, 31));
   MsgRecorder boxes(true);
-  // Yes: contract 1 realised 4 x 100 by visits (no coefficient in the
-  // routine's price) and 1 x 100 x 1.5 in addition: 500 - 550.
+  // Yes: contract 1 realised 4 x 100 x 1.5 by visits (the payment kind's
+  // coefficient multiplies every price) and 1 x 100 x 1.5 in addition:
+  // 500 - 750.
   const TRepRecordedLink* link = Run(18, "CntrctPrsLstSld.fr3");
-  EXPECT_EQ(Sums(1), "400.00|150.00");
-  EXPECT_EQ(Nums(link, "CNTRCT_SLD"), QVariantList({-50.0}));
+  EXPECT_EQ(Sums(1), "600.00|150.00");
+  EXPECT_EQ(Nums(link, "CNTRCT_SLD"), QVariantList({-250.0}));
   ASSERT_EQ(Shown.size(), 1u);
 }
 
