@@ -688,7 +688,7 @@ void TfrmPersSluchEdt::FillPlcVis() {
 void TfrmPersSluchEdt::FillVisGl() {
   TIBQuery* q = FDm->IBqryPrsSlEdt;
   TStringList items;
-  FDm->AppProcObj()->FillVisGlLst(qint16(VarToIntDef(Val(q, "USL_CD"), -1)), true, WorkDate(), items);
+  FDm->AppProcObj()->FillVisGlLst(VarToIntDef(Val(q, "USL_CD"), -1), true, WorkDate(), items);
   const QVariant gl = Val(q, "VISGL_ID");
   if (!VarIsClear(gl)) {
     bool found = false;

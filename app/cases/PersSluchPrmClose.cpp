@@ -177,7 +177,7 @@ void TfrmPersSluchPrmClose::showEvent(QShowEvent* event) {
   lblQtty->setText(Fld(sl, "PRSSL_QTTY")->AsString());
   lblUetQtty->setText(Fld(sl, "PRSSL_UET_QTTY")->AsString());
   FreeVisGlLst();
-  FDtMd->AppProcObj()->FillVisGlLst(qint16(VarToIntDef(Fld(sl, "USL_CD")->Value(), -1)), true, WorkDate(), *FVisGlLst);
+  FDtMd->AppProcObj()->FillVisGlLst(VarToIntDef(Fld(sl, "USL_CD")->Value(), -1), true, WorkDate(), *FVisGlLst);
   for (int i = 0; i < FVisGlLst->Count(); ++i) CmbBxAddItem(cmbBxVisGl, FVisGlLst->Strings(i), FVisGlLst->Objects(i));
   SelectCmbBxItem(cmbBxVisGl, FDtMd->PrsSl()->VisGlId());
   VisUslRowChanged();

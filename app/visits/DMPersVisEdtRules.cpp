@@ -198,7 +198,7 @@ void TDtMdPersVisEdt::clDSVisUslNewRecord(TDataSet* ds) {
       if (p.IsVisMdInitRec && p.VisMdTppCdInit != -1 && p.IsUslPolicy) SetField(ds, "TPP_ID", p.VisMdTppCdInit);
       if (p.IsVisMdInitRec && p.VisMdUslIdInit != -1) {
         QString code;
-        FAppProcObj->GetUslCdJoin(qint16(p.VisMdUslIdInit), code);
+        FAppProcObj->GetUslCdJoin(p.VisMdUslIdInit, code);
         SetField(ds, "USL_CD_JOIN", code);
       }
     } else {

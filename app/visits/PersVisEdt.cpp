@@ -1236,7 +1236,7 @@ void TfrmPersVisEdt::actVisUslInsSchmExecute() {
     else
       usl->Append();
     QString cdJoin;
-    FDm->AppProcObj()->GetUslCdJoin(static_cast<qint16>(idText.trimmed().toInt()), cdJoin);
+    FDm->AppProcObj()->GetUslCdJoin(idText.trimmed().toInt(), cdJoin);
     usl->FieldByName(QStringLiteral("USL_CD_JOIN"))->SetAsString(cdJoin);
     if (!FDm->PostVisUsl()) return;
   }

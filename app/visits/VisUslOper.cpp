@@ -197,19 +197,19 @@ void TfrmVisUslOper::Refresh(const QVariant& operId) {
 TIBQuery* TfrmVisUslOper::GetOperLookupQry() {
   try {
     const int uslId = FVisUsl ? FVisUsl->UslId() : -1;
-    qint16 kind = cKindOwnList, spc = -1, usl = -1;
+    int kind = cKindOwnList, spc = -1, usl = -1;
     const bool ownList =
         uslId != -1 && !VarIsClear(ReadBound(DtMdObj, QStringLiteral("SELECT FIRST 1 USLOPER_ID FROM USLOPERATION WHERE USL_ID = :USL"),
                                              QStringLiteral("USL"), uslId));
     if (ownList) {
-      usl = static_cast<qint16>(uslId);
+      usl = uslId;
     } else {
       if (VarIsClear(FMdPrsSetId)) throw Exception(QStringLiteral("Не указан мед персонал выполнения!"));
       const QVariant mdSpc = ReadBound(DtMdObj, QStringLiteral("SELECT MDSPC_ID FROM GET_MEDPERS_MAIN(:SET)"),
                                        QStringLiteral("SET"), FMdPrsSetId);
       if (VarIsClear(mdSpc)) throw Exception(QStringLiteral("Не удалось определить специальность ведущего специалиста!"));
       kind = cKindSpecialty;
-      spc = static_cast<qint16>(mdSpc.toInt());
+      spc = mdSpc.toInt();
     }
     Word keyIdx = 0;
     QString caption;

@@ -569,7 +569,7 @@ TSpec VisGlSpec() {
 
 }  // namespace
 
-bool TAppProcObj::FillVisGlLst(qint16 uslId, bool withEmpty, const QDate& date, TStringList& list) {
+bool TAppProcObj::FillVisGlLst(int uslId, bool withEmpty, const QDate& date, TStringList& list) {
   return FillFromSql(QStringLiteral("SELECT DISTINCT VisGl.VISGL_CD, VisGl.VISGL_NAME, VisGl.VISGL_CD_V025 FROM "
                                     "VISGOAL VisGl LEFT OUTER JOIN USLVISGOAL UVisGl ON (UVisGl.VISGL_ID = "
                                     "VisGl.VISGL_CD) WHERE %1%2 ORDER BY VisGl.VISGL_CD")

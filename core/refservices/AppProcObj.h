@@ -99,7 +99,7 @@ public:
   // otherwise every scheme begun by then.
   bool FillMedThrSchLst(bool withEmpty, quint8 state, const QDate& date, TStringList& list);
   // uslId -1: the goals of every service.
-  bool FillVisGlLst(qint16 uslId, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillVisGlLst(int uslId, bool withEmpty, const QDate& date, TStringList& list);
 
   // From the memory tables of the program's lookup module.
   bool FillClcRTpLst(bool withEmpty, TStringList& list);
@@ -296,7 +296,7 @@ public:
   // The text of a guarantee letter; false with errMsg on an error.
   bool GetPrsInsWDescr(int prsInsWId, QString& descr, QString& errMsg);
   // USL_CD_JOIN of a service, empty when it does not exist.
-  void GetUslCdJoin(qint16 uslCd, QString& cdJoin);
+  void GetUslCdJoin(int uslCd, QString& cdJoin);
   // Replaces the work-environment factor ids by the same ids with all their
   // ancestors, roots first.
   bool AddWrkEnvParents(TStringList& ids);

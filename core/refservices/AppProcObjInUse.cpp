@@ -267,7 +267,7 @@ bool TAppProcObj::GetPrsInsWDescr(int prsInsWId, QString& descr, QString& errMsg
   }
 }
 
-void TAppProcObj::GetUslCdJoin(qint16 uslCd, QString& cdJoin) {
+void TAppProcObj::GetUslCdJoin(int uslCd, QString& cdJoin) {
   OpenQuery(QStringLiteral("SELECT USL_CD_JOIN FROM USL WHERE USL_CD = %1").arg(uslCd));
   cdJoin = FQuery->IsEmpty() ? QString() : FQuery->Field(0)->AsString();
   FQuery->Close();

@@ -135,9 +135,9 @@ public:
   TIBQuery* GetUslInOssidLookupQry(const QDate& dt);
 
   // Reference books filtered by a caller's value (-1, Null or "" = no filter).
-  TIBQuery* GetOperLookupQry(qint16 uslGrpId, qint16 uslId, qint16 mdSpcId, const QDate& dt, Word& keyIdx,
+  TIBQuery* GetOperLookupQry(int uslGrpId, int uslId, int mdSpcId, const QDate& dt, Word& keyIdx,
                              QString& caption);
-  TIBQuery* GetOperByUslSetLookupQry(qint16 uslGrpId, const QString& uslIdList, qint16 mdSpcId, const QDate& dt,
+  TIBQuery* GetOperByUslSetLookupQry(int uslGrpId, const QString& uslIdList, int mdSpcId, const QDate& dt,
                                      Word& keyIdx, QString& caption);
   TIBQuery* GetPrfMedLookupQry(const QVariant& podrId, const QDate& dt, Word& keyIdx, QString& caption);
   TIBQuery* GetPodrLookupQry(int lpuId, Word& keyIdx, QString& caption);
@@ -213,7 +213,7 @@ private:
   // The comma list of integer ids as an SQL list; false with LastErrMsg
   // when an item is not an integer (the lookup then returns nullptr).
   bool IdList(const QString& text, QString& sqlList);
-  TIBQuery* OperLookup(qint16 uslGrpId, const QString& uslCond, qint16 mdSpcId, const QDate& dt);
+  TIBQuery* OperLookup(int uslGrpId, const QString& uslCond, int mdSpcId, const QDate& dt);
   TClientDataSet* PrsSlExmLookup(const QString& rqstCond, int jobWidth, Word& keyIdx, QString& caption);
   void CsgAppendRows(TIBQuery* q, bool firstPass, QString& foundIds);
   void CsgFilter(bool firstPass, const QString& dsCd, const TStringList& ds2List, const QString& sex,

@@ -276,7 +276,7 @@ TIBQuery* TDtMdLookup::GetUslInOssidLookupQry(const QDate& dt) {
 
 // ---- filtered by a caller's value ----
 
-TIBQuery* TDtMdLookup::OperLookup(qint16 uslGrpId, const QString& uslCond, qint16 mdSpcId, const QDate& dt) {
+TIBQuery* TDtMdLookup::OperLookup(int uslGrpId, const QString& uslCond, int mdSpcId, const QDate& dt) {
   QString joins, conds;
   if (uslGrpId != -1 || mdSpcId != -1) joins += "INNER JOIN MEDSPECOPER MdSpcOp ON (MdSpcOp.OPER_ID = Op.OPER_ID) ";
   if (!uslCond.isEmpty()) joins += "INNER JOIN USLOPERATION UslOp ON (UslOp.OPER_ID = Op.OPER_ID) ";
@@ -289,14 +289,14 @@ TIBQuery* TDtMdLookup::OperLookup(qint16 uslGrpId, const QString& uslCond, qint1
                     {{"Код", 19, true}, {"Наименование", 80}, {"Дата нач", 10, true}, {"Дата кон", 10, true}}, true);
 }
 
-TIBQuery* TDtMdLookup::GetOperLookupQry(qint16 uslGrpId, qint16 uslId, qint16 mdSpcId, const QDate& dt, Word& k,
+TIBQuery* TDtMdLookup::GetOperLookupQry(int uslGrpId, int uslId, int mdSpcId, const QDate& dt, Word& k,
                                         QString& c) {
   Set(k, c, 0, "Медицинская услуга");
   return OperLookup(uslGrpId, uslId == -1 ? QString() : QStringLiteral(" AND (UslOp.USL_ID = %1)").arg(uslId),
                     mdSpcId, dt);
 }
 
-TIBQuery* TDtMdLookup::GetOperByUslSetLookupQry(qint16 uslGrpId, const QString& uslIdList, qint16 mdSpcId,
+TIBQuery* TDtMdLookup::GetOperByUslSetLookupQry(int uslGrpId, const QString& uslIdList, int mdSpcId,
                                                 const QDate& dt, Word& k, QString& c) {
   Set(k, c, 0, "Медицинская услуга");
   QString ids;
@@ -343,7 +343,7 @@ TIBQuery* TDtMdLookup::GetResInspLookupQry(const QVariant& uslCd, Word& k, QStri
   Set(k, c, 0, "Заключение при обследовании");
   const QString where = VarIsClear(uslCd)
                             ? QString()
-                            : QStringLiteral("WHERE ResU.USL_CD = %1 ").arg(qint16(VarToIntDef(uslCd, -1)));
+                            : QStringLiteral("WHERE ResU.USL_CD = %1 ").arg(VarToIntDef(uslCd, -1));
   return OpenLookup("SELECT DISTINCT Res.RESIN_CD, Res.RESIN_NAME FROM RESINSP Res "
                     "LEFT OUTER JOIN RESINUSL ResU ON (ResU.RESIN_CD = Res.RESIN_CD) " +
                         where + "ORDER BY Res.RESIN_CD",

@@ -409,7 +409,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecke
                    {"CNTRCTITM_PRICE", ftBCD, 2},      {"C_VISUSL_QTTY_SM", ftBCD, 2},
                    {"C_CNTRCTITM_SM_CR", ftBCD, 2},    {"C_CHECK_DESCR", ftString, 64},
                    {"PRS_ID", ftInteger, 0},           {"PRS_SURNAME", ftString, 40},
-                   {"USL_ID", ftSmallint, 0},          {"USL_CDE", ftString, 15},
+                   {"USL_ID", ftInteger, 0},          {"USL_CDE", ftString, 15},
                    {"USL_NAME", ftString, 320},        {"MDPRSSET_ID", ftInteger, 0},
                    {"MDPRSSET_DESCR", ftString, 480},  {"PRS_DESCR", ftString, 160},
                    {"PRS_ADDR_DESCR_PLC", ftString, 240}, {"C_COEFF_SM", ftBCD, 4}},

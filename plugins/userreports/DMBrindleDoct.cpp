@@ -410,11 +410,11 @@ QString TDtMdBrindle::DoctSalaryPassSql(int pass, const QString& doctIdSet) {
 TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId) {
   return RunBuilder(6, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
-                  {{"MDEDCTNTP_ID", ftSmallint, 0},    {"MDEDCTNTP_NAME", ftString, 40}, {"DOCT_ID", ftSmallint, 0},
+                  {{"MDEDCTNTP_ID", ftSmallint, 0},    {"MDEDCTNTP_NAME", ftString, 40}, {"DOCT_ID", ftInteger, 0},
                    {"DOCT_CD", ftString, 8},           {"DOCT_DESCR", ftString, 120},    {"MDSPC_CD_V021", ftSmallint, 0},
                    {"MDSPC_NAME", ftString, 64},       {"CNTRCTTP_ID", ftSmallint, 0},   {"CNTRCTTP_NAME", ftString, 40},
                    {"REP_TYPE", ftString, 32},         {"TPP_CD", ftSmallint, 0},        {"TPP_NAME", ftString, 128},
-                   {"USL_CD", ftSmallint, 0},          {"USL_CDE", ftString, 15},        {"USL_DESCR", ftString, 240},
+                   {"USL_CD", ftInteger, 0},          {"USL_CDE", ftString, 15},        {"USL_DESCR", ftString, 240},
                    {"DCTUSLCF_SLRY", ftBCD, 4},        {"DCTUSLCF_PREM", ftBCD, 4},      {"DCTUSLCF_MDCM", ftBCD, 4},
                    {"DCTUSLCF_DIR", ftBCD, 4},         {"DCTUSLCF_SLRY_ABS", ftBCD, 4},  {"USLPR_PRICE", ftBCD, 2},
                    {"SUM_QTY", ftBCD, 2},              {"SUM_USL", ftBCD, 2},            {"SUM_RETURN", ftBCD, 2},

@@ -95,7 +95,7 @@ bool TDtMdServiceDLL::AddCntrctRealiz(const QString& uslIdSet, const QDate& dt, 
               {{QStringLiteral("CNTRCT_ID"), p.CntrctId}, {QStringLiteral("USL_ID"), p.UslId}, {QStringLiteral("DT"), realizDt}});
           if (!VarIsClear(done)) continue;
           QString uslCdJoin;
-          AppProcObj->GetUslCdJoin(qint16(p.UslId), uslCdJoin);
+          AppProcObj->GetUslCdJoin(p.UslId, uslCdJoin);
           QVariant price;
           GetUslPriceByTpp(IBqryTmpDet, p.UslId, tppId, price, lpuId, VarNull(), realizDt);
           if (VarIsClear(price))

@@ -57,7 +57,7 @@ bool TRepMdUslSmNot643RCCW::InitDataSet() {
     BrindleDefine(*clDSSel,
                   {{"REC_ID", ftInteger, 0}, {"MDHLPFRM_ID", ftSmallint, 0}, {"C_MDHLPFRM_DESCR", ftString, 32},
                    {"RCCW_CD", ftString, 3}, {"C_RCCW_DESCR", ftString, 69}, {"PRFMD_ID", ftSmallint, 0},
-                   {"PRFMD_NAME", ftString, 320}, {"C_TPP_DESCR", ftString, 130}, {"USL_ID_OSSID", ftSmallint, 0},
+                   {"PRFMD_NAME", ftString, 320}, {"C_TPP_DESCR", ftString, 130}, {"USL_ID_OSSID", ftInteger, 0},
                    {"USL_CD_JOIN", ftString, 32}, {"USL_NAME", ftString, 320}, {"USLGRP_CD", ftSmallint, 0},
                    {"USLGRP_NAME", ftString, 64}, {"PRS_AGE", ftSmallint, 0}, {"PRS_AGE_GRP", ftString, 8},
                    {"PRS_SEX", ftString, 1}, {"PRS_CNT", ftInteger, 0}, {"PRSCS_CNT", ftInteger, 0},

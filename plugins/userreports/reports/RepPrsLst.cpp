@@ -332,7 +332,7 @@ void TRepPrsLst::DefineFields(TClientDataSet& ds) const {
   add("PRS_STRN_LIT_PLC", ftString, 1);
   add("PRS_KV_PLC", ftString, 8);
   if (!Ext) add("USLGRP_CD", ftSmallint);
-  add("USL_CD", ftSmallint);
+  add("USL_CD", ftInteger);
   add("USL_CDE", ftString, 15);
   add("USL_NAME", ftString, 160);
   add("SIZE_NAME_SH", ftString, 16);

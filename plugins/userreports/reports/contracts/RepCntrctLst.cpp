@@ -212,7 +212,7 @@ bool TRepCntrctUslLst::Prepare() {
           {"CNTRCT_ID", ftInteger, 0},      {"CNTRCT_NMB", ftInteger, 0},      {"CNTRCT_DT_BEG", ftDateTime, 0},
           {"CNTRCT_DT_END", ftDateTime, 0}, {"CNTRCT_SM", ftBCD, 2},           {"CNTRCT_SM_CR", ftBCD, 2},
           {"CNTRCT_SM_CR_ADD", ftBCD, 2},   {"CNTRCT_SM_DB", ftBCD, 2},        {"CNTRCTANNX_ID", ftInteger, 0},
-          {"CNTRCTANNX_NMB", ftInteger, 0}, {"USL_ID", ftSmallint, 0},         {"CNTRCTITM_QTTY", ftBCD, 1},
+          {"CNTRCTANNX_NMB", ftInteger, 0}, {"USL_ID", ftInteger, 0},         {"CNTRCTITM_QTTY", ftBCD, 1},
           {"CNTRCTITM_PRICE", ftBCD, 2},    {"C_CNTRCTITM_SM", ftBCD, 2},      {"C_CNTRCTITM_SM_CR", ftBCD, 2},
           {"USL_CD", ftString, 15},         {"USL_NAME", ftString, 160},       {"MDPRSSET_ID", ftInteger, 0},
           {"MDPRSSET_DESCR", ftString, 480}, {"PKND_NAME", ftString, 32},      {"VIS_DT_SET", ftString, 240},

@@ -52,7 +52,7 @@ TClientDataSet* TRepPrsSlMdExmScheme::PrepareDataSet(TClientDataSet* dataSet, QS
     dataSet->FieldDefs.Clear();
     dataSet->IndexDefs.Clear();
     dataSet->SetIndexFieldNames(QString());
-    dataSet->FieldDefs.Add(QStringLiteral("USL_ID"), ftSmallint, 0);
+    dataSet->FieldDefs.Add(QStringLiteral("USL_ID"), ftInteger, 0);
     dataSet->FieldDefs.Add(QStringLiteral("USL_CD_JOIN"), ftString, 32);
     dataSet->FieldDefs.Add(QStringLiteral("USL_NAME_JOIN"), ftString, 320);
     dataSet->FieldDefs.Add(QStringLiteral("USL_NAME_SH"), ftString, 128);

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 namespace {
 
 class ListTest : public AppProc2Test {
@@ -189,15 +191,78 @@ TEST_F(ListTest, GetUslPriceByTpp) {
     GetUslPriceByTpp(&Q, 5, c.Tpp, price, 1, c.RgnTp, c.Date);
     EXPECT_TRUE(VarSame(price, c.Price)) << VarToStr(price).toStdString();
   }
-  // Service keys come from a generator: one above 16 bits is priced as
-  // itself, not as the service its lower 16 bits name (40000 - 65536).
-  ExecCommitted({"INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (6, "
-                 "40000, 1, 1, '01.01.2024', 700, 1)",
-                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (7, "
-                 "-25536, 1, 1, '01.01.2024', 800, 1)"});
-  QVariant price;
-  GetUslPriceByTpp(&Q, 40000, 1, price, 1, VarNull(), QDate(2024, 6, 15));
-  EXPECT_TRUE(VarSame(price, 700)) << VarToStr(price).toStdString();
+}
+
+// Service keys come from a generator: every routine that takes a service id
+// answers for service 40000 itself, not for the service its lower 16 bits
+// name (40000 - 65536 = -25536), which is given other data here.
+TEST_F(ListTest, ServiceIdsAboveSixteenBits) {
+  ExecCommitted({
+      "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (40000, 'U40000', 'B01.040', 'Широкая')",
+      "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (-25536, 'U25536', 'B01.025', 'Срезанная')",
+      "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (6, 40000, 1, 1, "
+      "'01.01.2024', 700, 1)",
+      "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (7, -25536, 1, 1, "
+      "'01.01.2024', 800, 1)",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (51, '1.1', 'Широкая цель', '01.01.2020')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (52, '1.2', 'Чужая цель', '01.01.2020')",
+      "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (40000, 51)",
+      "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (-25536, 52)",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A40.01', 'Своя', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (2, 'A25.01', 'Чужая', '01.01.2012')",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 40000, 1, '01.01.2020')",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (2, -25536, 2, '01.01.2020')",
+      "INSERT INTO RESINSP (RESIN_CD, RESIN_NAME) VALUES (4, 'Своё')",
+      "INSERT INTO RESINSP (RESIN_CD, RESIN_NAME) VALUES (5, 'Чужое')",
+      "INSERT INTO RESINUSL (RESIN_CD, USL_CD) VALUES (4, 40000)",
+      "INSERT INTO RESINUSL (RESIN_CD, USL_CD) VALUES (5, -25536)",
+  });
+  const QDate dt(2024, 6, 15);
+  const auto column = [](TIBQuery* q) {
+    QStringList out;
+    if (q)
+      for (q->First(); !q->Eof(); q->Next()) out << q->Field(0)->AsString();
+    return out;
+  };
+  Word k = 0;
+  QString c;
+  struct Case {
+    const char* Routine;
+    std::function<QStringList(int)> Run;
+    QStringList Own;
+  };
+  const Case cases[] = {
+      {"GetUslPriceByTpp",
+       [&](int id) {
+         QVariant price;
+         GetUslPriceByTpp(&Q, id, 1, price, 1, VarNull(), dt);
+         return QStringList{VarToStr(price)};
+       },
+       {"700"}},
+      {"GetUslCdJoin",
+       [&](int id) {
+         QString code;
+         Obj->GetUslCdJoin(id, code);
+         return QStringList{code};
+       },
+       {"B01.040"}},
+      {"FillVisGlLst",
+       [&](int id) {
+         TStringList list;
+         Obj->FillVisGlLst(id, false, dt, list);
+         QStringList out;
+         for (int i = 0; i < list.Count(); ++i) out << list.Strings(i);
+         StringsFreeObjects(list);
+         return out;
+       },
+       {"51, (1.1) Широкая цель"}},
+      {"GetOperLookupQry", [&](int id) { return column(Lkp->GetOperLookupQry(-1, id, -1, dt, k, c)); }, {"A40.01"}},
+      {"GetResInspLookupQry", [&](int id) { return column(Lkp->GetResInspLookupQry(id, k, c)); }, {"4"}},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.Routine);
+    EXPECT_EQ(cs.Run(40000), cs.Own);
+  }
 }
 
 TEST_F(ListTest, CheckPrsDspExists) {
