@@ -483,6 +483,25 @@ TEST_F(BrindleCntrctLst, ServicesByStaffSetPlannedAndRendered) {
   EXPECT_EQ(Errors.Messages.size(), 1);
 }
 
+// Service keys come from a generator: an item of service 40000 is listed
+// under its own id in every contract list that carries the service.
+TEST_F(BrindleCntrctLst, ServiceIdsAboveSixteenBits) {
+  ExecCommitted(QStringList{"INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN) VALUES (40000, "
+                            "'U40000', 'Широкая', 'U40000', 'Широкая')",
+                            Item(21, 40000, "70", "1", "2")} +
+                Pay(40, 21, "10.03.2024", 1, "70"));
+  const struct {
+    int Slot;
+    const char* Template;
+  } reports[] = {{7, "CntrctUslLst.fr3"}, {9, "ContractUslCrDoctPay.fr3"}, {6, "CntrctLstExt.fr3"}};
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.Template);
+    const TRepRecordedLink* link = Run(r.Slot, r.Template);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(Col(link, "USL_ID").contains(QVariant(40000)));
+  }
+}
+
 TEST_F(BrindleCntrctLst, RegisteredPatients) {
   ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Платное')",
                  "UPDATE CONTRACT SET PODR_ID = 3 WHERE CNTRCT_ID = 1"});
