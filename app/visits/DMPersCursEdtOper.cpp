@@ -300,8 +300,8 @@ void TDtMdPersCursEdt::LookupOpOperCd() {
     const QVariant spc =
         ReadValue(QStringLiteral("SELECT MDSPC_ID FROM GET_MEDPERS_MAIN(:SET)"), {{QStringLiteral("SET"), setId.toInt()}});
     if (VarIsClear(spc)) return ShowInfoMsg(QStringLiteral("Не удалось определить специальность ведущего специалиста!"));
-    q = gDtMdLookup->GetOperLookupQry(static_cast<qint16>(VarToIntDef(Course("USLGRP_ID"), -1)), -1,
-                                      static_cast<qint16>(spc.toInt()), CourseDtBeg(), keyIdx, caption);
+    q = gDtMdLookup->GetOperLookupQry(VarToIntDef(Course("USLGRP_ID"), -1), -1,
+                                      spc.toInt(), CourseDtBeg(), keyIdx, caption);
   }
   if (q) ShowLookupEhForField(FOp, QStringLiteral("OPER_CD"), q, false, keyIdx, caption);
 }

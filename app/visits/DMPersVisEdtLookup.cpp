@@ -152,7 +152,7 @@ void TDtMdPersVisEdt::LookupOperCd() {
     const QVariant spc =
         ReadValue(QStringLiteral("SELECT MDSPC_ID FROM GET_MEDPERS_MAIN(:SET)"), {{"SET", setId.toInt()}});
     if (VarIsClear(spc)) return ShowInfoMsg(QStringLiteral("Не удалось определить специальность ведущего специалиста!"));
-    q = gDtMdLookup->GetOperLookupQry(3, -1, qint16(spc.toInt()), VisDate(), keyIdx, caption);
+    q = gDtMdLookup->GetOperLookupQry(3, -1, spc.toInt(), VisDate(), keyIdx, caption);
   }
   LookupForField(FVisUsl, QStringLiteral("OPER_CD"), q, keyIdx, caption);
 }
