@@ -21,10 +21,11 @@ bool TInsCmp::FindByCd() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* qry = FDtMdObj->IBTrWrite()->InTransaction() ? FQry->IBqryWrite1() : FQry->IBqryRead1();
-  const QString sql =
-      QStringLiteral("SELECT INSC_CD, INSC_NAME, RGN_CD FROM INSCOMP WHERE INSC_CDE = %1").arg(SqlStr(FInscCde));
   QString err;
-  TIBQuery* q = QryOpenSql(qry, sql, err);
+  // Bound, and cast so that a code longer than the column is not found
+  // rather than refused by the server.
+  TIBQuery* q = QryOpenSql(qry, QStringLiteral("SELECT INSC_CD, INSC_NAME, RGN_CD FROM INSCOMP WHERE INSC_CDE = CAST(:CDE AS VARCHAR(240))"),
+                           {{QStringLiteral("CDE"), FInscCde}}, err);
   if (!q) {
     FLastError = err;
     return false;

@@ -132,7 +132,10 @@ bool TLPU::FindByCd() {
   if (!CheckDtMdObj()) return false;
   TIBQuery* qry = FDtMdObj->IBTrWrite()->InTransaction() ? FQry->IBqryWrite1() : FQry->IBqryRead1();
   QString err;
-  TIBQuery* q = QryOpenSql(qry, QStringLiteral("SELECT LPU_ID, LPU_NAME FROM LPU WHERE LPU_CD = %1").arg(SqlStr(FLpuCd)), err);
+  // Bound, and cast so that a code longer than the column is not found
+  // rather than refused by the server.
+  TIBQuery* q = QryOpenSql(qry, QStringLiteral("SELECT LPU_ID, LPU_NAME FROM LPU WHERE LPU_CD = CAST(:LPU_CD AS VARCHAR(240))"),
+                           {{QStringLiteral("LPU_CD"), FLpuCd}}, err);
   if (!q) {
     FLastError = err;
     return false;

@@ -139,13 +139,15 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
   return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
 }
 
-TIBQuery* TObjModel::OpenRead(const QString& sql) {
+TIBQuery* TObjModel::OpenRead(const QString& sql) { return OpenRead(sql, {}); }
+
+TIBQuery* TObjModel::OpenRead(const QString& sql, const QVariantMap& prms) {
   if (!FQry) {  // created without a database object: nothing to read with
     CheckDtMdObj();
     return nullptr;
   }
   QString err;
-  TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), sql, err);
+  TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), sql, prms, err);
   if (!q) FLastError = err;
   return q;
 }

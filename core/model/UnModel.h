@@ -24,6 +24,7 @@
 #include "XMLDocument.h"
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <vector>
 
 class TDtMdObj;
@@ -201,6 +202,8 @@ protected:
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);
+  // The same with bound values (QryOpenSql).
+  TIBQuery* OpenRead(const QString& sql, const QVariantMap& prms);
   // Calls fn(name, text) for every element child of the item element (the
   // node helpers are those of XMLDocument.h).
   template <class Fn>

@@ -42,9 +42,9 @@ bool TPodr::Load() {
 bool TPodr::FindByCdJoin() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
-  TIBQuery* q = OpenRead(QStringLiteral("SELECT PODR_ID, PODR_NAME_JOIN FROM PODR WHERE (LPU_ID = %1) AND (PODR_CD_JOIN = %2)")
-                             .arg(FLpuId)
-                             .arg(SqlStr(FPodrCdJoin)));
+  // Bound and cast as in TLPU::FindByCd.
+  TIBQuery* q = OpenRead(QStringLiteral("SELECT PODR_ID, PODR_NAME_JOIN FROM PODR WHERE (LPU_ID = :LPU_ID) AND (PODR_CD_JOIN = CAST(:CD AS VARCHAR(240)))"),
+                         {{QStringLiteral("LPU_ID"), FLpuId}, {QStringLiteral("CD"), FPodrCdJoin}});
   if (!q) return false;
   if (!q->IsEmpty()) {
     FId = q->FieldByName("PODR_ID")->AsInteger();

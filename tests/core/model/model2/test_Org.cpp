@@ -3,6 +3,7 @@
 #include "DMQry.h"
 #include "DTools2Qry.h"
 #include "DbFixture.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "UnInsComp.h"
@@ -11,6 +12,7 @@
 #include "UnPodr.h"
 #include "UnProfess.h"
 #include "VarUtils.h"
+#include <functional>
 
 namespace {
 class OrgTest : public DbTest {
@@ -41,8 +43,9 @@ TEST_F(OrgTest, LpuFindByCdAndDependants) {
   lpu.SetLpuCd("0599");
   EXPECT_FALSE(lpu.FindByCd());
   EXPECT_EQ(lpu.LastError(), "Значение поля 'ЛПУ' не найдено в справочнике 'ЛПУ'");
-  lpu.SetLpuCd("0' OR '1'='1");
+  lpu.SetLpuCd("0' OR '1'='1");  // longer than the column: not found, not refused
   EXPECT_FALSE(lpu.FindByCd());
+  EXPECT_EQ(lpu.LastError(), "Значение поля 'ЛПУ' не найдено в справочнике 'ЛПУ'");
   lpu.SetLpuCd("0501");
   ASSERT_TRUE(lpu.FindByCd());
   EXPECT_EQ(lpu.Id(), 5);
@@ -70,6 +73,39 @@ TEST_F(OrgTest, LpuFindByCdAndDependants) {
   ins.SetInscCde("77");
   EXPECT_FALSE(ins.FindByCd());
   EXPECT_EQ(ins.LastError(), "Значение поля 'СМО' не найдено в справочнике 'СМО'");
+}
+
+// The codes these finders get come from exchange files or from the user:
+// they reach the statement as bound values, never inside its text.
+TEST_F(OrgTest, FindersBindTheirCodes) {
+  ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (5, 'O''1', 'Больница')",
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'O''2', 'Терапия')",
+                 "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (7, 'O''3', 'СМО')"});
+  QStringList statements;
+  TIBSQL::SetExecObserver([&statements](const TIBSQL& q) { statements << q.SQL(); });
+  TLPU lpu(DtMdObj());
+  lpu.SetLpuCd("O'1");
+  TPodr podr(DtMdObj());
+  podr.SetLpuId(5);
+  podr.SetCdJoin("O'2");
+  TInsCmp ins(DtMdObj());
+  ins.SetInscCde("O'3");
+  const struct {
+    const char* name;
+    std::function<bool()> find;
+    std::function<int()> id;
+    int expected;
+  } cases[] = {{"TLPU::FindByCd", [&] { return lpu.FindByCd(); }, [&] { return lpu.Id(); }, 5},
+               {"TPodr::FindByCdJoin", [&] { return podr.FindByCdJoin(); }, [&] { return podr.Id(); }, 3},
+               {"TInsCmp::FindByCd", [&] { return ins.FindByCd(); }, [&] { return ins.Id(); }, 7}};
+  for (const auto& c : cases) {
+    statements.clear();
+    EXPECT_TRUE(c.find()) << c.name;
+    EXPECT_EQ(c.id(), c.expected) << c.name;
+    ASSERT_FALSE(statements.isEmpty()) << c.name;
+    for (const QString& sql : statements) EXPECT_FALSE(sql.contains("O''")) << c.name << ": " << sql.toStdString();
+  }
+  TIBSQL::SetExecObserver({});
 }
 
 TEST_F(OrgTest, JobNextCdFindAndValidate) {
