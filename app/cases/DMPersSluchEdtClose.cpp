@@ -221,8 +221,6 @@ bool TDtMdPersSluchEdt::ReopenPrsSl(int prsSlId) {
     Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_CLOSED = 0 WHERE PRSSL_ID = %1").arg(prsSlId));
     Exec(QStringLiteral("UPDATE PERSSLUCH SET PRSSL_DT_BEG = NULL, PRSSL_DT_END = NULL, DSUN_CD = NULL WHERE PRSSL_ID = %1")
              .arg(prsSlId));
-    // A change of a case is logged like every other.
-    const QVariant prsCd = WriteValue(QStringLiteral("SELECT PRS_CD FROM PERSSLUCH WHERE PRSSL_ID = %1").arg(prsSlId));
-    Exec(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSSLUCH', 'U', %1, %2);").arg(prsSlId).arg(VarToIntDef(prsCd, -1)));
+    // Reopening writes no change-log entry.
   });
 }

@@ -44,7 +44,8 @@ const char* const TDtMdRequestEdt::cPrsSlUslCalcSql =
     "GROUP BY PrsSl.RQST_ID, PrsSlU.USL_ID, PrsSlU.PRSSLU_PRICE, U.USL_CD_JOIN, U.USL_NAME_JOIN%3 ORDER BY U.USL_CD_JOIN";
 
 // The executed quantity (%5): the quantity done in closed visits on screen;
-// the print multiplies it by the visit count.
+// the print multiplies each visit service's quantity by its count before
+// summing (GET_VISUSL_QTTY_CLOSED.VISUSL_QTTY_CNT), not the two sums.
 const char* const TDtMdRequestEdt::cPrsSlUslFactSql =
     "SELECT PrsSlU.USL_ID, U.USL_CD_JOIN, U.USL_NAME_JOIN, Rqst.RQST_CF_CNTRCT, "
     "CAST(Rqst.RQST_CF_CNTRCT * PrsSlU.PRSSLU_PRICE AS NUMERIC(18, %4)) AS USLPR_PRICE_FACT, "

@@ -256,7 +256,7 @@ TDataSet* TDtMdRequestEdt::GetPrsSlUslFactRepDS(int rqstId) {
                               .arg(QStringLiteral(", %1, Rqst.RQST_DT_CALC").arg(QLatin1String(cRqstCols)), QString(),
                                    QStringLiteral(", Rqst.RQST_NMB, Rqst.RQST_DT, Rqst.RQST_JOB_NAME, Rqst.RQST_DESCR, "
                                                   "Rqst.RQST_WMN_BEF_40_CNT, Rqst.RQST_WMN_AFT_40_CNT, Rqst.RQST_DT_CALC"),
-                                   QStringLiteral("2"), QStringLiteral("GetQtty.VISUSL_QTTY * GetQtty.VISUSL_CNT")),
+                                   QStringLiteral("2"), QStringLiteral("GetQtty.VISUSL_QTTY_CNT")),
                           rqstId));
 }
 

@@ -70,20 +70,22 @@ BEGIN
 END^
 
 /* The quantity of one service of a case done in the case's closed visits
-   (a visit is closed when it holds the case's closing visit service,
-   PRSSL_CLOSED = 1) and the visit count of those services; one row always,
-   both NULL when the service was never done in a closed visit. */
+   (the visits of a closed case, one whose end date is set: every visit of
+   the case, not only the one that holds the closing service), the visit
+   count of those services, and VISUSL_QTTY_CNT, the sum over the rows of
+   quantity x count that the request's print shows; one row always, all NULL
+   when the service was never done in a closed visit. */
 CREATE OR ALTER PROCEDURE GET_VISUSL_QTTY_CLOSED (APRSSL_ID INTEGER, AUSL_ID INTEGER)
-RETURNS (PRSSL_ID_OUT INTEGER, USL_ID_OUT INTEGER, VISUSL_QTTY NUMERIC(18,2), VISUSL_CNT INTEGER)
+RETURNS (PRSSL_ID_OUT INTEGER, USL_ID_OUT INTEGER, VISUSL_QTTY NUMERIC(18,2), VISUSL_CNT INTEGER,
+         VISUSL_QTTY_CNT NUMERIC(18,2))
 AS
 BEGIN
   PRSSL_ID_OUT = APRSSL_ID;
   USL_ID_OUT = AUSL_ID;
-  SELECT SUM(VisUsl.VISUSL_QTY), SUM(VisUsl.VISUSL_CNT) FROM VISITUSL VisUsl
-    WHERE (VisUsl.PRSSL_ID = :APRSSL_ID) AND (VisUsl.USL_CD = :AUSL_ID)
-      AND EXISTS (SELECT Cls.VISUSL_ID FROM VISITUSL Cls WHERE (Cls.VISMD_CD = VisUsl.VISMD_CD)
-                  AND (Cls.PRSSL_ID = :APRSSL_ID) AND (Cls.PRSSL_CLOSED = 1))
-    INTO :VISUSL_QTTY, :VISUSL_CNT;
+  SELECT SUM(VisUsl.VISUSL_QTY), SUM(VisUsl.VISUSL_CNT), SUM(VisUsl.VISUSL_QTY * VisUsl.VISUSL_CNT)
+    FROM VISITUSL VisUsl INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = VisUsl.PRSSL_ID)
+    WHERE (VisUsl.PRSSL_ID = :APRSSL_ID) AND (VisUsl.USL_CD = :AUSL_ID) AND (PrsSl.PRSSL_DT_END IS NOT NULL)
+    INTO :VISUSL_QTTY, :VISUSL_CNT, :VISUSL_QTTY_CNT;
   SUSPEND;
 END^
 

@@ -793,14 +793,15 @@ TEST_F(CloseTest, ClosesOnAVisitServiceAndReopens) {
   ASSERT_EQ(Prepare(81), "");
   ASSERT_TRUE(Save());
   EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z01.0|5|81:1 82:0");
-  // Reopening clears dates, diagnosis and marks, keeps the goal and is logged.
+  // Reopening clears dates, diagnosis and marks, keeps the goal and writes no change-log entry.
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || PRS_ID) FROM LOGCHANGE").toString(), "U1,U1");
   ASSERT_TRUE(Dm->ReopenPrsSl(50));
   EXPECT_EQ(Value("SELECT COALESCE(PRSSL_DT_BEG, '-') || COALESCE(PRSSL_DT_END, '-') || COALESCE(DSUN_CD, '-') || VISGL_ID "
                   "FROM PERSSLUCH WHERE PRSSL_ID = 50")
                 .toString(),
             "---5");
   EXPECT_EQ(Count("VISITUSL WHERE PRSSL_CLOSED = 1"), 0);
-  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || PRS_ID) FROM LOGCHANGE").toString(), "U1,U1,U1");
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || PRS_ID) FROM LOGCHANGE").toString(), "U1,U1");
   // Without registry visits the case begins on its closing visit.
   ExecCommitted({"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0"});
   ASSERT_EQ(Prepare(82), "");

@@ -63,16 +63,21 @@ TEST_F(RequestPriceTest, SummariesAndTheComputedSum) {
                                           "SM_EXEC"}),
             (QStringList{"A01 100 2  200 ", "A02 50 2  100 "}));
   EXPECT_TRUE(Value("SELECT VISUSL_QTTY FROM GET_VISUSL_QTTY_CLOSED(1, 900)").isNull());
-  // Visit 80 closes the case; service 82 moves to a later visit that is not closed.
+  // A closing mark alone does not close the case's visits; its end date does,
+  // and then every visit of the case counts (service 82 moves to a later visit).
   ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (83, 1, '06.03.2024')",
                  "UPDATE VISITUSL SET VISMD_CD = 83 WHERE VISUSL_ID = 82",
                  "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81"});
+  EXPECT_TRUE(Value("SELECT VISUSL_QTTY FROM GET_VISUSL_QTTY_CLOSED(1, 900)").isNull());
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_DT_END = '06.03.2024' WHERE PRSSL_ID = 1"});
   Edt->OpenPriceLists(1);
-  // Only the closed visit's quantity, not multiplied by its count on screen; none for A02.
+  // The quantities of both visits (1.5 + 1), not multiplied by their counts on screen; none for A02.
   EXPECT_EQ(Rows(Edt->IBqryPrsSlUslFact, {"USL_CD_JOIN", "USLPR_PRICE_FACT", "USL_CNT_FACT", "USL_CNT_EXEC", "SM_FACT",
                                           "SM_EXEC"}),
-            (QStringList{"A01 100 2 1.5 200 150", "A02 50 2  100 "}));
-  EXPECT_EQ(Value("SELECT VISUSL_QTTY || ' ' || VISUSL_CNT FROM GET_VISUSL_QTTY_CLOSED(1, 900)").toString(), "1.50 2");
+            (QStringList{"A01 100 2 2.5 200 250", "A02 50 2  100 "}));
+  EXPECT_EQ(Value("SELECT VISUSL_QTTY || ' ' || VISUSL_CNT || ' ' || VISUSL_QTTY_CNT FROM GET_VISUSL_QTTY_CLOSED(1, 900)")
+                .toString(),
+            "2.50 3 4.00");
   EXPECT_TRUE(Value("SELECT COALESCE(VISUSL_QTTY, VISUSL_CNT) FROM GET_VISUSL_QTTY_CLOSED(1, 901)").isNull());
   EXPECT_TRUE(Value("SELECT VISUSL_QTTY FROM GET_VISUSL_QTTY_CLOSED(3, 900)").isNull());
 }

@@ -116,21 +116,44 @@ TEST_F(RequestPrintTest, PatientAndServiceLists) {
             (QStringList{"A01 100 1 0 100 7", "A01 120 1 -1 0 7", "A02 50 2 0 100 7"}));
   // The working list: every case, the sums at the coefficient.
   ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 2",
-                 // Visit 80 closes case 1; service 82 moves to a later visit that is not closed.
+                 // Case 1 closed on visit 80; service 82 moves to a later visit of the case.
                  "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (83, 1, '06.03.2024')",
                  "UPDATE VISITUSL SET VISMD_CD = 83 WHERE VISUSL_ID = 82",
-                 "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81"});
+                 "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81",
+                 "UPDATE PERSSLUCH SET PRSSL_DT_END = '06.03.2024' WHERE PRSSL_ID = 1"});
   W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
   OnList(false);
   EXPECT_EQ(Print(W->actPrsSlLstPrint), "Список пациентов фактический (заявка № 7 от 01.02.2024)");
-  EXPECT_EQ(LinkRows({"PRS_CD", "PRSSL_GRP_ID"}), (QStringList{"1 0", "1 0", "2 1"}));
+  EXPECT_EQ(LinkRows({"PRS_CD", "PRSSL_GRP_ID"}), (QStringList{"1 0", "1 1", "2 1"}));  // case 1 closed now
   Print(W->actPrsSlWrkEnvLstPrint);
   EXPECT_EQ(LinkRows({"PRSSL_ID", "PRSSL_SM"}), (QStringList{"3 200", "2 100", "1 300"}));
   W->PageControlFact->setCurrentIndex(1);
   EXPECT_EQ(Print(W->actPrsSlUslFactPrint), "Список услуг по рабочему составу (заявка № 7 от 01.02.2024)");
-  // The print multiplies the closed visit's quantity by its count (1.5 x 2), the screen does not.
+  // The print multiplies each visit service's quantity by its count (1.5 x 2 + 1 x 1), the screen does not.
   EXPECT_EQ(LinkRows({"USL_CD_JOIN", "USLPR_PRICE_FACT", "USL_CNT_FACT", "USL_CNT_EXEC", "SM_FACT", "SM_EXEC"}),
-            (QStringList{"A01 200 2 3 400 600", "A02 100 2  200 "}));
+            (QStringList{"A01 200 2 4 400 800", "A02 100 2  200 "}));
+}
+
+// An examination case of three specialists' visits, closed on the last one:
+// "Кол (вып)" of the working list counts the service of every visit, and the
+// print shows the same executed quantity.
+TEST_F(RequestPrintTest, ExecutedQuantityCountsEveryVisitOfAClosedCase) {
+  ExecCommitted({"DELETE FROM VISITUSL",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (84, 1, '06.03.2024')",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (85, 1, '07.03.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, VISUSL_CNT, VISUSL_QTY) VALUES (91, 80, 1, 900, 1, 1)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, VISUSL_CNT, VISUSL_QTY) VALUES (92, 84, 1, 900, 1, 1)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_CLOSED) "
+                 "VALUES (93, 85, 1, 900, 1, 1, 1)",
+                 "UPDATE PERSSLUCH SET PRSSL_DT_BEG = '05.03.2024', PRSSL_DT_END = '07.03.2024' WHERE PRSSL_ID = 1"});
+  W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+  OnList(false);
+  W->PageControlFact->setCurrentIndex(1);
+  TDataSet* grid = W->DtMd()->IBqryPrsSlUslFact;
+  ASSERT_TRUE(grid->Locate("USL_CD_JOIN", "A01"));
+  EXPECT_EQ(grid->FieldByName("USL_CNT_EXEC")->AsString(), "3");
+  Print(W->actPrsSlUslFactPrint);
+  EXPECT_EQ(LinkRows({"USL_CD_JOIN", "USL_CNT_EXEC"}), (QStringList{"A01 3", "A02 "}));
 }
 
 TEST_F(RequestPrintTest, CaseDocumentsOfThePlugIn) {
