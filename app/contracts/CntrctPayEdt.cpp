@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DMCntrct.h"
 #include "DMLookup.h"
@@ -481,7 +482,7 @@ TfrmCntrctPayItmEdt::TfrmCntrctPayItmEdt(QWidget* owner) : TFormBase(owner) {
   connect(edQtty, &QLineEdit::editingFinished, this, [this] {
     const std::optional<double> q = StrToFloat(edQtty->text().trimmed());
     if (!q) {
-      ShowErrorMsg(QStringLiteral("'%1' не является числом").arg(edQtty->text()));
+      ShowErrorMsg(NotFloatMsg(edQtty->text()));
       edQtty->setFocus();
       return;
     }
@@ -551,7 +552,7 @@ void TfrmCntrctPayItmEdt::btnOkClick() {
   if (!CheckCode()) return;
   if (edUslCd->text().trimmed().isEmpty()) throw Exception(QStringLiteral("Не указано значение поля 'Код услуги'"));
   const std::optional<double> q = StrToFloat(edQtty->text().trimmed());
-  if (!q) throw Exception(QStringLiteral("'%1' не является числом").arg(edQtty->text()));
+  if (!q) throw Exception(NotFloatMsg(edQtty->text()));
   FRec->Qtty = *q;
   accept();
 }
@@ -604,7 +605,7 @@ void TfrmCntrctPaySmEdt::btnOkClick() {
   if (mode == -1) throw Exception(QStringLiteral("Не указано значение поля 'Способ оплаты'"));
   if (edSm->text().trimmed().isEmpty()) throw Exception(QStringLiteral("Не указано значение поля 'Сумма'"));
   const std::optional<double> sm = StrToFloat(edSm->text().trimmed());
-  if (!sm) throw Exception(QStringLiteral("'%1' не является числом").arg(edSm->text()));
+  if (!sm) throw Exception(NotFloatMsg(edSm->text()));
   if (*sm < 0.01) throw Exception(QStringLiteral("Сумма не может быть меньше или равна .00"));
   FRec->PyModeId = mode;
   FRec->Sm = *sm;

@@ -1,4 +1,5 @@
 #include "OssidAccEdt.h"
+#include "ConvText.h"
 #include "FieldAccess.h"
 
 #include "AppHandlers.h"
@@ -586,10 +587,10 @@ void TfrmOssidAccEdt::OkClick() {
   const QString cntrct = edCntrctId->text().trimmed();
   bool ok = true;
   FAcc->CntrctId = cntrct.isEmpty() ? VarNull() : QVariant(cntrct.toInt(&ok));
-  if (!ok) throw EConvertError(QStringLiteral("'%1' - неверное значение целого числа").arg(cntrct));
+  if (!ok) throw EConvertError(NotIntMsg(cntrct));
   const QString price = edOssidAccPrice->text().trimmed();
   FAcc->Price = price.isEmpty() ? VarNull() : QVariant(price.toDouble(&ok));
-  if (!ok) throw EConvertError(QStringLiteral("'%1' - неверное значение вещественного числа").arg(price));
+  if (!ok) throw EConvertError(NotFloatMsg(price));
   bool written = false;
   if (FMode == 0) {
     FAcc->SelPrms.clear();

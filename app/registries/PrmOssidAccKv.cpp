@@ -2,6 +2,7 @@
 
 #include "AppType.h"
 #include "CheckListBox.h"
+#include "ConvText.h"
 #include "DMReestr.h"
 #include "DTools2Date.h"
 #include "DTools2Win.h"
@@ -26,7 +27,7 @@ namespace {
 double YearMonthOf(const QLineEdit* edit) {
   bool ok = false;
   const double v = edit->text().trimmed().toDouble(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' - неверное значение вещественного числа").arg(edit->text()));
+  if (!ok) throw EConvertError(NotFloatMsg(edit->text()));
   return v;
 }
 

@@ -11,7 +11,7 @@ int TStringList::AddObject(const QString& text, TObject* object) {
 
 void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
-    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw Exception(QStringLiteral("Индекс списка вне допустимого диапазона (%1)").arg(index));
 }
 
 const QString& TStringList::Strings(int index) const {

@@ -211,7 +211,7 @@ QString TMedPersSet::DuplicateText(const QString& keyList, int count) {
 
 void TMedPersSet::InsertSet() {
   const int id = static_cast<int>(VarToIntDef(WriteValue(QStringLiteral("SELECT GEN_ID(GEN_MDPRSSET_ID, 1) FROM RDB$DATABASE")), -1));
-  if (id == -1) throw Exception(QStringLiteral("Error: GEN_MDPRSSET_ID"));
+  if (id == -1) throw Exception(QStringLiteral("Не получено значение генератора GEN_MDPRSSET_ID: запись не добавлена"));
   Exec(QStringLiteral("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES(%1, %2)").arg(id).arg(FLpuId));
   for (const TDoctSpec* s : FDoctSpecs) {
     if (!s->Selected) continue;

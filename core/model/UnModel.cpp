@@ -119,7 +119,7 @@ int TObjModel::GenNewId(const QString& generator) {
     AppHandleException(nullptr, e);
   }
   // The error has been shown already; the insert is refused.
-  if (!v.isValid() || VarIsNull(v)) Fail(QStringLiteral("Error: GEN_ID(%1), ExecSQL: insert refused").arg(generator));
+  if (!v.isValid() || VarIsNull(v)) Fail(QStringLiteral("Не получено значение генератора %1: запись не добавлена").arg(generator));
   return v.toInt();
 }
 

@@ -333,13 +333,13 @@ constexpr TLinkSelection cLinkSelections[] = {
 const TLinkTable& LinkTable(int no) {
   for (const TLinkTable& t : cLinkTables)
     if (t.No == no) return t;
-  throw Exception(QStringLiteral("Unknown link table %1").arg(no));
+  throw Exception(QStringLiteral("Неизвестная таблица связи %1").arg(no));
 }
 
 const TLinkSelection& LinkSelectionOf(int no) {
   for (const TLinkSelection& s : cLinkSelections)
     if (s.No == no) return s;
-  throw Exception(QStringLiteral("Unknown link selection %1").arg(no));
+  throw Exception(QStringLiteral("Неизвестная выборка связи %1").arg(no));
 }
 }  // namespace
 

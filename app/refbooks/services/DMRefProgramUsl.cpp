@@ -6,6 +6,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcList.h"
+#include "ConvText.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DMValidate.h"
@@ -245,7 +246,7 @@ bool TDtMdRefProgramUsl::AddUslSet(int prgUslId, int tppId, const QString& uslId
     for (const QString& text : uslIds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
       bool isNumber = false;
       const int uslId = text.trimmed().toInt(&isNumber);
-      if (!isNumber) throw Exception(QStringLiteral("'%1' не является целым числом").arg(text.trimmed()));
+      if (!isNumber) throw Exception(NotIntMsg(text.trimmed()));
       TIBSQL* find = DtMdObj->RunShared(
           QStringLiteral("SELECT USL_ID FROM PROGRAMUSLITM WHERE (PRGUSL_ID = :PRGUSL_ID) AND (USL_ID = :USL_ID)"),
           {{QStringLiteral("PRGUSL_ID"), prgUslId}, {QStringLiteral("USL_ID"), uslId}}, true);

@@ -16,6 +16,7 @@
 #include "AppProc.h"
 #include "AppScale.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMLookup.h"
@@ -318,7 +319,7 @@ void TfrmRefTmplMedExm::actCopyExecute() {
   if (!InputQuery(QStringLiteral("Копирование шаблона"), QStringLiteral("Введите код нового вида обследования:"), text)) return;
   bool isNumber = false;
   const qint64 code = text.trimmed().toLongLong(&isNumber);
-  if (!isNumber) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(text));
+  if (!isNumber) throw EConvertError(NotIntMsg(text));
   const int newId = code < 1 || code > 32767 ? 0 : int(code);
   if (!dm->CopyMedExmTp(dm->CurrentMedExmTpId(), newId)) throw Exception(dm->LastError());
 }

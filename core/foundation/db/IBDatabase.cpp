@@ -55,7 +55,7 @@ TIBDatabase::~TIBDatabase() {
 }
 
 void TIBDatabase::SetDatabaseName(const QString& name) {
-  if (Connected()) Fb::RaiseClientError(QStringLiteral("Cannot change the database name while connected"));
+  if (Connected()) Fb::RaiseClientError(QStringLiteral("Имя базы данных нельзя изменить при установленном соединении"));
   FDatabaseName = name;
 }
 
@@ -79,12 +79,12 @@ void TIBDatabase::Open() {
 }
 
 void TIBDatabase::CreateDatabase() {
-  if (Connected()) Fb::RaiseClientError(QStringLiteral("Database already connected"));
+  if (Connected()) Fb::RaiseClientError(QStringLiteral("Соединение с базой данных уже установлено"));
   Attach(true);
 }
 
 void TIBDatabase::Attach(bool create) {
-  if (FDatabaseName.isEmpty()) Fb::RaiseClientError(QStringLiteral("Database name is missing"));
+  if (FDatabaseName.isEmpty()) Fb::RaiseClientError(QStringLiteral("Не указано имя базы данных"));
   Fb::Status st;
   Firebird::IXpbBuilder* dpb = Fb::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
   st.Check();
@@ -94,13 +94,13 @@ void TIBDatabase::Attach(bool create) {
       auto [key, value] = SplitParam(line);
       if (key.isEmpty()) continue;
       const DpbItem* item = FindDpbItem(key);
-      if (!item) Fb::RaiseClientError(QStringLiteral("Unknown database parameter: %1").arg(key));
+      if (!item) Fb::RaiseClientError(QStringLiteral("Неизвестный параметр соединения с базой данных: %1").arg(key));
       if (item->CreateOnly && !create) continue;
       if (item->Tag == isc_dpb_sql_dialect) dialectGiven = true;
       if (item->Tag == isc_dpb_lc_ctype) {
         // Texts go to the server as UTF-8: an attachment in another set would store them garbled.
         if (value.trimmed().compare(QLatin1String(cConnectCharSet), Qt::CaseInsensitive) != 0)
-          Fb::RaiseClientError(QStringLiteral("Connection character set %1 is not supported: every connection uses %2")
+          Fb::RaiseClientError(QStringLiteral("Набор символов соединения %1 не поддерживается: все соединения используют %2")
                                    .arg(value.trimmed(), QLatin1String(cConnectCharSet)));
         continue;
       }
@@ -181,7 +181,7 @@ void TIBDatabase::DropDatabase() {
 }
 
 void TIBDatabase::CheckConnected() const {
-  if (!Connected()) Fb::RaiseClientError(QStringLiteral("Database not connected"));
+  if (!Connected()) Fb::RaiseClientError(QStringLiteral("Нет соединения с базой данных"));
 }
 
 void TIBDatabase::AddTransaction(TIBTransaction* tr) {

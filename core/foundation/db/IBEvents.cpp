@@ -93,10 +93,10 @@ bool TIBEvents::Registered() const { return FListener != nullptr; }
 
 void TIBEvents::RegisterEvents() {
   if (Registered()) return;
-  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Database not assigned"));
+  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Не указана база данных"));
   FDatabase->CheckConnected();
   if (FEvents.isEmpty() || FEvents.size() > kMaxEvents)
-    Fb::RaiseClientError(QStringLiteral("Between 1 and %1 events may be registered").arg(kMaxEvents));
+    Fb::RaiseClientError(QStringLiteral("Можно зарегистрировать от 1 до %1 событий").arg(kMaxEvents));
   auto* listener = new Listener;
   listener->Owner = this;
   listener->Block = EventBlock(FEvents);

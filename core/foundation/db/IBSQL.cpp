@@ -398,7 +398,7 @@ TIBXSQLVAR* TIBSQL::FindParam(const QString& name) {
 
 TIBXSQLVAR& TIBSQL::ParamByName(const QString& name) {
   TIBXSQLVAR* p = FindParam(name);
-  if (!p) Fb::RaiseClientError(QStringLiteral("Parameter \"%1\" not found").arg(name));
+  if (!p) Fb::RaiseClientError(QStringLiteral("Параметр \"%1\" не найден").arg(name));
   return *p;
 }
 
@@ -410,15 +410,15 @@ int TIBSQL::FieldIndex(const QString& name) const {
 
 const TIBXSQLVAR& TIBSQL::FieldByName(const QString& name) const {
   int i = FieldIndex(name);
-  if (i < 0) Fb::RaiseClientError(QStringLiteral("Field \"%1\" not found").arg(name));
+  if (i < 0) Fb::RaiseClientError(QStringLiteral("Поле \"%1\" не найдено").arg(name));
   return FFields[size_t(i)];
 }
 
 void TIBSQL::Prepare() {
   if (Prepared()) return;
-  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Database not assigned"));
-  if (!FTransaction) Fb::RaiseClientError(QStringLiteral("Transaction not assigned"));
-  if (FSQL.trimmed().isEmpty()) Fb::RaiseClientError(QStringLiteral("Empty query"));
+  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Не указана база данных"));
+  if (!FTransaction) Fb::RaiseClientError(QStringLiteral("Не указана транзакция"));
+  if (FSQL.trimmed().isEmpty()) Fb::RaiseClientError(QStringLiteral("Не задан текст запроса"));
   FDatabase->CheckConnected();
   FTransaction->EnsureActive();
   Native& n = *FNative;

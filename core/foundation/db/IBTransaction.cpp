@@ -23,7 +23,7 @@ unsigned char TpbTag(QString word) {
   if (word.startsWith(QLatin1String("isc_tpb_"), Qt::CaseInsensitive)) word = word.mid(8);
   for (const TpbWord& w : kTpbWords)
     if (word.compare(QLatin1String(w.Word), Qt::CaseInsensitive) == 0) return w.Tag;
-  Fb::RaiseClientError(QStringLiteral("Unknown transaction parameter: %1").arg(word));
+  Fb::RaiseClientError(QStringLiteral("Неизвестный параметр транзакции: %1").arg(word));
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ TIBTransaction::~TIBTransaction() {
 
 void TIBTransaction::SetDefaultDatabase(TIBDatabase* db) {
   if (db == FDatabase) return;
-  if (InTransaction()) Fb::RaiseClientError(QStringLiteral("Transaction is active"));
+  if (InTransaction()) Fb::RaiseClientError(QStringLiteral("Транзакция уже активна"));
   if (FDatabase) FDatabase->RemoveTransaction(this);
   FDatabase = db;
   if (FDatabase) FDatabase->AddTransaction(this);
@@ -55,8 +55,8 @@ void TIBTransaction::DatabaseGone() {
 }
 
 void TIBTransaction::StartTransaction() {
-  if (InTransaction()) Fb::RaiseClientError(QStringLiteral("Transaction is active"));
-  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Database not assigned"));
+  if (InTransaction()) Fb::RaiseClientError(QStringLiteral("Транзакция уже активна"));
+  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Не указана база данных"));
   FDatabase->CheckConnected();
   Fb::Status st;
   Firebird::IXpbBuilder* tpb = Fb::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
@@ -115,12 +115,12 @@ void TIBTransaction::SetActive(bool value) {
 
 void TIBTransaction::EnsureActive() {
   if (InTransaction()) return;
-  if (!FAllowAutoStart) Fb::RaiseClientError(QStringLiteral("Transaction is not active"));
+  if (!FAllowAutoStart) Fb::RaiseClientError(QStringLiteral("Транзакция не активна"));
   StartTransaction();
 }
 
 void TIBTransaction::CheckInTransaction() const {
-  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Database not assigned"));
+  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Не указана база данных"));
   FDatabase->CheckConnected();
-  if (!InTransaction()) Fb::RaiseClientError(QStringLiteral("Transaction is not active"));
+  if (!InTransaction()) Fb::RaiseClientError(QStringLiteral("Транзакция не активна"));
 }

@@ -174,11 +174,11 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
 void TIniFile::UpdateFile() {
   std::string image;
   if (F->Ini.Save(image, false) < 0)
-    throw Exception(QStringLiteral("Cannot write file %1").arg(F->FileName));
+    throw Exception(QStringLiteral("Не удалось записать файл %1").arg(F->FileName));
   QSaveFile f(F->FileName);
   f.setDirectWriteFallback(true);
   if (!f.open(QIODevice::WriteOnly) ||
       f.write(image.data(), qint64(image.size())) != qint64(image.size()) || !f.commit())
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(F->FileName, f.errorString()));
+    throw Exception(QStringLiteral("Не удалось создать файл \"%1\". %2").arg(F->FileName, f.errorString()));
   F->Dirty = false;
 }

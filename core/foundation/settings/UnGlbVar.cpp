@@ -161,8 +161,7 @@ QVariant StoredValue(const TGlbVar& g, const TGlbKey& k) {
 
 // A stored value as an integer within [lo, hi]; raises EConvertError.
 qint64 StoredInteger(const QVariant& v, qint64 lo, qint64 hi) {
-  if (VarIsNull(v))
-    throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+  if (VarIsNull(v)) throw EConvertError(NotIntMsg(QString()));
   const QString text = VarToStr(v).trimmed();
   const auto n = StrToInt64(text);
   if (!n || *n < lo || *n > hi) throw EConvertError(NotIntMsg(text));

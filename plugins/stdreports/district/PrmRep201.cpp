@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProcList.h"
 #include "AppProcObj.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DLstObjParam.h"
 #include "DMAddr.h"
@@ -346,7 +347,7 @@ void TfrmPrmRep201::btnOkClick() {
   if (!year.isEmpty()) {
     bool ok = false;
     const int y = year.toInt(&ok);
-    if (!ok || y < -32768 || y > 32767) throw EConvertError(QStringLiteral("'%1' - неверное целое значение").arg(year));
+    if (!ok || y < -32768 || y > 32767) throw EConvertError(NotIntMsg(year));
     yearBith = std::int16_t(y);
   }
   UchCd = uchCd;

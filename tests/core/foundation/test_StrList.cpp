@@ -60,6 +60,6 @@ TEST(StrList, LookupsAndBounds) {
     lst.Objects(5);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "List index out of bounds (5)");
+    EXPECT_EQ(e.Message(), "Индекс списка вне допустимого диапазона (5)");
   }
 }

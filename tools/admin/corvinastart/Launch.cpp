@@ -42,7 +42,7 @@ TLaunch ResolveLaunch(const QStringList& args, const QString& commonDir, bool st
     return out;
   }
   if (program == QLatin1String("Corvina") && startBlocked) {
-    out.Message = QStringLiteral("Запуск приложения отключен до завршения обновления базы данных!");
+    out.Message = QStringLiteral("Запуск приложения отключен до завершения обновления базы данных!");
     return out;
   }
   out.Program = QDir(out.BinDir).filePath(program);

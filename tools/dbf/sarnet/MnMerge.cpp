@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "AppScale.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DMMerge.h"
 #include "DTools2Date.h"
 #include "DTools2Err.h"
@@ -168,9 +169,7 @@ void TfrmMnMerge::AccDateChanged() {
 }
 
 double TfrmMnMerge::YearMonth() const {
-  const auto v = StrToFloat(mEdYrMn->text().trimmed());
-  if (!v) throw EConvertError(QStringLiteral("'%1' не является правильным числом").arg(mEdYrMn->text()));
-  return *v;
+  return ConvFloat(mEdYrMn->text().trimmed());
 }
 
 void TfrmMnMerge::YearMonthStep(bool up) {

@@ -4,6 +4,7 @@
 #include "AppScale.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
+#include "ConvText.h"
 #include "DMImage.h"
 #include "DMXML.h"
 #include "DTools2Err.h"
@@ -416,7 +417,7 @@ void TfrmMnTrundle::NullRowHeightExit() {
   bool ok = false;
   const double mm = edNullRowHeight->text().trimmed().toDouble(&ok);
   if (!ok) {
-    ShowErrorMsg(QStringLiteral("'%1' не является правильным числом").arg(edNullRowHeight->text()));
+    ShowErrorMsg(NotFloatMsg(edNullRowHeight->text()));
     edNullRowHeight->setFocus();
     return;
   }

@@ -169,7 +169,7 @@ TEST_F(IBSQLTest, EveryAttachmentUsesUtf8) {
       db.Open();
     } catch (const EIBError& e) {
       EXPECT_FALSE(c.Opens) << c.Params.join(' ').toStdString();
-      EXPECT_TRUE(e.Message().contains("every connection uses UTF8")) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("все соединения используют UTF8")) << e.Message().toStdString();
       continue;
     }
     ASSERT_TRUE(c.Opens) << c.Params.join(' ').toStdString();

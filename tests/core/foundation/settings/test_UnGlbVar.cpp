@@ -103,7 +103,9 @@ TEST_F(GlbVarTest, LoadAppliesGuardedAndUnguardedRules) {
   // NULL in an unguarded Boolean ends the load with a report.
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = NULL WHERE LPU_ID = 3 AND GLBV_CD = 'USE_UCH'")});
   EXPECT_FALSE(g.LoadLpuKeys(3));
-  EXPECT_EQ(errors.Messages.size(), 1);
+  ASSERT_EQ(errors.Messages.size(), 1);
+  // The one Russian conversion message, not the variant's English one.
+  EXPECT_TRUE(errors.Messages[0].contains(QStringLiteral("'' не является целым числом"))) << errors.Messages[0].toStdString();
   // An institution without rows: every value at its default.
   g.UseContr = true;
   ASSERT_TRUE(g.LoadLpuKeys(99));

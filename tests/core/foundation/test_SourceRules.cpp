@@ -1,0 +1,111 @@
+// Rules the sources keep everywhere, checked over the source tree (core, app,
+// plugins, tools) so that code written later cannot bring an old way back.
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSourceFile {
+  QString Path;  // relative to the source tree
+  QString Text;
+};
+
+const std::vector<TSourceFile>& SourceFiles() {
+  static const std::vector<TSourceFile> files = [] {
+    std::vector<TSourceFile> out;
+    const QString root = qEnvironmentVariable("CORVINA_SOURCE_DIR");
+    for (const char* dir : {"core", "app", "plugins", "tools"}) {
+      QDirIterator it(root + "/" + dir, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        out.push_back({f.fileName().mid(root.size() + 1), QString::fromUtf8(f.readAll())});
+      }
+    }
+    return out;
+  }();
+  return files;
+}
+
+int LineOf(const QString& text, qsizetype pos) { return int(text.left(pos).count('\n')) + 1; }
+
+// The argument text of the call whose opening parenthesis ends at `from`, up
+// to its closing parenthesis (string and character literals skipped).
+QString CallArguments(const QString& s, qsizetype from) {
+  int depth = 1;
+  qsizetype j = from;
+  while (j < s.size() && depth > 0) {
+    const QChar c = s[j];
+    if (c == '"' || c == '\'') {
+      for (++j; j < s.size() && s[j] != c; ++j)
+        if (s[j] == '\\') ++j;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    }
+    ++j;
+  }
+  return s.mid(from, j - from);
+}
+
+// The string literals of a piece of code, joined.
+QString Literals(const QString& code) {
+  static const QRegularExpression lit(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+  QString out;
+  for (auto it = lit.globalMatch(code); it.hasNext();) out += it.next().captured(1);
+  return out;
+}
+
+}  // namespace
+
+// A message a user sees is Russian: the literals of a thrown or shown
+// message hold no sentence of three or more Latin words without a Cyrillic
+// letter. Placeholders and escapes are not words. The allowed English texts
+// are the system's own, as its users know them.
+TEST(SourceRules, NoEnglishSentencesInMessages) {
+  static const QRegularExpression call(QStringLiteral(
+      R"(\bException\s*\(|\b\w*Fail\s*\(|\bShow(Error|Info|Warning)Msg\s*\(|\bMessageDlg\s*\(|\bRaiseClientError\s*\()"));
+  static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+  static const QRegularExpression noise(QStringLiteral(R"(%\d+|%[sdf]|\\[rnt"\\])"));
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  const QStringList allowed = {
+      // the administration program's grant-script refusal
+      QStringLiteral("Grant Script not validated"),
+      // the position suffix of the medical-specialty load's error
+      QStringLiteral("%1 I: %2, UslGrpId: %3, MdSpcCdV021: %4, OperCd: %5"),
+      // the prefix of the patient identification's search error
+      QStringLiteral("Fam = '%1', Im = '%2', SQLText = '%3', %4"),
+  };
+  QStringList found;
+  for (const TSourceFile& f : SourceFiles()) {
+    for (auto it = call.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString text = Literals(CallArguments(f.Text, m.capturedEnd()));
+      if (text.contains(cyrillic) || allowed.contains(text)) continue;
+      int words = 0;
+      for (auto w = word.globalMatch(QString(text).remove(noise)); w.hasNext(); w.next()) ++words;
+      if (words >= 3)
+        found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(text);
+    }
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// The conversion of typed text has one set of Russian messages (ConvText.h):
+// no other source spells them, or a wording of its own, out.
+TEST(SourceRules, ConversionMessagesComeFromOnePlace) {
+  static const QRegularExpression lit(QStringLiteral(R"re("('%1' (не является (целым числом|числом|правильным числом|датой|временем)|- неверное[^"]*))")re"));
+  QStringList found;
+  for (const TSourceFile& f : SourceFiles()) {
+    if (f.Path.startsWith(QLatin1String("core/foundation/ConvText."))) continue;
+    for (auto it = lit.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(1));
+    }
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
