@@ -68,6 +68,8 @@ const std::vector<std::pair<const char*, std::vector<const char*>>>& ThemeIconNa
       {"UNCHECKALL", {"edit-select-none"}},
       {"UNLINKS", {"remove-link", "edit-delete"}},
       {"WRITE", {"document-save-as", "document-save"}},
+      // Bitmap resources outside the image list, named by single windows.
+      {"FONT_13_13", {"preferences-desktop-font", "format-text-bold"}},
   };
   return map;
 }
@@ -257,7 +259,7 @@ QIcon ImageIcon(const QString& name) {
 }
 
 QImage ImageResource(const QString& name) {
-  if (!TDtMdImage::ImageNameList().contains(name)) return QImage();
+  if (!TDtMdImage::ImageNameList().contains(name) && ThemeIconCandidates(name).isEmpty()) return QImage();
   const QImage themed = ThemeImage(name);
   if (!themed.isNull()) return themed;
   return DrawnSign(name);

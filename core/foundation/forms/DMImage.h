@@ -40,7 +40,9 @@ inline const QColor clFuchsia(255, 0, 255);
 inline constexpr const char* cProgramIconTheme = "breeze";
 void SetProgramIconTheme();
 
-// The program's pictures by image name ("FIELDCLEAR", "PRINT"...): 16 x 16,
+// The program's pictures by image name ("FIELDCLEAR", "PRINT"...; the image
+// list and the few other bitmap resources single windows name, such as
+// "FONT_13_13"): 16 x 16,
 // the icon of the freedesktop icon-naming standard the theme has for the
 // name, else a sign of the program's own; a null image for an unknown name.
 QImage ImageResource(const QString& name);

@@ -1,8 +1,13 @@
 // Rules the sources keep everywhere, checked over the source tree (core, app,
 // plugins, tools) so that code written later cannot bring an old way back.
+#include "DBNavigatorExt.h"
+#include "DMImage.h"
+
 #include <QDirIterator>
+#include <QIcon>
 #include <QFile>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -108,4 +113,45 @@ TEST(SourceRules, ConversionMessagesComeFromOnePlace) {
     }
   }
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// Every picture the sources ask for by name, the image list's and the icon
+// theme's, resolves to a picture offscreen with the program's icon theme,
+// also when the desktop names a theme of its own.
+TEST(SourceRules, EveryPictureNameResolves) {
+  QIcon::setThemeName(QStringLiteral("Adwaita"));
+  SetProgramIconTheme();
+  static const QRegularExpression imageCall(QStringLiteral(R"re(\bImage(?:Icon|Resource)?\s*\(\s*QStringLiteral\("([^"]+)"\))re"));
+  static const QRegularExpression themeCall(QStringLiteral(R"re(QIcon::fromTheme\s*\(\s*(?:QStringLiteral|QLatin1String)?\(?"([^"]+)")re"));
+  QStringList images = TDtMdImage::ImageNameList(), icons, missing;
+  for (const TSourceFile& f : SourceFiles()) {
+    for (auto it = imageCall.globalMatch(f.Text); it.hasNext();) images << it.next().captured(1);
+    for (auto it = themeCall.globalMatch(f.Text); it.hasNext();) icons << it.next().captured(1);
+  }
+  images.removeDuplicates();
+  icons.removeDuplicates();
+  for (const QString& name : images)
+    if (ImageIcon(name).pixmap(16, 16).isNull()) missing << "image " + name;
+  for (const QString& name : icons)
+    if (QIcon::fromTheme(name).pixmap(16, 16).isNull()) missing << "icon " + name;
+  // The navigator names its theme icons through a table of its own.
+  TDBNavigatorExt nav;
+  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b)
+    if (nav.Button(TDBNavigatorExt::TNavigateBtn(b))->icon().isNull()) missing << QStringLiteral("navigator button %1").arg(b);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+  EXPECT_TRUE(images.contains("FONT_13_13"));
+}
+
+// Every program (each source that makes the application object) starts the
+// same way: Russian locale and Qt texts, the program's icon theme, its title.
+TEST(SourceRules, EveryProgramStartsTheSameWay) {
+  static const QRegularExpression app(QStringLiteral(R"(\bQApplication\s+\w+\s*\(\s*argc)"));
+  QStringList programs, without;
+  for (const TSourceFile& f : SourceFiles()) {
+    if (!f.Text.contains(app)) continue;
+    programs << f.Path;
+    if (!f.Text.contains(QLatin1String("StartProgram("))) without << f.Path;
+  }
+  EXPECT_GE(programs.size(), 6) << programs.join(", ").toStdString();
+  EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
 }
