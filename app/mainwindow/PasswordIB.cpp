@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include "DTools2Win.h"
+#include "WriteScope.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -344,7 +345,7 @@ bool TfrmPasswordIB::CheckRole() {
 
 bool TfrmPasswordIB::RunPasswordStatement(const QString& user, const QString& password, QString& error) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);
   if (!FDtMdObj->ExecSql(AlterUserPasswordSql(user, password))) {
     error = FDtMdObj->LastErrMsg();
     tr->Rollback();

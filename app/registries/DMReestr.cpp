@@ -23,6 +23,7 @@
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -577,16 +578,14 @@ bool TDtMdReestr::SetOssidRowsAccSel(const std::vector<TBookmark>& selected, TDa
 
 bool TDtMdReestr::DeleteOssidAcc(int accId) {
   const TParams id{{QStringLiteral("ID"), accId}};
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    if (!tr->InTransaction()) tr->StartTransaction();
+    TWriteScope scope(FDtMdObj->IBTrWrite());
     // Its rows go back among the unassigned ones, its invoice items go with it.
     Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = NULL WHERE (OSSIDACC_ID = :ID)"), id);
     Exec(QStringLiteral("DELETE FROM OSSIDACCOUNTFITM WHERE (OSSIDACC_ID = :ID)"), id);
     Exec(QStringLiteral("DELETE FROM OSSIDACCOUNT WHERE (OSSIDACC_ID = :ID)"), id);
-    tr->Commit();
+    scope.Commit();
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     ShowExceptionMsg(this, &e, ExceptionMessage(e));
     return false;
   }

@@ -11,6 +11,7 @@
 #include "IBTransaction.h"
 #include "UnGlbVar.h"
 #include "UnModelSql.h"
+#include "WriteScope.h"
 
 namespace {
 struct TJobRef {
@@ -203,7 +204,7 @@ bool TJob::MoveTo(const QVariant& parentId, qint16 parentLev) {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);  // commits its own move only
   try {
     // The new parent must not lie in the moved branch (the enterprise itself included).
     if (!VarIsClear(parentId) && InOwnBranch(FQry->IBqryWrite1(), static_cast<int>(VarToIntDef(parentId, -1))))

@@ -14,6 +14,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
+#include "WriteScope.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -438,7 +439,7 @@ void TMedPersSet::DeleteSet(int setId, int replaceId, bool& ok) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   bool started = false;  // a transaction already open is the caller's: never rolled back here
   try {
-    tr->StartTransaction();
+    TWriteScope scope(tr, TWriteScope::RefuseCallers);
     started = true;
     if (replaceId != setId) {
       ReplaceRefs(setId, replaceId, ok);

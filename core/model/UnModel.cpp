@@ -15,6 +15,7 @@
 #include "IBTransaction.h"
 #include "StrList.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QDir>
 #include <optional>
@@ -154,9 +155,9 @@ TIBQuery* TObjModel::OpenRead(const QString& sql, const QVariantMap& prms) {
 
 bool TObjModel::InOwnWrite(const std::function<void()>& work) {
   if (!CheckDtMdObj()) return false;
-  // Started outside the capture: a write transaction already open is the
-  // caller's, so the layer's error reaches him and his work stays as it is.
-  FDtMdObj->IBTrWrite()->StartTransaction();
+  // Outside the capture: a write transaction already open is the caller's,
+  // refused with the scope's error, which reaches him; his work stays as it is.
+  TWriteScope scope(FDtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
   try {
     work();
     FDtMdObj->IBTrWrite()->Commit();

@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 #include "UnModelSql.h"
 #include "UnOperation.h"
+#include "WriteScope.h"
 
 namespace {
 QString Amount(double v) { return QString::number(v, 'f', 2); }
@@ -105,7 +106,7 @@ bool TVisUslOperAdd::SaveOnDate(const QDate& date) {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);  // commits its own row only
   try {
     if (!FOper->FindByCdOnDate(date)) throw Exception(FOper->LastError());
     if (!Post(nullptr)) throw Exception(FLastError);

@@ -17,6 +17,7 @@
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -466,9 +467,8 @@ bool TDtMdOssidIB::ExistsCntrctData(int lpuId, const QDate& beg, const QDate& en
 bool TDtMdOssidIB::PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result) {
   result.clear();
   TWaitCursor cursor;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope scope(FDtMdObj->IBTrWrite());
     struct TTpp {
       int Cd, DayBeg, MonthKind;
     };
@@ -508,11 +508,12 @@ bool TDtMdOssidIB::PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result)
     const TGlbVar* glb = GlbVarGet(FDtMdObj);
     ItemPeriod(ossidHdId, glb->GlbvDayBeg, glb->GlbvMonthIndicBeg, beg, end);
     if (ExistsCntrctData(lpuId, beg, end)) addItem(VarNull(), beg, end);
-    tr->Commit();
+    scope.Commit();
+    // On the caller's transaction its rows are not committed yet: counted there.
     TIBSQL* cnt = FDtMdObj->RunShared(
         QStringLiteral("SELECT COUNT(*) FROM OSSIDHDITM WHERE (OSSIDHD_ID = :OSSIDHD_ID) AND (LPU_ID = :LPU_ID) AND "
                        "(OSSIDHDITM_LEV = 0) AND (COALESCE(OSSIDHDITM_CLOSED, 0) = 0)"),
-        key, false);
+        key, !scope.Owns());
     const int count = cnt->Fields(0).AsInteger();
     cnt->Close();
     result = count > 0 ? QStringLiteral("Для расчетного периода: %1 сформировано видов расчета: %2")
@@ -522,7 +523,6 @@ bool TDtMdOssidIB::PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result)
                              .arg(YearMonthText(ossidHdId));
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     ShowErrorMsg(ExceptionMessage(e));
     return false;
   }

@@ -16,6 +16,7 @@
 #include "Indic.h"
 #include "OssidHdItm.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -398,18 +399,16 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
 
 bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
   FCancel = false;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   const int kept = errors.size();
   bool ok = false;
   try {
-    tr->StartTransaction();
+    TWriteScope scope(FDtMdObj->IBTrWrite());
     CalcSteps(item, substKinds, errors);
-    tr->Commit();
+    scope.Commit();
     ok = true;
   } catch (const std::exception& e) {
     // Only this item's lines go; those of the items already committed stay.
     while (errors.size() > kept) errors.removeLast();
-    if (tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     AppHandleException(nullptr, e);
   }
@@ -445,24 +444,22 @@ bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QSt
 
 bool TDtMdOssidIB::RunItemSteps(const QString& idList, const QString& status, int steps,
                                 const std::function<void(const TOssidHdItmParam&)>& run) {
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     const std::vector<int> ids = ParseItemIdList(idList);
     TfrmIndic indic;
     indic.SetStatusText(status);
     indic.SetMaxValue(int(ids.size()) * steps);
     indic.show();
-    tr->StartTransaction();
+    TWriteScope scope(FDtMdObj->IBTrWrite());
     for (int id : ids) {
       TOssidHdItmParam item;
       if (!LoadOssidHdItmParam(id, item)) throw Exception(FLastError);
       run(item);
       for (int i = 0; i < steps; ++i) indic.StepIt();
     }
-    tr->Commit();
+    scope.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(nullptr, e);
     return false;
   }

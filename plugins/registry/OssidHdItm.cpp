@@ -1,5 +1,6 @@
 #include "OssidHdItm.h"
 
+#include "AppHandlers.h"
 #include "AppProc.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
@@ -8,6 +9,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
@@ -33,12 +35,15 @@ bool TOssidHdItmExcept::AppliesTo(const QVariant& rgnTp, const QVariant& uslTp, 
 }
 
 bool TOssidHdItmExcept::InOwnTransaction(const std::function<void()>& work) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  return RunInWriteTrans(tr, nullptr, [&] {
-    tr->StartTransaction();
+  try {
+    TWriteScope scope(DtMdObj->IBTrWrite());
     work();
+    scope.Commit();
     return true;
-  });
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
 }
 
 bool TOssidHdItmExcept::Insert(int lpuId) {

@@ -39,6 +39,8 @@ public:
   bool AppliesTo(const QVariant& rgnTp, const QVariant& uslTp, const QVariant& prgTp) const;
 
 private:
+  // Runs work in a TWriteScope on the shared write transaction; an error is
+  // shown and gives false.
   bool InOwnTransaction(const std::function<void()>& work);
 };
 

@@ -23,6 +23,7 @@
 #include "IBTransaction.h"
 #include "UnEPMRInd.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 QString epmrindStartDir() { return !gPrivDir.isEmpty() && QDir(gPrivDir).exists() ? gPrivDir : QDir::homePath(); }
@@ -156,14 +157,16 @@ void TfrmEPMRInd::actEPMRIndDelExecute() {
   if (!AskOkCancel(QStringLiteral("Удалить запись с Id: %1 ?").arg(id))) return;
   TEPMRInd ind(DtMdObj);
   ind.SetId(id);
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
-  if (!ind.DoDelete()) {
-    if (tr->InTransaction()) tr->Rollback();
-    ShowExceptionMsg(this, nullptr, ind.LastError());
-    return;
+  {
+    // As the group window: its own deletion, another operation's pending work refused.
+    TWriteScope scope(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
+    if (!ind.DoDelete()) {
+      scope.Rollback();
+      ShowExceptionMsg(this, nullptr, ind.LastError());
+      return;
+    }
+    scope.Commit();
   }
-  tr->Commit();
   SetKeyValue(VarNull());
   actRefreshDSExecute();
 }

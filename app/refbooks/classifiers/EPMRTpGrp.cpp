@@ -17,6 +17,7 @@
 #include "IBTransaction.h"
 #include "UnEPMRTpGrp.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 TfrmEPMRTpGrp::TfrmEPMRTpGrp(QWidget* owner) : TfrmRefPattern(owner) {
   DtMdObj = gDtMdRef ? gDtMdRef->DtMdObj : nullptr;
@@ -111,14 +112,16 @@ void TfrmEPMRTpGrp::actEPMRTpGrpDelExecute() {
   if (!AskOkCancel(QStringLiteral("Удалить запись с Код: %1 ?").arg(code))) return;
   TEPMRTpGrp grp(DtMdObj);
   grp.SetId(int(VarToIntDef(q->FieldValue(QStringLiteral("EPMRTPGRP_ID")), -1)));
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
-  if (!grp.DoDelete()) {
-    if (tr->InTransaction()) tr->Rollback();
-    ShowErrorMsg(grp.LastError());
-    return;
+  {
+    // The window commits its own deletion: another operation's pending work is refused, not taken over.
+    TWriteScope scope(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
+    if (!grp.DoDelete()) {
+      scope.Rollback();
+      ShowErrorMsg(grp.LastError());
+      return;
+    }
+    scope.Commit();
   }
-  tr->Commit();
   SetKeyValue(VarNull());
   actRefreshDSExecute();
 }

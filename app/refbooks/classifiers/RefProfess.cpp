@@ -15,6 +15,7 @@
 #include "IBTransaction.h"
 #include "DMObj.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 namespace {
 const char* const cProfessOrderCd = "LPAD(PRFS_CD, %1, '0')";
@@ -74,13 +75,13 @@ void TfrmRefProfess::actDataImportExecute() {
   {
     TWaitCursor wait;
     TDtMdInitDB loader(nullptr, gDtMdRef->DtMdObj);
-    TIBTransaction* tr = gDtMdRef->DtMdObj->IBTrWrite();
-    tr->StartTransaction();
+    // The load commits its own rows: another operation's pending work is refused, not taken over.
+    TWriteScope scope(gDtMdRef->DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
     ok = loader.LoadProfessXml(file);
     if (ok) {
-      tr->Commit();
+      scope.Commit();
     } else {
-      tr->Rollback();
+      scope.Rollback();
       ShowErrorMsg(loader.LastError);
     }
   }

@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "StrList.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,17 +69,24 @@ QVariant FirstValue(TIBSQL& q, const QString& sql, const QVariantMap& params = {
 
 }  // namespace
 
+void CommitUpdatesOnCommit(TDataSet* ds, TIBTransaction* tr) {
+  tr->AfterCommit(ds, [ds] { ds->CommitUpdates(); });
+}
+
 void ApplyUpdatesKeepPos(TDataSet* ds, TIBTransaction* tr) {
-  tr->StartTransaction();
+  TWriteScope scope(tr);
   const TBookmark bm = ds->GetBookmark();
   const int recNo = ds->RecNo();
   try {
     ds->ApplyUpdates();
-    tr->Commit();
-    ds->CommitUpdates();
+    CommitUpdatesOnCommit(ds, tr);
+    scope.Commit();
     if (ds->BookmarkValid(bm)) ds->GotoBookmark(bm);
   } catch (...) {
-    if (tr->InTransaction()) tr->Rollback();
+    // With the caller's transaction the rows stay pending for the caller,
+    // who rolls back and may apply them again.
+    if (!scope.Owns()) throw;
+    scope.Rollback();
     ds->Close();
     ds->Open();
     if (recNo > 0) ds->SetRecNo(recNo);
@@ -87,16 +95,11 @@ void ApplyUpdatesKeepPos(TDataSet* ds, TIBTransaction* tr) {
 }
 
 bool ApplyUpdatesInTrans(TDataSet* ds, TIBTransaction* tr) {
-  tr->StartTransaction();
-  try {
-    ds->ApplyUpdates();
-    tr->Commit();
-    ds->CommitUpdates();
-    return true;
-  } catch (...) {
-    if (tr->InTransaction()) tr->Rollback();
-    throw;
-  }
+  TWriteScope scope(tr);
+  ds->ApplyUpdates();
+  CommitUpdatesOnCommit(ds, tr);
+  scope.Commit();
+  return true;
 }
 
 namespace {
@@ -127,7 +130,6 @@ bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bo
 }
 
 bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
-  const bool wasActive = tr->InTransaction();
   if (qry->State() == dsBrowse && !qry->UpdatesPending()) return true;
   try {
     if (qry->State() != dsBrowse) qry->Post();
@@ -137,15 +139,12 @@ bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
   }
   if (qry->State() != dsBrowse || !qry->UpdatesPending()) return true;
   try {
-    if (!wasActive) tr->StartTransaction();
+    TWriteScope scope(tr);
     qry->ApplyUpdates();
-    if (!wasActive) {
-      tr->Commit();
-      qry->CommitUpdates();
-    }
+    CommitUpdatesOnCommit(qry, tr);
+    scope.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (!wasActive && tr->InTransaction()) tr->Rollback();
     if (!qry->OnUpdateError) ShowErrorMsg(ExceptionMessage(e));
     return false;
   }

@@ -19,12 +19,17 @@ class TObject;
 
 // Writing cached updates: the rows are written (ApplyUpdates) and forgotten
 // (CommitUpdates) only once the transaction has committed; after a rollback
-// they stay pending, to be written again.
-// Starts the transaction, applies, commits and returns to the current row.
-// On failure rolls back, reopens the dataset on the same row number and
-// raises the error again.
+// or a failed commit they stay pending, to be written again, once.
+// Forgets the dataset's pending rows when tr next commits: the routine's own
+// commit, or the caller's when the routine wrote on the caller's transaction.
+void CommitUpdatesOnCommit(TDataSet* dataSet, TIBTransaction* tr);
+// Applies in a TWriteScope and returns to the current row: an idle tr is
+// started and committed; a caller's is used and left to the caller, the
+// rows forgotten at the caller's commit. On failure with its own transaction
+// rolls back, reopens the dataset on the same row number and raises the
+// error again; with the caller's it raises and leaves the rows pending.
 void ApplyUpdatesKeepPos(TDataSet* dataSet, TIBTransaction* tr);
-// Starts the transaction, applies and commits; on failure rolls back and raises.
+// Applies in a TWriteScope as above; raises on failure.
 bool ApplyUpdatesInTrans(TDataSet* dataSet, TIBTransaction* tr);
 // Runs work, which starts tr when it writes and tr is idle: commits tr when
 // work returns true, rolls it back when work returns false or raises; an
@@ -33,9 +38,9 @@ bool ApplyUpdatesInTrans(TDataSet* dataSet, TIBTransaction* tr);
 // is left to the caller (true then means the work succeeded). False unless
 // the work succeeded.
 bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work);
-// Posts and applies; a transaction the caller started is neither committed
-// nor rolled back, and the caller forgets the rows (CommitUpdates) after its
-// commit. A failed apply is shown (ShowErrorMsg) unless the query has an
+// Posts and applies in a TWriteScope; a transaction the caller started is
+// neither committed nor rolled back, and the rows are forgotten when the
+// caller's commit succeeds (CommitUpdatesOnCommit). A failed apply is shown (ShowErrorMsg) unless the query has an
 // OnUpdateError handler; the updates stay pending; false.
 bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry);
 void CancelEditOrUpdates(TDataSet* qry);

@@ -52,6 +52,7 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* db) {
 void TIBTransaction::DatabaseGone() {
   FDatabase = nullptr;
   FHandle = nullptr;  // the attachment took its transactions with it
+  FAfterCommit.clear();
 }
 
 void TIBTransaction::StartTransaction() {
@@ -94,11 +95,22 @@ void TIBTransaction::End(bool commit, bool retaining) {
     FHandle->commit(&st);  // releases the interface on success
     st.Check();            // a failed commit stays active for the caller's rollback
   } else {
+    FAfterCommit.clear();
     FHandle->rollback(&st);
     if (st.Failed()) FHandle->release();
   }
   FHandle = nullptr;
+  if (commit) {
+    auto done = std::move(FAfterCommit);
+    FAfterCommit.clear();
+    for (auto& [context, fn] : done)
+      if (context) fn();
+  }
   st.Check();
+}
+
+void TIBTransaction::AfterCommit(QObject* context, std::function<void()> fn) {
+  FAfterCommit.emplace_back(context, std::move(fn));
 }
 
 void TIBTransaction::Commit() { End(true, false); }

@@ -6,13 +6,16 @@
 // "consistency", "nowait", "wait", "read", "write" (an optional "isc_tpb_"
 // prefix is accepted). An unknown word raises when the transaction starts.
 //
-// StartTransaction on an active transaction raises "Transaction is active";
-// Commit and Rollback on an idle one raise "Transaction is not active".
+// StartTransaction on an active transaction raises "Транзакция уже активна";
+// Commit and Rollback on an idle one raise "Транзакция не активна".
 // Statements and datasets bound to the transaction start it themselves on
 // first use when AllowAutoStart is set (see EnsureActive); otherwise they
-// raise "Transaction is not active".
+// raise "Транзакция не активна".
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace Firebird { class ITransaction; }
 class TIBDatabase;
@@ -52,6 +55,11 @@ public:
   void CheckInTransaction() const;
   // The native transaction; nullptr when idle.
   Firebird::ITransaction* Handle() const { return FHandle; }
+  // Runs fn after the next hard commit succeeds, unless context is gone by
+  // then; a rollback drops it, a failed commit keeps it for the next one.
+  // A routine that wrote on its caller's transaction completes its own
+  // state this way when the caller commits (CommitUpdatesOnCommit).
+  void AfterCommit(QObject* context, std::function<void()> fn);
 
 Q_SIGNALS:
   // Before a hard commit or rollback (not the retaining ones): open cursors close.
@@ -67,4 +75,5 @@ private:
   Firebird::ITransaction* FHandle = nullptr;
   bool FAllowAutoStart = true;
   TAutoStopAction FAutoStopAction = saNone;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FAfterCommit;
 };

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "Overload.h"
+#include "WriteScope.h"
 
 namespace {
 
@@ -314,8 +315,6 @@ bool TGlbVar::LoadScope(bool system, int lpuId) {
   }
 }
 
-void TGlbVar::StartWrite() { FDtMdObj->IBTrWrite()->StartTransaction(); }
-
 void TGlbVar::ExecStatements() {
   TIBSQL& q = *FIBqryWrite;
   for (const TStmt& s : FSqlLst) {
@@ -338,7 +337,8 @@ bool TGlbVar::SaveScope(bool system, int lpuId) {
   for (const TGlbKey& k : ScopeKeys(system))
     FSqlLst.push_back({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = :P0 WHERE (LPU_ID = :P1) AND (GLBV_CD = :P2)"),
                        {StoredValue(*this, k), lpuId, QString::fromLatin1(k.Code)}});
-  StartWrite();
+  // The settings commit their own rows: a caller's pending write is refused.
+  TWriteScope scope(FDtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     ExecStatements();
@@ -359,7 +359,8 @@ bool TGlbVar::SyncLpuKeys(int lpuId) {
 }
 
 bool TGlbVar::SyncScope(bool system, int lpuId) {
-  StartWrite();
+  // The settings commit their own rows: a caller's pending write is refused.
+  TWriteScope scope(FDtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     // Rows of codes this program does not know are kept: they may belong to

@@ -152,7 +152,6 @@ private:
   bool SaveScope(bool system, int lpuId);
   bool SyncScope(bool system, int lpuId);
   void ExecStatements();
-  void StartWrite();
 
   TDtMdObj* FDtMdObj;
   std::unique_ptr<TIBSQL> FIBqryRead1;   // every read, on the read transaction

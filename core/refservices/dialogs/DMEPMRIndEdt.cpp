@@ -13,6 +13,7 @@
 #include "UnEPMRInd.h"
 #include "UnModel.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 const char* const cNormsSql =
@@ -100,7 +101,7 @@ bool TDtMdEPMRIndEdt::Save(QString& errMsg) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   bool started = false;  // a transaction already open is the caller's: never rolled back here
   try {
-    tr->StartTransaction();
+    TWriteScope scope(tr, TWriteScope::RefuseCallers);
     started = true;
     if (!FEPMRInd->Post(nullptr) || FEPMRInd->Duplicate()) throw Exception(FEPMRInd->LastError());
     if (qryNorms->Active()) {

@@ -36,6 +36,7 @@
 #include "UnPrsScSt.h"
 #include "UnVisitUslOper.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1234,7 +1235,8 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
                                     bool checkDocPattern, bool prsDataOnly) {
   TfrmIndic indic;
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  // The load commits its own rows: another operation's pending work is refused.
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);
   LastErrMsg.clear();
   FMdPrsSetCache.clear();
   FBookCache.clear();
@@ -1289,7 +1291,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
 bool TDtMdLoadDBFToFDB::RecalcVisUslUet(const QDate& dtBeg, const QDate& dtEnd) {
   LastErrMsg.clear();
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);  // as the load
   try {
     static const QString sql = QStringLiteral(
         "SELECT DISTINCT VisUsl.VISUSL_ID, VisUsl.VISUSL_QTY, VisUsl.OPER_ID, Prs.PRS_DT_BITH, PrsSl.PRSSL_DT_BEG AS VIS_DT "

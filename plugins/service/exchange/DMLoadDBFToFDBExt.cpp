@@ -14,6 +14,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "UnGlbVar.h"
+#include "WriteScope.h"
 
 #include <algorithm>
 
@@ -319,7 +320,8 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
                                        bool prsDataOnly) {
   TfrmIndic indic;
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  // The load commits its own rows: another operation's pending work is refused.
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);
   LastErrMsg.clear();
   FBookCache.clear();
   FMdPrsSetCache.clear();

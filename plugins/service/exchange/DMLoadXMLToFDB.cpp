@@ -9,6 +9,7 @@
 #include "RegXmlReader.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
+#include "WriteScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -215,7 +216,8 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
   indic.SetMaxValue(1000);
   indic.show();
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  // The load commits its own rows: another operation's pending work is refused.
+  TWriteScope scope(tr, TWriteScope::RefuseCallers);
   int pass = 0;
   try {
     for (pass = 0; pass < 2; ++pass) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CallersWrite.h"
 #include "DMEPMRInd.h"
 #include "AppType.h"
 #include "DMEPMRTp.h"
@@ -277,6 +278,11 @@ TEST_F(RefEPMRTest, TemplateGroups) {
   EXPECT_EQ(boxes.Texts(), QStringList({"Удалить запись с Код: 10 ?", TObjModel::DependentsText({"Шаблон ЭПМЗ"})}));
   EXPECT_EQ(Count("EPMRTPGRP", "WHERE EPMRTPGRP_ID = 1"), 1);
   ASSERT_TRUE(q->Locate("EPMRTPGRP_ID", 2));
+  // While another operation's write is pending the deletion is refused and that work is left alone.
+  boxes.Clear();
+  EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] { w->actEPMRTpGrpDel->trigger(); }));
+  EXPECT_EQ(boxes.Texts(), QStringList({"Удалить запись с Код: 20 ?", callers::cOtherOperationPending}));
+  EXPECT_EQ(Count("EPMRTPGRP", "WHERE EPMRTPGRP_ID = 2"), 1);
   boxes.Clear();
   w->actEPMRTpGrpDel->trigger();
   EXPECT_EQ(boxes.Texts(), QStringList{"Удалить запись с Код: 20 ?"});
@@ -376,6 +382,10 @@ TEST_F(RefEPMRTest, Indicators) {
   w->actEPMRIndIns->trigger();
   EXPECT_EQ(q->FieldByName("EPMRIND_NAME")->AsString(), "Аппетит") << boxes.Texts().join('|').toStdString();
   const int id = q->FieldByName("EPMRIND_ID")->AsInteger();
+  boxes.Clear();
+  EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] { w->actEPMRIndDel->trigger(); }));
+  EXPECT_EQ(boxes.Texts().value(1), callers::cOtherOperationPending);
+  EXPECT_EQ(Count("EPMRIND", QStringLiteral("WHERE EPMRIND_ID = %1").arg(id)), 1);
   boxes.Clear();
   w->actEPMRIndDel->trigger();
   EXPECT_EQ(boxes.Texts().value(0), QStringLiteral("Удалить запись с Id: %1 ?").arg(id));

@@ -4,6 +4,7 @@
 // import, the fixed lists, the first-names exchange, the wrong-diagnosis
 // lookups, the treatment results' switch, the similar diagnoses' report,
 // the visit goals' delete with replacement and the category levels.
+#include "CallersWrite.h"
 #include "RefWindowFixture.h"
 
 #include <QAction>
@@ -243,6 +244,11 @@ TEST_F(RefSmallBooksTest, ProfessionsOrderByTitleClicksAndImportTheStandardFile)
   EXPECT_EQ(msgs.Boxes()[1].Kind, TMsgKind::Error);
   EXPECT_TRUE(msgs.Boxes()[1].Text.contains("PRFS_CD")) << msgs.Boxes()[1].Text.toStdString();
   EXPECT_EQ(Count("PROFESS", "WHERE PRFS_CD = '4'"), 0);
+  // While another operation's write is pending the load is refused and that work is left alone.
+  msgs.Clear();
+  EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] { w->actDataImport->trigger(); }));
+  ASSERT_EQ(msgs.Boxes().size(), 2u);
+  EXPECT_EQ(msgs.Boxes()[1].Text, callers::cOtherOperationPending);
   // Cancel loads nothing.
   msgs.SetAnswer(false);
   msgs.Clear();

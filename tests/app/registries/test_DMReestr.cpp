@@ -1,6 +1,7 @@
 // The registry data module on the registry fixture: periods, items and sums,
 // row groups and accounts, the writes and the item date check.
 #include "AppType.h"
+#include "CallersWrite.h"
 #include "DMReestr.h"
 #include "DMObj.h"
 #include "ErrorCatcher.h"
@@ -246,6 +247,8 @@ TEST_F(DMReestrTest, DeletingAnAccountReturnsItsRowsAndTakesItsInvoiceItems) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 500").toInt(), 2);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_TRUE(boxes.Last().contains(QStringLiteral("Счет нельзя удалить"))) << boxes.Last().toStdString();
+  // Refused inside the caller's transaction: his earlier writes stay, the end is his.
+  EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] { EXPECT_FALSE(Dm->DeleteOssidAcc(cAccFree)); }));
 }
 
 TEST_F(DMReestrTest, RequisitesAreCopiedAndPastedIntoAnotherAccount) {

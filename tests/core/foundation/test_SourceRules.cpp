@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,4 +155,49 @@ TEST(SourceRules, EveryProgramStartsTheSameWay) {
   }
   EXPECT_GE(programs.size(), 6) << programs.join(", ").toStdString();
   EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
+}
+
+// The write-transaction rule: a routine that writes on the shared write
+// transaction takes it through TWriteScope (own it when idle, else use the
+// caller's or refuse it), never by starting it unconditionally. Found here:
+// every StartTransaction() call not under an "if" on its line. The places
+// listed own a transaction of their own, with the reason.
+TEST(SourceRules, NoBareStartOfTheSharedWriteTransaction) {
+  struct TOwn {
+    const char* Path;
+    const char* Receiver;
+    const char* Reason;
+  };
+  static const TOwn own[] = {
+      {"core/foundation/db/WriteScope.cpp", "FTr", "the rule itself"},
+      {"core/foundation/db/ParallelReads.cpp", "snapshot->Tr", "a read snapshot of its own"},
+      {"core/refservices/AppProcObjOnco.cpp", "tr", "a local transaction object, not the shared one"},
+      {"app/patients/DMPers.cpp", "tr", "a local transaction object, not the shared one"},
+      {"app/mainwindow/FirstRun.cpp", "obj.IBTrWrite()", "a fresh database's own access object at first run"},
+      {"app/patients/DMKladrRelink.cpp", "FIBTrWrite", "restarts, in batches, the long update it started itself"},
+      {"app/refbooks/doctorbooks/GrpZdPtn.cpp", "IBTransW", "the module's own write transaction"},
+      {"app/visits/DMRefLevelTree.cpp", "IBTransW", "the module's own write transaction"},
+      {"app/visits/DMPersContr.cpp", "FTransW", "the module's own write transaction"},
+      {"app/visits/DMGetVisSet.cpp", "IBTransW", "the module's own write transaction"},
+      {"app/visits/DMGetVisSet.cpp", "IBTransR", "the module's own read transaction"},
+      {"app/visits/DMMedDir.cpp", "IBTransR", "the module's own read transaction"},
+      {"plugins/stdreports/district/PrmRep201.cpp", "FDtMdRep201->IBTransR", "the report module's read transaction"},
+  };
+  static const QRegularExpression start(QStringLiteral(R"(([\w>\-\.\(\)]*?)(?:->|\.)StartTransaction\s*\(\s*\))"));
+  static const QRegularExpression condition(QStringLiteral(R"(\bif\s*\()"));
+  QStringList found;
+  for (const TSourceFile& f : SourceFiles()) {
+    if (f.Path == QLatin1String("core/foundation/db/IBTransaction.cpp")) continue;  // the transaction's own members
+    for (auto it = start.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const qsizetype lineStart = f.Text.lastIndexOf('\n', m.capturedStart()) + 1;
+      if (f.Text.mid(lineStart, m.capturedStart() - lineStart).contains(condition)) continue;
+      const QString receiver = m.captured(1);
+      const bool allowed = std::any_of(std::begin(own), std::end(own), [&](const TOwn& o) {
+        return f.Path == QLatin1String(o.Path) && receiver == QLatin1String(o.Receiver);
+      });
+      if (!allowed) found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(0));
+    }
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }

@@ -1,6 +1,7 @@
 // Registry header items: their preparation for a period, the parameters and
 // exceptions a calculation loads, the window and the period test of a row,
 // the exceptions' writes, the item list and the item sum.
+#include "CallersWrite.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "DTools2Date.h"
@@ -63,6 +64,41 @@ TEST_F(OssidHdItm, PreparationMakesOneItemPerPaymentTypeWithData) {
   EXPECT_EQ(result, QStringLiteral("Для расчетного периода: 2024.03 сформировано видов расчета: 3"));
   EXPECT_EQ(Items().last(), QStringLiteral("202403,5,NULL,2024-03-01,2024-03-31,0"));
   EXPECT_TRUE(msgs.Boxes().empty());
+}
+
+// Run while the caller's write transaction is active and failing, the item
+// routines leave it and the caller's earlier writes alone.
+TEST_F(OssidHdItm, FailuresLeaveTheCallersTransaction) {
+  Fix().TypePay(1, 1, -1);
+  VisitOf(100, 1, QDate(2024, 4, 10));
+  GlbVarGet(DtMdObj())->GlbvDayBeg = 31;  // 31.04 does not exist
+  GlbVarGet(DtMdObj())->GlbvMonthIndicBeg = 0;
+  MsgRecorder msgs;
+  QString result;
+  TOssidHdItmExcept orphan(nullptr, DtMdObj());
+  orphan.IdPar = 77;  // no such item
+  orphan.UslTpId = 3;
+  // A calculation refused at its first write.
+  ExecCommitted({"INSERT INTO REESTR (OSSIDHDITM_ID) VALUES (404)", "CREATE EXCEPTION E_TEST_CALC 'Расчет отклонен'",
+                 "CREATE TRIGGER REESTR_TEST_BD FOR REESTR BEFORE DELETE AS BEGIN EXCEPTION E_TEST_CALC; END"});
+  TOssidHdItmParam missing;
+  missing.Id = 404;
+  QStringList errors;
+  int cents = 0, rows = 0;
+  const struct {
+    const char* Name;
+    std::function<bool()> Run;
+  } cases[] = {
+      {"PrepareOssidHdItms", [&] { return Module->PrepareOssidHdItms(cLpu, 202404, result); }},
+      {"CalcOssidHdItm", [&] { return Module->CalcOssidHdItm(missing, false, errors); }},
+      {"CorrRoundingLst", [&] { return Module->CorrRoundingLst(QStringLiteral("404"), cents, rows); }},
+      {"TOssidHdItmExcept::Insert", [&] { return orphan.Insert(cLpu); }},
+  };
+  for (const auto& c : cases) {
+    bool ok = true;
+    EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] { ok = c.Run(); })) << c.Name;
+    EXPECT_FALSE(ok) << c.Name;
+  }
 }
 
 TEST_F(OssidHdItm, PreparationWithoutDataSaysSo) {

@@ -172,6 +172,67 @@ TEST_F(IBQueryTest, ApplyUpdatesKeepPosStaysOnTheRow) {
   EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре"));
 }
 
+// The routines that apply cached updates use a caller's transaction and
+// leave it to him: a failure keeps his earlier writes and the rows pending;
+// the rows are forgotten only when his commit succeeds, so a failed commit
+// and a retry write every row once.
+TEST_F(IBQueryTest, ApplyInTheCallersTransaction) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  // A commit fails while row 99 is in it.
+  ExecCommitted({"CREATE TRIGGER T_EDIT_COMMIT ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+                 "IF (EXISTS (SELECT 1 FROM T_EDIT WHERE ID = 99)) THEN X = 1 / 0; END"});
+  TIBSQL callers;
+  callers.SetDatabase(Db());
+  callers.SetTransaction(tr);
+  const auto callerWrites = [&](int id) {
+    callers.SetSQL(QStringLiteral("INSERT INTO T_EDIT (ID, NAME) VALUES (%1, 'Вызов')").arg(id));
+    callers.ExecQuery();
+  };
+  EditThree();
+  Qry->Append();
+  Qry->FieldByName("ID")->SetAsInteger(3);  // duplicate key
+  Qry->Post();
+  for (const auto& apply : std::vector<std::function<void()>>{
+           [&] { ApplyUpdatesKeepPos(Qry.get(), tr); }, [&] { ApplyUpdatesInTrans(Qry.get(), tr); }}) {
+    tr->StartTransaction();
+    callerWrites(7);
+    EXPECT_THROW(apply(), EIBError);
+    ASSERT_TRUE(tr->InTransaction());
+    callers.SetSQL("SELECT COUNT(*) FROM T_EDIT WHERE ID = 7");
+    callers.ExecQuery();
+    EXPECT_EQ(callers.Fields(0).AsInteger(), 1);  // the caller's write survives
+    callers.Close();
+    EXPECT_TRUE(Qry->UpdatesPending());
+    tr->Rollback();
+  }
+  for (Qry->First(); !Qry->Eof() && !(Qry->FieldByName("ID")->AsInteger() == 3 && Qry->UpdateStatus() == usInserted);)
+    Qry->Next();
+  ASSERT_FALSE(Qry->Eof());
+  Qry->Edit();
+  Qry->FieldByName("ID")->SetAsInteger(5);
+  Qry->Post();
+  // The caller's commit fails: the rows stay pending; the retry writes each once.
+  tr->StartTransaction();
+  callerWrites(99);
+  ASSERT_TRUE(ApplyUpdatesInTrans(Qry.get(), tr));
+  EXPECT_TRUE(Qry->UpdatesPending());
+  EXPECT_ANY_THROW(tr->Commit());
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Rollback();
+  EXPECT_TRUE(Qry->UpdatesPending());
+  tr->StartTransaction();
+  callerWrites(7);
+  ASSERT_TRUE(ApplyUpdatesInTrans(Qry.get(), tr));
+  tr->Commit();
+  EXPECT_FALSE(Qry->UpdatesPending());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре,5:,7:Вызов"));
+  // Nothing pending: applying again in a transaction of the caller's writes nothing.
+  tr->StartTransaction();
+  ApplyUpdatesKeepPos(Qry.get(), tr);
+  tr->Commit();
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре,5:,7:Вызов"));
+}
+
 TEST_F(IBQueryTest, PostAndApplyUpdatesRespectsTheCallersTransaction) {
   TIBTransaction* tr = DtMdObj()->IBTrWrite();
   EXPECT_TRUE(PostAndApplyUpdates(tr, Qry.get()));  // nothing pending

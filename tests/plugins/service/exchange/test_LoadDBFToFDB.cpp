@@ -1,6 +1,9 @@
 // The block DBF load: the record's reading rules and messages, the two
 // passes (a refused file writes nothing), the writing of patients, policies,
 // cards, hospital courses and referrals, and the UET recalculation.
+#include "AppHandlers.h"
+#include "CallersWrite.h"
+#include "DMLoadDBFToFDBExt.h"
 #include "LoadDbfFixture.h"
 #include "MsgRecorder.h"
 
@@ -301,4 +304,31 @@ TEST_F(LoadDbfTest, UslCdUETSetAndUetRecalculation) {
                       "FROM VISITUSL WHERE VISUSL_ID = %1";
   EXPECT_EQ(Value(row.arg(600)).toString(), "1.00/1/2.00/2");
   EXPECT_EQ(Value(row.arg(601)).toString(), "5.00/3/0.00/-1");  // no UET: unchanged
+}
+
+// The loads commit their own rows: started while another operation's write
+// is pending they refuse with the one Russian text and leave that work alone.
+TEST_F(LoadDbfTest, LoadsRefuseAPendingWriteOfAnotherOperation) {
+  TDtMdLoadDBFToFDB loader(nullptr, DtMdObj());
+  TDtMdLoadDBFToFDBExt ext(nullptr, DtMdObj());
+  QStringList lines;
+  const struct {
+    const char* Name;
+    std::function<void()> Run;
+  } cases[] = {
+      {"LoadDataSet", [&] { loader.LoadDataSet(loader.cdsDBF, false, lines, false, false, false); }},
+      {"RecalcVisUslUet", [&] { loader.RecalcVisUslUet(QDate(2024, 3, 1), QDate(2024, 3, 10)); }},
+      {"Ext::LoadDataSet", [&] { ext.LoadDataSet(loader.cdsDBF, false, lines, false, false); }},
+  };
+  for (const auto& c : cases) {
+    QString refused;
+    EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] {
+      try {
+        c.Run();
+      } catch (const std::exception& e) {
+        refused = ExceptionMessage(e);
+      }
+    })) << c.Name;
+    EXPECT_EQ(refused, callers::cOtherOperationPending) << c.Name;
+  }
 }
