@@ -767,7 +767,7 @@ bool TDtMdPersSluchEdt::SavePrsSl(QVariant& prsSlId) {
     TWriteScope trans(FDtMdObj->IBTrWrite());
     WriteAll();
     trans.Commit();
-    CommitAll();
+    CommitAll(trans);
     FModified = false;
     return true;
   } catch (const std::exception& e) {
@@ -789,9 +789,9 @@ void TDtMdPersSluchEdt::WriteAll() {
     if (d->Active()) d->ApplyUpdates();
 }
 
-void TDtMdPersSluchEdt::CommitAll() {
+void TDtMdPersSluchEdt::CommitAll(const TWriteScope& trans) {
   for (TDataSet* d : WrittenSets())
-    if (d->Active()) d->CommitUpdates();
+    if (d->Active()) CommitUpdatesAfter(trans, d);
 }
 
 void TDtMdPersSluchEdt::CancelAll() {

@@ -28,6 +28,7 @@
 class TAppProcObj;
 class TClientDataSet;
 class TDataSet;
+class TWriteScope;
 class TDataSource;
 class TDtMdObj;
 class TDtMdQry;
@@ -393,7 +394,8 @@ private:
   // shown. False unless committed.
   bool WriteInTrans(const std::function<void()>& work);
   void WriteAll();
-  void CommitAll();
+  // The written sets' rows forgotten now, or at the caller's commit.
+  void CommitAll(const TWriteScope& trans);
 
   // Field rules.
   void Refuse(bool ok, const QString& error) const;

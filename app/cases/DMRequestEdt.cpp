@@ -541,7 +541,7 @@ bool TDtMdRequestEdt::SaveRqst(int& rqstId) {
     FSaving = false;
     FNmbDrawn = false;
     for (TIBQuery* d : sets)
-      if (d->Active()) d->CommitUpdates();
+      if (d->Active()) CommitUpdatesAfter(trans, d);
     return true;
   } catch (const std::exception& e) {
     FSaving = false;

@@ -168,7 +168,7 @@ bool TDtMdRequestEdt::SavePrsSlUslDisc() {
     d->ApplyUpdates();
     trans.Commit();
     FSaving = false;
-    d->CommitUpdates();
+    CommitUpdatesAfter(trans, d);
     return true;
   } catch (const std::exception& e) {
     FSaving = false;

@@ -21,6 +21,7 @@
 #include "UnPerson.h"
 #include "UnVarPrm.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <algorithm>
 #include <functional>
@@ -334,15 +335,16 @@ void TDtMdExtraNotif::SetEdtMode(int mode) { DataSetSetMode(IBqryExtrNtfEdt, mod
 // ---- writing ---------------------------------------------------------------------
 
 bool TDtMdExtraNotif::WriteInOneTrans(std::initializer_list<TIBQuery*> sets) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  const bool ok = RunInWriteTrans(tr, this, [tr, sets] {
-    if (!tr->InTransaction()) tr->StartTransaction();
+  try {
+    TWriteScope trans(DtMdObj->IBTrWrite());
     for (TIBQuery* q : sets) q->ApplyUpdates();
+    trans.Commit();
+    for (TIBQuery* q : sets) CommitUpdatesAfter(trans, q);
     return true;
-  });
-  if (ok)
-    for (TIBQuery* q : sets) q->CommitUpdates();
-  return ok;
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return false;
+  }
 }
 
 bool TDtMdExtraNotif::ApplyExtraNotif() {

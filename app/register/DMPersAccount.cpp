@@ -2,6 +2,7 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProc.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -163,7 +164,7 @@ bool TDtMdPersAccount::ApplyPersAccEdt() {
       }
     }
     trans.Commit();
-    q->CommitUpdates();
+    CommitUpdatesAfter(trans, q);
     FPrsAccNmb = q->FieldByName(QStringLiteral("PRSACC_NMB"))->AsInteger();
     return true;
   } catch (const std::exception& e) {

@@ -73,6 +73,11 @@ void CommitUpdatesOnCommit(TDataSet* ds, TIBTransaction* tr) {
   tr->AfterCommit(ds, [ds] { ds->CommitUpdates(); });
 }
 
+void CommitUpdatesAfter(const TWriteScope& scope, TDataSet* ds) {
+  if (scope.Owns()) ds->CommitUpdates();
+  else CommitUpdatesOnCommit(ds, scope.Transaction());
+}
+
 void ApplyUpdatesKeepPos(TDataSet* ds, TIBTransaction* tr) {
   TWriteScope scope(tr);
   const TBookmark bm = ds->GetBookmark();

@@ -16,6 +16,7 @@ class TDataSet;
 class TIBQuery;
 class TIBTransaction;
 class TObject;
+class TWriteScope;
 
 // Writing cached updates: the rows are written (ApplyUpdates) and forgotten
 // (CommitUpdates) only once the transaction has committed; after a rollback
@@ -23,6 +24,9 @@ class TObject;
 // Forgets the dataset's pending rows when tr next commits: the routine's own
 // commit, or the caller's when the routine wrote on the caller's transaction.
 void CommitUpdatesOnCommit(TDataSet* dataSet, TIBTransaction* tr);
+// After the scope's Commit: forgets the applied rows now when the scope owned
+// the transaction, else when the caller commits (CommitUpdatesOnCommit).
+void CommitUpdatesAfter(const TWriteScope& scope, TDataSet* dataSet);
 // Applies in a TWriteScope and returns to the current row: an idle tr is
 // started and committed; a caller's is used and left to the caller, the
 // rows forgotten at the caller's commit. On failure with its own transaction

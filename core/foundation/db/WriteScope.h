@@ -22,6 +22,7 @@ public:
 
   // True when the scope started the transaction and ends it.
   bool Owns() const { return FOwns; }
+  TIBTransaction* Transaction() const { return FTr; }
   // Commits an owned transaction; with the caller's, does nothing.
   void Commit();
   // Rolls back an owned transaction now; with the caller's, does nothing.

@@ -13,6 +13,7 @@
 #include "Exceptions.h"
 #include "AppProcList.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersSluchPrmClose.h"
 #include "Screenshot.h"
@@ -361,6 +362,35 @@ TEST_F(DMPrsSlTest, DatabaseFailureRollsBackTheWholeSave) {
   Dm->IBqryPrsSlAttrEdt->Last();
   Dm->IBqryPrsSlAttrEdt->Delete();
   ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Value("SELECT DSUN_CD FROM PERSSLUCH WHERE PRSSL_ID = 50").toString(), "Z02.0");
+  EXPECT_EQ(Count("PERSSLUCHATTR WHERE PRSSL_ID = 50"), 1);
+  EXPECT_EQ(Count("LOGCHANGE"), 1);
+}
+
+// Saved inside the caller's transaction, the case's rows stay pending until
+// his commit succeeds: a failed commit and a retry write every row once.
+TEST_F(DMPrsSlTest, InTheCallersTransactionTheRowsWaitForHisCommit) {
+  ExecCommitted({"CREATE TRIGGER TEST_COMMIT_FAILS ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+                 "IF (EXISTS (SELECT 1 FROM GLBVAR WHERE GLBV_CD = 'FAIL_COMMIT')) THEN X = 1 / 0; END"});
+  TIBQuery* q = Edit(50);
+  ASSERT_NE(q, nullptr);
+  Set(q, "DSUN_CD", "Z02.0");
+  Dm->IBqryPrsSlAttrEdt->Append();
+  Set(Dm->IBqryPrsSlAttrEdt, "PRSSLATTR_ID", 2);
+  Dm->IBqryPrsSlAttrEdt->Post();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (-7, 'FAIL_COMMIT')"));
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_TRUE(q->UpdatesPending());
+  EXPECT_TRUE(Dm->IBqryPrsSlAttrEdt->UpdatesPending());
+  EXPECT_ANY_THROW(tr->Commit());
+  tr->Rollback();
+  tr->StartTransaction();
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  tr->Commit();
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_FALSE(Dm->IBqryPrsSlAttrEdt->UpdatesPending());
   EXPECT_EQ(Value("SELECT DSUN_CD FROM PERSSLUCH WHERE PRSSL_ID = 50").toString(), "Z02.0");
   EXPECT_EQ(Count("PERSSLUCHATTR WHERE PRSSL_ID = 50"), 1);
   EXPECT_EQ(Count("LOGCHANGE"), 1);

@@ -239,6 +239,32 @@ TEST_F(DMRequestTest, AutomaticAndTypedNumbers) {
   EXPECT_EQ(Boxes->Texts().size(), 1);
 }
 
+// Saved inside the caller's transaction, the request stays pending until his
+// commit succeeds: a failed commit and a retry write it once.
+TEST_F(DMRequestTest, InTheCallersTransactionTheRowsWaitForHisCommit) {
+  ExecCommitted({"CREATE TRIGGER TEST_COMMIT_FAILS ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+                 "IF (EXISTS (SELECT 1 FROM GLBVAR WHERE GLBV_CD = 'FAIL_COMMIT')) THEN X = 1 / 0; END"});
+  ASSERT_TRUE(Edt->OpenRqst(-1));
+  H("RQST_DT")->SetValue(QDate(2024, 3, 10));
+  Edt->SetAutoNmb(false);
+  H("RQST_NMB")->SetValue(5);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (-7, 'FAIL_COMMIT')"));
+  int id = -1;
+  ASSERT_TRUE(Edt->SaveRqst(id)) << Edt->LastError().toStdString();
+  EXPECT_TRUE(Edt->IBqryRqstEdt->UpdatesPending());
+  EXPECT_ANY_THROW(tr->Commit());
+  tr->Rollback();
+  EXPECT_TRUE(Edt->IBqryRqstEdt->UpdatesPending());
+  tr->StartTransaction();
+  ASSERT_TRUE(Edt->SaveRqst(id)) << Edt->LastError().toStdString();
+  tr->Commit();
+  EXPECT_FALSE(Edt->IBqryRqstEdt->UpdatesPending());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST"), 1);
+  EXPECT_EQ(Count("SELECT RQST_NMB FROM REQUEST"), 5);
+}
+
 TEST_F(DMRequestTest, ItemsAreWrittenAtOnceTheRestAtTheSave) {
   const int id = NewRqst(QDate(2024, 3, 10));
   ASSERT_GT(id, 0);

@@ -460,3 +460,30 @@ TEST_F(ExtraNotifEdtTest, LookupsWriteTheChosenValueThroughTheFieldRules) {
   EXPECT_EQ(F("LPU_ID_CONF")->AsInteger(), 2);
   EXPECT_EQ(Dlg->lblUslGrpName->text(), "Стационар");
 }
+
+// Saved inside the caller's transaction, the rows stay pending until his
+// commit succeeds: a failed commit and a retry write every row once.
+TEST_F(ExtraNotifTest, InTheCallersTransactionTheRowsWaitForHisCommit) {
+  ExecCommitted({"CREATE TRIGGER TEST_COMMIT_FAILS ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+                 "IF (EXISTS (SELECT 1 FROM GLBVAR WHERE GLBV_CD = 'FAIL_COMMIT')) THEN X = 1 / 0; END"});
+  NewValid();
+  TStringList ids;
+  ASSERT_TRUE(Notif->SetLabStudyIds(Notif->IBqryExtrNtfLbStdEdt, Ids(ids, {"2", "5"})));
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (-7, 'FAIL_COMMIT')"));
+  ASSERT_TRUE(Notif->ApplyExtraNotif());
+  EXPECT_TRUE(tr->InTransaction());
+  EXPECT_TRUE(Edt()->UpdatesPending());
+  EXPECT_TRUE(Notif->IBqryExtrNtfLbStdEdt->UpdatesPending());
+  EXPECT_ANY_THROW(tr->Commit());
+  tr->Rollback();
+  EXPECT_TRUE(Edt()->UpdatesPending());
+  tr->StartTransaction();
+  ASSERT_TRUE(Notif->ApplyExtraNotif());
+  tr->Commit();
+  EXPECT_FALSE(Edt()->UpdatesPending());
+  EXPECT_FALSE(Notif->IBqryExtrNtfLbStdEdt->UpdatesPending());
+  EXPECT_EQ(Count("EXTRANOTIF"), 1);
+  EXPECT_EQ(Count("EXTRANOTIFLABSTD"), 2);
+}

@@ -8,6 +8,7 @@
 #include "DMPersAccount.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersAccEdt.h"
 #include "PersAccount.h"
@@ -222,3 +223,29 @@ TEST_F(PersAccountTest, WindowAddsChangesAndDeletesHandEntries) {
 }
 
 }  // namespace
+
+// A hand entry saved inside the caller's transaction stays pending until his
+// commit succeeds: a failed commit and a retry write it once.
+TEST_F(PersAccountTest, InTheCallersTransactionTheEntryWaitsForHisCommit) {
+  ExecCommitted({"CREATE TRIGGER TEST_COMMIT_FAILS ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+                 "IF (EXISTS (SELECT 1 FROM GLBVAR WHERE GLBV_CD = 'FAIL_COMMIT')) THEN X = 1 / 0; END"});
+  ASSERT_TRUE(Acc->OpenPersAcc());
+  ASSERT_TRUE(Acc->OpenPersAccEdt(true));
+  TIBQuery* q = Acc->IBQryPersAccEdt;
+  q->Append();
+  q->FieldByName("PRSACC_DT")->SetValue(QDate(2024, 4, 1));
+  q->FieldByName("PRSACC_SM_DB")->SetValue(10);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (-7, 'FAIL_COMMIT')"));
+  ASSERT_TRUE(Acc->ApplyPersAccEdt()) << Acc->ErrMsg().toStdString();
+  EXPECT_TRUE(q->UpdatesPending());
+  EXPECT_ANY_THROW(tr->Commit());
+  tr->Rollback();
+  EXPECT_TRUE(q->UpdatesPending());
+  tr->StartTransaction();
+  ASSERT_TRUE(Acc->ApplyPersAccEdt()) << Acc->ErrMsg().toStdString();
+  tr->Commit();
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(Count("PERSACCOUNT"), 1);
+}
