@@ -82,18 +82,23 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   return true;
 }
 
-void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
+void TRecDBF::ShareZValues(::TRecDBF& b) const {
   const ::TRecDBF& c = FCommon;
+  b.Fam = c.Fam, b.Im = c.Im, b.Ot = c.Ot, b.W = c.W, b.Dr = c.Dr, b.CodeMo = c.CodeMo, b.Smo = c.Smo;
+  b.UslOk = c.UslOk, b.Rslt = c.Rslt, b.Ishod = c.Ishod, b.ForPom = c.ForPom, b.RsltD = c.RsltD, b.Disp = c.Disp;
+  b.NprMo = c.NprMo, b.NprNum = c.NprNum, b.NprDate = c.NprDate, b.DirLpuId = c.DirLpuId, b.LpuId = c.LpuId;
+  b.InscCd = c.InscCd;
+}
+
+void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
   auto b = std::make_unique<::TRecDBF>(FDtMdQry, FMsgLst, FDtMdObj);
   b->SetZLayout(true);
   b->SetAppProc(FAppProc);
   b->SetBookCache(FBookCache);
   b->SetMdPrsSetCache(FMdPrsSetCache);
-  // The Z row's values the block writes with.
-  b->Fam = c.Fam, b->Im = c.Im, b->Ot = c.Ot, b->W = c.W, b->Dr = c.Dr, b->CodeMo = c.CodeMo, b->Smo = c.Smo;
-  b->UslOk = c.UslOk, b->Rslt = c.Rslt, b->Ishod = c.Ishod, b->ForPom = c.ForPom, b->RsltD = c.RsltD, b->Disp = c.Disp;
-  b->NprMo = c.NprMo, b->NprNum = c.NprNum, b->NprDate = c.NprDate, b->DirLpuId = c.DirLpuId, b->LpuId = c.LpuId;
-  b->InscCd = c.InscCd;
+  // What the Z row's reading settled (institution, kind of care, patient);
+  // ReadRecord shares the checked values again once they are settled.
+  ShareZValues(*b);
   // The S row.
   b->SlId = loadDbfText(s, "SL_ID");
   b->Lpu1 = loadDbfText(s, "LPU_1");
@@ -236,6 +241,9 @@ bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u
       c.DirLpuId = dirLpu;
       if (VarIsClear(c.NprDate)) Fail(QStringLiteral("Не указана дата направления от ЛПУ: %1").arg(VarToStr(c.NprMo)));
     }
+    // The blocks write with the insurer, result, outcome and referring
+    // institution as settled above, not as the Z row held them.
+    for (const auto& b : FBlocks) ShareZValues(*b);
     return true;
   } catch (const std::exception& e) {
     FLastError = QStringLiteral("%1 %2 %3").arg(c.Fam, c.Im, ExceptionMessage(e));

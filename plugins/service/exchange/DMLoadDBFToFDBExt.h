@@ -61,6 +61,8 @@ public:
 private:
   [[noreturn]] static void Fail(const QString& reason);
   void ReadSBlock(TClientDataSet* s, TClientDataSet* u);
+  // The Z row's values a block writes with.
+  void ShareZValues(::TRecDBF& block) const;
   TDtMdQry* FDtMdQry;
   TDtMdObj* FDtMdObj;
   std::map<QString, QVariant>* FBookCache = nullptr;

@@ -197,3 +197,37 @@ TEST_F(LoadDbfZBlocksTest, ACourseWithItsStaffSetAndSpecialCases) {
   EXPECT_TRUE(lines[0].endsWith("Не найдена услуга: '9.9.9' (телеаудио = 0) или существует несколько активных услуг"))
       << lines[0].toStdString();
 }
+
+TEST_F(LoadDbfZBlocksTest, ReferralAndDispRuleReachTheRows) {
+  // A case with two U rows and a course of the same patient, both referred by
+  // 000006 on one date and both dispensary (RSLT and ISHOD unknown, dropped).
+  const auto referred = [](TBlockRow z) {
+    z["NPR_MO"] = "000006";
+    z["NPR_NUM"] = "Н-1";
+    z["NPR_DATE"] = QDate(2024, 2, 20);
+    z["DISP"] = "ДВ1";
+    z["RSLT"] = 999;
+    z["ISHOD"] = 999;
+    return z;
+  };
+  TBlockRow course = referred(ZRow(2));
+  course["USL_OK"] = 1;
+  course["DATE_1"] = QDate(2024, 3, 10);
+  TBlockRow s2 = ZS("2");
+  s2["IDCASE"] = 2;
+  s2["DATE_1"] = QDate(2024, 3, 10);
+  s2["DATE_2"] = QDate(2024, 3, 12);
+  const std::vector<TBlockRow> rows{referred(ZRow(1)), ZS("1"), ZU("1", 1, "2.1.1", "A16.01.001"),
+                                    ZU("1", 2, "1.1.1", "A16.01.002"), course, s2, ZU("2", 10, "1.1.1", "A16.01.001")};
+  for (int load = 0; load < 2; ++load) {
+    QStringList lines;
+    ASSERT_TRUE(LoadZ(rows, lines, false)) << load << ": " << lines.join(" | ").toStdString();
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) || '/' || MAX(LPU_ID) || '/' || MAX(PRSDIR_NMB) FROM PERSDIR").toString(), "1/6/Н-1");
+  const QString dir = Value("SELECT PRSDIR_CD FROM PERSDIR").toString();
+  EXPECT_EQ(Value("SELECT LIST(COALESCE(PRSDIR_CD, 0), ' ') FROM PERSSLUCH").toString(), dir);
+  EXPECT_EQ(Value("SELECT LIST(COALESCE(PRSDIR_ID, 0), ' ') FROM VISITUSL").toString(), dir + " " + dir);
+  EXPECT_EQ(Value("SELECT LIST(COALESCE(PRSDIR_CD, 0), ' ') FROM PERSCURS").toString(), dir);
+  EXPECT_EQ(Value("SELECT COUNT(*) || '/' || COUNT(RSLTOBR_ID) || '/' || COUNT(ISHDZAB_ID) FROM PERSCURS").toString(), "1/0/0");
+  EXPECT_EQ(Value("SELECT COUNT(*) || '/' || COUNT(RSLTOBR_ID) || '/' || COUNT(ISHDZAB_ID) FROM VISITMED").toString(), "2/0/0");
+}
