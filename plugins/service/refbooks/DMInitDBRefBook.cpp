@@ -70,7 +70,9 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
     // One book, one transaction: the caller's when it holds one open.
     TWriteScope scope(DtMdObj->IBTrWrite());
     const TRefBookRow* row = RefBookFind(code);
-    if (row && row->Group) {
+    // A code the catalogue lacks loads nothing: a failure, not a success.
+    if (!row) throw Exception(QStringLiteral("Справочник %1 отсутствует в каталоге").arg(code));
+    if (row->Group) {
       // A group loads whole or not at all; its counts are the sums of its files.
       int inserted = 0, updated = 0;
       for (const TRefGroupFile& f : *row->Group) {
@@ -99,7 +101,7 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
       }
       Inserted = inserted;
       Updated = updated;
-    } else if (row) {
+    } else {
       bool exists = false;
       const QString path = RefBookPath(folder, QLatin1String(row->File), &exists);
       if (!exists) {

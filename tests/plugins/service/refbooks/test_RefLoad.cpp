@@ -188,13 +188,15 @@ TEST_F(RefLoad, SpecialKeysAndClosingOfVisitGoals) {
 }
 
 // The dispatcher: a missing file is a journal line and a success; an
-// unknown code loads nothing; a group reports its missing files and is
+// unknown code loads nothing and fails; a group reports its missing files and is
 // cancelled whole, with a line saying so, at its first failing file.
 TEST_F(RefLoad, DispatcherMissingFilesUnknownCodesAndGroups) {
   EXPECT_TRUE(Load(QStringLiteral("V009")));
   EXPECT_EQ(Lines, QStringList({QStringLiteral("Файл %1/V009.xml не найден!").arg(Dir.path())}));
-  EXPECT_TRUE(Load(QStringLiteral("XXXX")));
+  EXPECT_FALSE(Load(QStringLiteral("XXXX")));
+  EXPECT_EQ(M->LastError, QStringLiteral("Справочник XXXX отсутствует в каталоге"));
   EXPECT_TRUE(Lines.isEmpty());
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   EXPECT_TRUE(Load(QStringLiteral("N001-N021")));
   EXPECT_EQ(Lines.size(), 20);
   EXPECT_EQ(Lines.last(), QStringLiteral("Файл %1/N021.xml не найден!").arg(Dir.path()));
