@@ -89,8 +89,10 @@ TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>&
           break;
         }
         const std::optional<double> v = StrToFloat(t);
-        if (!v) fail(NotFloatMsg(text));
         const double scale = std::pow(10.0, f.Len > 0 ? f.Len : 3);
+        // Beyond 2^53 the scaled value has no exact integer to round to
+        // (and beyond 2^63 none at all): not a number the book can hold.
+        if (!v || !(std::fabs(*v * scale) < 9007199254740992.0)) fail(NotFloatMsg(text));
         row.push_back(double(qRound64(*v * scale)) / scale);
         break;
       }

@@ -97,7 +97,8 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
     const char* Code;
     QString Xml;
     bool Ok;
-    QString Error;  // a part of LastError
+    QString Error;        // a part of LastError
+    const char* File = nullptr;  // when not the code's own
   } const cases[] = {
       {"V010", refTestPacket(QString()), true, QString()},  // a packet without "zap"
       {"V002", QStringLiteral("<packet/>"), false, QStringLiteral("Не найден корневой сегмент <packet>.")},
@@ -112,13 +113,19 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
       {"T002", QStringLiteral("<S><SPCOCCUR_REC SPCOCCUR_CD=\"1\" SPCOCCUR_NAME=\"А\" SPCOCCUR_DT_BEG=\"01.01.2019\"/></S>"), false,
        QStringLiteral("SPCOCCUR_REQ: значение отсутствует")},
       {"V010", QStringLiteral("<packet><zap>"), false, QString()},  // not well-formed: the XML layer's message
+      // Numbers beyond what a scaled 64-bit integer holds exactly.
+      {"WHO", QStringLiteral("<HEIGHTAGEW><REC HGHTAG_DAY=\"1\" SD4N=\"1\" SD3N=\"2\" SD2N=\"3\" SD1N=\"4\" "
+                                    "SD0=\"2.88889e80\" SD1P=\"6\" SD2P=\"7\" SD3P=\"8\" SD4P=\"9\"/></HEIGHTAGEW>"),
+       false, QStringLiteral(", REC № 1, SD0: '2.88889e80' не является числом"), "HeightAgeW.xml"},
+      {"V001_Add2", refTestPacket(QStringLiteral("<REC OPER_CD=\"A16.01.001\"><UET QTTY=\"1e300\"/></REC>")), false,
+       QStringLiteral("QTTY: '1e300' не является числом")},
       {"V006", QStringLiteral("<packet><zap><IDUMP>5</IDUMP><UMPNAME>") + QString(70, QChar(0x042F)) +
                    QStringLiteral("</UMPNAME></zap></packet>"),
        true, QString()},  // cut to the column's 64 characters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Xml.toStdString());
-    Write(QStringLiteral("%1.xml").arg(QLatin1String(c.Code)), c.Xml);
+    Write(c.File ? QLatin1String(c.File) : QStringLiteral("%1.xml").arg(QLatin1String(c.Code)), c.Xml);
     EXPECT_EQ(Load(QLatin1String(c.Code)), c.Ok) << M->LastError.toStdString();
     if (c.Ok) {
       EXPECT_TRUE(M->LastError.isEmpty()) << M->LastError.toStdString();
@@ -130,6 +137,8 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
   }
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PAYMETHOD")).toInt(), 0);
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MEDHLPFRM")).toInt(), 0);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM HEIGHTAGE")).toInt(), 0);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM OPERATIONUET")).toInt(), 0);
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT CHAR_LENGTH(USLGRP_NAME) FROM USLGRP WHERE USLGRP_CD = 5")).toInt(), 64);
 }
 
