@@ -42,6 +42,10 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
 
 bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
 
+void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName) {
+  if (!PrmTextFits(idSet, capacity)) throw Exception(QStringLiteral("Выбрано слишком много значений: %1").arg(valueName));
+}
+
 QString PrmTextDecode(const char* buf, int len) { return FromCp1251(QByteArray(buf, len)); }
 
 QVariant TPrmVariant::Get() const { return IsNull ? VarNull() : QVariant(qlonglong(Value)); }

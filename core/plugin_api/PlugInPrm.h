@@ -40,6 +40,10 @@ TDateTime PrmToday();  // today, midnight
 int PrmTextEncode(const QString& text, char* buf, int max);
 // Whether the text fits a field of that capacity whole (the encoding counts).
 bool PrmTextFits(const QString& text, int capacity);
+// Raises "Выбрано слишком много значений: %s" (valueName) when an id list
+// does not fit its field whole: a list is refused, never cut (a cut one can
+// end inside an id).
+void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName);
 QString PrmTextDecode(const char* buf, int len);
 
 // A length-prefixed text of at most N characters (N + 1 bytes).

@@ -8,10 +8,6 @@
 #include <QLabel>
 #include <QLayout>
 
-void CheckIdSetLen(const QString& idSet, int maxLen, const QString& valueName) {
-  if (idSet.size() > maxLen) throw Exception(QStringLiteral("Выбрано слишком много значений: %1").arg(valueName));
-}
-
 void TChLstPrm::Show(TframeChLstBox* frame) const {
   frame->lblHead->setText(QStringLiteral("%1:").arg(ValueName));
   TCheckListBox* box = frame->chLstBox;

@@ -23,9 +23,6 @@ struct TChLstPrm {
   void Read(TframeChLstBox* frame);
 };
 
-// Raises "Выбрано слишком много значений: %s" when idSet is longer than maxLen.
-void CheckIdSetLen(const QString& idSet, int maxLen, const QString& valueName);
-
 // A check-list frame of a fixed height for pnlData.
 TframeChLstBox* AddChLstFrame(QWidget* pnlData, const char* name);
 

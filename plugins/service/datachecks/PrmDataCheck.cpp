@@ -12,6 +12,7 @@
 #include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "PlugInPrm.h"
 #include "RepPrmPodr.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
@@ -285,7 +286,10 @@ void TfrmPrmDataCheck::btnOkClick() {
     if (box->Checked(i))
       if (const auto* cd = dynamic_cast<const TCdVar*>(box->ItemObject(i))) DoctIdLst << VarToStr(cd->Value);
   if (DoctIdLst.isEmpty()) throw Exception(QStringLiteral("Нет выбранных врачей"));
-  DoctIdSet = DoctIdLst.size() == box->Count() ? QStringLiteral("-1") : DoctIdLst.join(QStringLiteral(", "));
+  const QString idSet = DoctIdLst.size() == box->Count() ? QStringLiteral("-1") : DoctIdLst.join(QStringLiteral(", "));
+  // The caller stores the list whole: one its field cannot hold is refused.
+  CheckIdSetLen(idSet, decltype(TReportPrm::DoctIdSet)::Capacity, QStringLiteral("Список врачей"));
+  DoctIdSet = idSet;
   CloseAfterExecute = chBxCloseAfterExecute->isChecked();
   SetModalResult(QDialog::Accepted);
 }

@@ -239,7 +239,7 @@ std::int32_t TServiceIntfObj::ShowDlgDataCheck() {
     const std::int32_t result = ModalResultOf(dlg->exec());
     if (result == cMrOk) {
       TakePrmPeriod(dlg.Get(), prm);
-      prm.DoctIdSet.Set(dlg->DoctIdSet.left(prm.DoctIdSet.Capacity));
+      prm.DoctIdSet.Set(dlg->DoctIdSet);  // the dialog refuses a list its field cannot hold
       prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
       prm.CorrDataChecked = dlg->CorrData;
       CheckErrLst->SaveCheckedToIni(prm.DataCheckIniSection.Get(), prm.DataCheckIniFileName.Get());

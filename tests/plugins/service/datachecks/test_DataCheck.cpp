@@ -447,6 +447,36 @@ TEST_F(DataCheckSlots, DialogShowsTheCatalogueAndStoresTheDoctors) {
   }));
   EXPECT_EQ(Bytes(Prm), before);
   EXPECT_EQ(DataCheckKeys(Dir.filePath("PRIVDTCH.INI"), "DataCheck"), saved);
+  // 600 doctors of five-digit ids: 599 of them do not fit the 4096 characters
+  // of the field and are refused, never cut inside an id; all of them are "-1".
+  QStringList many;
+  for (int id = 10000; id < 10600; ++id)
+    many << QStringLiteral("INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (%1, %1, 'Врач', 'Пятизначный')").arg(id)
+         << QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (%1, %1, 1)").arg(id)
+         << QStringLiteral("INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (%1, 31, '01.01.2020')").arg(id);
+  ExecCommitted(many);
+  Prm.DoctIdSet.Set("12");
+  Errors.Messages.clear();
+  EXPECT_FALSE(Dialog([&](TfrmPrmDataCheck* d) {
+    TCheckListBox* doct = d->frameChLstBoxDoct->chLstBox;
+    ASSERT_EQ(doct->Count(), 603);
+    int ticked = 0;
+    for (int i = 0; i < doct->Count(); ++i) {
+      const bool tick = doct->ItemText(i).startsWith("10") && ticked < 599;
+      doct->SetChecked(i, tick);
+      ticked += tick;
+    }
+    ASSERT_EQ(Checked(doct).size(), 599);
+    d->btnOk->click();
+    EXPECT_EQ(Errors.Messages, QStringList{"Выбрано слишком много значений: Список врачей"});
+    EXPECT_TRUE(d->isVisible());
+  }));
+  EXPECT_EQ(QString(Prm.DoctIdSet.Get()), "12");
+  EXPECT_TRUE(Dialog([&](TfrmPrmDataCheck* d) {
+    d->frameChLstBoxDoct->chLstBox->CheckAll(true);
+    d->btnOk->click();
+  }));
+  EXPECT_EQ(QString(Prm.DoctIdSet.Get()), "-1");
 }
 
 }  // namespace
