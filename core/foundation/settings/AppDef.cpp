@@ -334,7 +334,7 @@ const std::vector<TIniKey<TPrivVar>>& PrivKeys() {
       K("PrmFree", "MdEdctnTpId", &TPrivVar::MdEdctnTpId, -1),
       K("PrmFree", "MdPrsSetIdSet", &TPrivVar::MdPrsSetIdSet, QString()),
       K("EMail", "MailProgram", &TPrivVar::MailProgram, QString()),
-      K("EMail", "MailOpener", &TPrivVar::MailOpener, QStringLiteral("xdg-email")),
+      K("EMail", "Sendmail", &TPrivVar::Sendmail, QStringLiteral("/usr/sbin/sendmail")),
   };
   return keys;
 }

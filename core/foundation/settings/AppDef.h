@@ -242,9 +242,10 @@ public:
   int MdEdctnTpId;
   QString MdPrsSetIdSet;
   // [EMail] the mail program of the mass e-mail (a full path) and the
-  // desktop's mail opener.
+  // system's mail agent, which takes a message on its input (sendmail of
+  // msmtp, postfix or exim).
   QString MailProgram;
-  QString MailOpener;
+  QString Sendmail;
 
   // Held in memory only: never written to a file nor to the log.
   QString Password;

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QShowEvent>
 #include <QTemporaryFile>
 #include <QToolButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 TfrmPostEMailMessage* gfrmPostEMailMessage = nullptr;
@@ -54,7 +57,7 @@ TfrmPostEMailMessage::TfrmPostEMailMessage(QWidget* owner) : TFormBase(owner) {
   method->setObjectName(QStringLiteral("rdGrpMethod"));
   auto* methodLay = new QHBoxLayout(method);
   rdGrpMethod = new QButtonGroup(method);
-  const QStringList items{QStringLiteral("Почтовый клиент системы"), QStringLiteral("Почтовая программа")};
+  const QStringList items{QStringLiteral("Почтовая служба системы"), QStringLiteral("Почтовая программа")};
   for (int i = 0; i < items.size(); ++i) {
     auto* b = new QRadioButton(items[i], method);
     b->setObjectName(QStringLiteral("rdGrpMethodItem%1").arg(i));
@@ -65,6 +68,10 @@ TfrmPostEMailMessage::TfrmPostEMailMessage(QWidget* owner) : TFormBase(owner) {
   lay->addWidget(method);
   chBxOpenEMailClient = new QCheckBox(QStringLiteral("Открыть почтовый клиент перед отправкой"), this);
   chBxOpenEMailClient->setObjectName(QStringLiteral("chBxOpenEMailClient"));
+  chBxOpenEMailClient->setEnabled(false);  // the mail agent opens no client
+  connect(rdGrpMethod, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (on) chBxOpenEMailClient->setEnabled(id == 1);
+  });
   lay->addWidget(chBxOpenEMailClient);
   lay->addWidget(new QLabel(QStringLiteral("Текст сообщения:"), this));
   memMessage = new QPlainTextEdit(this);
@@ -125,13 +132,13 @@ void TfrmPostEMailMessage::btnOkClick() {
   if (unsafe(Subject) || unsafe(attachment))
     throw Exception(QStringLiteral("Тема и имя файла не должны содержать символы \" и ;"));
   const QString text = memMessage->toPlainText();
-  const bool openClient = chBxOpenEMailClient->isChecked();
+  const bool openClient = chBxOpenEMailClient->isEnabled() && chBxOpenEMailClient->isChecked();
   const int method = rdGrpMethod->checkedId();
   for (int i = SentCount; i < count; ++i) {
     RecipName = RecipLst->Items.Strings(i);
     RecipAddr = RecipLst->EMailOf(i);
     const bool ok = method == 1 ? SendByMailProgram(RecipName, RecipAddr, openClient, attachment, text, Subject)
-                                : SendByMailOpener(RecipName, RecipAddr, openClient, attachment, text, Subject);
+                                : SendByMailAgent(RecipName, RecipAddr, openClient, attachment, text, Subject);
     if (!ok) return;  // the dialog stays; "Ok" goes on from this recipient
     SentCount = i + 1;
   }
@@ -147,45 +154,142 @@ bool TfrmPostEMailMessage::IsPlainAddress(const QString& addr) {
   return true;
 }
 
-std::optional<int> TfrmPostEMailMessage::RunProcess(const QString& program, const QStringList& args) {
+TfrmPostEMailMessage::TRunResult TfrmPostEMailMessage::RunProcess(const QString& program, const QStringList& args,
+                                                                   const QByteArray& input, int timeoutMs) {
+  TRunResult r;
   QProcess p;
   p.setProgram(program);
   p.setArguments(args);
-  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.setProcessChannelMode(QProcess::MergedChannels);
   p.start();
-  if (!p.waitForStarted(-1)) return std::nullopt;
-  p.waitForFinished(-1);
-  if (p.exitStatus() != QProcess::NormalExit) return std::max(p.exitCode(), 1);
-  return p.exitCode();
+  if (!p.waitForStarted(-1)) return r;
+  r.Started = true;
+  if (!input.isEmpty()) p.write(input);
+  p.closeWriteChannel();
+  if (!p.waitForFinished(timeoutMs)) {
+    r.TimedOut = true;
+    p.kill();
+    p.waitForFinished(-1);
+  }
+  r.Output = QString::fromLocal8Bit(p.readAll()).trimmed();
+  r.Code = p.exitStatus() != QProcess::NormalExit ? std::max(p.exitCode(), 1) : p.exitCode();
+  return r;
 }
 
-bool TfrmPostEMailMessage::CheckRun(const QString& program, const QStringList& args) {
-  const std::optional<int> rc = RunProcess(program, args);
-  if (!rc) {
+bool TfrmPostEMailMessage::CheckRun(const QString& program, const QStringList& args, int timeoutMs) {
+  const TRunResult r = RunProcess(program, args, QByteArray(), timeoutMs);
+  if (!r.Started) {
     ShowErrorMsg(QStringLiteral("Ошибка при выполнении процесса: %1").arg((QStringList(program) + args).join(QLatin1Char(' '))));
     return false;
   }
-  if (*rc != 0) {
-    ShowErrorMsg(QStringLiteral("Почтовая программа завершилась с кодом %1").arg(*rc));
+  if (r.TimedOut) {
+    ShowErrorMsg(QStringLiteral("Почтовая программа не завершилась за %1 с").arg(cMailRunTimeoutMs / 1000));
+    return false;
+  }
+  if (r.Code != 0) {
+    ShowErrorMsg(QStringLiteral("Почтовая программа завершилась с кодом %1").arg(r.Code));
     return false;
   }
   return true;
 }
 
-bool TfrmPostEMailMessage::SendByMailOpener(const QString& /*name*/, const QString& addr, bool /*openClient*/,
-                                            const QString& attachment, const QString& text, const QString& subject) {
+namespace {
+// Base64 in lines of 76 characters.
+QByteArray mailBase64Lines(const QByteArray& data) {
+  const QByteArray b64 = data.toBase64();
+  QByteArray out;
+  for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + '\n';
+  return out;
+}
+
+// A header text as UTF-8 encoded words of at most 39 bytes each (a line
+// stays under 76 characters), folded onto continuation lines; a character is
+// never split between two words.
+QByteArray mailEncodedWords(const QString& text) {
+  QByteArray out;
+  QByteArray chunk;
+  const auto flush = [&] {
+    if (chunk.isEmpty()) return;
+    if (!out.isEmpty()) out += "\n ";
+    out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    chunk.clear();
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QByteArray ch = text.mid(i, n).toUtf8();
+    if (chunk.size() + ch.size() > 39) flush();
+    chunk += ch;
+    i += n - 1;
+  }
+  flush();
+  return out;
+}
+
+// The file name parameter: quoted when plain printable ASCII, else in the
+// extended (RFC 2231) form, percent-encoded UTF-8.
+QByteArray mailFileNameParam(const QString& name) {
+  bool plain = !name.isEmpty();
+  for (const QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == QLatin1Char('"') || c == QLatin1Char('\\')) plain = false;
+  if (plain) return "filename=\"" + name.toLatin1() + '"';
+  return "filename*=UTF-8''" + name.toUtf8().toPercentEncoding();
+}
+}  // namespace
+
+QByteArray TfrmPostEMailMessage::MimeMessage(const QString& addr, const QString& subject, const QString& text,
+                                             const QString& attachmentName, const QByteArray& attachment) {
+  QByteArray m = "To: " + addr.toLatin1() + '\n';
+  m += "Subject: " + mailEncodedWords(subject) + '\n';
+  m += "MIME-Version: 1.0\n";
+  const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: base64\n\n" +
+                              mailBase64Lines(text.toUtf8());
+  if (attachmentName.isEmpty()) return m + textPart;
+  // A boundary that no base64 line nor header of the parts can hold.
+  const QByteArray boundary = "=_corvina_" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+  m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n";
+  m += "--" + boundary + '\n' + textPart;
+  m += "--" + boundary + '\n';
+  m += "Content-Type: application/octet-stream\n";
+  m += "Content-Transfer-Encoding: base64\n";
+  m += "Content-Disposition: attachment; " + mailFileNameParam(attachmentName) + "\n\n";
+  m += mailBase64Lines(attachment);
+  m += "--" + boundary + "--\n";
+  return m;
+}
+
+bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QString& addr, bool /*openClient*/,
+                                           const QString& attachment, const QString& text, const QString& subject) {
   const QString to = addr.trimmed();
   if (!IsPlainAddress(to)) {
     ShowErrorMsg(QStringLiteral("Недопустимый адрес: %1").arg(addr));
     return false;
   }
-  QString program = gPrivVar ? gPrivVar->MailOpener.trimmed() : QString();
-  if (program.isEmpty()) program = QStringLiteral("xdg-email");
-  // The opener always shows its compose window.
-  QStringList args{QStringLiteral("--subject"), subject, QStringLiteral("--body"), text};
-  if (!attachment.trimmed().isEmpty()) args << QStringLiteral("--attach") << attachment;
-  args << to;
-  return CheckRun(program, args);
+  QByteArray data;
+  QString fileName;
+  if (!attachment.trimmed().isEmpty()) {
+    QFile f(attachment);
+    if (!f.open(QIODevice::ReadOnly)) {
+      ShowErrorMsg(QStringLiteral("Не удалось прочитать файл вложения: %1").arg(attachment));
+      return false;
+    }
+    data = f.readAll();
+    fileName = QFileInfo(attachment).fileName();
+  }
+  QString program = gPrivVar ? gPrivVar->Sendmail.trimmed() : QString();
+  if (program.isEmpty()) program = QStringLiteral("/usr/sbin/sendmail");
+  // -t: the recipients from the To header; -i: a line of a lone "." is text.
+  const TRunResult r = RunProcess(program, {QStringLiteral("-t"), QStringLiteral("-i")},
+                                  MimeMessage(to, subject, text, fileName, data), cMailRunTimeoutMs);
+  if (r.Started && !r.TimedOut && r.Code == 0) return true;
+  QString answer = r.Output;
+  if (!r.Started) answer = QStringLiteral("программа %1 не запускается").arg(program);
+  else if (r.TimedOut)
+    answer = QStringLiteral("нет ответа за %1 с%2").arg(cMailRunTimeoutMs / 1000).arg(answer.isEmpty() ? QString() : "; " + answer);
+  ShowErrorMsg(QStringLiteral("Сообщение для %1 не принято почтовой службой (код %2): %3")
+                   .arg(to)
+                   .arg(r.Started && !r.TimedOut ? r.Code : -1)
+                   .arg(answer));
+  return false;
 }
 
 bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QString& addr, bool openClient,
@@ -219,5 +323,6 @@ bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QStr
       QStringLiteral("/NOLOGO"),
       QStringLiteral("/MAILTO=%1;SUBJECT=\"%2\";TEXT=\"%3\"%4%5;SEND").arg(to, subject, msgFile.fileName(), filePart, editPart),
       QStringLiteral("/EXIT")};
-  return CheckRun(program, args);
+  // With the editor open the user takes his time; a plain send has a limit.
+  return CheckRun(program, args, openClient ? -1 : cMailRunTimeoutMs);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // TfrmPostEMailMessage: "Почтовое сообщение": the recipients, the subject,
 // an optional attachment and the text, handed one message per recipient to
-// the workstation's mail program. The plug-in speaks no mail protocol: item
-// 0 "Почтовый клиент системы" starts the desktop's mail opener (private
-// setting MailOpener, "xdg-email" by default) on a compose window; item 1
+// the workstation's mail service. The plug-in speaks no mail protocol: item
+// 0 "Почтовая служба системы" pipes each message (MIME, UTF-8) to the
+// system's mail agent (private setting Sendmail, /usr/sbin/sendmail by
+// default) as "-t -i", which takes it for delivery or refuses it; item 1
 // "Почтовая программа" starts the program of the private setting
 // MailProgram with its command-line switches, the text in a private
 // temporary file deleted after each send. Programs get argument lists,
 // never a shell string; addresses, subject and attachment path are checked
-// first, so none of them can add a switch.
+// first, so none of them can add a switch or a header.
 //
 // After a failed send the dialog stays open and "Ok" goes on from the
 // recipient that failed.
@@ -16,7 +17,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,14 +35,31 @@ public:
 
   void SetRecipLst(TPrsEMailLst* list) { RecipLst = list; }
 
-  // Each sends one message; false after its error box.
-  bool SendByMailOpener(const QString& name, const QString& addr, bool openClient, const QString& attachment,
-                        const QString& text, const QString& subject);
+  // Each sends one message; false after its error box. The mail agent has
+  // no client to open: the open-client box serves the mail program only.
+  bool SendByMailAgent(const QString& name, const QString& addr, bool openClient, const QString& attachment,
+                       const QString& text, const QString& subject);
   bool SendByMailProgram(const QString& name, const QString& addr, bool openClient, const QString& attachment,
                          const QString& text, const QString& subject);
-  // Starts program with args, waits for its end: its exit code, nothing
-  // when it cannot be started.
-  static std::optional<int> RunProcess(const QString& program, const QStringList& args);
+  // What a run of a program gave: not started, killed after the time
+  // limit, or its exit code, with its output (both channels).
+  struct TRunResult {
+    bool Started = false;
+    bool TimedOut = false;
+    int Code = 0;
+    QString Output;
+  };
+  // Starts program with args, writes input to it and waits for its end, at
+  // most timeoutMs (-1: no limit), killing it then.
+  static TRunResult RunProcess(const QString& program, const QStringList& args, const QByteArray& input = QByteArray(),
+                               int timeoutMs = -1);
+  // The message the mail agent takes: To, Subject (UTF-8 encoded words),
+  // text/plain UTF-8 base64, multipart/mixed with the attachment when one is
+  // given. No user text reaches a header line unencoded.
+  static QByteArray MimeMessage(const QString& addr, const QString& subject, const QString& text,
+                                const QString& attachmentName, const QByteArray& attachment);
+  // The time a program may take to take one message.
+  static constexpr int cMailRunTimeoutMs = 60000;
   // An address the mail program can take as one: no blanks, quotes,
   // semicolons, commas or control characters, an "@", no leading "-".
   static bool IsPlainAddress(const QString& addr);
@@ -73,7 +90,7 @@ protected:
 
 private:
   // The exit code checked: a message and false unless 0.
-  bool CheckRun(const QString& program, const QStringList& args);
+  bool CheckRun(const QString& program, const QStringList& args, int timeoutMs);
 };
 
 extern TfrmPostEMailMessage* gfrmPostEMailMessage;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -60,11 +61,14 @@ protected:
     FOldPrivVar = *gPrivVar;
     gPrivVar->MailProgram = QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) +
                             QStringLiteral("/tests/plugins/service/data/mailstub.sh");
-    gPrivVar->MailOpener = gPrivVar->MailProgram;
+    gPrivVar->Sendmail = QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) +
+                         QStringLiteral("/tests/plugins/service/data/sendmailstub.sh");
     Log = Dir.filePath(QStringLiteral("mail.log"));
     qputenv("MAILSTUB_LOG", Log.toLocal8Bit());
     qunsetenv("MAILSTUB_EXIT");
     qunsetenv("MAILSTUB_FAIL_TO");
+    qunsetenv("SENDMAILSTUB_EXIT");
+    qunsetenv("SENDMAILSTUB_ANSWER");
   }
   void TearDown() override {
     Intf.Reset();
@@ -72,6 +76,8 @@ protected:
     qunsetenv("MAILSTUB_LOG");
     qunsetenv("MAILSTUB_EXIT");
     qunsetenv("MAILSTUB_FAIL_TO");
+    qunsetenv("SENDMAILSTUB_EXIT");
+    qunsetenv("SENDMAILSTUB_ANSWER");
     ServiceTest::TearDown();
   }
   // The stand-in's calls so far, each as its logged lines, and the log cleared.
@@ -93,6 +99,46 @@ protected:
     return out;
   }
   TDtMdServiceDLL* Dm() const { return Obj->DtMdServiceDLL.get(); }
+
+  // One message as the mail agent read it (after its arguments "-t -i"):
+  // its header lines (continuations joined), the decoded subject, text and
+  // attachment, and the attachment's disposition line.
+  struct TMime {
+    QStringList Headers;
+    QString Subject, Text, Disposition;
+    QByteArray Attachment;
+  };
+  static TMime Mime(const QStringList& call) {
+    TMime m;
+    int i = 2;
+    for (; i < call.size() && !call[i].isEmpty(); ++i) {
+      if (call[i].startsWith(QLatin1Char(' ')) && !m.Headers.isEmpty()) m.Headers.last() += call[i];
+      else m.Headers << call[i];
+    }
+    for (const QString& h : m.Headers)
+      if (h.startsWith(QLatin1String("Subject: "))) {
+        QByteArray bytes;
+        static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([^?]*)\\?="));
+        for (auto it = word.globalMatch(h); it.hasNext();) bytes += QByteArray::fromBase64(it.next().captured(1).toLatin1());
+        m.Subject = QString::fromUtf8(bytes);
+      }
+    // A part's base64 lines after the blank line that ends its headers.
+    const auto partBody = [&](int from) {
+      QByteArray b64;
+      int j = from;
+      while (j < call.size() && !call[j].isEmpty()) ++j;
+      for (++j; j < call.size() && !call[j].isEmpty() && !call[j].startsWith(QLatin1String("--")); ++j) b64 += call[j].toLatin1();
+      return QByteArray::fromBase64(b64);
+    };
+    for (int j = 0; j < call.size(); ++j) {
+      if (call[j] == QLatin1String("Content-Type: text/plain; charset=UTF-8")) m.Text = QString::fromUtf8(partBody(j));
+      if (call[j].startsWith(QLatin1String("Content-Disposition: attachment"))) {
+        m.Disposition = call[j];
+        m.Attachment = partBody(j);
+      }
+    }
+    return m;
+  }
 
   QTemporaryDir Dir;
   QString Log;
@@ -142,7 +188,7 @@ TEST_F(ServiceEMail, RecipientLists) {
 // The argument lists of the mail program: with and without an attachment
 // (blanks count as none), with the edit switch, a subject with "$(id)"
 // arriving literally, and the message file that held the text and is gone
-// afterwards; the mail opener's list; a missing program setting.
+// afterwards; a missing program setting.
 TEST_F(ServiceEMail, MailProgramArguments) {
   TfrmPostEMailMessage dlg;
   MsgRecorder boxes;
@@ -179,16 +225,6 @@ TEST_F(ServiceEMail, MailProgramArguments) {
     EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
   }
   EXPECT_TRUE(boxes.Texts().isEmpty());
-
-  ASSERT_TRUE(dlg.SendByMailOpener(QStringLiteral("Альфа"), QStringLiteral("a@x.ru"), false, QStringLiteral("/tmp/a.pdf"),
-                                   QStringLiteral("Текст"), QStringLiteral("Тема; $(id)")));
-  auto calls = Calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], QStringList({"--subject", "Тема; $(id)", "--body", "Текст", "--attach", "/tmp/a.pdf", "a@x.ru"}));
-  ASSERT_TRUE(dlg.SendByMailOpener(QString(), QStringLiteral("a@x.ru"), true, QStringLiteral("  "), QString(), QString()));
-  calls = Calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], QStringList({"--subject", "", "--body", "", "a@x.ru"}));
 
   // Refusals: an address that is not plain, a missing program, a program
   // that cannot start, a non-zero exit.
@@ -294,8 +330,8 @@ TEST_F(ServiceEMail, Slots) {
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Сообщение поставлено в очередь на отправку.")));
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].value(0), QStringLiteral("--subject"));
-  EXPECT_EQ(calls[0].value(3), QStringLiteral("Уважаемый(ая) Альфа Имя Отч, М, 01.05.1990!"));
+  EXPECT_EQ(calls[0].mid(0, 2), QStringList({"-t", "-i"}));
+  EXPECT_EQ(Mime(calls[0]).Text, QStringLiteral("Уважаемый(ая) Альфа Имя Отч, М, 01.05.1990!"));
 
   boxes.Clear();
   Prm.PrsCd = 3;
@@ -318,4 +354,76 @@ TEST_F(ServiceEMail, Slots) {
   EXPECT_FALSE(Obj->SendPrsEMailBySex());
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Нет списка адресов с указанными параметрами.")));
   EXPECT_TRUE(Calls().empty());
+}
+
+// The system's mail agent (item 0) through slot 32: a message it accepts
+// goes as "-t -i" with its To, its subject and text in UTF-8 and the
+// attachment as a part, and only then is it "queued"; a refusal shows the
+// agent's code and answer and keeps the dialog open; a program that cannot
+// start is named. The open-client box serves the mail program only.
+TEST_F(ServiceEMail, MailAgentTable) {
+  const QString pdf = Dir.filePath(QStringLiteral("a b.pdf"));
+  {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 test\n");
+  }
+  const QString stub = gPrivVar->Sendmail;
+  const QString missing = Dir.filePath(QStringLiteral("none"));
+  const struct {
+    const char* Name;
+    QString Program;
+    const char* Exit;
+    const char* Answer;
+    QString Box;
+  } cases[] = {
+      {"accepted", stub, "0", "", QStringLiteral("Сообщение поставлено в очередь на отправку.")},
+      {"refused", stub, "67", "550 user unknown",
+       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код 67): 550 user unknown")},
+      {"missing program", missing, "0", "",
+       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код -1): программа %1 не запускается").arg(missing)},
+  };
+  Prm.PrsCd = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gPrivVar->Sendmail = c.Program;
+    qputenv("SENDMAILSTUB_EXIT", c.Exit);
+    qputenv("SENDMAILSTUB_ANSWER", c.Answer);
+    MsgRecorder boxes;
+    bool stayed = false, boxFree = true;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = gfrmPostEMailMessage;
+      boxFree = !dlg->chBxOpenEMailClient->isEnabled();
+      dlg->rdGrpMethod->button(1)->click();
+      boxFree = boxFree && dlg->chBxOpenEMailClient->isEnabled();
+      dlg->rdGrpMethod->button(0)->click();
+      dlg->edSubject->setText(QStringLiteral("Приём $(id)"));
+      dlg->memMessage->setPlainText(QStringLiteral("Текст\n.\nконец"));
+      dlg->edAttachment->setText(pdf);
+      dlg->btnOk->click();
+      stayed = dlg->isVisible();
+      if (stayed) dlg->reject();
+    });
+    EXPECT_FALSE(Obj->SendPrsEMail());
+    EXPECT_TRUE(boxFree);
+    EXPECT_EQ(boxes.Texts(), QStringList{c.Box});
+    EXPECT_EQ(stayed, c.Program == missing || QByteArray(c.Exit) != "0");
+    const auto calls = Calls();
+    if (c.Program == missing) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mid(0, 2), QStringList({"-t", "-i"}));
+    const TMime m = Mime(calls[0]);
+    EXPECT_TRUE(m.Headers.contains(QStringLiteral("To: a@x.ru"))) << m.Headers.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m.Subject, QStringLiteral("Приём $(id)"));
+    EXPECT_EQ(m.Text, QStringLiteral("Текст\n.\nконец"));
+    EXPECT_EQ(m.Disposition, QStringLiteral("Content-Disposition: attachment; filename=\"a b.pdf\""));
+    EXPECT_EQ(m.Attachment, QByteArray("%PDF-1.4 test\n"));
+  }
+  // A long Cyrillic subject is folded into words no line of which is too long.
+  const QByteArray long_ = TfrmPostEMailMessage::MimeMessage(QStringLiteral("a@x.ru"), QString(100, QChar(0x0416)),
+                                                             QString(), QString(), QByteArray());
+  for (const QByteArray& line : long_.split('\n')) EXPECT_LE(line.size(), 76) << line.toStdString();
 }
