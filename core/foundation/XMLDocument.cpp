@@ -139,6 +139,10 @@ void TXMLDocument::SaveToFileReplacing(const QString& path) {
     throw Exception(QStringLiteral("Ошибка записи XML: %1: %2").arg(path, out.errorString()));
 }
 
+QString XmlReadErrorMsg(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Ошибка чтения XML-файла %1: %2").arg(fileName, reason);
+}
+
 TXmlNode* XmlDocNode(TXMLDocument& doc, const QString& tagName) {
   TXmlNode* element = doc.DocumentElement();
   return element ? element : doc.CreateDocumentElement(tagName);

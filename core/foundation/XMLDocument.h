@@ -59,6 +59,10 @@ private:
   bool FStandalone = false;
 };
 
+// "Ошибка чтения XML-файла %1: %2": the XML library's message (English, as
+// it gives it) framed with the file for the user.
+QString XmlReadErrorMsg(const QString& fileName, const QString& reason);
+
 // The document element of doc as a node under the tag name: the element
 // the document holds, or a new document element of that name when it has
 // none.

@@ -1234,7 +1234,7 @@ bool LoadEPMRTpFromFile(TDtMdObj* dtMdObj, int tpId, const QString& fileName, QS
     try {
       root = doc.DocumentElement();
     } catch (const Exception& e) {
-      throw Exception(QStringLiteral("Ошибка чтения XML-файла %1: %2").arg(fileName, e.Message()));
+      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
     }
     if (!root || XmlNodeName(root) != QLatin1String(cEpmrtpRoot) || !XmlFirstChild(root))
       throw Exception(QStringLiteral("Не найден корневой сегмент <%1>.").arg(QLatin1String(cEpmrtpRoot)));

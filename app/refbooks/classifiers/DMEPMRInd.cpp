@@ -93,7 +93,7 @@ bool TDtMdEPMRInd::ImportEPMRIndFromXml(const QString& fileName, QString& error)
     try {
       list = doc.DocumentElement();
     } catch (const Exception& e) {
-      throw Exception(QStringLiteral("Ошибка чтения XML-файла %1: %2").arg(fileName, e.Message()));
+      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
     }
     if (!list || !XmlFirstChild(list)) throw Exception(QStringLiteral("Не найден корневой сегмент <%1>.").arg(root));
     TStringList log(false);

@@ -1,6 +1,7 @@
 #include "RegXmlReader.h"
 
 #include "Exceptions.h"
+#include "XMLDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,10 @@ TRegXmlReader::~TRegXmlReader() {
   if (FReader) xmlFreeTextReader(FReader);
 }
 
+void TRegXmlReader::FailRead() const {
+  throw Exception(XmlReadErrorMsg(FFileName, FirstError.isEmpty() ? QStringLiteral("документ не прочитан") : FirstError));
+}
+
 qint64 TRegXmlReader::BytesRead() const {
   const long n = FReader ? xmlTextReaderByteConsumed(FReader) : 0;
   return n < 0 ? 0 : qint64(n);
@@ -39,8 +44,7 @@ int TRegXmlReader::Read() {
   const int r = FExpanded ? xmlTextReaderNext(FReader) : xmlTextReaderRead(FReader);
   FExpanded = false;
   if (r < 0) {
-    const QString text = FirstError.isEmpty() ? QStringLiteral("Ошибка чтения XML") : FirstError;
-    throw Exception(QStringLiteral("%1: %2").arg(FFileName, text));
+    FailRead();
   }
   if (r == 1 && xmlTextReaderNodeType(FReader) == XML_READER_TYPE_DOCUMENT_TYPE)
     throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(FFileName));
@@ -67,8 +71,7 @@ TXmlNode* TRegXmlReader::Next() {
     if (depth != 1 || type != XML_READER_TYPE_ELEMENT) continue;
     TXmlNode* node = xmlTextReaderExpand(FReader);
     if (!node) {
-      const QString text = FirstError.isEmpty() ? QStringLiteral("Ошибка чтения XML") : FirstError;
-      throw Exception(QStringLiteral("%1: %2").arg(FFileName, text));
+      FailRead();
     }
     FExpanded = true;
     return node;

@@ -6,7 +6,7 @@
 // XML document component does, it refuses a document type declaration, opens
 // nothing over the network and the node helpers read no text over 1 MB.
 // Failures (missing file, XML that is not well formed) raise Exception with
-// the XML layer's message.
+// the XML layer's message in the frame "Ошибка чтения XML-файла %1: %2".
 #include "XMLDocument.h"
 
 #include <QString>
@@ -35,6 +35,7 @@ public:
 
 private:
   int Read();         // one step of the reader; raises on a failure
+  [[noreturn]] void FailRead() const;  // the first error recorded, framed
   void ReadToRoot();
 
   _xmlTextReader* FReader = nullptr;

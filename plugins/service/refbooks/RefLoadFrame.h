@@ -18,7 +18,12 @@ bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool 
   try {
     FFileName = fileName;
     XMLDoc.SetFileName(fileName);
-    TXmlNode* root = XmlDocNode(XMLDoc, rootTag);
+    TXmlNode* root = nullptr;
+    try {
+      root = XmlDocNode(XMLDoc, rootTag);
+    } catch (const Exception& e) {
+      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
+    }
     if (rootCheck && !XmlFirstChild(root)) {
       LastError = QStringLiteral("Не найден корневой сегмент <%1>.").arg(rootTag);
       ok = false;

@@ -342,8 +342,8 @@ TEST_F(LoadXmlTest, CancelInEitherPassRollsBack) {
   }
 }
 
-// XML that is not well formed in either file raises the XML layer's text;
-// nothing is written and no transaction stays open.
+// XML that is not well formed in either file raises the XML layer's text in
+// the Russian frame; nothing is written and no transaction stays open.
 TEST_F(LoadXmlTest, MalformedXmlRaisesAndWritesNothing) {
   const QString l = WritePair(XmlPers("P1"), XmlZap(1, "P1") + "<ZAP><N_ZAP>2</N_ZAP>");
   QStringList lines;
@@ -355,7 +355,8 @@ TEST_F(LoadXmlTest, MalformedXmlRaisesAndWritesNothing) {
     loader.LoadHFile();
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(FDir.filePath("HM1.XML"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Ошибка чтения XML-файла %1: ").arg(FDir.filePath("HM1.XML"))))
+        << e.Message().toStdString();
   }
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   EXPECT_EQ(ValueCommitted(cRxCounts).toString(), QStringLiteral("0/0/0/0/0/0/0"));

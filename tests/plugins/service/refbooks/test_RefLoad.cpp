@@ -112,7 +112,8 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
        QStringLiteral("'32.13.2020' не является датой")},
       {"T002", QStringLiteral("<S><SPCOCCUR_REC SPCOCCUR_CD=\"1\" SPCOCCUR_NAME=\"А\" SPCOCCUR_DT_BEG=\"01.01.2019\"/></S>"), false,
        QStringLiteral("SPCOCCUR_REQ: значение отсутствует")},
-      {"V010", QStringLiteral("<packet><zap>"), false, QString()},  // not well-formed: the XML layer's message
+      // Not well-formed: the XML layer's message in the Russian frame.
+      {"V010", QStringLiteral("<packet><zap>"), false, QStringLiteral("Ошибка чтения XML-файла %1/V010.xml: ").arg(Dir.path())},
       // Numbers beyond what a scaled 64-bit integer holds exactly.
       {"WHO", QStringLiteral("<HEIGHTAGEW><REC HGHTAG_DAY=\"1\" SD4N=\"1\" SD3N=\"2\" SD2N=\"3\" SD1N=\"4\" "
                                     "SD0=\"2.88889e80\" SD1P=\"6\" SD2P=\"7\" SD3P=\"8\" SD4P=\"9\"/></HEIGHTAGEW>"),
