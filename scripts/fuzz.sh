@@ -2,12 +2,21 @@
 # Runs the fuzz targets (built with clang and -fsanitize=fuzzer) over copies of
 # their seed folders: scripts/fuzz.sh [target|all] [minutes]. Not run in CI; the
 # seeds and reproducers are replayed by the normal test suite.
+# scripts/fuzz.sh --list prints the targets, one a line, and builds nothing.
 #   CORVINA_FUZZ_BUILD_DIR  the clang build (default build-fuzz, configured once
 #                           with the core instrumented and the sanitizers on)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${CORVINA_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
-TARGETS=(sqlscript repexpr reptemplate xmlreader codepage inifile textutil dbf)
+# "all" is every target of CORVINA_FUZZ_TARGETS in tests/fuzz/CMakeLists.txt
+# (its set() and list(APPEND) lines), so a new target is never left out.
+mapfile -t TARGETS < <(sed -n -E \
+  's/^[[:space:]]*(set\(|list\(APPEND[[:space:]]+)CORVINA_FUZZ_TARGETS[[:space:]]+([^)]*)\).*/\2/p' \
+  "$ROOT/tests/fuzz/CMakeLists.txt" | tr -s ' \t' '\n' | sed '/^$/d')
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${TARGETS[@]}"
+  exit 0
+fi
 [ $# -ge 1 ] && [ "$1" != all ] && TARGETS=("$1")
 MINUTES="${2:-10}"
 if [ ! -f "$BUILD/build.ninja" ]; then

@@ -7,16 +7,16 @@
 #include "DMLoadDBFToFDB.h"
 #include "DMLoadDBFToFDBExt.h"
 
+#include "FuzzInput.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("FUZZ.DBF"));
+  const QString path = FuzzFilePath("FUZZ.DBF");
   {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

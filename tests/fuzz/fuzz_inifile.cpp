@@ -6,8 +6,9 @@
 #include "AppHandlers.h"
 #include "IniFile.h"
 
+#include "FuzzInput.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,11 +29,10 @@ void ReadEverything(const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
   static const TAppExceptionHandler dropErrors = [](QObject*, const std::exception&) {};
   static const bool handlerSet = (SetAppExceptionHandler(dropErrors), true);
   (void)handlerSet;
-  const QString path = dir.filePath(QString::fromLatin1(cPrivVarsIniName));
+  const QString path = FuzzFilePath(cPrivVarsIniName);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   f.write(reinterpret_cast<const char*>(data), qint64(size));

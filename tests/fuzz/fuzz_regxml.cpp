@@ -8,16 +8,16 @@
 #include "RegXmlCase.h"
 #include "RegXmlReader.h"
 
+#include "FuzzInput.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("FUZZ.XML"));
+  const QString path = FuzzFilePath("FUZZ.XML");
   {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

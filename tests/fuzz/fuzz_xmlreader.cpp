@@ -3,8 +3,9 @@
 #include "Exceptions.h"
 #include "XMLDocument.h"
 
+#include "FuzzInput.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <libxml/xmlerror.h>
@@ -24,10 +25,9 @@ void Walk(TXmlNode* node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
   static const bool quiet = (xmlSetGenericErrorFunc(nullptr, QuietError), true);
   (void)quiet;
-  const QString path = dir.filePath(QStringLiteral("FUZZ.XML"));
+  const QString path = FuzzFilePath("FUZZ.XML");
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   f.write(reinterpret_cast<const char*>(data), qint64(size));

@@ -20,43 +20,43 @@ TRegXmlReader::TRegXmlReader(const QString& fileName) : FFileName(fileName) {
   if (!info.isFile()) throw Exception(QStringLiteral("Файл %1 не найден").arg(fileName));
   FFileSize = info.size();
   const QByteArray path = QFile::encodeName(fileName);
-  FReader = xmlReaderForFile(path.constData(), nullptr, XML_PARSE_NONET);
+  FReader.reset(xmlReaderForFile(path.constData(), nullptr, XML_PARSE_NONET));
   if (!FReader) throw Exception(QStringLiteral("Ошибка чтения XML: %1").arg(fileName));
   xmlTextReaderSetStructuredErrorHandler(
-      FReader, [](void* arg, xmlErrorPtr error) { regXmlReaderError(arg, error); }, this);
+      FReader.get(), [](void* arg, xmlErrorPtr error) { regXmlReaderError(arg, error); }, this);
   ReadToRoot();
 }
 
-TRegXmlReader::~TRegXmlReader() {
-  if (FReader) xmlFreeTextReader(FReader);
-}
+void TXmlReaderFree::operator()(_xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+
+TRegXmlReader::~TRegXmlReader() = default;
 
 void TRegXmlReader::FailRead() const {
   throw Exception(XmlReadErrorMsg(FFileName, FirstError.isEmpty() ? QStringLiteral("документ не прочитан") : FirstError));
 }
 
 qint64 TRegXmlReader::BytesRead() const {
-  const long n = FReader ? xmlTextReaderByteConsumed(FReader) : 0;
+  const long n = FReader ? xmlTextReaderByteConsumed(FReader.get()) : 0;
   return n < 0 ? 0 : qint64(n);
 }
 
 int TRegXmlReader::Read() {
-  const int r = FExpanded ? xmlTextReaderNext(FReader) : xmlTextReaderRead(FReader);
+  const int r = FExpanded ? xmlTextReaderNext(FReader.get()) : xmlTextReaderRead(FReader.get());
   FExpanded = false;
   if (r < 0) {
     FailRead();
   }
-  if (r == 1 && xmlTextReaderNodeType(FReader) == XML_READER_TYPE_DOCUMENT_TYPE)
+  if (r == 1 && xmlTextReaderNodeType(FReader.get()) == XML_READER_TYPE_DOCUMENT_TYPE)
     throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(FFileName));
   return r;
 }
 
 void TRegXmlReader::ReadToRoot() {
   while (Read() == 1) {
-    if (xmlTextReaderNodeType(FReader) != XML_READER_TYPE_ELEMENT) continue;
-    const xmlChar* name = xmlTextReaderConstName(FReader);
+    if (xmlTextReaderNodeType(FReader.get()) != XML_READER_TYPE_ELEMENT) continue;
+    const xmlChar* name = xmlTextReaderConstName(FReader.get());
     FRootName = QString::fromUtf8(reinterpret_cast<const char*>(name));
-    FAtEnd = xmlTextReaderIsEmptyElement(FReader) == 1;
+    FAtEnd = xmlTextReaderIsEmptyElement(FReader.get()) == 1;
     return;
   }
   throw Exception(QStringLiteral("%1: в файле нет корневого элемента").arg(FFileName));
@@ -65,11 +65,11 @@ void TRegXmlReader::ReadToRoot() {
 TXmlNode* TRegXmlReader::Next() {
   if (FAtEnd) return nullptr;
   for (int r = Read(); r == 1; r = Read()) {
-    const int depth = xmlTextReaderDepth(FReader);
-    const int type = xmlTextReaderNodeType(FReader);
+    const int depth = xmlTextReaderDepth(FReader.get());
+    const int type = xmlTextReaderNodeType(FReader.get());
     if (depth == 0 && type == XML_READER_TYPE_END_ELEMENT) break;
     if (depth != 1 || type != XML_READER_TYPE_ELEMENT) continue;
-    TXmlNode* node = xmlTextReaderExpand(FReader);
+    TXmlNode* node = xmlTextReaderExpand(FReader.get());
     if (!node) {
       FailRead();
     }

@@ -11,12 +11,19 @@
 
 #include <QString>
 
+#include <memory>
+
 struct _xmlTextReader;
+
+// Frees a libxml2 text reader, its input and the file descriptor it holds.
+struct TXmlReaderFree {
+  void operator()(_xmlTextReader* reader) const;
+};
 
 class TRegXmlReader {
 public:
   explicit TRegXmlReader(const QString& fileName);
-  ~TRegXmlReader();
+  ~TRegXmlReader();  // the reader freed by FReader
   TRegXmlReader(const TRegXmlReader&) = delete;
   TRegXmlReader& operator=(const TRegXmlReader&) = delete;
 
@@ -38,7 +45,9 @@ private:
   [[noreturn]] void FailRead() const;  // the first error recorded, framed
   void ReadToRoot();
 
-  _xmlTextReader* FReader = nullptr;
+  // Owned from its creation on: a constructor that throws after it (a DTD,
+  // no root element) frees it too.
+  std::unique_ptr<_xmlTextReader, TXmlReaderFree> FReader;
   QString FFileName;
   QString FRootName;
   qint64 FFileSize = 0;

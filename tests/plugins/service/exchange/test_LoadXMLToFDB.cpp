@@ -14,10 +14,62 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
+#include <unordered_set>
 #include <gtest/gtest.h>
 
 namespace {
+// libxml2's blocks allocated while it lives and not yet freed: a counting
+// allocator hooked with xmlMemSetup (blocks made before it pass through).
+class TXmlBlocks {
+public:
+  TXmlBlocks() {
+    xmlMemGet(&FFree, &FMalloc, &FRealloc, &FStrdup);
+    Blocks().clear();
+    xmlMemSetup(Free, Malloc, Realloc, Strdup);
+  }
+  ~TXmlBlocks() { xmlMemSetup(FFree, FMalloc, FRealloc, FStrdup); }
+  TXmlBlocks(const TXmlBlocks&) = delete;
+  TXmlBlocks& operator=(const TXmlBlocks&) = delete;
+  size_t Live() const { return Blocks().size(); }
+
+private:
+  static std::unordered_set<void*>& Blocks() {
+    static std::unordered_set<void*> blocks;
+    return blocks;
+  }
+  static void* Malloc(size_t n) {
+    void* p = std::malloc(n);
+    if (p) Blocks().insert(p);
+    return p;
+  }
+  static void Free(void* p) {
+    Blocks().erase(p);
+    std::free(p);
+  }
+  static void* Realloc(void* p, size_t n) {
+    const bool ours = !p || Blocks().erase(p) > 0;
+    void* q = std::realloc(p, n);
+    if (q && ours) Blocks().insert(q);
+    else if (!q && p && ours) Blocks().insert(p);
+    return q;
+  }
+  static char* Strdup(const char* s) {
+    const size_t n = std::strlen(s) + 1;
+    auto* p = static_cast<char*>(Malloc(n));
+    if (p) std::memcpy(p, s, n);
+    return p;
+  }
+  xmlFreeFunc FFree = nullptr;
+  xmlMallocFunc FMalloc = nullptr;
+  xmlReallocFunc FRealloc = nullptr;
+  xmlStrdupFunc FStrdup = nullptr;
+};
+
 // The element of a snippet, kept with its document.
 struct TRegXmlSnippet {
   explicit TRegXmlSnippet(const QString& xml) { Doc.LoadFromBytes(xml.toUtf8()); }
@@ -364,6 +416,27 @@ TEST_F(LoadXmlTest, MalformedXmlRaisesAndWritesNothing) {
   EXPECT_THROW(loader.LoadLFile(), Exception);
   WriteText(l, QStringLiteral("<!DOCTYPE x [<!ENTITY a \"b\">]><PERS_LIST/>"));
   EXPECT_THROW(loader.LoadLFile(), Exception);
+  // An H file with a DTD is refused, and its reader with all it holds (the
+  // file descriptor among it) is freed: no block of libxml2 stays behind.
+  WritePair(XmlPers("P1"), XmlZap(1, "P1"));
+  ASSERT_TRUE(loader.LoadLFile());
+  WriteText(FDir.filePath("HM1.XML"), QStringLiteral("<!DOCTYPE x [<!ENTITY a \"b\">]><ZL_LIST><ZAP>&a;</ZAP></ZL_LIST>"));
+  const auto refused = [&] {
+    try {
+      loader.LoadHFile();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("содержит DTD"))) << e.Message().toStdString();
+    }
+  };
+  refused();  // libxml2's lazily made globals come first
+  {
+    TXmlBlocks blocks;
+    refused();
+    xmlResetLastError();  // the library's last error text is no block of the file
+    EXPECT_EQ(blocks.Live(), 0u);
+  }
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   loader.SetMsgLst(nullptr);
 }
 }  // namespace
