@@ -57,6 +57,10 @@ bool TPodr::FindByCdJoin() {
 }
 
 bool TPodr::FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId) {
+  return FindF033(cdF033, otdCd, prfMdId, prfBdId, true);
+}
+
+bool TPodr::FindF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId, bool profile) {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TSqlParams params;
@@ -71,16 +75,21 @@ bool TPodr::FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMd
   };
   code(QStringLiteral("PODR_ID_F033"), cdF033);
   code(QStringLiteral("PODR_OTD_CD"), otdCd);
-  conds << QStringLiteral("(PrfMd.PRFMD_ID = :PRFMD_ID)");
-  params.emplace_back(QStringLiteral("PRFMD_ID"), int(prfMdId));
+  if (profile) {
+    conds << QStringLiteral("(PrfMd.PRFMD_ID = :PRFMD_ID)");
+    params.emplace_back(QStringLiteral("PRFMD_ID"), int(prfMdId));
+  }
   const bool bed = !VarIsClear(prfBdId) && VarToIntDef(prfBdId, 0) != 0;
   if (bed) {
     conds << QStringLiteral("(PrfBd.PRFBD_ID = :PRFBD_ID)");
     params.emplace_back(QStringLiteral("PRFBD_ID"), int(VarToIntDef(prfBdId, 0)));
   }
-  const QString sql = QStringLiteral("SELECT Podr.PODR_ID FROM PODR Podr INNER JOIN PODRPRFMED PrfMd ON (PrfMd.PODR_ID = "
-                                     "Podr.PODR_ID) LEFT OUTER JOIN PODRPRFBED PrfBd ON (PrfBd.PODR_ID = Podr.PODR_ID) WHERE ") +
-                      conds.join(QStringLiteral(" AND "));
+  // Without the profile test a department is found by its codes alone.
+  const QString sql = (profile ? QStringLiteral("SELECT Podr.PODR_ID FROM PODR Podr INNER JOIN PODRPRFMED PrfMd ON (PrfMd.PODR_ID = "
+                                                "Podr.PODR_ID) LEFT OUTER JOIN PODRPRFBED PrfBd ON (PrfBd.PODR_ID = Podr.PODR_ID) WHERE ")
+                               : QStringLiteral("SELECT FIRST 1 Podr.PODR_ID FROM PODR Podr LEFT OUTER JOIN PODRPRFBED PrfBd ON "
+                                                "(PrfBd.PODR_ID = Podr.PODR_ID) WHERE ")) +
+                      conds.join(QStringLiteral(" AND ")) + (profile ? QString() : QStringLiteral(" ORDER BY Podr.PODR_ID"));
   try {
     TIBSQL* q = FDtMdObj->RunShared(sql, params, !FQueryOnRead);
     const bool found = !q->Eof();

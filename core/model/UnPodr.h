@@ -20,6 +20,9 @@ public:
   // empty text), the medical profile and, unless Null or 0, the bed
   // profile; not found: "Не найден код подразделения МО: ...".
   bool FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId);
+  // The same without the profile test, for a file that names no profile
+  // (the registry XML of examinations): the first department of the codes.
+  bool FindByF033Codes(const QString& cdF033, const QString& otdCd) { return FindF033(cdF033, otdCd, -1, QVariant(), false); }
 
   const QString& PodrName() const { return FPodrName; }
   const QString& PodrNameJoin() const { return FPodrNameJoin; }
@@ -28,6 +31,7 @@ public:
   const QString& PodrCdJoin() const { return FPodrCdJoin; }
 
 private:
+  bool FindF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId, bool profile);
   QString FPodrName;
   QString FPodrNameJoin;
   int FLpuId = -1;

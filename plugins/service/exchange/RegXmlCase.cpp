@@ -354,7 +354,8 @@ int TZ_SL::FindPodr(const TSL& sl) {
   auto it = FFindCache.constFind(key);
   if (it == FFindCache.constEnd()) {
     FPodr->Clear();
-    const bool ok = FPodr->FindByF033(lpu1, podr, qint16(sl.Profil), bed);
+    // A file without PROFIL (the examinations' format) names the department by its codes alone.
+    const bool ok = sl.Profil == -1 ? FPodr->FindByF033Codes(lpu1, podr) : FPodr->FindByF033(lpu1, podr, qint16(sl.Profil), bed);
     it = FFindCache.insert(key, ok ? QVariant(FPodr->Id()) : QVariant(FPodr->LastError()));
   }
   if (it->typeId() == QMetaType::QString) regXmlFail(it->toString());
@@ -411,7 +412,12 @@ bool TZ_SL::Prepare() {
     const TUslFound usl = FindUsl(usl0.CodeUsl, sl.Telemed, usl0.DateIn);
     const int podrId = FindPodr(sl);
     const int lpuId = gGlbVar ? gGlbVar->LpuId : -1;
-    StaffSetId = FindStaffSet(sl.IdDokt, sl.Prvs, podrId, lpuId);
+    // A file whose SL names no doctor (the examinations' format) has him in
+    // the first service's MR_USL_N.
+    if (sl.IdDokt.trimmed().isEmpty() && sl.Prvs == -1 && !usl0.MrUslNLst.empty())
+      StaffSetId = FindStaffSet(usl0.MrUslNLst.front()->CodeMd, usl0.MrUslNLst.front()->Prvs, podrId, lpuId);
+    else
+      StaffSetId = FindStaffSet(sl.IdDokt, sl.Prvs, podrId, lpuId);
     if (UslOk == 3 || UslOk == 4) {
       auto* crd = static_cast<TPrsCrd*>(Patient->CrdLst()->GetItem(Patient->CrdLst()->AddNew(DtMdObj)));
       crd->Podr()->SetId(podrId);

@@ -1,7 +1,8 @@
 // The round trip with the registry library: the registry tests' month of
-// visits, cases and courses calculated into an account of format 0, written
-// by the registry XML writer as its pair and loaded by the service library
-// into a second fresh database with the same books and no patients.
+// visits, cases and courses calculated into an account, written by the
+// registry XML writer as its pair in each of the formats 0, 4, 5 and 8 and
+// loaded by the service library into a second fresh database with the same
+// books and no patients.
 #include "DMAddr.h"
 #include "DMLoadXMLToFDB.h"
 #include "DMOssidIB.h"
@@ -21,6 +22,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 // The patient of a row by name and birth date.
@@ -43,7 +46,7 @@ struct TRxCompare {
 // service (VISUSL_ID_PAR) and oncology records; dispensary states and
 // referrals of visits (PRSDIR_ID); prices, account kinds and the
 // registry's headers.
-const std::vector<TRxCompare>& RxCompared() {
+const std::vector<TRxCompare>& RxComparedAll() {
   static const std::vector<TRxCompare> c = {
       {"patients",
        "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P "
@@ -111,6 +114,30 @@ const std::vector<TRxCompare>& RxCompared() {
   return c;
 }
 
+// The visit services outside cases by code, with their quantity (as the
+// registry row and as the loaded service hold it) or not.
+#define RX_VISUSL(sent, qty)                                                                                                       \
+  {"visit services" qty,                                                                                                       \
+   "SELECT " RX_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT" sent " FROM REESTR R JOIN VISITUSL VU ON VU.VISUSL_ID = " \
+   "R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD WHERE R.OSSIDACC_ID = 500 " \
+   "AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3",                                                                                 \
+   "SELECT " RX_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT" qty " FROM VISITUSL VU JOIN VISITMED V ON V.VISMD_CD = " \
+   "VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD WHERE VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3"}
+
+// What a format carries: 0 all of the above; 5 and 8 no UET of a service
+// (its "yet" comment is format 0's); 4 (examinations) no kind of care,
+// result or outcome, so no course or case, and no quantity of a service.
+std::vector<TRxCompare> RxCompared(int fmt) {
+  std::vector<TRxCompare> c = RxComparedAll();
+  if (fmt == 0) return c;
+  const std::set<std::string> dropped = fmt == 4 ? std::set<std::string>{"cases", "courses", "visit services with UET", "special cases"}
+                                                 : std::set<std::string>{"visit services with UET"};
+  std::erase_if(c, [&](const TRxCompare& x) { return dropped.count(x.What) > 0; });
+  static const TRxCompare byCode = RX_VISUSL("", ""), withQty = RX_VISUSL(", R.VISUSL_QTY", ", VU.VISUSL_QTY");
+  c.push_back(fmt == 4 ? byCode : withQty);
+  return c;
+}
+
 const char* const cRxRtCounts =
     "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT COUNT(*) FROM PERSSLUCH) "
     "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM "
@@ -147,58 +174,72 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
   QStringList calcErrors;
   ASSERT_TRUE(calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) << calc.LastError().toStdString();
   ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"});
-  TDtMdOssidRslt rslt(nullptr, DtMdObj());
-  TDtMdAddr addr(nullptr, DtMdObj());
-  rslt.SetDtMdAddr(&addr);
-  ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
-  ASSERT_TRUE(rslt.WriteXmlTfoms(Dir.path())) << rslt.LastError().toStdString();
-  ASSERT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
-  ASSERT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  // Each format of the pair, written from the one account and loaded into a
+  // second fresh database with the same books and no patients.
+  for (const int fmt : {0, 4, 5, 8}) {
+    SCOPED_TRACE(fmt);
+    ExecCommitted({QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = %1 WHERE OSSIDACC_ID = 500").arg(fmt)});
+    const QString out = Dir.filePath(QString::number(fmt));
+    ASSERT_TRUE(QDir().mkpath(out));
+    TDtMdOssidRslt rslt(nullptr, DtMdObj());
+    TDtMdAddr addr(nullptr, DtMdObj());
+    rslt.SetDtMdAddr(&addr);
+    ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+    ASSERT_TRUE(rslt.WriteXmlTfoms(out)) << rslt.LastError().toStdString();
+    ASSERT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    ASSERT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 
-  // The second database: the same books, no patients.
-  const QString path = TempDir() + QStringLiteral("/roundtrip-xml.fdb");
-  QFile::remove(path);
-  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
-  TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
-  db.Open();
-  TDtMdObj obj(nullptr, &db);
-  FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql() +
-                          RoundTripUetBooksSql());
-  TGlbVar glb(&obj);
-  glb.LpuId = cRtLpu;
-  glb.LpuCd = QStringLiteral("000005");
-  glb.TppCdOms = 1;
-  TGlbVar* prev = gGlbVar;
-  gGlbVar = &glb;
-  const auto restore = qScopeGuard([&] { gGlbVar = prev; });
-  const auto load = [&](QStringList& lines) {
-    TDtMdLoadXMLToFDB loader(nullptr, &obj);
-    loader.SetMsgLst(&lines);
-    loader.SetLFileName(QDir(Dir.path()).filePath(QStringLiteral("LHM500.XML")));
-    const bool ok = loader.LoadLFile() && loader.LoadHFile();
-    if (!ok) lines.prepend(loader.LastErrMsg);
-    loader.SetMsgLst(nullptr);
-    return ok;
-  };
-  QStringList lines;
-  ASSERT_TRUE(load(lines)) << lines.join('\n').toStdString();
-  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
-  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
-  for (const TRxCompare& c : RxCompared()) {
-    SCOPED_TRACE(c.What);
-    const QStringList sent = SqlRows(Db(), QString::fromUtf8(c.Sent));
-    EXPECT_FALSE(sent.isEmpty());
-    const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
-    EXPECT_TRUE(loaded == sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
+    const QString path = TempDir() + QStringLiteral("/roundtrip-xml.fdb");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(TemplatePath(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+    db.Open();
+    TDtMdObj obj(nullptr, &db);
+    FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) +
+                            RoundTripCourseBooksSql() + RoundTripUetBooksSql());
+    TGlbVar glb(&obj);
+    glb.LpuId = cRtLpu;
+    glb.LpuCd = QStringLiteral("000005");
+    glb.TppCdOms = 1;
+    TGlbVar* prev = gGlbVar;
+    gGlbVar = &glb;
+    const auto restore = qScopeGuard([&] { gGlbVar = prev; });
+    const auto load = [&](QStringList& lines) {
+      TDtMdLoadXMLToFDB loader(nullptr, &obj);
+      loader.SetMsgLst(&lines);
+      loader.SetLFileName(QDir(out).filePath(QStringLiteral("LHM500.XML")));
+      const bool ok = loader.LoadLFile() && loader.LoadHFile();
+      if (!ok) lines.prepend(loader.LastErrMsg);
+      loader.SetMsgLst(nullptr);
+      return ok;
+    };
+    QStringList lines;
+    ASSERT_TRUE(load(lines)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    for (const TRxCompare& c : RxCompared(fmt)) {
+      SCOPED_TRACE(c.What);
+      const QStringList sent = SqlRows(Db(), QString::fromUtf8(c.Sent));
+      EXPECT_FALSE(sent.isEmpty());
+      const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
+      EXPECT_TRUE(loaded == sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
+    }
+    // Format 4 names no profile, result or outcome: none is written.
+    if (fmt == 4)
+      EXPECT_EQ(SqlRows(&db, QStringLiteral("SELECT COUNT(*) || '/' || COUNT(PRFMD_ID) || '/' || COUNT(RSLTOBR_ID) || '/' || "
+                                            "COUNT(ISHDZAB_ID) FROM VISITMED"))
+                    .value(0)
+                    .section(QLatin1Char('/'), 1),
+                QStringLiteral("0/0/0"));
+    // A second load adds nothing.
+    const QStringList before = SqlRows(&db, QString::fromUtf8(cRxRtCounts));
+    QStringList again;
+    EXPECT_TRUE(load(again)) << again.join('\n').toStdString();
+    EXPECT_EQ(SqlRows(&db, QString::fromUtf8(cRxRtCounts)), before);
   }
-  // A second load adds nothing.
-  const QStringList before = SqlRows(&db, QString::fromUtf8(cRxRtCounts));
-  QStringList again;
-  EXPECT_TRUE(load(again)) << again.join('\n').toStdString();
-  EXPECT_EQ(SqlRows(&db, QString::fromUtf8(cRxRtCounts)), before);
 }
 }  // namespace
