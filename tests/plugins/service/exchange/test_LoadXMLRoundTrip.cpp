@@ -229,12 +229,13 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
       EXPECT_TRUE(loaded == sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
     }
     // Format 4 names no profile, result or outcome: none is written.
-    if (fmt == 4)
+    if (fmt == 4) {
       EXPECT_EQ(SqlRows(&db, QStringLiteral("SELECT COUNT(*) || '/' || COUNT(PRFMD_ID) || '/' || COUNT(RSLTOBR_ID) || '/' || "
                                             "COUNT(ISHDZAB_ID) FROM VISITMED"))
                     .value(0)
                     .section(QLatin1Char('/'), 1),
                 QStringLiteral("0/0/0"));
+    }
     // A second load adds nothing.
     const QStringList before = SqlRows(&db, QString::fromUtf8(cRxRtCounts));
     QStringList again;
