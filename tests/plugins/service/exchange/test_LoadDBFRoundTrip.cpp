@@ -159,15 +159,9 @@ protected:
 void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
   MsgRecorder boxes;
   ErrorCatcher errors;
-  const QString path = TempDir() + QStringLiteral("/roundtrip-b.fdb");
-  QFile::remove(path);
-  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
-  TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
-  db.Open();
+  TRoundTripDb target(QStringLiteral("roundtrip-b.fdb"));
+  ASSERT_TRUE(target.Copied);
+  TIBDatabase& db = target.Db;
   TDtMdObj obj(nullptr, &db);
   FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(blockZ) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql());
   TGlbVar glb(&obj);

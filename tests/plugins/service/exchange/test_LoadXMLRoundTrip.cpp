@@ -189,15 +189,9 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
     ASSERT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
     ASSERT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 
-    const QString path = TempDir() + QStringLiteral("/roundtrip-xml.fdb");
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(TemplatePath(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
-    db.Open();
+    TRoundTripDb target(QStringLiteral("roundtrip-xml.fdb"));
+    ASSERT_TRUE(target.Copied);
+    TIBDatabase& db = target.Db;
     TDtMdObj obj(nullptr, &db);
     FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) +
                             RoundTripCourseBooksSql() + RoundTripUetBooksSql());
