@@ -37,9 +37,6 @@ namespace {
 
 bool regXmlIs(const QString& name, const char* tag) { return name == QLatin1String(tag); }
 
-// Half to the even neighbour.
-int regXmlRoundEven(double v) { return int(std::nearbyint(v)); }
-
 // A service's count, rounded half to the even neighbour, as the 16-bit
 // column holds it; a value outside 0..32767 (or no number) is refused.
 qint16 regXmlCount(double v) {

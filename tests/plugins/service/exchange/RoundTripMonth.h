@@ -4,11 +4,7 @@
 // registry's books, in both databases (the one that writes and the one that
 // loads).
 #include "../../registry/VisitMonth.h"
-#include "DbConnect.h"
-#include "DbFixture.h"
-#include "IBDatabase.h"
 
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -136,27 +132,3 @@ inline QStringList RoundTripUetMonthSql() {
           "VISUSL_UET_QTTY > 0",
           "UPDATE VISITUSL SET VISUSL_UET_QTTY = 0, VISUSL_UET_CNT = 1 WHERE OPER_ID IS NULL OR PRSSL_ID IS NOT NULL"};
 }
-
-// The database a round trip loads into: a fresh copy of the reference
-// database in the test program's temporary folder, connected as the program
-// connects; closed and removed with the object.
-struct TRoundTripDb {
-  explicit TRoundTripDb(const QString& fileName) : Path(DbTest::TempDir() + QLatin1Char('/') + fileName) {
-    QFile::remove(Path);
-    Copied = QFile::copy(DbTest::TemplatePath(), Path);
-    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
-    Db.SetDatabaseName(Path);
-    Db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
-    if (Copied) Db.Open();
-  }
-  ~TRoundTripDb() {
-    Db.Close();
-    QFile::remove(Path);
-  }
-  TRoundTripDb(const TRoundTripDb&) = delete;
-  TRoundTripDb& operator=(const TRoundTripDb&) = delete;
-
-  QString Path;
-  bool Copied = false;
-  TIBDatabase Db;
-};

@@ -17,6 +17,7 @@
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 #include "../../registry/VisitMonth.h"
+#include "RoundTripDb.h"
 #include "RoundTripMonth.h"
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "ErrorCatcher.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
+#include "RoundTripDb.h"
 #include "RoundTripMonth.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
