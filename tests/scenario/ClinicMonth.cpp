@@ -1,0 +1,293 @@
+#include "ClinicMonth.h"
+
+#include "AppDef.h"
+#include "AppType.h"
+#include "ClientDataSet.h"
+#include "DMLookup.h"
+#include "DMObj.h"
+#include "DMPersVisEdt.h"
+#include "DMOssidIB.h"
+#include "DMOssidRslt.h"
+#include "DMAddr.h"
+#include "DMValidate.h"
+#include "DbConnect.h"
+#include "ErrorCatcher.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "MsgRecorder.h"
+#include "PersVisEdt.h"
+#include "SqlRows.h"
+#include "SqlScript.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextStream>
+#include <atomic>
+
+namespace {
+QString DataPath(const QString& file) {
+  return qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/tests/scenario/data/") + file;
+}
+
+// The lines of a data file, comments dropped, each split at ';'.
+QList<QStringList> DataLines(const QString& file) {
+  QFile f(DataPath(file));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("no data file " + file.toStdString());
+  QList<QStringList> out;
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    out << line.split(QLatin1Char(';'));
+  }
+  return out;
+}
+
+QDate Day(const QString& s) { return QDate::fromString(s, QStringLiteral("dd.MM.yyyy")); }
+}  // namespace
+
+QList<TClinicPatient> ClinicPatients() {
+  QList<TClinicPatient> out;
+  for (const QStringList& c : DataLines(QStringLiteral("patients.csv"))) {
+    TClinicPatient p;
+    p.No = c[0].toInt();
+    p.Surname = c[1];
+    p.Name = c[2];
+    p.Patronymic = c[3];
+    p.Sex = c[4];
+    p.Birth = Day(c[5]);
+    p.Snils = c[6];
+    p.Insurer = c[7].toInt();
+    p.Policy = c[8];
+    p.PolicyBeg = Day(c[9]);
+    p.PolicyEnd = Day(c.value(10));
+    out << p;
+  }
+  return out;
+}
+
+QList<TClinicVisit> ClinicVisits() {
+  QList<TClinicVisit> out;
+  for (const QStringList& c : DataLines(QStringLiteral("visits.csv"))) {
+    TClinicVisit v;
+    v.No = c[0].toInt();
+    v.Patient = c[1].toInt();
+    v.At = QDateTime::fromString(c[2], QStringLiteral("dd.MM.yyyy HH:mm"));
+    v.StaffSet = c[3].toInt();
+    v.Department = c[4].toInt();
+    v.Service = c[5];
+    v.Diagnosis = c[6];
+    out << v;
+  }
+  return out;
+}
+
+TFreshDb::TFreshDb(const QString& name) {
+  FPath = DbTest::TempDir() + QStringLiteral("/%1.fdb").arg(name);
+  QFile::remove(FPath);
+  if (!QFile::copy(DbTest::TemplatePath(), FPath)) throw std::runtime_error("cannot copy the template database");
+  QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner);
+  FDb = std::make_unique<TIBDatabase>();
+  FDb->SetDatabaseName(FPath);
+  FDb->Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+  FDb->Open();
+  FObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());
+}
+
+TFreshDb::~TFreshDb() {
+  FObj.reset();
+  FDb.reset();
+  QFile::remove(FPath);
+}
+
+QStringList TFreshDb::Rows(const QString& sql) const { return SqlRows(FDb.get(), sql); }
+QString TFreshDb::Value(const QString& sql) const { return Rows(sql).value(0); }
+
+void RunClinicScript(TIBDatabase* db, const QString& file) {
+  QFile f(DataPath(file));
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no script " + file.toStdString());
+  TSqlScript(db).Run(QString::fromUtf8(f.readAll()));
+}
+
+void ClinicMonthTest::SetUp() {
+  DbTest::SetUp();
+  FPrevPrivVar = gPrivVar;
+  gPrivVar = new TPrivVar();
+  gPrivVar->UserName = QStringLiteral("SYSDBA");
+  gPrivVar->LPUId = cLpuId;
+  gPrivVar->DtWork = QDate(2024, 3, 31);
+  gPrivVar->UslTpIdLst = QStringList{QStringLiteral("1")};
+  gPrivVar->IsUslPolicy = true;
+  // The doctors' personal initial value of a new visit: outpatient help.
+  gPrivVar->IsVisMdInitRec = true;
+  gPrivVar->VisMdUslGrpIdInit = 3;
+  gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+  FWindows = std::make_unique<TStringList>();
+  gFormFacade = new TFormFacade(DtMdObj(), FWindows.get(), nullptr);
+}
+
+void ClinicMonthTest::TearDown() {
+  QApplication::processEvents();
+  delete gFormFacade;
+  gFormFacade = nullptr;
+  GlbVarFree();
+  delete gDtMdLookup;
+  gDtMdLookup = nullptr;
+  delete gDtMdValidate;
+  gDtMdValidate = nullptr;
+  delete gPrivVar;
+  gPrivVar = FPrevPrivVar;
+  DbTest::TearDown();
+}
+
+QStringList ClinicMonthTest::Rows(const QString& sql) const { return SqlRows(Db(), sql); }
+
+void ClinicMonthTest::AdministratorSetsUpTheClinic() {
+  RunClinicScript(Db(), QStringLiteral("clinic.sql"));
+  GlbVarGet(DtMdObj());
+  ASSERT_TRUE(gGlbVar->LoadSysKeys());
+  gGlbVar->SetLpu(cLpuId);
+  gGlbVar->RgnCdMain = QStringLiteral("72");
+}
+
+void ClinicMonthTest::RegistrarsRegisterThePatients() {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(Db());
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(Db());
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  const auto exec = [&](const char* sql, const QVariantList& values) {
+    q.SetSQL(QString::fromUtf8(sql));
+    for (int i = 0; i < values.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(values[i]);
+    q.ExecQuery();
+    q.Close();
+  };
+  for (const TClinicPatient& p : ClinicPatients()) {
+    const int prsCd = 1000 + p.No;
+    FPrsCd[p.No] = prsCd;
+    exec("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SNILS) VALUES (:P0, :P1, 0, 0, :P2)",
+         {prsCd, p.Birth, p.Snils.isEmpty() ? VarNull() : QVariant(p.Snils)});
+    exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
+         {prsCd, p.Surname, p.Name, p.Patronymic, p.Sex, QDate(2000, 1, 1)});
+    exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG, PRSINS_DT_END) "
+         "VALUES (:P0, :P1, 1, :P2, 3, :P3, :P4, :P5)",
+         {prsCd, prsCd, p.Insurer, p.Policy, p.PolicyBeg, p.PolicyEnd.isValid() ? QVariant(p.PolicyEnd) : VarNull()});
+    // A card in each department.
+    for (int podr : {1, 2})
+      exec("INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (:P0, :P1, :P2)", {prsCd, podr, QString::number(p.No)});
+  }
+  tr.Commit();
+}
+
+void ClinicMonthTest::DoctorsRecordTheVisits() {
+  QWidget owner;
+  QStringList refused;
+  for (const TClinicVisit& v : ClinicVisits()) {
+    SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
+    TPrmPrsVisEdt prm;
+    prm.PrsId = FPrsCd.value(v.Patient);
+    prm.OnDate = v.At.date();
+    prm.VisMdId = -1;
+    prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = prm.SrcKind = 0;  // a new visit
+    prm.UslInsEnabled = prm.TppEnabled = prm.UslCdEnabled = true;
+    MsgRecorder shown(true);
+    QPointer<TfrmPersVisEdt> form = ShowPersVisEdt(&owner, prm);
+    ASSERT_FALSE(form.isNull());
+    TDtMdPersVisEdt* dm = form->DtMdPersVisEdt();
+    const auto set = [](TClientDataSet* ds, const char* name, const QVariant& value) {
+      if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
+      ds->FieldByName(QLatin1String(name))->SetValue(value);
+    };
+    TClientDataSet* vis = dm->clDSVisMed();
+    set(vis, "VIS_DT", v.At);
+    set(vis, "PODR_CD_JOIN", QStringLiteral("0%1").arg(v.Department));
+    set(vis, "MDPRSSET_ID", v.StaffSet);
+    set(vis, "PRFMD_ID", v.Department == 1 ? 97 : 112);
+    set(vis, "RSLTOBR_ID", 301);
+    set(vis, "ISHDZAB_ID", 302);
+    set(vis, "MDHLPFRM_ID", 3);
+    vis->Post();
+    TClientDataSet* usl = dm->clDSVisUsl();
+    // The editor opens a new visit on an empty service row.
+    if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
+    set(usl, "USL_CD_JOIN", v.Service);
+    set(usl, "TPP_ID", int(cOms));
+    usl->Post();
+    TClientDataSet* ds = dm->clDSVisDgns();
+    if (!VarIsClear(ds->FieldByName(QStringLiteral("DSUN_CD"))->Value()) || ds->RecordCount() > 0) ds->Append();
+    set(ds, "DSUN_CD", QString(v.Diagnosis).remove(QLatin1Char('.')));
+    set(ds, "DSTP_CD", 1);
+    set(ds, "DSCH_CD", 1);
+    ds->Post();
+    form->btnApplyAndClose->click();
+    QApplication::processEvents();
+    // A refused visit: the doctor reads why and closes the editor unsaved.
+    if (!shown.Texts().isEmpty()) refused << QStringLiteral("%1: %2").arg(v.No).arg(shown.Texts().join(QStringLiteral(" | ")));
+    EXPECT_EQ(!form.isNull() && form->isVisible(), !shown.Texts().isEmpty());
+    delete form.data();
+  }
+  // Patient 26's policy has ended: the editor refuses her visit of 20 March.
+  EXPECT_EQ(refused, QStringList{"85: У пациента отсутствует страховой полис с указанным видом оплаты\r"
+                                 "Проверьте дату посещения или наличие представителя пациента."});
+}
+
+void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
+  ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                                "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
+                     .arg(cHdItm)
+                     .arg(cHdMonth)
+                     .arg(cLpuId)
+                     .arg(cOms)});
+  gGlbVar->LpuCd = QStringLiteral("720001");
+  TDtMdOssidIB calc(nullptr, DtMdObj());
+  QStringList calcErrors;
+  ASSERT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
+  EXPECT_TRUE(calcErrors.isEmpty()) << calcErrors.join('\n').toStdString();
+  // The two accounts of the item: format 0 (the registry XML pair) and 4 (block DBF).
+  ExecCommitted({QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_FMTOUT_ID, "
+                                "OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) VALUES (%1, %2, 0, 0, 'HM%1', '2024-04-01', 'С-%1')")
+                     .arg(cAccXml)
+                     .arg(cHdItm),
+                 QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_FMTOUT_ID, "
+                                "OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) VALUES (%1, %2, 0, 4, 'HM%1', '2024-04-01', 'С-%1')")
+                     .arg(cAccDbf)
+                     .arg(cHdItm)});
+}
+
+namespace {
+// The account's rows moved into it for the writing, and back out afterwards.
+void WriteAccount(ClinicMonthTest* t, TDtMdObj* obj, int item, int acc, const std::function<bool(TDtMdOssidRslt&)>& write) {
+  (void)t;
+  obj->IBTrWrite()->StartTransaction();
+  obj->ExecSql(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = %1 WHERE OSSIDHDITM_ID = %2").arg(acc).arg(item));
+  obj->IBTrWrite()->Commit();
+  TDtMdOssidRslt rslt(nullptr, obj);
+  TDtMdAddr addr(nullptr, obj);
+  rslt.SetDtMdAddr(&addr);
+  ASSERT_TRUE(rslt.LoadOssidAccHead(QString::number(acc), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+  ASSERT_TRUE(write(rslt)) << rslt.LastError().toStdString();
+}
+}  // namespace
+
+void ClinicMonthTest::StatisticianWritesTheXmlPair(const QString& dir) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  WriteAccount(this, DtMdObj(), cHdItm, cAccXml, [&](TDtMdOssidRslt& r) { return r.WriteXmlTfoms(dir); });
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
+void ClinicMonthTest::StatisticianWritesTheBlockDbf(const QString& dir) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  WriteAccount(this, DtMdObj(), cHdItm, cAccDbf, [&](TDtMdOssidRslt& r) { return r.WriteDbfMiac(dir); });
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// ClinicMonthTest: a small clinic's March 2024 entered the way its staff
+// enter it, on a fresh database made from the reference script, step by
+// step (one file per role: test_Administrator, test_Registrar, test_Doctor,
+// test_Statistician, test_Fund, test_CrossChecks). Each test runs the steps
+// before its own on its database, so every test stands alone. The month's
+// data is in data/ beside this file: the clinic's books (clinic.sql), its
+// patients (patients.csv) and the visits of the month (visits.csv, written
+// by make_visits.py).
+#include "DbFixture.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(" | ").toStdString() << ']'; }
+
+class TDtMdObj;
+class TPrivVar;
+class TFormFacade;
+class TStringList;
+
+// A patient of patients.csv.
+struct TClinicPatient {
+  int No = 0;
+  QString Surname, Name, Patronymic, Sex, Snils, Policy;
+  QDate Birth, PolicyBeg, PolicyEnd;
+  int Insurer = 0;
+};
+// A visit of visits.csv.
+struct TClinicVisit {
+  int No = 0, Patient = 0, StaffSet = 0, Department = 0;
+  QDateTime At;
+  QString Service, Diagnosis;
+  bool InMonth() const { return At.date() >= QDate(2024, 3, 1) && At.date() <= QDate(2024, 3, 31); }
+};
+
+QList<TClinicPatient> ClinicPatients();
+QList<TClinicVisit> ClinicVisits();
+
+// A fresh database made from the reference script, opened as the program
+// opens one, with its data module; the file goes with it.
+class TFreshDb {
+public:
+  explicit TFreshDb(const QString& name);
+  ~TFreshDb();
+  TIBDatabase* Db() const { return FDb.get(); }
+  TDtMdObj* Obj() const { return FObj.get(); }
+  // The rows of a select ("a,b,c"), in a transaction of their own.
+  QStringList Rows(const QString& sql) const;
+  QString Value(const QString& sql) const;
+
+private:
+  QString FPath;
+  std::unique_ptr<TIBDatabase> FDb;
+  std::unique_ptr<TDtMdObj> FObj;
+};
+
+// Runs a script of data/ on the database with the program's script runner.
+void RunClinicScript(TIBDatabase* db, const QString& file);
+
+class ClinicMonthTest : public DbTest {
+protected:
+  enum : int { cLpuId = 1, cOms = 1, cHdMonth = 202403, cHdItm = 1, cAccXml = 500, cAccDbf = 501 };
+  void SetUp() override;
+  void TearDown() override;
+  QStringList Rows(const QString& sql) const;
+  QString Value(const QString& sql) const { return ValueCommitted(sql).toString(); }
+
+  // ---- the administrator ----
+  // The clinic's books, constants and the active institution.
+  void AdministratorSetsUpTheClinic();
+  // ---- the registrars ----
+  // The thirty patients with their policies.
+  void RegistrarsRegisterThePatients();
+  // ---- the doctors ----
+  // Every visit of visits.csv through the visit editor.
+  void DoctorsRecordTheVisits();
+  // ---- the statistician ----
+  // The month's registry item calculated, its rows in the two accounts of the
+  // two output formats (registry XML pair, block DBF).
+  void StatisticianCalculatesTheRegistry();
+  // The files of the account written into the folder (the XML pair, the block DBF layout B).
+  void StatisticianWritesTheXmlPair(const QString& dir);
+  void StatisticianWritesTheBlockDbf(const QString& dir);
+
+  // The patients' keys by their number in patients.csv.
+  QMap<int, int> FPrsCd;
+
+private:
+  TPrivVar* FPrevPrivVar = nullptr;
+  std::unique_ptr<TStringList> FWindows;
+};
