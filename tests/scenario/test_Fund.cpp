@@ -1,0 +1,157 @@
+// The fund's side: the clinic's files of the month (the registry XML pair,
+// the block DBF) loaded by the service library's exchange loads into a
+// second fresh database holding the same books and no patients, and what
+// each format carries compared with the clinic's database.
+#include "ClinicMonth.h"
+
+#include "ClientDataSet.h"
+#include "DMFileDBF.h"
+#include "DMLoadDBFToFDB.h"
+#include "DMLoadXMLToFDB.h"
+#include "DMObj.h"
+#include "ErrorCatcher.h"
+#include "MsgRecorder.h"
+#include "UnGlbVar.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// What both formats carry, compared by natural keys (a patient is his
+// surname in capitals and his birth date): the clinic's side from the
+// registry rows of the account ($ACC) with the day each is loaded on ($DAY),
+// the fund's side from all it loaded. As the Parts have it, the pair's
+// side differs in two ways stated here once: a visit row of the home
+// region is written with the period of its peers (the same patient,
+// service, diagnosis and staff in the period: the first and last of their
+// days as the SL's DATE_1 and DATE_2), and the pair's load makes the visit
+// on that DATE_1 (the block load on the service's DATE_IN), so peers load
+// as one visit on the first of their days with one service; and neither
+// load gives the visit a department (the card has it). Not compared: the
+// visit's time (the formats carry days), prices and sums (the loads take
+// none).
+struct TCarried {
+  const char* What;
+  const char* Sent;
+  const char* Loaded;
+};
+#define FD_PRS(col) "(SELECT UPPER(H.PRS_SURNAME) || ' ' || P.PRS_DT_BITH FROM PERSON P JOIN PERSHIST H ON H.PRS_ID = " \
+                    "P.PRS_CD WHERE P.PRS_CD = " col " ROWS 1)"
+// The day a registry row is loaded on: its visit's day, or for the pair
+// the first of its peers' days.
+#define FD_DAY "$DAY"
+#define FD_PEER_DAY "(SELECT MIN(CAST(R2.VIS_DT AS DATE)) FROM REESTR R2 WHERE R2.OSSIDACC_ID = R.OSSIDACC_ID AND R2.PRS_CD = " \
+               "R.PRS_CD AND R2.USL_ID_OSSID = R.USL_ID_OSSID AND R2.DSUN_CD = R.DSUN_CD AND R2.MDPRSSET_ID = R.MDPRSSET_ID)"
+// The main doctor's code of a staff set.
+#define FD_DOCT(col) "(SELECT D.DOCT_CD FROM MEDPERSSETITM I JOIN DOCTSPEC S ON S.DOCTSPC_ID = I.DOCTSPC_ID JOIN DOCT D ON " \
+                     "D.DOCT_ID = S.DOCT_ID WHERE I.MDPRSSET_ID = " col " AND I.DOCTSPC_MAIN = 1)"
+const TCarried cCarried[] = {
+    {"patients",
+     "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM REESTR R "
+     "JOIN PERSON P ON P.PRS_CD = R.PRS_CD JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD WHERE R.OSSIDACC_ID = $ACC ORDER BY 1, 2, 3",
+     "SELECT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P JOIN "
+     "PERSHIST H ON H.PRS_ID = P.PRS_CD ORDER BY 1, 2, 3"},
+    {"policies",
+     "SELECT DISTINCT " FD_PRS("R.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM REESTR R JOIN PERSINS I ON I.PRSINS_ID = "
+     "R.PRSINS_ID JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD WHERE R.OSSIDACC_ID = $ACC ORDER BY 1, 2",
+     "SELECT " FD_PRS("I.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD "
+     "ORDER BY 1, 2"},
+    {"visits with their doctor",
+     "SELECT DISTINCT " FD_PRS("R.PRS_CD") ", " FD_DAY ", " FD_DOCT("R.MDPRSSET_ID") " FROM REESTR R WHERE R.OSSIDACC_ID = $ACC "
+     "ORDER BY 1, 2, 3",
+     "SELECT " FD_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), " FD_DOCT("V.MDPRSSET_ID") " FROM VISITMED V ORDER BY 1, 2, 3"},
+    {"services",
+     "SELECT DISTINCT " FD_PRS("R.PRS_CD") ", " FD_DAY ", U.USL_CD_EXT, R.VISUSL_QTY FROM REESTR R JOIN USL U ON U.USL_CD = "
+     "R.USL_ID WHERE R.OSSIDACC_ID = $ACC ORDER BY 1, 2, 3",
+     "SELECT " FD_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.VISUSL_QTY FROM VISITUSL VU JOIN VISITMED V "
+     "ON V.VISMD_CD = VU.VISMD_CD JOIN USL U ON U.USL_CD = VU.USL_CD ORDER BY 1, 2, 3"},
+    {"main diagnoses",
+     "SELECT DISTINCT " FD_PRS("R.PRS_CD") ", " FD_DAY ", REPLACE(R.DSUN_CD, '.', '') FROM REESTR R WHERE R.OSSIDACC_ID = $ACC "
+     "ORDER BY 1, 2, 3",
+     "SELECT " FD_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
+     "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 ORDER BY 1, 2, 3"},
+};
+#undef FD_PRS
+#undef FD_DAY
+const char* const cOwnDay = "CAST(R.VIS_DT AS DATE)";
+const char* const cPeerDay = FD_PEER_DAY;
+#undef FD_PEER_DAY
+#undef FD_DOCT
+
+class FundTest : public ClinicMonthTest {
+protected:
+  void SetUp() override {
+    ClinicMonthTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    AdministratorSetsUpTheClinic();
+    RegistrarsRegisterThePatients();
+    DoctorsRecordTheVisits();
+    StatisticianCalculatesTheRegistry();
+  }
+  // The fund's database: the clinic's books (changed by books), its own
+  // constants; the load runs with them as the program's.
+  void LoadAtTheFund(const std::function<bool(TDtMdObj*, QStringList&)>& load, int acc, const char* day,
+                     const QStringList& books = {}) {
+    TFreshDb fund(QStringLiteral("fund"));
+    RunClinicScript(fund.Db(), QStringLiteral("clinic.sql"));
+    if (!books.isEmpty()) ExecCommittedOn(fund.Db(), books);
+    TGlbVar glb(fund.Obj());
+    ASSERT_TRUE(glb.LoadSysKeys());
+    glb.SetLpu(cLpuId);
+    TGlbVar* prev = gGlbVar;
+    gGlbVar = &glb;
+    const auto restore = qScopeGuard([&] { gGlbVar = prev; });
+    MsgRecorder boxes;
+    ErrorCatcher errors;
+    QStringList lines;
+    ASSERT_TRUE(load(fund.Obj(), lines)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    for (const TCarried& c : cCarried) {
+      SCOPED_TRACE(c.What);
+      const QStringList sent = Rows(QString::fromUtf8(c.Sent)
+                                        .replace(QLatin1String("$ACC"), QString::number(acc))
+                                        .replace(QLatin1String("$DAY"), QLatin1String(day)));
+      EXPECT_FALSE(sent.isEmpty());
+      EXPECT_EQ(fund.Rows(QString::fromUtf8(c.Loaded)), sent);
+    }
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(FundTest, FundLoadsTheRegistryXmlPair) {
+  StatisticianWritesTheXmlPair(Dir.path());
+  LoadAtTheFund(
+      [&](TDtMdObj* obj, QStringList& lines) {
+        TDtMdLoadXMLToFDB loader(nullptr, obj);
+        loader.SetMsgLst(&lines);
+        loader.SetLFileName(QDir(Dir.path()).filePath(QStringLiteral("LHM%1.XML").arg(cAccXml)));
+        const bool ok = loader.LoadLFile() && loader.LoadHFile();
+        if (!ok) lines.prepend(loader.LastErrMsg);
+        loader.SetMsgLst(nullptr);
+        return ok;
+      },
+      cAccXml, cPeerDay);
+}
+
+TEST_F(FundTest, FundLoadsTheBlockDbf) {
+  StatisticianWritesTheBlockDbf(Dir.path());
+  LoadAtTheFund(
+      [&](TDtMdObj* obj, QStringList& lines) {
+        TDtMdFileDBF dbf;
+        TDtMdLoadDBFToFDB loader(nullptr, obj);
+        const QString file = QDir(Dir.path()).filePath(QStringLiteral("HM%1.DBF").arg(cAccDbf));
+        if (!dbf.LoadDBFToDataSet(file, loader.cdsDBF)) {
+          lines << dbf.LastError();
+          return false;
+        }
+        return loader.LoadDataSet(loader.cdsDBF, false, lines, true, false, false);
+      },
+      // Layout B writes the department's licence code as LPU_1, the block
+      // load looks LPU_1 up as the F033 code: the Parts differ, so the
+      // fund's departments carry the licence codes as their F033 codes.
+      cAccDbf, cOwnDay, {"UPDATE PODR SET PODR_ID_F033 = PODR_LIC_CD"});
+}
+}  // namespace
