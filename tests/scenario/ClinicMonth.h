@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -59,6 +60,10 @@ private:
   std::unique_ptr<TIBDatabase> FDb;
   std::unique_ptr<TDtMdObj> FObj;
 };
+
+// The references of the month's tables that point to a missing row, as
+// "TABLE.COLUMN -> TARGET: count" (test_CrossChecks), over a database's rows.
+QStringList MonthOrphans(const std::function<QStringList(const QString&)>& rows);
 
 // Runs a script of data/ on the database with the program's script runner.
 void RunClinicScript(TIBDatabase* db, const QString& file);

@@ -117,6 +117,8 @@ protected:
       EXPECT_FALSE(sent.isEmpty());
       EXPECT_EQ(fund.Rows(QString::fromUtf8(c.Loaded)), sent);
     }
+    // What the loads wrote points to rows that exist.
+    EXPECT_EQ(MonthOrphans([&](const QString& sql) { return fund.Rows(sql); }), QStringList());
   }
   QTemporaryDir Dir;
 };
