@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <atomic>
 
@@ -176,14 +177,26 @@ void ClinicMonthTest::RegistrarsRegisterThePatients() {
          {prsCd, p.Birth, p.Snils.isEmpty() ? VarNull() : QVariant(p.Snils)});
     exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
          {prsCd, p.Surname, p.Name, p.Patronymic, p.Sex, QDate(2000, 1, 1)});
-    exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG, PRSINS_DT_END) "
-         "VALUES (:P0, :P1, 1, :P2, 3, :P3, :P4, :P5)",
-         {prsCd, prsCd, p.Insurer, p.Policy, p.PolicyBeg, p.PolicyEnd.isValid() ? QVariant(p.PolicyEnd) : VarNull()});
+    exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+         "VALUES (:P0, :P1, 1, :P2, 3, :P3, :P4)",
+         {prsCd, prsCd, p.Insurer, p.Policy, p.PolicyBeg});
+    // Attached to the clinic.
+    exec("INSERT INTO PERSLPU (PRSLPU_ID, PRS_ID, LPU_ID, PRSLPU_DT_BEG) VALUES (:P0, :P0, 1, :P1)", {prsCd, p.PolicyBeg});
     // A card in each department.
     for (int podr : {1, 2})
       exec("INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (:P0, :P1, :P2)", {prsCd, podr, QString::number(p.No)});
   }
   tr.Commit();
+}
+
+void ClinicMonthTest::RegistrarsRecordTheEndedPolicies() {
+  QStringList sql;
+  for (const TClinicPatient& p : ClinicPatients())
+    if (p.PolicyEnd.isValid())
+      sql << QStringLiteral("UPDATE PERSINS SET PRSINS_DT_END = '%1' WHERE PRSINS_ID = %2")
+                 .arg(p.PolicyEnd.toString(Qt::ISODate))
+                 .arg(FPrsCd.value(p.No));
+  ExecCommitted(sql);
 }
 
 void ClinicMonthTest::DoctorsRecordTheVisits() {
@@ -213,12 +226,14 @@ void ClinicMonthTest::DoctorsRecordTheVisits() {
     set(vis, "RSLTOBR_ID", 301);
     set(vis, "ISHDZAB_ID", 302);
     set(vis, "MDHLPFRM_ID", 3);
+    set(vis, "VISGL_CD", 1);
     vis->Post();
     TClientDataSet* usl = dm->clDSVisUsl();
     // The editor opens a new visit on an empty service row.
     if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
     set(usl, "USL_CD_JOIN", v.Service);
     set(usl, "TPP_ID", int(cOms));
+    set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
     usl->Post();
     TClientDataSet* ds = dm->clDSVisDgns();
     if (!VarIsClear(ds->FieldByName(QStringLiteral("DSUN_CD"))->Value()) || ds->RecordCount() > 0) ds->Append();
@@ -229,13 +244,12 @@ void ClinicMonthTest::DoctorsRecordTheVisits() {
     form->btnApplyAndClose->click();
     QApplication::processEvents();
     // A refused visit: the doctor reads why and closes the editor unsaved.
-    if (!shown.Texts().isEmpty()) refused << QStringLiteral("%1: %2").arg(v.No).arg(shown.Texts().join(QStringLiteral(" | ")));
+    if (!shown.Texts().isEmpty())
+      refused << QStringLiteral("%1: %2").arg(v.No).arg(shown.Texts().join(QStringLiteral(" | ")));
     EXPECT_EQ(!form.isNull() && form->isVisible(), !shown.Texts().isEmpty());
     delete form.data();
   }
-  // Patient 26's policy has ended: the editor refuses her visit of 20 March.
-  EXPECT_EQ(refused, QStringList{"85: У пациента отсутствует страховой полис с указанным видом оплаты\r"
-                                 "Проверьте дату посещения или наличие представителя пациента."});
+  EXPECT_EQ(refused, QStringList());
 }
 
 void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
@@ -249,7 +263,10 @@ void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
   TDtMdOssidIB calc(nullptr, DtMdObj());
   QStringList calcErrors;
   ASSERT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
-  EXPECT_TRUE(calcErrors.isEmpty()) << calcErrors.join('\n').toStdString();
+  // The one row it cannot price: 26's visit after her policy ended.
+  EXPECT_EQ(calcErrors.filter(QRegularExpression(QStringLiteral("^\\d"))),
+            QStringList{"1 Код услуги: 1.100 Вид оплаты: 1 Вид региона: <пусто>; Пациент: 1026"})
+      << calcErrors.join('\n').toStdString();
   // The two accounts of the item: format 0 (the registry XML pair) and 4 (block DBF).
   ExecCommitted({QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_FMTOUT_ID, "
                                 "OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) VALUES (%1, %2, 0, 0, 'HM%1', '2024-04-01', 'С-%1')")
@@ -262,11 +279,13 @@ void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
 }
 
 namespace {
-// The account's rows moved into it for the writing, and back out afterwards.
-void WriteAccount(ClinicMonthTest* t, TDtMdObj* obj, int item, int acc, const std::function<bool(TDtMdOssidRslt&)>& write) {
-  (void)t;
+// The item's rows put into the account, and its files written. The row
+// without a policy that the calculation reported stays out of the account.
+void WriteAccount(TDtMdObj* obj, int item, int acc, const std::function<bool(TDtMdOssidRslt&)>& write) {
   obj->IBTrWrite()->StartTransaction();
-  obj->ExecSql(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = %1 WHERE OSSIDHDITM_ID = %2").arg(acc).arg(item));
+  obj->ExecSql(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = %1 WHERE OSSIDHDITM_ID = %2 AND PRSINS_ID IS NOT NULL")
+                   .arg(acc)
+                   .arg(item));
   obj->IBTrWrite()->Commit();
   TDtMdOssidRslt rslt(nullptr, obj);
   TDtMdAddr addr(nullptr, obj);
@@ -279,7 +298,7 @@ void WriteAccount(ClinicMonthTest* t, TDtMdObj* obj, int item, int acc, const st
 void ClinicMonthTest::StatisticianWritesTheXmlPair(const QString& dir) {
   MsgRecorder boxes;
   ErrorCatcher errors;
-  WriteAccount(this, DtMdObj(), cHdItm, cAccXml, [&](TDtMdOssidRslt& r) { return r.WriteXmlTfoms(dir); });
+  WriteAccount(DtMdObj(), cHdItm, cAccXml, [&](TDtMdOssidRslt& r) { return r.WriteXmlTfoms(dir); });
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }
@@ -287,7 +306,7 @@ void ClinicMonthTest::StatisticianWritesTheXmlPair(const QString& dir) {
 void ClinicMonthTest::StatisticianWritesTheBlockDbf(const QString& dir) {
   MsgRecorder boxes;
   ErrorCatcher errors;
-  WriteAccount(this, DtMdObj(), cHdItm, cAccDbf, [&](TDtMdOssidRslt& r) { return r.WriteDbfMiac(dir); });
+  WriteAccount(DtMdObj(), cHdItm, cAccDbf, [&](TDtMdOssidRslt& r) { return r.WriteDbfMiac(dir); });
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }

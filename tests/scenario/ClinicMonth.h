@@ -80,11 +80,20 @@ protected:
   // The clinic's books, constants and the active institution.
   void AdministratorSetsUpTheClinic();
   // ---- the registrars ----
-  // The thirty patients with their policies.
+  // The thirty patients with their policies, cards and attachment.
   void RegistrarsRegisterThePatients();
+  // The policies the fund has ended, learnt after the visits.
+  void RegistrarsRecordTheEndedPolicies();
   // ---- the doctors ----
   // Every visit of visits.csv through the visit editor.
   void DoctorsRecordTheVisits();
+  // The month as entered by all of them, in that order.
+  void EnterTheMonth() {
+    AdministratorSetsUpTheClinic();
+    RegistrarsRegisterThePatients();
+    DoctorsRecordTheVisits();
+    RegistrarsRecordTheEndedPolicies();
+  }
   // ---- the statistician ----
   // The month's registry item calculated, its rows in the two accounts of the
   // two output formats (registry XML pair, block DBF).

@@ -64,9 +64,7 @@ QStringList MonthOrphans(const std::function<QStringList(const QString&)>& rows)
 }
 
 TEST_F(ClinicMonthTest, NoIdOfTheMonthPointsToAMissingRow) {
-  AdministratorSetsUpTheClinic();
-  RegistrarsRegisterThePatients();
-  DoctorsRecordTheVisits();
+  EnterTheMonth();
   StatisticianCalculatesTheRegistry();
   EXPECT_EQ(MonthOrphans([this](const QString& sql) { return Rows(sql); }), QStringList());
 }

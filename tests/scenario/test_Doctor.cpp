@@ -9,8 +9,7 @@ TEST_F(ClinicMonthTest, DoctorsRecordTheVisitsOfTheMonth) {
   AdministratorSetsUpTheClinic();
   RegistrarsRegisterThePatients();
   DoctorsRecordTheVisits();
-  // All but the refused one.
-  const QString entered = QString::number(ClinicVisits().size() - 1);
+  const QString entered = QString::number(ClinicVisits().size());
   EXPECT_EQ(Value("SELECT COUNT(*) FROM VISITMED"), entered);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM VISITMED V WHERE (SELECT COUNT(*) FROM VISITUSL U WHERE U.VISMD_CD = V.VISMD_CD) = 1 "
                   "AND (SELECT COUNT(*) FROM VISITDS D JOIN VISITUSL U ON U.VISUSL_ID = D.VISUSL_ID WHERE U.VISMD_CD = "

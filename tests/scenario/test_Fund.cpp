@@ -85,9 +85,7 @@ protected:
   void SetUp() override {
     ClinicMonthTest::SetUp();
     ASSERT_TRUE(Dir.isValid());
-    AdministratorSetsUpTheClinic();
-    RegistrarsRegisterThePatients();
-    DoctorsRecordTheVisits();
+    EnterTheMonth();
     StatisticianCalculatesTheRegistry();
   }
   // The fund's database: the clinic's books (changed by books), its own

@@ -1,46 +1,52 @@
 #!/usr/bin/env python3
 """Writes visits.csv: the doctors' visits of March 2024 at the clinic.
 
-120 visits in the month, spread over the 30 patients, the four doctors and
-the working hours, the first at 00:10 on 1 March and the last at 23:30 on
-31 March; two more just outside the month (23:30 on 29 February, 00:10 on
-1 April) that the month must not take. Run it again after changing it:
+Each of the 30 patients comes four times, eight days apart, to the
+doctors of one speciality (1-8 to the surgeon, 9-18 to the general
+practitioner, 19-30 to the two therapists in turn), each time with another
+diagnosis. The first visit of the month is at 00:10 on 1 March, the last
+at 23:30 on 31 March; two more lie just outside the month (23:30 on 29
+February, 00:10 on 1 April). Planted: 28 is seen once with diabetes
+(E11.9), which asks for a dispensary registration; 29 comes twice to the
+same therapist with the same diagnosis outside a treatment case. Run it
+again after changing it:
   python3 make_visits.py > visits.csv
 """
 
-# staff set -> (department, services the doctor gives, diagnoses he makes)
-DOCTORS = {
-    1: (1, ["1.100", "1.101"], ["J06.9", "I10", "K29.7"]),
-    2: (1, ["1.102"], ["J06.9", "I10", "E11.9"]),
-    3: (1, ["1.100", "1.101"], ["I10", "K29.7", "J06.9"]),
-    4: (2, ["1.103", "1.104"], ["L02.4"]),
-}
+SURGERY = ["L02.4", "L03.0", "L60.0", "L72.1"]
+GENERAL = ["J06.9", "I10", "K29.7", "M54.5"]
+THERAPY = ["J06.9", "I10", "K29.7", "J20.9"]
+
+
+def doctor(patient, k):
+    """staff set, department, service, diagnoses of the patient's k-th visit"""
+    if patient <= 8:
+        return 4, 2, "1.103" if k == 0 else "1.104", SURGERY
+    if patient <= 18:
+        return 2, 1, "1.102", GENERAL
+    return (1 if k % 2 == 0 else 3), 1, "1.100" if k == 0 else "1.101", THERAPY
 
 
 def visits():
     rows = []
-    for n in range(1, 121):
-        patient = (n * 7) % 30 + 1
-        doctor = (n % 4) + 1
-        day = 1 + (n - 1) * 31 // 120
-        hour, minute = 8 + n % 9, (n * 10) % 60
-        if n == 1:
-            hour, minute = 0, 10
-        if n == 120:
-            hour, minute = 23, 30
-        # Patient 26 comes once after her policy ended (planted: 20 March);
-        # her other later visits are her neighbour's.
-        if patient == 26 and n == 85:
-            day = 20
-        elif patient == 26 and day > 10:
-            patient = 25
-        dept, services, diagnoses = DOCTORS[doctor]
-        service = services[n % len(services)]
-        diagnosis = diagnoses[(n // 4) % len(diagnoses)]
-        rows.append((n, patient, f"{day:02d}.03.2024 {hour:02d}:{minute:02d}", doctor, dept, service, diagnosis))
-    rows.append((121, 5, "29.02.2024 23:30", 1, 1, "1.100", "J06.9"))
-    rows.append((122, 6, "01.04.2024 00:10", 2, 1, "1.102", "I10"))
-    return rows
+    for patient in range(1, 31):
+        for k in range(4):
+            staff, dept, service, diagnoses = doctor(patient, k)
+            day = 1 + (patient + 8 * k) % 31
+            hour, minute = 8 + (patient + k) % 9, (patient * 10) % 60
+            diagnosis = diagnoses[k]
+            if patient == 28 and k == 2:
+                diagnosis = "E11.9"
+            if patient == 29 and k == 3:
+                diagnosis = diagnoses[1]
+            rows.append([day, hour, minute, patient, staff, dept, service, diagnosis])
+    rows.sort()
+    rows[0][1:3] = [0, 10]
+    rows[-1][1:3] = [23, 30]
+    out = [(n + 1, r[3], f"{r[0]:02d}.03.2024 {r[1]:02d}:{r[2]:02d}", r[4], r[5], r[6], r[7]) for n, r in enumerate(rows)]
+    out.append((121, 5, "29.02.2024 23:30", 4, 2, "1.104", "L02.4"))
+    out.append((122, 9, "01.04.2024 00:10", 2, 1, "1.102", "J06.9"))
+    return out
 
 
 if __name__ == "__main__":
