@@ -201,7 +201,6 @@ void ClinicMonthTest::RegistrarsRecordTheEndedPolicies() {
 
 void ClinicMonthTest::DoctorsRecordTheVisits() {
   QWidget owner;
-  QStringList refused;
   for (const TClinicVisit& v : ClinicVisits()) {
     SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
     TPrmPrsVisEdt prm;
@@ -243,13 +242,11 @@ void ClinicMonthTest::DoctorsRecordTheVisits() {
     ds->Post();
     form->btnApplyAndClose->click();
     QApplication::processEvents();
-    // A refused visit: the doctor reads why and closes the editor unsaved.
-    if (!shown.Texts().isEmpty())
-      refused << QStringLiteral("%1: %2").arg(v.No).arg(shown.Texts().join(QStringLiteral(" | ")));
-    EXPECT_EQ(!form.isNull() && form->isVisible(), !shown.Texts().isEmpty());
+    // Saved without a question and closed.
+    EXPECT_TRUE(shown.Texts().isEmpty()) << shown.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
     delete form.data();
   }
-  EXPECT_EQ(refused, QStringList());
 }
 
 void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
