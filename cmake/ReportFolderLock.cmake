@@ -9,7 +9,8 @@ set(corvina_report_folder_tests
   PelloraLibrary.EachCorrectionIsReachedByItsCode
   PelloraLibrary.EachDispensarisationExportIsReachedByItsCode
   OssidLibrary.HostCallingOrderOnTheSharedConnection
-  VantrelMenu.RegisterOfRenderedServicesShowsItsPreview)
+  VantrelMenu.RegisterOfRenderedServicesShowsItsPreview
+  ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   if(t IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)

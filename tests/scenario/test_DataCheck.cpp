@@ -6,12 +6,34 @@
 // kept as a first one, so it is listed by two checks).
 #include "ClinicMonth.h"
 
+#include "AppDef.h"
+#include "AppType.h"
 #include "CheckErr.h"
+#include "DM.h"
 #include "DMDataCheckIB.h"
+#include "DllProc.h"
 #include "ErrorCatcher.h"
+#include "IBDatabase.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "PlugInPrm.h"
+#include "RepPrm.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 TEST_F(ClinicMonthTest, StatisticianChecksTheMonthsData) {
@@ -46,4 +68,83 @@ TEST_F(ClinicMonthTest, StatisticianChecksTheMonthsData) {
                      "1 DS: E11.9, Код: 1028, ФИО: Агеева Дарья Егоровна",
                  }))
       << lines.join('\n').toStdString();
+}
+
+// The same check from the main window: "Сервис|Проверка данных" loads the
+// service library from Bin, its dialog is filled through its controls (the
+// month, every doctor, every check, close after the run) and the run shows
+// the journal of what it found.
+TEST_F(ClinicMonthTest, StatisticianRunsTheDataCheckFromTheMainMenu) {
+  EnterTheMonth();
+  // The library finds the message-log template in the Report folder beside
+  // the test programs (the test holds that folder's lock).
+  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
+  ASSERT_TRUE(QDir().mkpath(reports));
+  const QString msgLog = reports + QStringLiteral("/MsgLog.fr3");
+  const bool hadMsgLog = QFile::exists(msgLog);
+  if (!hadMsgLog) {
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", msgLog));
+  }
+  const auto dropMsgLog = qScopeGuard([&] {
+    if (!hadMsgLog) QFile::remove(msgLog);
+  });
+  QTemporaryDir priv;
+  ASSERT_TRUE(priv.isValid());
+  gPrivDir = priv.path();
+  gReportPrm = TReportPrm();
+  // The program's own connection, which it hands to the library.
+  gDtMd = new TDtMd(nullptr);
+  gDtMd->IBDatabase->SetDatabaseName(DbPath());
+  gDtMd->IBDatabase->Open();
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  auto window = std::make_unique<TfrmMnCorvina>();
+  window->DtMdObj = DtMdObj();
+  const auto cleanUp = qScopeGuard([&] {
+    window.reset();
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+    delete gDtMd;
+    gDtMd = nullptr;
+    gPrivDir.clear();
+  });
+  const TMenuCmd* cmd = nullptr;
+  for (const TMenuCmd& c : MenuCmdTable())
+    if (qstrcmp(c.Path, "Сервис|Проверка данных") == 0) cmd = &c;
+  ASSERT_NE(cmd, nullptr);
+  QString dialogTitle, journalClass;
+  QStringList journalLabels;
+  OnModal<QDialog>([&](QDialog* d) {
+    dialogTitle = d->windowTitle();
+    const auto dates = d->findChildren<QDateEdit*>();
+    for (QDateEdit* e : dates) {
+      if (e->objectName() == QLatin1String("dtTmPckDtBeg")) e->setDate(QDate(2024, 3, 1));
+      if (e->objectName() == QLatin1String("dtTmPckDtEnd")) e->setDate(QDate(2024, 3, 31));
+    }
+    // Every doctor ("Выделить все элементы" of the doctors' list) and every
+    // check ("Выделить все" of the checks); both buttons have one name.
+    const auto button = [d](const char* parent, const char* name) {
+      QWidget* p = d->findChild<QWidget*>(QLatin1String(parent));
+      return p ? p->findChild<QToolButton*>(QLatin1String(name)) : nullptr;
+    };
+    for (QToolButton* b : {button("frameChLstBoxDoct", "spBtnCheckAll"), button("GroupBox1", "spBtnCheckAll")})
+      if (b) b->click();
+    if (auto* close = d->findChild<QCheckBox*>(QStringLiteral("chBxCloseAfterExecute"))) close->setChecked(true);
+    // The journal of the run, once it shows.
+    OnModal<QDialog>([&](QDialog* journal) {
+      journalClass = QString::fromLatin1(journal->metaObject()->className());
+      for (QLabel* l : journal->findChildren<QLabel*>()) journalLabels << l->text();
+      journal->reject();
+    });
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+    if (d->isVisible()) d->reject();
+  });
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  window->RunCommand(*cmd);
+  EXPECT_EQ(dialogTitle, QStringLiteral("Проверка данных"));
+  // The journal of the errors found, previewed on its pages ("из N").
+  EXPECT_TRUE(journalLabels.join(QLatin1Char(' ')).contains(QRegularExpression(QStringLiteral("из [1-9]"))))
+      << journalClass.toStdString() << ": " << journalLabels.join(" | ").toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }
