@@ -10,7 +10,8 @@ set(corvina_report_folder_tests
   PelloraLibrary.EachDispensarisationExportIsReachedByItsCode
   OssidLibrary.HostCallingOrderOnTheSharedConnection
   VantrelMenu.RegisterOfRenderedServicesShowsItsPreview
-  ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu)
+  ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu
+  ClinicMonthTest.StatisticianCalculatesTheRegistryThroughTheRegistryLibrary)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   if(t IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)

@@ -24,6 +24,7 @@
 #include "VarUtils.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -107,6 +108,18 @@ TFreshDb::~TFreshDb() {
 
 QStringList TFreshDb::Rows(const QString& sql) const { return SqlRows(FDb.get(), sql); }
 QString TFreshDb::Value(const QString& sql) const { return Rows(sql).value(0); }
+
+TLibraryMsgLog::TLibraryMsgLog() {
+  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
+  FPath = reports + QStringLiteral("/MsgLog.fr3");
+  FOwn = !QFile::exists(FPath);
+  FOk = QDir().mkpath(reports) &&
+        (!FOwn || QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"), FPath));
+}
+
+TLibraryMsgLog::~TLibraryMsgLog() {
+  if (FOwn) QFile::remove(FPath);
+}
 
 void RunClinicScript(TIBDatabase* db, const QString& file) {
   QFile f(DataPath(file));

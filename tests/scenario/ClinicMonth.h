@@ -65,6 +65,20 @@ private:
 // "TABLE.COLUMN -> TARGET: count" (test_CrossChecks), over a database's rows.
 QStringList MonthOrphans(const std::function<QStringList(const QString&)>& rows);
 
+// While it lives, the message-log template is in the Report folder beside
+// the test programs, where a library loaded from Bin looks for it (a test
+// using it holds that folder's lock, cmake/ReportFolderLock.cmake).
+class TLibraryMsgLog {
+public:
+  TLibraryMsgLog();
+  ~TLibraryMsgLog();
+  bool Ok() const { return FOk; }
+
+private:
+  QString FPath;
+  bool FOwn = false, FOk = false;
+};
+
 // Runs a script of data/ on the database with the program's script runner.
 void RunClinicScript(TIBDatabase* db, const QString& file);
 

@@ -23,10 +23,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -76,18 +73,8 @@ TEST_F(ClinicMonthTest, StatisticianChecksTheMonthsData) {
 // the journal of what it found.
 TEST_F(ClinicMonthTest, StatisticianRunsTheDataCheckFromTheMainMenu) {
   EnterTheMonth();
-  // The library finds the message-log template in the Report folder beside
-  // the test programs (the test holds that folder's lock).
-  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
-  ASSERT_TRUE(QDir().mkpath(reports));
-  const QString msgLog = reports + QStringLiteral("/MsgLog.fr3");
-  const bool hadMsgLog = QFile::exists(msgLog);
-  if (!hadMsgLog) {
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", msgLog));
-  }
-  const auto dropMsgLog = qScopeGuard([&] {
-    if (!hadMsgLog) QFile::remove(msgLog);
-  });
+  const TLibraryMsgLog msgLog;
+  ASSERT_TRUE(msgLog.Ok());
   QTemporaryDir priv;
   ASSERT_TRUE(priv.isValid());
   gPrivDir = priv.path();

@@ -2,6 +2,19 @@
 // library's calculation, and the files of its accounts written.
 #include "ClinicMonth.h"
 
+#include "AppType.h"
+#include "DMObj.h"
+#include "DllProc.h"
+#include "OssidPrm.h"
+#include "OssidProc.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,12 +31,14 @@ QStringList BilledVisits() {
 }
 }  // namespace
 
+// The registry rows of the item, as "patient,day,service".
+#define ST_ROWS "SELECT R.PRS_CD, CAST(R.VIS_DT AS DATE), U.USL_CD_JOIN FROM REESTR R JOIN USL U ON U.USL_CD = R.USL_ID " \
+                "WHERE R.OSSIDHDITM_ID = 1 ORDER BY 1, 2, 3"
+
 TEST_F(ClinicMonthTest, StatisticianCalculatesTheMonthsRegistry) {
   EnterTheMonth();
   StatisticianCalculatesTheRegistry();
-  EXPECT_EQ(Rows("SELECT R.PRS_CD, CAST(R.VIS_DT AS DATE), U.USL_CD_JOIN FROM REESTR R JOIN USL U ON U.USL_CD = R.USL_ID "
-                 "WHERE R.OSSIDHDITM_ID = 1 ORDER BY 1, 2, 3"),
-            BilledVisits());
+  EXPECT_EQ(Rows(ST_ROWS), BilledVisits());
   // The sum is the price of each service of the month's visits whose
   // patient had a policy on the day.
   EXPECT_EQ(Value("SELECT SUM(P.USLPR_PRICE) FROM VISITUSL VU JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD JOIN USLPRICE P "
@@ -31,4 +46,58 @@ TEST_F(ClinicMonthTest, StatisticianCalculatesTheMonthsRegistry) {
                   "'2024-03-31' AND EXISTS (SELECT 1 FROM PERSINS I WHERE I.PRS_CD = V.PRS_CD AND I.TPP_CD = VU.TPP_CD AND "
                   "I.PRSINS_DT_BEG <= V.VIS_DT AND (I.PRSINS_DT_END IS NULL OR I.PRSINS_DT_END >= CAST(V.VIS_DT AS DATE)))"),
             Value("SELECT SUM(R.USL_SM) FROM REESTR R WHERE R.OSSIDHDITM_ID = 1"));
+}
+
+// The same calculation as the registry window runs it: its launcher loads
+// the registry library from Bin, whose dialog calculates the month's item
+// ("Расчет"), tells the time, is closed ("Закрыть") and asks whether to
+// show the errors found (the missing price: "Нет").
+TEST_F(ClinicMonthTest, StatisticianCalculatesTheRegistryThroughTheRegistryLibrary) {
+  EnterTheMonth();
+  ExecCommitted({"INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, "
+                 "OSSIDHDITM_LEV) VALUES (1, 202403, 1, 1, '2024-03-01', '2024-03-31', 0)"});
+  const TLibraryMsgLog msgLog;
+  ASSERT_TRUE(msgLog.Ok());
+  gReestrPrm = TReestrPrm();
+  gReestrPrm.OssidHdId = cHdMonth;
+  gReestrPrm.OssidHdItmIdSet.Set(QStringLiteral("1"));
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  const auto unload = qScopeGuard([] {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+  });
+  // Every modal window of the run, as the statistician answers it.
+  QStringList boxes;
+  bool calculated = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      boxes << box->text();
+      QAbstractButton* answer = box->button(QMessageBox::No);
+      if (!answer) answer = box->button(QMessageBox::Ok);
+      if (answer) answer->click();
+      else box->accept();
+      return;
+    }
+    if (qstrcmp(w->metaObject()->className(), "TfrmPrmCalcOssidIB") != 0) return;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->text() == (calculated ? QStringLiteral("Закрыть") : QStringLiteral("Расчет"))) {
+        const bool calc = !calculated;
+        calculated = true;
+        // Clicked after the poll returns: a timer does not fire again while
+        // its slot waits in the calculation's own boxes.
+        if (calc || b->isEnabled()) QTimer::singleShot(0, b, [b] { b->click(); });
+        return;
+      }
+  });
+  poll.start();
+  EXPECT_EQ(OssidRunOp(DtMdObj()->Database(), 0, 0, VarNull()), TOssidRunResult::Done);
+  poll.stop();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Расчет реестра завершен, время: "))) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[1], QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"));
+  EXPECT_EQ(Rows(ST_ROWS), BilledVisits());
 }
