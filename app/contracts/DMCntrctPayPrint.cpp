@@ -105,7 +105,11 @@ bool TDtMdCntrct::PrintCntrctPayCheck(bool paymasterFromCrm) {
     const int rslt = check.ResultCd, status = check.ErrCd, shift = check.SessionNmb, nmb = check.CheckNmb;
     if (SaveCntrctPayCheckResult(rslt, status, shift, nmb) || SaveCntrctPayCheckResult(rslt, status, shift, nmb))
       return rslt == 0;
-    if (rslt == 0) FPayResultLost[payId] = {shift, nmb};
+    if (rslt != 0)
+      throw Exception(QStringLiteral("Чек не напечатан (код ошибки %1), результат не записан в базу данных: %2")
+                          .arg(rslt)
+                          .arg(FLastError));
+    FPayResultLost[payId] = {shift, nmb};
     throw Exception(QStringLiteral("Чек напечатан (смена %1, чек № %2), но результат печати не записан в базу данных: %3")
                         .arg(shift)
                         .arg(nmb)

@@ -12,10 +12,13 @@
 #include "PlugInLaunch.h"
 #include "PrmPrintCheck.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 using cntrcttest::CntrctTest;
@@ -82,6 +85,40 @@ TEST_F(CntrctPayPrintTest, UnstoredResultBlocksReprinting) {
   Boxes->Clear();
   EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
   EXPECT_TRUE(Boxes->Last().contains("Повторная печать невозможна")) << Boxes->Last().toStdString();
+}
+
+// A check the register refuses, whose result cannot be stored either, is
+// not called printed.
+TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
+  {
+    // An open shift older than 24 hours; the question for the Z report is answered No.
+    QFile f(Dir.filePath(QStringLiteral("crm.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("{\"ShiftOpen\": true, \"ShiftStart\": \"%1\", \"ShiftNumber\": 4}")
+                .arg(QDateTime::currentDateTime().addDays(-2).toString(Qt::ISODate))
+                .toUtf8());
+  }
+  ExecCommitted({"CREATE EXCEPTION E_CNTRCTPAY_TEST 'Запись запрещена'",
+                 "CREATE TRIGGER CONTRACTPAY_TEST FOR CONTRACTPAY BEFORE UPDATE AS BEGIN EXCEPTION E_CNTRCTPAY_TEST; END"});
+  ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+  OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+  // The library's own boxes (the question, then its refusal) answered No;
+  // the texts outlive the test for a poll that may still run after it.
+  struct TAnswerNo {
+    std::shared_ptr<QStringList> Texts = std::make_shared<QStringList>();
+    void operator()(QMessageBox* b) const {
+      *Texts << b->text();
+      b->done(QMessageBox::No);
+      OnModal<QMessageBox>(*this);
+    }
+  } answer;
+  OnModal<QMessageBox>(answer);
+  EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+  ASSERT_FALSE(answer.Texts->isEmpty());
+  EXPECT_EQ(answer.Texts->front(), QStringLiteral("Смена превысила 24 часа! Создать Z-отчет?"));
+  EXPECT_TRUE(Boxes->Last().startsWith("Чек не напечатан (код ошибки ")) << Boxes->Texts().join("\n").toStdString();
+  EXPECT_FALSE(Boxes->Last().contains("Чек напечатан")) << Boxes->Last().toStdString();
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1").toInt(), -1);
 }
 
 }  // namespace

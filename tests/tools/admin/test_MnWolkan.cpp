@@ -17,6 +17,9 @@
 #include "Screenshot.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -73,6 +76,31 @@ TEST(MnWolkan, CommandsBringTheirPages) {
   const TIniFile ini(QDir(priv).filePath(QStringLiteral("AdmVars.ini")));
   EXPECT_EQ(ini.ReadString(QStringLiteral("Connection"), QStringLiteral("DatabaseFileName"), QString()),
             QStringLiteral("/srv/db/CORVINA.FDB"));
+  AdmVars() = TAdmVars();
+}
+
+// A running countdown of the close request ends with the wizard when another
+// command is chosen: no box of it over the next page.
+TEST(MnWolkan, AnotherCommandEndsTheWizardsCountdown) {
+  QTemporaryDir dir;
+  MsgRecorder boxes;
+  TfrmMnWolkan w(dir.path());
+  w.show();
+  wolkanAct(w, "actParams")->trigger();
+  w.frameParams->edDatabaseFileName->setText(QStringLiteral("/srv/db/CORVINA.FDB"));
+  w.frameParams->edDBArchCopyDir->setText(dir.path());
+  wolkanAct(w, "actDBUpdate")->trigger();
+  ASSERT_EQ(w.Pages->currentWidget(), static_cast<QWidget*>(w.frameDBUpdate));
+  w.frameDBUpdate->Remaining = 1;
+  w.frameDBUpdate->Countdown->start();
+  wolkanAct(w, "actParams")->trigger();
+  EXPECT_EQ(w.Pages->currentWidget(), static_cast<QWidget*>(w.frameParams));
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_FALSE(w.frameDBUpdate->Countdown->isActive());
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(w.close());
   AdmVars() = TAdmVars();
 }
 

@@ -197,8 +197,7 @@ TframeDBUpdate::TframeDBUpdate(TDBManager* dbManager, const QString& markerFile,
   connect(btnBack, &QPushButton::clicked, this, guard([this] { BackClick(); }));
   connect(btnNext, &QPushButton::clicked, this, guard([this] { NextClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, [this] {
-    Countdown->stop();
-    FDBManager->EndOperation();
+    LeaveWizard();
     if (OnLeave) OnLeave();
   });
   // Created with the window: the marker of an earlier run stays until the
@@ -207,6 +206,11 @@ TframeDBUpdate::TframeDBUpdate(TDBManager* dbManager, const QString& markerFile,
 }
 
 TframeDBUpdate::~TframeDBUpdate() { Countdown->stop(); }
+
+void TframeDBUpdate::LeaveWizard() {
+  Countdown->stop();
+  FDBManager->EndOperation();
+}
 
 int TframeDBUpdate::Page() const { return Pages->currentIndex() + 1; }
 

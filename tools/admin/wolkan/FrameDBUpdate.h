@@ -32,6 +32,9 @@ public:
   // Page 1..9.
   int Page() const;
   void SetPage(int page);
+  // Leaving by "Отмена" or by any command of the window: the countdown
+  // stopped, the operation ended (disconnected, the password wiped).
+  void LeaveWizard();
 
   // Page 2.
   void RefreshUsers();

@@ -131,7 +131,14 @@ void TfrmMnWolkan::Bring(QWidget* page, const QString& caption) {
 
 void TfrmMnWolkan::ShowEmpty() { Bring(frameEmpty, QString()); }
 
+void TfrmMnWolkan::LeaveWizard() {
+  if (Pages->currentWidget() != frameDBUpdate) return;
+  frameDBUpdate->LeaveWizard();
+  ShowEmpty();
+}
+
 bool TfrmMnWolkan::LeavePage() {
+  LeaveWizard();
   if (Pages->currentWidget() != frameParams) return true;
   if (!frameParams->CanLeave()) return false;
   frameParams->Apply();
@@ -176,6 +183,7 @@ void TfrmMnWolkan::actDBInitExecute() {
 
 void TfrmMnWolkan::actCreateDBExecute() {
   if (!AskYesNo(QStringLiteral("Создать файл базы данных?"))) return;
+  LeaveWizard();
   if (!AdmAskConnection(FDBManager.get(), [this] { frameConnectionLst->StopClick(); })) return;
   QString script, error;
   const bool ok = FDBManager->CreateDB(script, error);
@@ -203,6 +211,7 @@ void TfrmMnWolkan::actUpdGeneratorExecute() {
 }
 
 void TfrmMnWolkan::actProgramUpdateExecute() {
+  LeaveWizard();
   QString error;
   if (!FDBManager->InstallProgramUpdate(error)) {
     ShowErrorMsgCaption(AppTitle(), error);

@@ -69,6 +69,9 @@ private:
   // Leaves the page in front (the settings' leave check and apply); false
   // when the user stays.
   bool LeavePage();
+  // The update wizard in front: it is left (its countdown stopped, its
+  // operation ended) and the empty page shown.
+  void LeaveWizard();
   void Bring(QWidget* page, const QString& caption);
   QString FPrivDir;
   std::unique_ptr<TDtMdAdm> FDtMdAdm;
