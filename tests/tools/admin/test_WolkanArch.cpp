@@ -3,12 +3,14 @@
 // backup's rows back (refused while another attachment works), two restores
 // with one time stamp, deleting a copy; gbak never gets the password in its
 // arguments.
+#include "AdmProgress.h"
 #include "AdmVars.h"
 #include "DMAdm.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "FrameDBArchCopy.h"
 #include "MnWolkan.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "Screenshot.h"
 #include "TermSignal.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -181,6 +184,69 @@ TEST_F(WolkanArch, PasswordNeverInTheArguments) {
   mgr.EndOperation();
 }
 
+// A stand-in gbak that writes a line and part of the backup, then works on.
+QString slowGbak(const QString& dir) {
+  const QString gbak = QDir(dir).filePath(QStringLiteral("gbak"));
+  QFile s(gbak);
+  if (!s.open(QIODevice::WriteOnly)) return QString();
+  s.write("#!/bin/sh\necho 'gbak: writing data for table METHDGNSTD'\nprintf partial > \"$4\"\nexec sleep 30\n");
+  s.close();
+  QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return gbak;
+}
+
+// "Отмена" of the progress form while gbak works: the run ends at once, its
+// partial backup removed; the form showed gbak's line first.
+TEST_F(WolkanArch, CancelStopsABackupAndACopy) {
+  QTemporaryDir fb, arch;
+  ASSERT_FALSE(slowGbak(fb.path()).isEmpty());
+  AdmVars().FirebirdDir = fb.path();
+  AdmVars().DBArchCopyDir = arch.path();
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  QString seen;
+  std::function<void(TfrmAdmProgress*)> cancelOnLine = [&](TfrmAdmProgress* p) {
+    if (!p->memLines->toPlainText().contains(QStringLiteral("writing data"))) return OnModal<TfrmAdmProgress>(cancelOnLine);
+    seen = p->memLines->toPlainText();
+    p->btnCancel->click();
+  };
+  OnModal<TfrmAdmProgress>(cancelOnLine);
+  QElapsedTimer took;
+  took.start();
+  QString error;
+  EXPECT_FALSE(mgr.BackupDB(error));
+  EXPECT_LT(took.elapsed(), 5000);
+  EXPECT_EQ(seen, QStringLiteral("gbak: writing data for table METHDGNSTD"));
+  EXPECT_EQ(error, QStringLiteral("Операция прервана пользователем"));
+  EXPECT_TRUE(QDir(arch.path()).entryList(QDir::Files).isEmpty()) << QDir(arch.path()).entryList(QDir::Files).join(' ').toStdString();
+
+  // A file copy stopped at its first block leaves no copy; a rollback whose
+  // copy is stopped keeps the database file and its copy as they were.
+  MsgRecorder boxes;
+  TfrmAdmProgress::OnShown = [](TfrmAdmProgress& p) { p.btnCancel->click(); };
+  EXPECT_FALSE(mgr.CopyDBFile(QStringLiteral("_240101_120000")));
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Операция прервана пользователем")));
+  EXPECT_TRUE(QDir(arch.path()).entryList(QDir::Files).isEmpty()) << QDir(arch.path()).entryList(QDir::Files).join(' ').toStdString();
+  TfrmAdmProgress::OnShown = nullptr;
+  ASSERT_TRUE(mgr.CopyDBFile(QStringLiteral("_240101_120000")));
+  const QString copy = mgr.ArchiveCopyPath(QStringLiteral("_240101_120000"));
+  EXPECT_EQ(QFileInfo(copy).size(), QFileInfo(DbPath()).size());
+  Db()->Close();
+  boxes.Clear();
+  TfrmAdmProgress::OnShown = [](TfrmAdmProgress& p) { p.btnCancel->click(); };
+  EXPECT_FALSE(mgr.Rollback(QStringLiteral("_240101_120000")));
+  TfrmAdmProgress::OnShown = nullptr;
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Операция прервана пользователем")));
+  const QDir dbDir(QFileInfo(DbPath()).path());
+  EXPECT_TRUE(QFile::exists(DbPath()));
+  EXPECT_TRUE(QFile::exists(copy));
+  EXPECT_FALSE(dbDir.exists(QFileInfo(copy).fileName()));
+  EXPECT_TRUE(dbDir.entryList({QStringLiteral("*_ERR*")}).isEmpty());
+  mgr.EndOperation();
+  Db()->Open();
+}
+
 // The system's request to end while gbak writes a backup: the tool is
 // stopped at once and its partial file removed. Run in a child process of
 // the test's own (the request is the process's, and stays), with no
@@ -205,7 +271,7 @@ TEST(WolkanSystemEnd, TheRequestStopsARunningBackupAndRemovesItsFile) {
   {
     QFile s(gbak);
     ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("#!/bin/sh\nprintf partial > \"$3\"\nexec sleep 60\n");  // -b <database> <backup>
+    s.write("#!/bin/sh\nprintf partial > \"$4\"\nexec sleep 60\n");  // -b -v <database> <backup>
   }
   QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   AdmVars().FirebirdDir = fb.path();

@@ -1,12 +1,12 @@
 // The protected update run: the pre-update copy, the validation through the
 // service manager, the scripts, and the copy put back when a script fails.
+#include "AdmProgress.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "FbService.h"
 #include "IBSQL.h"
-#include "TermSignal.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,13 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -26,12 +32,62 @@ QString dbUpdInsert(const QString& path, const QString& insert) { return path.le
 
 std::filesystem::path dbUpdFsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
 
-// Copies without overwriting; the system error code (0 on success).
+// Copies without overwriting, in blocks, under a progress form whose bar
+// follows; the system error code (0 on success), ECANCELED when the form was
+// stopped. A copy that did not end is removed.
 int dbUpdCopy(const QString& from, const QString& to) {
-  std::error_code ec;
-  if (!std::filesystem::copy_file(dbUpdFsPath(from), dbUpdFsPath(to), std::filesystem::copy_options::none, ec))
-    return ec ? ec.value() : EEXIST;
-  return 0;
+  TfrmAdmProgress progress(QStringLiteral("Копирование %1 в %2").arg(from, to));
+  const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+  const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    const int code = errno;
+    ::close(in);
+    return code;
+  }
+  const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    return code;
+  }
+  progress.SetTotal(st.st_size);
+  std::vector<char> block(4 << 20);
+  qint64 done = 0;
+  int code = 0;
+  while (code == 0) {
+    if (progress.Stopped()) {
+      code = ECANCELED;
+      break;
+    }
+    const ssize_t n = ::read(in, block.data(), block.size());
+    if (n < 0) {
+      code = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t w = 0; w < n && code == 0;) {
+      const ssize_t k = ::write(out, block.data() + w, size_t(n - w));
+      if (k < 0)
+        code = errno;
+      else
+        w += k;
+    }
+    done += n;
+    progress.SetDone(done);
+    QCoreApplication::processEvents();
+  }
+  ::close(in);
+  if (::close(out) != 0 && code == 0) code = errno;
+  if (code != 0) ::unlink(dst.constData());
+  return code;
+}
+
+// The failure of a copy for the user: the stop, or the system error.
+QString dbUpdCopyError(int code, const QString& path) {
+  return code == ECANCELED ? QStringLiteral("Операция прервана пользователем")
+                           : QStringLiteral("Ошибка %1 при копировании файла БД: %2.").arg(code).arg(path);
 }
 
 // Renames when the target does not exist; the system error code.
@@ -70,13 +126,8 @@ bool TDBManager::CopyDBFile(const QString& suffix) {
     ShowErrorMsg(dbUpdExists(copy));
     return false;
   }
-  int code = 0;
-  {
-    TWaitCursor wait;
-    code = dbUpdCopy(FDatabaseFile, copy);
-  }
-  if (code != 0) {
-    ShowErrorMsg(QStringLiteral("Ошибка %1 при копировании файла БД: %2.").arg(code).arg(FDatabaseFile));
+  if (const int code = dbUpdCopy(FDatabaseFile, copy); code != 0) {
+    ShowErrorMsg(dbUpdCopyError(code, FDatabaseFile));
     return false;
   }
   return true;
@@ -132,17 +183,16 @@ bool TDBManager::Rollback(const QString& suffix) {
   } else if (QFileInfo::exists(back)) {
     ShowErrorMsg(dbUpdExists(back));
   } else {
+    // A stopped copy leaves the database file and its copy as they are.
     int code = 0;
     QString failed;
-    TWaitCursor wait;
     if ((code = dbUpdCopy(copy, back)) != 0)
       failed = copy;
     else if ((code = dbUpdRename(FDatabaseFile, err)) != 0)
       failed = FDatabaseFile;
     else if ((code = dbUpdRename(back, FDatabaseFile)) != 0)
       failed = back;
-    if (code != 0)
-      ShowErrorMsg(QStringLiteral("Ошибка %1 при копировании файла БД: %2.").arg(code).arg(failed));
+    if (code != 0) ShowErrorMsg(dbUpdCopyError(code, failed));
     ok = code == 0;
   }
   Log.ReplaceLine(line, ok ? QStringLiteral("  Откат  -  выполнено") : QStringLiteral("  Откат  -  ошибка:"));
@@ -235,33 +285,23 @@ bool TDBManager::RunUpdate(QString& outcome) {
 }
 
 namespace {
-// The tool was stopped because the system asked the program to end.
-constexpr int cToolStopped = -3;
-const QString cToolStoppedText = QStringLiteral("Операция прервана: система завершает программу");
-
 // A server tool of the Firebird folder with the operation's user and
-// password in its environment only; its exit code, -1 when it could not be
-// started, cToolStopped when the system's request to end stopped it.
+// password in its environment only, run under the progress form (its lines
+// shown, "Отмена" or the system's request stopping it); its exit code, -1
+// when it could not be started, TfrmAdmProgress::cStopped when stopped.
 // output: what it wrote.
-int dbArchTool(const QString& tool, const QStringList& args, const QString& user, const QString& password,
-               QByteArray& output) {
+int dbArchTool(TfrmAdmProgress& progress, const QString& tool, const QStringList& args, const QString& user,
+               const QString& password, QByteArray& output) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("ISC_USER"), user);
   env.insert(QStringLiteral("ISC_PASSWORD"), password);
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
+  output.clear();
   p.start(QDir(AdmVars().FirebirdDir).filePath(tool), args);
   if (!p.waitForStarted(30000)) return -1;
-  while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
-    if (TermSignalPending()) {
-      p.kill();
-      p.waitForFinished(5000);
-      return cToolStopped;
-    }
-  }
-  output = p.readAll();
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  return progress.RunProcess(p, output);
 }
 
 QString dbArchLastLines(const QByteArray& output) {
@@ -288,7 +328,6 @@ QStringList TDBManager::OwnBackupFiles() const {
 
 bool TDBManager::BackupDB(QString& error) {
   error.clear();
-  TWaitCursor wait;
   Disconnect();
   const QDir arch(AdmVars().DBArchCopyDir);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_hhmmss"));
@@ -298,25 +337,28 @@ bool TDBManager::BackupDB(QString& error) {
     return false;
   }
   const auto remote = [this](const QString& file) { return DatabaseName(FServer, FPort, file); };
+  TfrmAdmProgress progress(QStringLiteral("Архивация БД %1").arg(FDatabaseFile));
   QByteArray out;
-  int code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-b"), remote(FDatabaseFile), backup}, FUser, FPassword, out);
+  int code = dbArchTool(progress, QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-v"), remote(FDatabaseFile), backup},
+                        FUser, FPassword, out);
   if (code == -1) {
     error = QStringLiteral("Невозможно создать процесс!");
     return false;
   }
   if (code != 0) {
     QFile::remove(backup);
-    error = code == cToolStopped ? cToolStoppedText : dbArchLastLines(out);
+    error = code == TfrmAdmProgress::cStopped ? progress.StopText() : dbArchLastLines(out);
     return false;
   }
   // The check: the backup restores.
   const QString check = arch.filePath(QFileInfo(backup).completeBaseName() + QStringLiteral("_check.fdb"));
   QFile::remove(check);
-  code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-c"), backup, remote(check)}, FUser, FPassword, out);
+  code = dbArchTool(progress, QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-v"), backup, remote(check)}, FUser,
+                    FPassword, out);
   QFile::remove(check);
-  if (code == cToolStopped) {
+  if (code == TfrmAdmProgress::cStopped) {
     QFile::remove(backup);
-    error = cToolStoppedText;
+    error = progress.StopText();
     return false;
   }
   if (code != 0) {
@@ -334,7 +376,6 @@ bool TDBManager::BackupDB(QString& error) {
 
 bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString& suffixGiven) {
   error.clear();
-  TWaitCursor wait;
   Disconnect();
   const QString suffix =
       suffixGiven.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_hhmmss")) : suffixGiven;
@@ -342,10 +383,12 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   const QString restored = QStringLiteral("%1_OK%2.fdb").arg(base, suffix);
   const QString replaced = QStringLiteral("%1_ERR%2.fdb").arg(base, suffix);
   const QString report = QDir(QFileInfo(FDatabaseFile).path()).filePath(QStringLiteral("Data_Ok%1.txt").arg(suffix));
+  TfrmAdmProgress progress(QStringLiteral("Восстановление БД %1").arg(FDatabaseFile));
   QByteArray out;
-  const int code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-v"), backup,
-                                                        DatabaseName(FServer, FPort, restored)},
+  const int code = dbArchTool(progress, QStringLiteral("gbak"),
+                              {QStringLiteral("-c"), QStringLiteral("-v"), backup, DatabaseName(FServer, FPort, restored)},
                               FUser, FPassword, out);
+  progress.btnCancel->setEnabled(false);  // the files change places to the end
   {
     // The report of every run stays in the database folder.
     QFile f(report);
@@ -355,9 +398,9 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
     error = QStringLiteral("Невозможно создать процесс!");
     return false;
   }
-  if (code == cToolStopped) {
+  if (code == TfrmAdmProgress::cStopped) {
     QFile::remove(restored);
-    error = cToolStoppedText;
+    error = progress.StopText();
     return false;
   }
   if (code != 0) {
