@@ -6,6 +6,7 @@
 #include "AdmProgress.h"
 #include "AdmVars.h"
 #include "DMAdm.h"
+#include "DbConnect.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "FrameDBArchCopy.h"
@@ -84,7 +85,8 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
     ASSERT_TRUE(o.open(QIODevice::WriteOnly));
     o.write("x");
   }
-  ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (1, 'before')"});
+  ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (1, 'before')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
   f->btnCreate->click();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Архивация с проверкой прошла успешно!")));
   QStringList listed;
@@ -118,19 +120,43 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   const QDir dbDir(QFileInfo(DbPath()).path());
   EXPECT_TRUE(dbDir.entryList({base + "_OK_*.fdb", base + "_ERR_*.fdb"}).isEmpty());
   EXPECT_EQ(methodCount("after"), 1);
-  // Alone: the backup's rows come back, the replaced file stays as _ERR_.
+  // Alone: the files change places under a single-use shutdown (an ordinary
+  // user cannot attach then); the backup's rows come back, the database is
+  // online, the replaced file stays as _ERR_.
   Db()->Close();
   boxes.Clear();
+  bool swapRan = false, userRefused = false;
+  w.DBManager()->OnBeforeSwap = [&] {
+    swapRan = true;
+    TIBDatabase user;
+    user.SetDatabaseName(DbPath());
+    user.Params() = ConnectParams(QStringLiteral("IVANOV"));
+    try {
+      user.Open();
+      user.Close();
+    } catch (const std::exception&) {
+      userRefused = true;
+    }
+  };
   f->btnRestore->click();
-  EXPECT_EQ(boxes.Texts().back(), QStringLiteral("Восстановление БД прошло успешно!"));
+  w.DBManager()->OnBeforeSwap = nullptr;
+  EXPECT_EQ(boxes.Texts().back(), QStringLiteral("Восстановление БД прошло успешно!")) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(swapRan);
+  EXPECT_TRUE(userRefused);
+  {
+    TDBManager* m = w.DBManager();
+    m->SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+    EXPECT_EQ(m->ReadAccessMode(), 0);
+    m->EndOperation();
+  }
   Db()->Open();
   EXPECT_EQ(methodCount("before"), 1);
   EXPECT_EQ(methodCount("after"), 0);
   EXPECT_EQ(dbDir.entryList({base + "_ERR_??????_??????.fdb"}).size(), 1);
   EXPECT_EQ(dbDir.entryList({"Data_Ok_??????_??????.txt"}).size(), 2);  // the refused one left its report too
 
-  // Two restores with one time stamp: the second stops at the first rename
-  // and leaves its restored file.
+  // Two restores with one time stamp: the second stops at the first rename,
+  // removes its restored file and leaves the original online.
   Db()->Close();
   TDBManager* mgr = w.DBManager();
   mgr->SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
@@ -140,7 +166,18 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_FALSE(mgr->RestoreDB(a.filePath(backup), error, suffix));
   const QString stem = DbPath().left(DbPath().size() - 4);
   EXPECT_EQ(error, QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(stem + "_ERR" + suffix + ".fdb"));
-  EXPECT_TRUE(QFile::exists(stem + "_OK" + suffix + ".fdb"));
+  EXPECT_FALSE(QFile::exists(stem + "_OK" + suffix + ".fdb"));
+  EXPECT_EQ(mgr->ReadAccessMode(), 0);
+  // A truncated backup: gbak fails, no restored file is left.
+  {
+    QFile full(a.filePath(backup)), cut(a.filePath(QStringLiteral("cut.fbk")));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(full.read(full.size() / 2));
+  }
+  EXPECT_FALSE(mgr->RestoreDB(a.filePath(QStringLiteral("cut.fbk")), error, QStringLiteral("_991231_235958")));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(dbDir.entryList({base + "_OK_*"}).isEmpty()) << dbDir.entryList({base + "_OK_*"}).join(' ').toStdString();
+  QFile::remove(a.filePath(QStringLiteral("cut.fbk")));
   mgr->EndOperation();
   Db()->Open();
 

@@ -298,6 +298,8 @@ int dbArchTool(TfrmAdmProgress& progress, const QString& tool, const QStringList
   env.insert(QStringLiteral("ISC_PASSWORD"), password);
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
+  // No input: gbak asks for the next volume of a cut backup and would wait.
+  p.setStandardInputFile(QProcess::nullDevice());
   output.clear();
   p.start(QDir(AdmVars().FirebirdDir).filePath(tool), args);
   if (!p.waitForStarted(30000)) return -1;
@@ -394,20 +396,32 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
     QFile f(report);
     if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(out);
   }
-  if (code == -1) {
-    error = QStringLiteral("Невозможно создать процесс!");
-    return false;
-  }
-  if (code == TfrmAdmProgress::cStopped) {
+  // A failure removes what gbak made.
+  const auto fail = [&](const QString& text) {
     QFile::remove(restored);
-    error = progress.StopText();
+    error = text;
     return false;
+  };
+  if (code == -1) return fail(QStringLiteral("Невозможно создать процесс!"));
+  if (code == TfrmAdmProgress::cStopped) return fail(progress.StopText());
+  if (code != 0) return fail(dbArchLastLines(out));
+  // The restored file must open and carry a version.
+  {
+    const QString working = FDtMdAdm->IBDatabase.DatabaseName();
+    FDtMdAdm->IBDatabase.SetDatabaseName(DatabaseName(FServer, FPort, restored));
+    QString version, versionError;
+    try {
+      Connect();
+      FDtMdAdm->ReadDBVersion(version, versionError);
+    } catch (const std::exception& e) {
+      versionError = ExceptionMessage(e);
+    }
+    Disconnect();
+    FDtMdAdm->IBDatabase.SetDatabaseName(working);
+    if (!versionError.isEmpty()) return fail(QStringLiteral("Восстановленная БД не открывается: %1").arg(versionError));
   }
-  if (code != 0) {
-    error = dbArchLastLines(out);
-    return false;
-  }
-  // The files change places only while nobody works with the database: the
+  // The files change places only while nobody works with the database, and
+  // under a single-use shutdown so that nobody attaches in between: the
   // server would go on writing into the renamed file.
   int others = 0;
   try {
@@ -416,23 +430,49 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
     Disconnect();
   } catch (const std::exception& e) {
     Disconnect();
-    error = ExceptionMessage(e);
-    return false;
+    return fail(ExceptionMessage(e));
   }
-  if (others > 0) {
-    QFile::remove(restored);
-    error = QStringLiteral("Восстановление невозможно: с базой данных работают другие соединения!");
-    return false;
+  if (others > 0) return fail(QStringLiteral("Восстановление невозможно: с базой данных работают другие соединения!"));
+  TFbService svc = dbWizService(FServer, FPort, FUser, FPassword);
+  const auto online = [&svc](const QString& file) {
+    try {
+      svc.BringOnline(file);
+      return QString();
+    } catch (const std::exception& e) {
+      return ExceptionMessage(e);
+    }
+  };
+  try {
+    svc.ShutdownSingle(FDatabaseFile);
+  } catch (const std::exception& e) {
+    return fail(ExceptionMessage(e));
   }
-  if (dbUpdRename(FDatabaseFile, replaced) != 0) {
-    error = QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(replaced);
-    return false;
-  }
+  // After the shutdown a failure puts the original back and online.
+  const auto giveBack = [&](const QString& text) {
+    const QString onlineError = online(FDatabaseFile);
+    return fail(onlineError.isEmpty() ? text : text + QStringLiteral(" (") + onlineError + QLatin1Char(')'));
+  };
+  if (OnBeforeSwap) OnBeforeSwap();
+  if (dbUpdRename(FDatabaseFile, replaced) != 0)
+    return giveBack(QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(replaced));
   if (dbUpdRename(restored, FDatabaseFile) != 0) {
-    error = QStringLiteral("Ошибка при переименовании восстановленной БД в рабочую (%1)").arg(FDatabaseFile);
-    return false;
+    dbUpdRename(replaced, FDatabaseFile);
+    return giveBack(QStringLiteral("Ошибка при переименовании восстановленной БД в рабочую (%1)").arg(FDatabaseFile));
   }
-  return true;
+  // The replaced file online again (readable); the working path too, unless
+  // it is already (gbak leaves its file online).
+  error = online(replaced);
+  int mode = -1;
+  try {
+    mode = ReadAccessMode();
+  } catch (const std::exception&) {
+  }
+  if (mode != 0) {
+    const QString e = online(FDatabaseFile);
+    if (error.isEmpty()) error = e;
+  }
+  svc.Password.fill(QLatin1Char(' '));
+  return error.isEmpty();
 }
 
 void TDtMdAdm::PostCloseApplication() {

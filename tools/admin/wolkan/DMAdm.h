@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,10 +149,15 @@ public:
   bool BackupDB(QString& error);
   // The database file replaced by the one gbak -c restores from the backup
   // (<base>_OK<suffix>.fdb, report <db folder>/Data_Ok<suffix>.txt); the
-  // replaced file kept as <base>_ERR<suffix>.fdb. Only with no other user
-  // attachment. suffix: "_yymmdd_hhmmss" of now when empty. False with the
+  // replaced file kept as <base>_ERR<suffix>.fdb. The restored file must
+  // open and carry a version; the swap runs under a single-use shutdown with
+  // no other user attachment, both files online afterwards. Any failure
+  // after gbak removes the restored file; after the shutdown the original
+  // stays in place and online. suffix: "_yymmdd_hhmmss" of now when empty. False with the
   // error text.
   bool RestoreDB(const QString& backup, QString& error, const QString& suffix = QString());
+  // Runs in RestoreDB under the shutdown, just before the files change places (tests).
+  std::function<void()> OnBeforeSwap;
   // The *.fbk files of the archive-copy folder, by name.
   QStringList BackupFiles() const;
   // The backups this program made of the database: the archive-copy
