@@ -242,7 +242,7 @@ bool TDtMdCntrct::PrintCntrctDocs(int cntrctId) {
             if (FAppProcObj->GetMdExmDirUslIdSet(VarNull(), cntrctId, ids, err)) {
               gReportPrm.PrsSlId.Set(VarNull());
               gReportPrm.CntrctId.Set(cntrctId);
-              gReportPrm.UslIdSet.Set(ids.left(4096));
+              gReportPrm.UslIdSet.Set(ids);
               BrindleRunReport(FDtMdObj->Database(), 40, 0, QString());
             } else {
               ShowErrorMsg(err);

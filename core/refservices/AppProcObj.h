@@ -194,7 +194,9 @@ public:
   void GetPodrCd(int podrId, QString& podrCdJoin);
   int GetPodrIdByCd(const QString& podrCdJoin, int lpuId);
   // The header services of a medical-examination referral of a case (or,
-  // without one, of a contract) as "1, 2, 3"; False with errMsg on failure.
+  // without one, of a contract) as "1, 2, 3"; False with errMsg on failure,
+  // also when the list does not fit the report parameters whole
+  // ("Выбрано слишком много значений: Услуги").
   bool GetMdExmDirUslIdSet(const QVariant& prsSlId, const QVariant& cntrctId, QString& idSet, QString& errMsg);
 
   // The quick patient search: at most 25 patients whose name in force on

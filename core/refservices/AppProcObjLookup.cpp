@@ -9,6 +9,7 @@
 #include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "PlugInPrm.h"
 #include "PrsSearchConds.h"
 #include "VarUtils.h"
 
@@ -134,7 +135,10 @@ bool TAppProcObj::GetMdExmDirUslIdSet(const QVariant& prsSlId, const QVariant& c
       if (ids.IndexOf(id) < 0) ids.Add(id);
     }
     FQuery->Close();
-    idSet = StringsToText(ids, QLatin1Char(','));
+    // The list goes whole into the report parameters or not at all.
+    const QString text = StringsToText(ids, QLatin1Char(','));
+    CheckIdSetLen(text, decltype(TReportPrm::UslIdSet)::Capacity, QStringLiteral("Услуги"));
+    idSet = text;
     return true;
   } catch (const std::exception& e) {
     errMsg = ExceptionMessage(e);

@@ -215,6 +215,33 @@ TEST_F(CntrctPrnTest, NothingCheckedKeepsTheDialogAndMissingTemplatesGoOn) {
   EXPECT_EQ(Dm->IBqryCntrctItm->DataSource(), Dm->dSrcCntrct);
 }
 
+// A referral whose header services do not fit the report parameters whole is
+// refused, not cut inside an id: the box, and the referral report never gets
+// the list.
+TEST_F(CntrctPrnTest, ReferralWithTooManyServicesIsRefused) {
+  SavedCntrct();
+  // 900 header services: their id list is far longer than 4096 characters.
+  QStringList rows;
+  for (int id = 1000; id < 1900; ++id)
+    rows << QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
+                           "NDS_ID, USL_DT_BEG, USL_MDEXMDIR_HDR) VALUES (%1, '%1', '9.%1', 'Исследование', 'Исследование', "
+                           "1, 1, 5, '01.01.2020', 1)")
+                .arg(id)
+         << QStringLiteral("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (60, %1, 10)").arg(id);
+  ExecCommitted(rows);
+  gReportPrm.UslIdSet.Set(QStringLiteral("-"));
+  EXPECT_TRUE(PrintDocs(50, [](TfrmRepPrmCntrctDocPrint* d) {
+    TCheckListBox* box = d->frameChLstBox->chLstBox;
+    box->CheckAll(false);
+    for (int i = 0; i < box->Count(); ++i)
+      if (box->ItemText(i) == QStringLiteral("Направление на исследование")) box->SetChecked(i, true);
+    d->btnOk->click();
+  }));
+  EXPECT_EQ(Boxes->Texts(), QStringList("Выбрано слишком много значений: Услуги"));
+  EXPECT_EQ(gReportPrm.UslIdSet.Get(), QStringLiteral("-"));
+  EXPECT_TRUE(Shown.empty());
+}
+
 TEST_F(CntrctPrnTest, VariablesOfTheReport) {
   SavedCntrct();
   ExecCommitted({"UPDATE CONTRACT SET CNTRCT_DT_END = CNTRCT_DT_BEG, CNTRCT_SM = 1234.50 WHERE CNTRCT_ID = 50",
