@@ -113,8 +113,9 @@ public:
   // the text for the user. The log is appended to its file at the end.
   bool RunUpdate(QString& outcome);
   // Copies the database file to <archive folder>/<name without the last
-  // four characters><suffix><extension>; false (told) when that file exists
-  // or the copy fails.
+  // four characters><suffix><extension>, in blocks under the progress form;
+  // false (told) when that file exists or the copy fails or is stopped (no
+  // partial copy left).
   bool CopyDBFile(const QString& suffix);
   // Full validation through the service manager; false with the problems
   // logged.
@@ -145,7 +146,8 @@ public:
   // A backup by gbak -b into <archive folder>/<db name>_yymmdd_hhmmss.fbk,
   // checked by a test restore into a temporary file (deleted); then only the
   // newest DBArchCopyCnt of its own backups (OwnBackupFiles) are kept, any
-  // other file left alone. False with the error text.
+  // other file left alone. gbak runs under the progress form; a stop
+  // removes the partial backup. False with the error text.
   bool BackupDB(QString& error);
   // The database file replaced by the one gbak -c restores from the backup
   // (<base>_OK<suffix>.fdb, report <db folder>/Data_Ok<suffix>.txt); the
