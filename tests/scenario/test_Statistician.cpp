@@ -3,10 +3,14 @@
 #include "ClinicMonth.h"
 
 #include "AppType.h"
+#include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DllProc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "RepF12.h"
+#include "RepF12Rows.h"
+#include "RetireAge.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -14,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -100,4 +105,57 @@ TEST_F(ClinicMonthTest, StatisticianCalculatesTheRegistryThroughTheRegistryLibra
   EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Расчет реестра завершен, время: "))) << boxes[0].toStdString();
   EXPECT_EQ(boxes[1], QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"));
   EXPECT_EQ(Rows(ST_ROWS), BilledVisits());
+}
+
+// Form 12 of the month counts the visits the doctors entered: every visit of
+// the month has one disease diagnosis (first found), all patients are
+// adults, so the adults' "all diseases" row holds one count per visit, its
+// older-than-working-age row those of the patients past that age at the
+// visit, and the adults' patient table the patients seen. The visits just
+// outside the month stay out, the ones at 00:10 on the first and at 23:30
+// on the last day are in.
+TEST_F(ClinicMonthTest, StatisticianBuildsForm12OfTheVisitsEntered) {
+  EnterTheMonth();
+  TClientDataSet sel(QStringLiteral("clDSSel"));
+  auto rep = std::make_unique<TRepF12>(&sel, DtMdObj());
+  ASSERT_TRUE(rep->Build(cLpuId, false, QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("-1"), 3, false,
+                         QStringLiteral("-1"), false, QStringLiteral("-1"), QStringLiteral("1")))
+      << rep->ErrText.toStdString();
+  std::uint16_t retireMen = 0, retireWomen = 0;
+  GetRetireAgeByYear(2024, retireMen, retireWomen);
+  QMap<int, TClinicPatient> patients;
+  for (const TClinicPatient& p : ClinicPatients()) patients[p.No] = p;
+  int visits = 0, older = 0;
+  QSet<int> seen;
+  for (const TClinicVisit& v : ClinicVisits()) {
+    if (!v.InMonth()) continue;
+    const TClinicPatient& p = patients[v.Patient];
+    const QDate day = v.At.date();
+    const int age = day.year() - p.Birth.year() - (QDate(day.year(), p.Birth.month(), p.Birth.day()) > day ? 1 : 0);
+    ASSERT_GE(age, 18) << v.No;
+    ++visits;
+    older += age >= (p.Sex == QStringLiteral("Ж") ? retireWomen : retireMen);
+    seen << v.Patient;
+  }
+  const auto count = [&](const char* table, const char* row, const char* field) {
+    const bool found = *row ? sel.FindKey(QVariantList{QString::fromLatin1(table), F12RowKey(QString::fromLatin1(row))})
+                            : sel.Locate(QStringLiteral("SECTION_NMB"), QString::fromLatin1(table));
+    return found ? VarToStr(sel.FieldValue(QString::fromLatin1(field))) : QStringLiteral("?");
+  };
+  const struct {
+    const char *table, *row, *field;
+    int expected;
+  } cases[] = {
+      {"3000", "1.0", "CNT_4", visits},       {"3000", "1.0", "CNT_9", visits},
+      {"4000", "1.0", "CNT_4", older},        {"3002", "", "CNT_4", int(seen.size())},
+      {"3002", "", "CNT_5", int(seen.size())},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(count(c.table, c.row, c.field), QString::number(c.expected)) << c.table << " " << c.row << " " << c.field;
+  // No child nor teenager counted.
+  EXPECT_EQ(count("1000", "1.0", "CNT_4"), QString());
+  EXPECT_EQ(count("2000", "1.0", "CNT_4"), QString());
+  // The registry billed the same visits.
+  StatisticianCalculatesTheRegistry();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1"), QString::number(visits));
 }
