@@ -1,0 +1,144 @@
+// The paid-services desk: two patients' paid contracts entered through the
+// contract editor, each paid through the payment editor and its check
+// printed through the cash-register library over its emulated register;
+// the contract list then shows as paid what the checks took.
+#include "ClinicMonth.h"
+
+#include "CRMPrm.h"
+#include "ClientDataSet.h"
+#include "CntrctEdt.h"
+#include "CntrctPayEdt.h"
+#include "DMCntrct.h"
+#include "DllProc.h"
+#include "FieldAccess.h"
+#include "IBQuery.h"
+#include "ModalDriver.h"
+#include "MsgRecorder.h"
+#include "PlugInLaunch.h"
+#include "PrmPrintCheck.h"
+#include "UnGlbVar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A paid contract: the patient and the services with their quantities.
+struct TPaidContract {
+  int Patient;
+  std::vector<std::pair<const char*, int>> Items;
+};
+const TPaidContract cContracts[] = {{3, {{"1.100", 1}, {"1.101", 1}}}, {12, {{"1.102", 3}}}};
+constexpr double cPaidPrice = 1000;  // clinic.sql: every service at 1000 for the paid type
+constexpr int cPaid = 3;
+}  // namespace
+
+TEST_F(ClinicMonthTest, CashierTakesThePaymentsOfTwoPaidContracts) {
+  AdministratorSetsUpTheClinic();
+  RunClinicScript(Db(), QStringLiteral("cashier.sql"));
+  RegistrarsRegisterThePatients();
+  QTemporaryDir dir;
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  qputenv("CORVINA_CRM_EMULATOR", QFile::encodeName(dir.filePath(QStringLiteral("crm.json"))));
+  const TCRMPrm savedCrm = gCRMPrm;
+  gCRMPrm.DriverVersion = 1;
+  gCRMPrm.CRMDevId = 3;
+  const auto restore = qScopeGuard([&] {
+    gCRMPrm = savedCrm;
+    qunsetenv("CORVINA_CRM_EMULATOR");
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+  });
+  MsgRecorder boxes;
+  TDtMdCntrct dm(nullptr, DtMdObj());
+  double paidTotal = 0;
+  for (const TPaidContract& c : cContracts) {
+    SCOPED_TRACE(c.Patient);
+    // The contract with its services, through the editor.
+    bool saved = false;
+    OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* w) {
+      w->edPodrCd->setText(QStringLiteral("01"));
+      emit w->edPodrCd->editingFinished();
+      // The paid price list.
+      const int tpp = w->cmbBxTpp->findText(QStringLiteral("3, Платно"));
+      ASSERT_GE(tpp, 0);
+      w->cmbBxTpp->setCurrentIndex(tpp);
+      emit w->cmbBxTpp->activated(tpp);
+      TDataSet* itm = w->DtMd()->IBqryCntrctItmEdt;
+      for (const auto& [usl, qtty] : c.Items) {
+        itm->Append();
+        Fld(itm, "CNTRCTANNX_NMB")->SetValue(1);
+        Fld(itm, "USL_CD_JOIN")->SetAsString(QString::fromLatin1(usl));
+        Fld(itm, "CNTRCTITM_QTTY")->SetValue(qtty);
+        itm->Post();
+      }
+      w->btnOk->click();
+      saved = !w->isVisible();
+      if (!saved) w->reject();
+    });
+    ASSERT_EQ(ExecCntrctEdt(DtMdObj(), &dm, -1, 0, FPrsCd.value(c.Patient), cPaid, VarNull()), 1)
+        << boxes.Texts().join("\n").toStdString();
+    ASSERT_TRUE(saved);
+    const QString cntrct = Value(QStringLiteral("SELECT MAX(CNTRCT_ID) FROM CONTRACT WHERE PRS_ID = %1").arg(FPrsCd.value(c.Patient)));
+    const int annx = Value(QStringLiteral("SELECT CNTRCTANNX_ID FROM CONTRACTANNX WHERE CNTRCT_ID = %1").arg(cntrct)).toInt();
+    double sum = 0;
+    for (const auto& item : c.Items) sum += cPaidPrice * item.second;
+    // The payment of the whole annex: its composition formed, paid in one part.
+    dm.SetPayAnnxId(annx);
+    ASSERT_TRUE(dm.OpenCntrctPayEdt(-1));
+    dm.IBqryCntrctPayEdt->Insert();
+    Fld(dm.IBqryCntrctPayEdt, "CHECKTP_ID")->SetValue(1);
+    {
+      TfrmCntrctPayEdt pay;
+      pay.SetDtMdObj(DtMdObj());
+      pay.SetDtMdCntrct(&dm);
+      pay.SetEdtMode(0);
+      pay.show();
+      pay.btnItmCreate->click();
+      EXPECT_EQ(pay.edSmUsl->text().toDouble(), sum);
+      // Paid in cash, the whole rest.
+      OnModal<TfrmCntrctPaySmEdt>([](TfrmCntrctPaySmEdt* d) {
+        d->cmbBxPyMode->setCurrentIndex(1);
+        d->btnOk->click();
+      });
+      pay.btnSmIns->click();
+      // The patient hands over 500 more than due and gets it back.
+      pay.edSmCash->setFocus();
+      pay.edSmCash->setText(QString::number(sum + 500));
+      emit pay.edSmCash->editingFinished();
+      EXPECT_EQ(pay.edSmDeliv->text().toDouble(), 500);
+      pay.btnOk->click();
+      ASSERT_EQ(pay.result(), QDialog::Accepted) << boxes.Texts().join("\n").toStdString();
+    }
+    // Its check through the cash register.
+    const int payId = Value(QStringLiteral("SELECT MAX(CNTRCTPY_ID) FROM CONTRACTPAY WHERE CNTRCTANNX_ID = %1").arg(annx)).toInt();
+    ASSERT_TRUE(dm.OpenCntrctPayEdt(payId));
+    OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+    ASSERT_TRUE(dm.PrintCntrctPayCheck(true)) << boxes.Texts().join("\n").toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = %1").arg(payId)), "0");
+    paidTotal += sum;
+  }
+  // The contract list: each contract paid what its check took, in all what the checks took.
+  dm.SetCntrctTp(cPaid);
+  dm.BuildCntrctFltr();
+  const int n = dm.GetCntrctCount();
+  EXPECT_EQ(n, 2);
+  dm.BuildPageList(n);
+  TClientDataSet* list = dm.OpenCntrctPage(1);
+  ASSERT_NE(list, nullptr) << dm.LastError().toStdString();
+  QStringList listed, paid;
+  for (list->First(); !list->Eof(); list->Next())
+    listed << QStringLiteral("%1,%2,%3").arg(Fld(list, "CNTRCT_ID")->AsInteger()).arg(Fld(list, "CNTRCT_SM")->AsFloat()).arg(Fld(list, "CNTRCT_SM_DB")->AsFloat());
+  listed.sort();
+  for (const QString& r : Rows("SELECT A.CNTRCT_ID, SUM(I.CNTRCTITM_PRICE * I.CNTRCTITM_QTTY), (SELECT SUM(S.CNTRCTPYSI_SM) FROM "
+                               "CONTRACTPAY P JOIN CONTRACTANNX A2 ON A2.CNTRCTANNX_ID = P.CNTRCTANNX_ID JOIN CONTRACTPAYSMITM S "
+                               "ON S.CNTRCTPY_ID = P.CNTRCTPY_ID WHERE A2.CNTRCT_ID = A.CNTRCT_ID AND P.CNTRCTPY_RSLT_CD = 0) "
+                               "FROM CONTRACTANNX A JOIN CONTRACTITM I ON I.CNTRCTANNX_ID = A.CNTRCTANNX_ID GROUP BY 1 ORDER BY 1"))
+    paid << QStringLiteral("%1,%2,%3").arg(r.section(',', 0, 0)).arg(r.section(',', 1, 1).toDouble()).arg(r.section(',', 2, 2).toDouble());
+  paid.sort();
+  EXPECT_EQ(listed, paid);
+  EXPECT_EQ(Value("SELECT SUM(CNTRCTPYSI_SM) FROM CONTRACTPAYSMITM").toDouble(), paidTotal);
+}
