@@ -213,53 +213,56 @@ void ClinicMonthTest::RegistrarsRecordTheEndedPolicies() {
 }
 
 void ClinicMonthTest::DoctorsRecordTheVisits() {
+  for (const TClinicVisit& v : ClinicVisits()) DoctorRecordsTheVisit(v);
+}
+
+void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId) {
   QWidget owner;
-  for (const TClinicVisit& v : ClinicVisits()) {
-    SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
-    TPrmPrsVisEdt prm;
-    prm.PrsId = FPrsCd.value(v.Patient);
-    prm.OnDate = v.At.date();
-    prm.VisMdId = -1;
-    prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = prm.SrcKind = 0;  // a new visit
-    prm.UslInsEnabled = prm.TppEnabled = prm.UslCdEnabled = true;
-    MsgRecorder shown(true);
-    QPointer<TfrmPersVisEdt> form = ShowPersVisEdt(&owner, prm);
-    ASSERT_FALSE(form.isNull());
-    TDtMdPersVisEdt* dm = form->DtMdPersVisEdt();
-    const auto set = [](TClientDataSet* ds, const char* name, const QVariant& value) {
-      if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
-      ds->FieldByName(QLatin1String(name))->SetValue(value);
-    };
-    TClientDataSet* vis = dm->clDSVisMed();
-    set(vis, "VIS_DT", v.At);
-    set(vis, "PODR_CD_JOIN", QStringLiteral("0%1").arg(v.Department));
-    set(vis, "MDPRSSET_ID", v.StaffSet);
-    set(vis, "PRFMD_ID", v.Department == 1 ? 97 : 112);
-    set(vis, "RSLTOBR_ID", 301);
-    set(vis, "ISHDZAB_ID", 302);
-    set(vis, "MDHLPFRM_ID", 3);
-    set(vis, "VISGL_CD", 1);
-    vis->Post();
-    TClientDataSet* usl = dm->clDSVisUsl();
-    // The editor opens a new visit on an empty service row.
-    if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
-    set(usl, "USL_CD_JOIN", v.Service);
-    set(usl, "TPP_ID", int(cOms));
-    set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
-    usl->Post();
-    TClientDataSet* ds = dm->clDSVisDgns();
-    if (!VarIsClear(ds->FieldByName(QStringLiteral("DSUN_CD"))->Value()) || ds->RecordCount() > 0) ds->Append();
-    set(ds, "DSUN_CD", QString(v.Diagnosis).remove(QLatin1Char('.')));
-    set(ds, "DSTP_CD", 1);
-    set(ds, "DSCH_CD", 1);
-    ds->Post();
-    form->btnApplyAndClose->click();
-    QApplication::processEvents();
-    // Saved without a question and closed.
-    EXPECT_TRUE(shown.Texts().isEmpty()) << shown.Texts().join(" | ").toStdString();
-    EXPECT_TRUE(form.isNull() || !form->isVisible());
-    delete form.data();
-  }
+  SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
+  TPrmPrsVisEdt prm;
+  prm.PrsId = FPrsCd.value(v.Patient);
+  prm.OnDate = v.At.date();
+  prm.VisMdId = -1;
+  if (prsSlId.isValid()) prm.PrsSlId = prsSlId;
+  prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = prm.SrcKind = 0;  // a new visit
+  prm.UslInsEnabled = prm.TppEnabled = prm.UslCdEnabled = true;
+  MsgRecorder shown(true);
+  QPointer<TfrmPersVisEdt> form = ShowPersVisEdt(&owner, prm);
+  ASSERT_FALSE(form.isNull());
+  TDtMdPersVisEdt* dm = form->DtMdPersVisEdt();
+  const auto set = [](TClientDataSet* ds, const char* name, const QVariant& value) {
+    if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
+    ds->FieldByName(QLatin1String(name))->SetValue(value);
+  };
+  TClientDataSet* vis = dm->clDSVisMed();
+  set(vis, "VIS_DT", v.At);
+  set(vis, "PODR_CD_JOIN", QStringLiteral("0%1").arg(v.Department));
+  set(vis, "MDPRSSET_ID", v.StaffSet);
+  set(vis, "PRFMD_ID", v.Department == 1 ? 97 : 112);
+  set(vis, "RSLTOBR_ID", 301);
+  set(vis, "ISHDZAB_ID", 302);
+  set(vis, "MDHLPFRM_ID", 3);
+  set(vis, "VISGL_CD", 1);
+  vis->Post();
+  TClientDataSet* usl = dm->clDSVisUsl();
+  // The editor opens a new visit on an empty service row.
+  if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
+  set(usl, "USL_CD_JOIN", v.Service);
+  set(usl, "TPP_ID", int(cOms));
+  set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
+  usl->Post();
+  TClientDataSet* ds = dm->clDSVisDgns();
+  if (!VarIsClear(ds->FieldByName(QStringLiteral("DSUN_CD"))->Value()) || ds->RecordCount() > 0) ds->Append();
+  set(ds, "DSUN_CD", QString(v.Diagnosis).remove(QLatin1Char('.')));
+  set(ds, "DSTP_CD", 1);
+  set(ds, "DSCH_CD", 1);
+  ds->Post();
+  form->btnApplyAndClose->click();
+  QApplication::processEvents();
+  // Saved without a question and closed.
+  EXPECT_TRUE(shown.Texts().isEmpty()) << shown.Texts().join(" | ").toStdString();
+  EXPECT_TRUE(form.isNull() || !form->isVisible());
+  delete form.data();
 }
 
 void ClinicMonthTest::StatisticianCalculatesTheRegistry() {

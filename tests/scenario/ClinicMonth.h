@@ -101,6 +101,8 @@ protected:
   // ---- the doctors ----
   // Every visit of visits.csv through the visit editor.
   void DoctorsRecordTheVisits();
+  // One visit through the visit editor, in the case when one is given.
+  void DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId = QVariant());
   // The month as entered by all of them, in that order.
   void EnterTheMonth() {
     AdministratorSetsUpTheClinic();

@@ -19,3 +19,91 @@ TEST_F(ClinicMonthTest, DoctorsRecordTheVisitsOfTheMonth) {
   EXPECT_EQ(Rows("SELECT VIS_DT FROM VISITMED WHERE CAST(VIS_DT AS TIME) IN ('00:10', '23:30') ORDER BY 1"),
             (QStringList{"29.02.2024 23:30:00", "01.03.2024 00:10:00", "31.03.2024 23:30:00", "01.04.2024 00:10:00"}));
 }
+
+namespace {
+// A case of the month: the patient, its visits (day and time, service,
+// diagnosis; the therapists' department and staff set 1).
+struct TClinicCase {
+  int Patient;
+  std::vector<std::tuple<const char*, const char*, const char*>> Visits;
+};
+const TClinicCase cCases[] = {
+    {5, {{"04.03.2024 09:00", "1.100", "J20.9"}, {"11.03.2024 09:20", "1.101", "J20.9"}, {"18.03.2024 10:00", "1.101", "J20.9"}}},
+    {9, {{"12.03.2024 11:00", "1.100", "M54.5"}, {"26.03.2024 11:30", "1.101", "M54.5"}}},
+    {17, {{"20.03.2024 14:00", "1.100", "I10"}, {"31.03.2024 23:30", "1.101", "I10"}}},
+};
+}  // namespace
+
+#include "DMPersSluchEdt.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "PersSluchEdt.h"
+#include "UnPerson.h"
+#include "UnPersSluch.h"
+
+// Three cases opened through the case editor, their visits entered in them
+// through the visit editor, and each closed through the case editor on its
+// last visit's day.
+TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
+  AdministratorSetsUpTheClinic();
+  RunClinicScript(Db(), QStringLiteral("cases.sql"));
+  RegistrarsRegisterThePatients();
+  MsgRecorder boxes;
+  // The case editor as the cases window runs it: on the patient, the case
+  // (-1 a new one) opened, its values entered, OK.
+  const auto edit = [&](int prsSlId, int prsCd, const std::function<void(TIBQuery*)>& enter) {
+    TfrmPersSluchEdt f(nullptr, DtMdObj());
+    f.DoCreate();
+    TDtMdPersSluchEdt* dm = f.DtMd();
+    dm->Person()->SetId(prsCd);
+    EXPECT_TRUE(dm->Person()->LoadOnDate(QDate(2024, 3, 31)));
+    dm->PrsSl()->SetId(prsSlId);
+    if (prsSlId == -1) dm->PrsSl()->SetPrsCd(prsCd);
+    EXPECT_NE(dm->OpenPrsSl(prsSlId), nullptr) << dm->LastError().toStdString();
+    f.show();
+    TIBQuery* row = dm->IBqryPrsSlEdt;
+    if (row->State() == dsBrowse) row->Edit();
+    enter(row);
+    f.actOkExecute();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << boxes.Texts().join(" | ").toStdString();
+    return dm->PrsSl()->Id();
+  };
+  int no = 1000;
+  for (const TClinicCase& c : cCases) {
+    SCOPED_TRACE(c.Patient);
+    const int prsCd = FPrsCd.value(c.Patient);
+    const QDateTime first = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.front())), QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QDateTime last = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.back())), QStringLiteral("dd.MM.yyyy HH:mm"));
+    const int id = edit(-1, prsCd, [&](TIBQuery* r) {
+      r->FieldByName(QStringLiteral("TPP_CD"))->SetValue(int(cOms));
+      r->FieldByName(QStringLiteral("USL_CD_JOIN"))->SetValue(QStringLiteral("1.110"));
+      r->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->SetValue(first.date());
+      r->FieldByName(QStringLiteral("PODR_ID"))->SetValue(1);
+      r->FieldByName(QStringLiteral("DOCTSPC_ID_CREATE"))->SetValue(11);
+    });
+    ASSERT_GT(id, 0);
+    for (const auto& [at, usl, ds] : c.Visits) {
+      TClinicVisit v;
+      v.No = ++no;
+      v.Patient = c.Patient;
+      v.At = QDateTime::fromString(QString::fromLatin1(at), QStringLiteral("dd.MM.yyyy HH:mm"));
+      v.StaffSet = 1;
+      v.Department = 1;
+      v.Service = QString::fromLatin1(usl);
+      v.Diagnosis = QString::fromLatin1(ds);
+      DoctorRecordsTheVisit(v, id);
+    }
+    edit(id, prsCd, [&](TIBQuery* r) {
+      r->FieldByName(QStringLiteral("PRSSL_DT_END"))->SetValue(last.date());
+    });
+    // The case holds its visits, from its first to its last day, closed.
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(DISTINCT V.VISMD_CD) || '|' || CAST(MIN(V.VIS_DT) AS DATE) || '|' || "
+                                   "CAST(MAX(V.VIS_DT) AS DATE) FROM VISITUSL U JOIN VISITMED V ON V.VISMD_CD = U.VISMD_CD "
+                                   "WHERE U.PRSSL_ID = %1")
+                      .arg(id)),
+              QStringLiteral("%1|%2|%3").arg(c.Visits.size()).arg(first.date().toString(Qt::ISODate), last.date().toString(Qt::ISODate)));
+    EXPECT_EQ(Value(QStringLiteral("SELECT PRSSL_DT_BEG || '|' || PRSSL_DT_END || '|' || USL_CD FROM PERSSLUCH WHERE PRSSL_ID = %1").arg(id)),
+              QStringLiteral("%1|%2|110").arg(first.date().toString(Qt::ISODate), last.date().toString(Qt::ISODate)));
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCH"), QStringLiteral("3"));
+}
