@@ -19,3 +19,69 @@ TEST_F(ClinicMonthTest, RegistrarsRegisterThePatients) {
   RegistrarsRecordTheEndedPolicies();
   EXPECT_EQ(Rows(onTheDay), (QStringList{"1025,1", "1026,0"}));
 }
+
+#include "DMPers.h"
+#include "GarvioProc.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "PersEdt.h"
+#include "UnPerson.h"
+#include "UnGlbVar.h"
+
+#include <QLineEdit>
+#include <QComboBox>
+#include <QScopeGuard>
+
+// Three of the patients registered through the patient card, typed into its
+// head boxes (names, birth date, SNILS, sex): the card stores them as the
+// scripted registration of the other steps does.
+TEST_F(ClinicMonthTest, RegistrarsRegisterPatientsThroughTheCard) {
+  AdministratorSetsUpTheClinic();
+  GarvioIntfCreate(&CREATEGARVIOINTF, Db());
+  ASSERT_TRUE(gGarvioIntf);
+  const auto release = qScopeGuard([] { GarvioIntfRelease(); });
+  MsgRecorder boxes;
+  TDtMdPers dm(nullptr, DtMdObj());
+  QList<int> byCard;
+  const QList<TClinicPatient> patients = ClinicPatients().mid(0, 3);
+  for (const TClinicPatient& p : patients) {
+    SCOPED_TRACE(p.No);
+    // A fresh patient object, as the patients window starts a new patient.
+    dm.Person->Clear();
+    dm.Person->SetId(-1);
+    ASSERT_NE(dm.OpenPrsEdt(-1), nullptr);
+    dm.IBqryPersEdt->Insert();
+    dm.Person->SetDataSetState(dssInsert);
+    std::unique_ptr<TfrmPersEdt> card(TFormBase::CreateObj<TfrmPersEdt>(nullptr, DtMdObj()));
+    card->SetDtMdPers(&dm);
+    card->SetEdtMode(0);
+    card->show();
+    card->dbEdEhPrsSurname->setText(p.Surname);
+    card->edPrsName->setText(p.Name);
+    card->edPrsPatronymic->setText(p.Patronymic);
+    card->mEdPrsDtBith->setText(p.Birth.toString(QStringLiteral("dd.MM.yyyy")));
+    card->mEdPrsSNILS->setText(p.Snils);
+    const int sex = card->cmbBxPrsSex->findText(p.Sex);
+    ASSERT_GE(sex, 0);
+    card->cmbBxPrsSex->setCurrentIndex(sex);
+    emit card->cmbBxPrsSex->activated(sex);
+    card->actOk->trigger();
+    EXPECT_EQ(card->result(), QDialog::Accepted) << boxes.Texts().join(" | ").toStdString();
+    byCard << dm.Person->Id();
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
+  RegistrarsRegisterThePatients();
+  const auto stored = [this](const QString& ids) {
+    return Rows(QStringLiteral("SELECT H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, P.PRS_DT_BITH, P.PRS_SNILS, "
+                               "P.PRS_ANONIM, P.PRS_IMMATURE FROM PERSON P JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD WHERE "
+                               "P.PRS_CD IN (%1) ORDER BY P.PRS_DT_BITH")
+                    .arg(ids));
+  };
+  QStringList cardIds, scriptIds;
+  for (int i = 0; i < patients.size(); ++i) {
+    cardIds << QString::number(byCard[i]);
+    scriptIds << QString::number(FPrsCd.value(patients[i].No));
+  }
+  EXPECT_EQ(stored(cardIds.join(',')).size(), 3);
+  EXPECT_EQ(stored(cardIds.join(',')), stored(scriptIds.join(',')));
+}
