@@ -5,6 +5,7 @@
 #include "AppType.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DMVantrel.h"
 #include "DllProc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
@@ -158,4 +159,33 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm12OfTheVisitsEntered) {
   // The registry billed the same visits.
   StatisticianCalculatesTheRegistry();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1"), QString::number(visits));
+}
+
+// Form 039 of the month, doctor by doctor, counts the visits each doctor
+// entered (the main member of the visit's staff set): all of them in the
+// clinic, all of them for a disease (goal 1), those of patients of 60 and
+// over, and all of them paid by the compulsory insurance.
+TEST_F(ClinicMonthTest, StatisticianBuildsForm039OfTheVisitsEntered) {
+  EnterTheMonth();
+  gGlbVar->VisglCdZabolSet = QStringLiteral("1");
+  QMap<int, TClinicPatient> patients;
+  for (const TClinicPatient& p : ClinicPatients()) patients[p.No] = p;
+  TDtMdVantrel vantrel(nullptr, DtMdObj());
+  for (int doct = 1; doct <= 4; ++doct) {
+    int visits = 0, aged60 = 0;
+    for (const TClinicVisit& v : ClinicVisits()) {
+      if (!v.InMonth() || v.StaffSet != doct) continue;
+      const QDate birth = patients[v.Patient].Birth, day = v.At.date();
+      ++visits;
+      aged60 += day.year() - birth.year() - (QDate(day.year(), birth.month(), birth.day()) > day ? 1 : 0) >= 60;
+    }
+    QVariantList counts;
+    ASSERT_TRUE(vantrel.CalcVisMdCnt(cLpuId, doct, QDate(2024, 3, 1), QDate(2024, 3, 31), -1, vantrel.ErrText, counts))
+        << vantrel.ErrText.toStdString();
+    EXPECT_GT(visits, 0) << doct;
+    // Slots: 0 in the clinic, 3 aged 60 and over, 4 for a disease, 15 compulsory insurance.
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(counts[0].toInt()).arg(counts[3].toInt()).arg(counts[4].toInt()).arg(counts[15].toInt()),
+              QStringLiteral("%1|%2|%1|%1").arg(visits).arg(aged60))
+        << doct;
+  }
 }
