@@ -10,6 +10,7 @@
 #include "OssidPrm.h"
 #include "OssidProc.h"
 #include "RepF12.h"
+#include "RepFMPP.h"
 #include "RepF12Rows.h"
 #include "RetireAge.h"
 #include "UnGlbVar.h"
@@ -188,4 +189,33 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm039OfTheVisitsEntered) {
               QStringLiteral("%1|%2|%1|%1").arg(visits).arg(aged60))
         << doct;
   }
+}
+
+// The FMPP report of the month's registry: its out-patient total holds the
+// registry's sum and one visit outside a case per registry row, and the
+// rows of the two profiles (therapy 97 in row 27, surgery 112 in row 33)
+// those of their registry rows; no other row is reached.
+TEST_F(ClinicMonthTest, StatisticianBuildsTheFmppReportOfTheRegistry) {
+  EnterTheMonth();
+  StatisticianCalculatesTheRegistry();
+  TRepFMPPApp app(DtMdObj(), {"RepFileName=", QStringLiteral("LPUId=%1").arg(cLpuId), QStringLiteral("OssidHdIdBeg=%1").arg(cHdMonth),
+                              QStringLiteral("OssidHdIdEnd=%1").arg(cHdMonth), QStringLiteral("TppId=%1").arg(cOms),
+                              "PrmOssidAccTpChecked=0", "OssidAccTpId=-1"});
+  ASSERT_NE(app.BuildDataSet(), nullptr);
+  TClientDataSet& ds = *app.clDSSel;
+  // The rows with a sum, as "row:sum|visits outside a case".
+  QStringList rows;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    const double sum = ds.FieldValue(QStringLiteral("CNT_07")).toDouble();
+    if (sum != 0)
+      rows << QStringLiteral("%1:%2|%3")
+                  .arg(VarToStr(ds.FieldValue(QStringLiteral("STR_NMB"))), QString::number(sum, 'f', 2),
+                       VarToStr(ds.FieldValue(QStringLiteral("CNT_11"))));
+  }
+  const auto registry = [this](const char* cond) {
+    return Value(QStringLiteral("SELECT CAST(SUM(USL_SM) AS NUMERIC(18, 2)) || '|' || COUNT(*) FROM REESTR WHERE "
+                                "OSSIDHDITM_ID = 1 AND %1")
+                     .arg(QLatin1String(cond)));
+  };
+  EXPECT_EQ(rows, (QStringList{"27:" + registry("PRFMD_ID = 97"), "33:" + registry("PRFMD_ID = 112"), "41:" + registry("1 = 1")}));
 }
