@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMVantrel.h"
+#include "DTools2Date.h"
 #include "DllProc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
@@ -133,7 +134,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm12OfTheVisitsEntered) {
     if (!v.InMonth()) continue;
     const TClinicPatient& p = patients[v.Patient];
     const QDate day = v.At.date();
-    const int age = day.year() - p.Birth.year() - (QDate(day.year(), p.Birth.month(), p.Birth.day()) > day ? 1 : 0);
+    const int age = FullYears(p.Birth, day);
     ASSERT_GE(age, 18) << v.No;
     ++visits;
     older += age >= (p.Sex == QStringLiteral("Ж") ? retireWomen : retireMen);
@@ -176,9 +177,8 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm039OfTheVisitsEntered) {
     int visits = 0, aged60 = 0;
     for (const TClinicVisit& v : ClinicVisits()) {
       if (!v.InMonth() || v.StaffSet != doct) continue;
-      const QDate birth = patients[v.Patient].Birth, day = v.At.date();
       ++visits;
-      aged60 += day.year() - birth.year() - (QDate(day.year(), birth.month(), birth.day()) > day ? 1 : 0) >= 60;
+      aged60 += FullYears(patients[v.Patient].Birth, v.At.date()) >= 60;
     }
     QVariantList counts;
     ASSERT_TRUE(vantrel.CalcVisMdCnt(cLpuId, doct, QDate(2024, 3, 1), QDate(2024, 3, 31), -1, vantrel.ErrText, counts))
