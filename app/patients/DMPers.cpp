@@ -63,7 +63,7 @@ QString PersEdtSql() {
   for (const char* c : cPersCols) cols << QStringLiteral("Prs.") + QLatin1String(c);
   cols << AddrColumns("Prs.")
        << "CAST(NULL AS VARCHAR(240)) AS PRS_ADDR_HINT_REG" << "Prs.GRPZD_ID" << "Prs.GRPZD_DT"
-       << "CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) AS PRS_AGE"
+       << "CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) AS PRS_AGE" << RowVersionColumn("Prs", "PRS_REC_VERSION")
        << "Prvlg.PRVLG_CD" << "Prvlg.PRVLG_NAME" << "PrsPrvlg.PRSPRVLG_SER" << "PrsPrvlg.PRSPRVLG_NMB"
        << "PrsPrvlg.PRSPRVLG_DT_BEG" << "PrsPrvlg.PRSPRVLG_DT_END" << "DcmPrs.DCMPRS_NAME"
        << "DcmPrs.DCMPRS_PATTERN_SER" << "DcmPrs.DCMPRS_PATTERN_NMB" << "PrsScSt.PRSSCST_SER"
@@ -100,10 +100,12 @@ QString InsertSql(const QString& table, const QStringList& cols) {
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), params.join(", "));
 }
 
-QString ModifySql(const QString& table, const QStringList& cols, const QString& key) {
+// The update refuses a row another workstation changed since it was read.
+QString ModifySql(const QString& table, const QStringList& cols, const QString& key, const QString& version) {
   QStringList sets;
   for (const QString& c : cols) sets << c + " = :" + c;
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(table, sets.join(", "), key);
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3 AND %4")
+      .arg(table, sets.join(", "), key, RowVersionCondition(version));
 }
 
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
@@ -195,7 +197,7 @@ void TDtMdPers::SetupPersEdt() {
   IBqryPersEdt = NewQuery(QStringLiteral("IBqryPersEdt"), PersEdtSql());
   QStringList cols = WrittenColumns();
   IBupdPers = NewUpdate(IBqryPersEdt, InsertSql("PERSON", QStringList{"PRS_CD"} + cols),
-                        ModifySql("PERSON", cols, "PRS_CD"), QString());
+                        ModifySql("PERSON", cols, "PRS_CD", "PRS_REC_VERSION"), QString());
   dSrcPersEdt = new TDataSource(IBqryPersEdt);
   dSrcPersEdt->AutoEdit = false;
   // Moves and reloads refresh the labels; of the changed values only the addresses' own do.

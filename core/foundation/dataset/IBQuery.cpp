@@ -262,6 +262,19 @@ void TIBCustomDataSet::FetchBeforeCursorEnd() {
   }
 }
 
+namespace {
+const QString cRecordVersion = QStringLiteral("RDB$RECORD_VERSION");
+}  // namespace
+
+const QString cRowChangedByAnother = QStringLiteral("Запись изменена или удалена другим пользователем\n"
+                                                    "(Обновите данные и повторите изменение)");
+
+QString RowVersionColumn(const QString& alias, const QString& column) {
+  return QStringLiteral("%1%2 AS %3").arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), cRecordVersion, column);
+}
+
+QString RowVersionCondition(const QString& column) { return QStringLiteral("%1 = :OLD_%2").arg(cRecordVersion, column); }
+
 void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
   if (s->SQL().trimmed().isEmpty())
     throw EDatabaseError(QStringLiteral("Набор данных %1: не задан текст запроса изменения данных").arg(Name()));
@@ -276,7 +289,9 @@ void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
     p.SetAsVariant(old ? f->OldValue() : f->Value());
   }
   s->ExecQuery();
+  const bool changedMeanwhile = s->SQL().contains(cRecordVersion, Qt::CaseInsensitive) && s->RowsAffected() == 0;
   s->Close();
+  if (changedMeanwhile) throw EDatabaseError(cRowChangedByAnother);
 }
 
 void TIBCustomDataSet::RefreshRow(TIBSQL* s) {

@@ -150,6 +150,14 @@ private:
   TIBSQL *FInsert, *FModify, *FDelete, *FRefresh;
 };
 
+// A row written back only if no one changed it since it was read: the SELECT
+// reads the row's version (the server's RDB$RECORD_VERSION, the transaction
+// that wrote it) into a column, and the UPDATE or DELETE adds the condition.
+// Such a statement that changes no row raises cRowChangedByAnother.
+QString RowVersionColumn(const QString& alias, const QString& column);  // "[alias.]RDB$RECORD_VERSION AS column"
+QString RowVersionCondition(const QString& column);                     // "RDB$RECORD_VERSION = :OLD_column"
+extern const QString cRowChangedByAnother;
+
 class TIBUpdateSQL : public QObject {
 public:
   explicit TIBUpdateSQL(QObject* owner = nullptr);

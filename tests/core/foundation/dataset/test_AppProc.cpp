@@ -4,10 +4,10 @@
 #include "DMObj.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
-#include "FbTestServer.h"
 #include "IBSQL.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "ServerPair.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,45 +93,30 @@ class DocNmbServerTest : public DocNmbTest {
 protected:
   void SetUp() override {
     DocNmbTest::SetUp();
-    ASSERT_TRUE(FTmp.isValid());
     QString error;
-    ASSERT_TRUE(Server.Start(FTmp.path(), error)) << "No Firebird server could be started on 127.0.0.1: "
-                                                  << error.toStdString();
-    Entry = Server.ServeCopy(DbTest::TemplatePath());
-    ASSERT_FALSE(Entry.isEmpty());
-    Db()->Close();
-    Db()->SetDatabaseName(Entry);
-    Db()->Params() = ConnectParams(QStringLiteral("SYSDBA"), Server.Password);
-    Db()->Open();
-    B = std::make_unique<TIBDatabase>();
-    B->SetDatabaseName(Entry);
-    B->Params() = ConnectParams(QStringLiteral("SYSDBA"), Server.Password);
-    B->Open();
-    ObjB = std::make_unique<TDtMdObj>(nullptr, B.get());
+    ASSERT_TRUE(Pair.Start(Db(), DbPath(), error)) << "No Firebird server could be started on 127.0.0.1: "
+                                                   << error.toStdString();
+    ObjB = Pair.ObjB();
+    B = Pair.B();
   }
   void TearDown() override {
     TIBSQL::SetExecObserver({});
-    ObjB.reset();
-    B.reset();
-    if (Server.Started()) Db()->Close();
-    Server.Stop();
+    Pair.Stop();
     DocNmbTest::TearDown();
   }
   // Calls onTake(attempt) before each of B's counter statements, 1 first.
   void OnCounterStatementOfB(std::function<void(int)> onTake) {
     TIBSQL::SetExecObserver([this, onTake, attempt = 0](const TIBSQL& q) mutable {
-      if (q.Database() == B.get() && q.SQL().startsWith(QStringLiteral("UPDATE DOCNMB"))) onTake(++attempt);
+      if (q.Database() == B && q.SQL().startsWith(QStringLiteral("UPDATE DOCNMB"))) onTake(++attempt);
     });
   }
   int Last() {
     return ValueCommitted("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = 1 AND DNMB_YEAR = 2024").toInt();
   }
 
-  QTemporaryDir FTmp;
-  TFbTestServer Server;
-  QString Entry;
-  std::unique_ptr<TIBDatabase> B;
-  std::unique_ptr<TDtMdObj> ObjB;
+  TServerPair Pair;
+  TIBDatabase* B = nullptr;
+  TDtMdObj* ObjB = nullptr;
 };
 
 // B had read the counter (10) before A took 11 and committed: B must still
