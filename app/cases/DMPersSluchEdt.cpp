@@ -58,7 +58,6 @@ const char* const cPrsSlSelect =
     "PrsSl.RSLTSLPRF_ID, PrsSl.CSFL_ID, PrsSl.PRSSL_SCHM_VALID, PrsSl.PRSSL_RQST_CALC, PrsSl.PRSSL_USL_PAY, "
     "PrsSl.OSSIDHD_ID, PrsSl.LPU_ID, PrsSl.VISGL_ID, PrsSl.PRSSL_REHAB, PrsSl.PRSSL_MOBILE, PrsSl.MDEXMOPTN_ID, "
     "PrsSl.PLCVIS_ID, PrsSl.PRSSL_MONTH_NEXT_DSP, PrsSl.PRSSL_SM_DESC, PrsSl.PRSSL_EDIT_CLOSED, PrsSl.OSSIDHDITM_ID,\n"
-    "PrsSl.RDB$RECORD_VERSION AS PRSSL_REC_VERSION,\n"
     "Podr.PODR_CD_JOIN, Podr.PODR_NAME_JOIN,\n"
     "GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH,\n"
     "Usl.USL_CD_JOIN, Usl.USLTP_ID, Usl.USL_NAME_JOIN, Usl.USL_EXCLUDE_FOR_INOG, Usl.USLGRP_CD AS USLGRP_ID, "
@@ -199,17 +198,15 @@ TIBQuery* TDtMdPersSluchEdt::NewQuery(const char* name, const QString& sql) {
 
 // Insert, modify and delete of the columns keyed by keys; every row update
 // is written by the update object alone and stays pending during the save.
-// With a version column the modify refuses a row changed since it was read.
 TIBUpdateSQL* TDtMdPersSluchEdt::NewUpdate(const char* name, TIBQuery* qry, const QString& table,
-                                           const QStringList& columns, const QStringList& keys, const QString& version) {
+                                           const QStringList& columns, const QStringList& keys) {
   auto* u = new TIBUpdateSQL(this);
   u->setObjectName(QLatin1String(name));
   const QString where = Joined(keys, QStringLiteral("%1 = :OLD_%1"), QStringLiteral(" AND "));
   u->SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, columns.join(QStringLiteral(", ")), Joined(columns, QStringLiteral(":%1"), ", ")));
   u->SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(table, Joined(columns, QStringLiteral("%1 = :%1"), QStringLiteral(", ")),
-                           version.isEmpty() ? where : where + QStringLiteral(" AND ") + RowVersionCondition(version)));
+                      .arg(table, Joined(columns, QStringLiteral("%1 = :%1"), QStringLiteral(", ")), where));
   u->SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
   qry->SetUpdateObject(u);
   qry->SetCachedUpdates(true);
@@ -227,11 +224,15 @@ TIBUpdateSQL* TDtMdPersSluchEdt::NewUpdate(const char* name, TIBQuery* qry, cons
 
 void TDtMdPersSluchEdt::MakeCase() {
   IBqryPrsSlEdt = NewQuery("IBqryPrsSlEdt", QString::fromUtf8(cPrsSlSelect));
-  IBupdPrsSl = NewUpdate("IBupdPrsSl", IBqryPrsSlEdt, QStringLiteral("PERSSLUCH"), cPrsSlWritten, {"PRSSL_ID"},
-                         QStringLiteral("PRSSL_REC_VERSION"));
-  IBupdPrsSl->SetRefreshSQL(QStringLiteral("SELECT %1, PRSSL_EDIT_CLOSED, OSSIDHDITM_ID, %2 FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID")
-                                .arg(cPrsSlWritten.join(QStringLiteral(", ")),
-                                     RowVersionColumn(QString(), QStringLiteral("PRSSL_REC_VERSION"))));
+  IBupdPrsSl = NewUpdate("IBupdPrsSl", IBqryPrsSlEdt, QStringLiteral("PERSSLUCH"), cPrsSlWritten, {"PRSSL_ID"});
+  // The case row refuses to overwrite a case another workstation changed since it was read (of the
+  // columns it reads from the row itself: payment kind and annex come from the procedures).
+  QStringList compared = cPrsSlWritten;
+  for (const char* c : {"TPP_CD", "CNTRCTANNX_ID"}) compared.removeOne(QLatin1String(c));
+  IBupdPrsSl->SetModifySQL(IBupdPrsSl->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(compared));
+  IBupdPrsSl->SetRefuseChanged(true);
+  IBupdPrsSl->SetRefreshSQL(QStringLiteral("SELECT %1, PRSSL_EDIT_CLOSED, OSSIDHDITM_ID FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID")
+                                .arg(cPrsSlWritten.join(QStringLiteral(", "))));
   // The case row writes its side rows too; a failure is shown once and aborts the save silently.
   IBqryPrsSlEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) { PrsSlUpdateRecord(int(kind)); };
   dSrcPrsSlEdt = new TDataSource(IBqryPrsSlEdt);

@@ -326,7 +326,7 @@ private:
 
   TIBQuery* NewQuery(const char* name, const QString& sql);
   TIBUpdateSQL* NewUpdate(const char* name, TIBQuery* qry, const QString& table, const QStringList& columns,
-                          const QStringList& keys, const QString& version = QString());
+                          const QStringList& keys);
   void MakeCase();
   void MakeDetails();
   void MakeFieldRules();

@@ -180,6 +180,14 @@ void TDtMdCntrct::MakeRecord() {
   IBupdCntrctEdt = new TIBUpdateSQL(this);
   IBupdCntrctEdt->setObjectName(QStringLiteral("IBupdCntrctEdt"));
   UpdateSqlSetStatements(IBupdCntrctEdt, QStringLiteral("CONTRACT"), cCntrctWritten, {QStringLiteral("CNTRCT_ID")});
+  // The record refuses to overwrite a contract another workstation changed since it was read, of
+  // the columns it reads from the row itself (the representative's come from his card when one is
+  // linked); the sum is no conflict, every save recalculates it from the items.
+  QStringList compared;
+  for (const QString& c : cCntrctWritten)
+    if (c != QLatin1String("CNTRCT_SM") && !c.startsWith(QLatin1String("CNTRCT_PAR_"))) compared << c;
+  IBupdCntrctEdt->SetModifySQL(IBupdCntrctEdt->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(compared));
+  IBupdCntrctEdt->SetRefuseChanged(true);
   IBqryCntrctEdt->SetUpdateObject(IBupdCntrctEdt);
   IBqryCntrctEdt->SetCachedUpdates(true);
   IBqryCntrctEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) { RecordUpdate(kind); };

@@ -63,7 +63,7 @@ QString PersEdtSql() {
   for (const char* c : cPersCols) cols << QStringLiteral("Prs.") + QLatin1String(c);
   cols << AddrColumns("Prs.")
        << "CAST(NULL AS VARCHAR(240)) AS PRS_ADDR_HINT_REG" << "Prs.GRPZD_ID" << "Prs.GRPZD_DT"
-       << "CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) AS PRS_AGE" << RowVersionColumn("Prs", "PRS_REC_VERSION")
+       << "CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) AS PRS_AGE"
        << "Prvlg.PRVLG_CD" << "Prvlg.PRVLG_NAME" << "PrsPrvlg.PRSPRVLG_SER" << "PrsPrvlg.PRSPRVLG_NMB"
        << "PrsPrvlg.PRSPRVLG_DT_BEG" << "PrsPrvlg.PRSPRVLG_DT_END" << "DcmPrs.DCMPRS_NAME"
        << "DcmPrs.DCMPRS_PATTERN_SER" << "DcmPrs.DCMPRS_PATTERN_NMB" << "PrsScSt.PRSSCST_SER"
@@ -101,11 +101,11 @@ QString InsertSql(const QString& table, const QStringList& cols) {
 }
 
 // The update refuses a row another workstation changed since it was read.
-QString ModifySql(const QString& table, const QStringList& cols, const QString& key, const QString& version) {
+QString ModifySql(const QString& table, const QStringList& cols, const QString& key) {
   QStringList sets;
   for (const QString& c : cols) sets << c + " = :" + c;
   return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3 AND %4")
-      .arg(table, sets.join(", "), key, RowVersionCondition(version));
+      .arg(table, sets.join(", "), key, UnchangedCondition(cols));
 }
 
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
@@ -197,7 +197,8 @@ void TDtMdPers::SetupPersEdt() {
   IBqryPersEdt = NewQuery(QStringLiteral("IBqryPersEdt"), PersEdtSql());
   QStringList cols = WrittenColumns();
   IBupdPers = NewUpdate(IBqryPersEdt, InsertSql("PERSON", QStringList{"PRS_CD"} + cols),
-                        ModifySql("PERSON", cols, "PRS_CD", "PRS_REC_VERSION"), QString());
+                        ModifySql("PERSON", cols, "PRS_CD"), QString());
+  IBupdPers->SetRefuseChanged(true);
   dSrcPersEdt = new TDataSource(IBqryPersEdt);
   dSrcPersEdt->AutoEdit = false;
   // Moves and reloads refresh the labels; of the changed values only the addresses' own do.

@@ -262,20 +262,16 @@ void TIBCustomDataSet::FetchBeforeCursorEnd() {
   }
 }
 
-namespace {
-const QString cRecordVersion = QStringLiteral("RDB$RECORD_VERSION");
-}  // namespace
-
 const QString cRowChangedByAnother = QStringLiteral("Запись изменена или удалена другим пользователем\n"
                                                     "(Обновите данные и повторите изменение)");
 
-QString RowVersionColumn(const QString& alias, const QString& column) {
-  return QStringLiteral("%1%2 AS %3").arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), cRecordVersion, column);
+QString UnchangedCondition(const QStringList& columns) {
+  QStringList parts;
+  for (const QString& c : columns) parts << QStringLiteral("(%1 IS NOT DISTINCT FROM :OLD_%1)").arg(c);
+  return parts.join(QStringLiteral(" AND "));
 }
 
-QString RowVersionCondition(const QString& column) { return QStringLiteral("%1 = :OLD_%2").arg(cRecordVersion, column); }
-
-void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
+int TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
   if (s->SQL().trimmed().isEmpty())
     throw EDatabaseError(QStringLiteral("Набор данных %1: не задан текст запроса изменения данных").arg(Name()));
   if (!s->Transaction()) s->SetTransaction(Transaction());
@@ -289,9 +285,9 @@ void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
     p.SetAsVariant(old ? f->OldValue() : f->Value());
   }
   s->ExecQuery();
-  const bool changedMeanwhile = s->SQL().contains(cRecordVersion, Qt::CaseInsensitive) && s->RowsAffected() == 0;
+  const int rows = s->RowsAffected();
   s->Close();
-  if (changedMeanwhile) throw EDatabaseError(cRowChangedByAnother);
+  return rows;
 }
 
 void TIBCustomDataSet::RefreshRow(TIBSQL* s) {
@@ -425,7 +421,8 @@ TIBSQL* TIBUpdateSQL::Query(TUpdateKind kind) const {
 
 void TIBUpdateSQL::ExecSQL(TUpdateKind kind) {
   if (!FDataSet) throw EDatabaseError(QStringLiteral("Объект изменения данных не связан с набором данных"));
-  FDataSet->ExecRowStatement(Query(kind));
+  const int rows = FDataSet->ExecRowStatement(Query(kind));
+  if (FRefuseChanged && kind == ukModify && rows == 0) throw EDatabaseError(cRowChangedByAnother);
 }
 
 void TIBUpdateSQL::Apply(TUpdateKind kind) {

@@ -86,7 +86,8 @@ public:
 
   // Writes the update of the active row (the one being applied) with the
   // statement of that kind: the work of TIBUpdateSQL::Apply.
-  void ExecRowStatement(TIBSQL* statement);
+  // The number of rows the statement changed, -1 when unknown.
+  int ExecRowStatement(TIBSQL* statement);
   // Reads the refresh statement's first row into the active row's fields.
   void RefreshRow(TIBSQL* statement);
 
@@ -150,12 +151,11 @@ private:
   TIBSQL *FInsert, *FModify, *FDelete, *FRefresh;
 };
 
-// A row written back only if no one changed it since it was read: the SELECT
-// reads the row's version (the server's RDB$RECORD_VERSION, the transaction
-// that wrote it) into a column, and the UPDATE or DELETE adds the condition.
-// Such a statement that changes no row raises cRowChangedByAnother.
-QString RowVersionColumn(const QString& alias, const QString& column);  // "[alias.]RDB$RECORD_VERSION AS column"
-QString RowVersionCondition(const QString& column);                     // "RDB$RECORD_VERSION = :OLD_column"
+// A row written back only if no one changed it since it was read: the
+// modify's WHERE adds UnchangedCondition of the columns it writes (each still
+// holds the value read), and its update object, told SetRefuseChanged, raises
+// cRowChangedByAnother when the modify found no such row.
+QString UnchangedCondition(const QStringList& columns);
 extern const QString cRowChangedByAnother;
 
 class TIBUpdateSQL : public QObject {
@@ -184,8 +184,11 @@ public:
   // insert or a modification when one is given.
   void Apply(TUpdateKind kind);
   void ExecSQL(TUpdateKind kind);
+  // A modify that changes no row raises cRowChangedByAnother.
+  void SetRefuseChanged(bool on) { FRefuseChanged = on; }
 
 private:
   TIBCustomDataSet* FDataSet = nullptr;
+  bool FRefuseChanged = false;
   TIBSQL *FModify, *FInsert, *FDelete, *FRefresh;
 };
