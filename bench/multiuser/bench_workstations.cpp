@@ -1,0 +1,430 @@
+// Many workstations on one Firebird server. The driver makes a fresh database
+// from the reference script with reference rows and patients, serves it on a
+// free port of 127.0.0.1 (scripts/fbserver.sh), and starts N workstation
+// processes of this program, each with its own attachment (ConnectParams) and
+// the patient data module: it registers new patients, edits one of a few
+// shared cards (a read-modify-write counter, so a lost update shows) and draws
+// document numbers (GetNextDocNmb), journalling every commit. One more
+// workstation is killed (SIGKILL) while its card save holds the row. Then the
+// checks: every journalled patient is there once, every shared card's counter
+// equals the edits committed to it, no number was drawn twice, every other
+// workstation kept working. Prints the figures, exits 1 when a check fails.
+// Usage: bench_workstations [workstations=4] [seconds=20] [patients=20000] [operations per workstation=0: no limit]
+#include "AppDef.h"
+#include "AppProc.h"
+#include "BenchDb.h"
+#include "BenchPatients.h"
+#include "DMLookup.h"
+#include "DMObj.h"
+#include "DMPers.h"
+#include "DMValidate.h"
+#include "DTools2Msg.h"
+#include "DataSet.h"
+#include "FbTestServer.h"
+#include "GarvioProc.h"
+#include "IBQuery.h"
+#include "IntfGarvio.h"
+#include "UnGlbVar.h"
+#include "UnPersHist.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+#include "WriteScope.h"
+
+#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <signal.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int cSharedCards = 5;  // the cards every workstation edits (patients 1..5)
+constexpr int cNumberKind = 1;   // the contract counter of institution 1, year 2024
+const QDate cNumberDate(2024, 5, 6);
+const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");  // the shared cards' edit counter
+
+// A surname of Cyrillic letters only that names the workstation and the operation.
+QString Surname(int ws, int seq) {
+  const QString digits = QStringLiteral("абвгдежзик");
+  QString s = QStringLiteral("Станция");
+  for (QChar c : QString::number(ws) + QStringLiteral("н") + QString::number(seq)) s += c.isDigit() ? digits[c.digitValue()] : c;
+  return s;
+}
+
+// ------------------------------------------------------------------ workstation
+
+class TWorkstation {
+public:
+  TWorkstation(int id, const QString& entry, const QString& password, const QString& journal, bool hang)
+      : FId(id), FHang(hang), FJournal(journal), FRandom(quint32(id) * 7919u + 17u) {
+    FDb.SetDatabaseName(entry);
+    FDb.Params() = ConnectParams(QStringLiteral("SYSDBA"), password);
+    FDb.Open();
+    FObj = std::make_unique<TDtMdObj>(nullptr, &FDb);
+    gPrivVar = new TPrivVar();
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    gPrivVar->DtWork = QDate(2024, 6, 1);
+    GlbVarGet(FObj.get());
+    gGlbVar->TppCdOms = 1;
+    gGlbVar->LpuId = 1;
+    gDtMdValidate = new TDtMdValidate(nullptr, FObj.get());
+    gDtMdLookup = new TDtMdLookup(nullptr, FObj.get());
+    GarvioIntfCreate(&CREATEGARVIOINTF, &FDb);
+    FPers = std::make_unique<TDtMdPers>(nullptr, FObj.get());
+    // A workstation has no one to answer its message boxes: each goes to the journal.
+    SetMsgHandler([this](TMsgKind, const QString&, const QString& text) {
+      Write(QStringLiteral("box 0 0 %1").arg(QString(text).replace('\n', ' ')));
+      return true;
+    });
+    FJournal.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+  }
+
+  int Run(int seconds, int maxOps) {
+    QElapsedTimer t;
+    t.start();
+    for (int seq = 1; t.elapsed() < seconds * 1000 && (maxOps <= 0 || seq <= maxOps); ++seq) {
+      const int pick = int(FRandom.bounded(10));
+      QElapsedTimer op;
+      op.start();
+      if (FHang) HangInCardSave(op);
+      if (pick < 4) EditSharedCard(op);
+      else if (pick < 7) NewPatient(seq, op);
+      else TakeNumber(op);
+    }
+    Write(QStringLiteral("done 0 %1").arg(t.elapsed()));
+    return 0;
+  }
+
+private:
+  void Write(const QString& line) {
+    QTextStream(&FJournal) << line << '\n';
+    FJournal.flush();
+  }
+
+  // Edits the counter of a shared card: read, add one, save; a refused save is
+  // refreshed and tried again a few times, as a user would.
+  void EditSharedCard(QElapsedTimer& op) {
+    const int card = 1 + int(FRandom.bounded(cSharedCards));
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+      TIBQuery* q = FPers->OpenPrsEdt(card);
+      if (!q) return;
+      const int count = q->FieldByName(cCounterColumn)->AsString().toInt();
+      q->Edit();
+      q->FieldByName(cCounterColumn)->SetValue(QString::number(count + 1));
+      if (FPers->SavePrs()) {
+        Write(QStringLiteral("card %1 %2 %3").arg(card).arg(op.nsecsElapsed() / 1e6).arg(attempt - 1));
+        return;
+      }
+      Write(QStringLiteral("conflict %1 0").arg(card));
+      FPers->IBqryPersEdt->Cancel();
+      QThread::msleep(20 + FRandom.bounded(50));
+    }
+  }
+
+  // A new patient is typed into a card window of its own (a module of its own, as the window has).
+  void NewPatient(int seq, QElapsedTimer& op) {
+    const QString surname = Surname(FId, seq);
+    TDtMdPers dm(nullptr, FObj.get());
+    op.restart();
+    if (!dm.OpenPrsEdt(-1)) return;
+    dm.IBqryPersEdt->Insert();
+    dm.Person->SetDataSetState(dssInsert);
+    TPrsHist* h = dm.Person->Hist();
+    h->SetSurname(surname);
+    h->SetName(QStringLiteral("Иван"));
+    h->SetPatronymic(QStringLiteral("Иванович"));
+    h->SetSex(QStringLiteral("М"));
+    dm.IBqryPersEdt->FieldByName("PRS_DT_BITH")->SetValue(QDate(1960, 1, 1).addDays(seq % 9000));
+    if (dm.SavePrs())
+      Write(QStringLiteral("patient %1 %2 %3").arg(dm.Person->Id()).arg(op.nsecsElapsed() / 1e6).arg(surname));
+  }
+
+  void TakeNumber(QElapsedTimer& op) {
+    QString err;
+    try {
+      TWriteScope trans(FObj->IBTrWrite());
+      const int n = GetNextDocNmb(1, cNumberKind, FObj->IBTrWrite(), err, cNumberDate);
+      if (n < 0) {
+        trans.Rollback();
+        Write(QStringLiteral("numberfail 0 %1 %2").arg(op.nsecsElapsed() / 1e6).arg(QString(err).replace('\n', ' ')));
+        return;
+      }
+      trans.Commit();
+      Write(QStringLiteral("number %1 %2").arg(n).arg(op.nsecsElapsed() / 1e6));
+    } catch (const std::exception& e) {
+      Write(QStringLiteral("numberfail 0 0 %1").arg(QString::fromUtf8(e.what())));
+    }
+  }
+
+  // The killed workstation: its save of shared card 1 stops at the first
+  // statement after the row was written while the save's transaction is open
+  // (the row written, uncommitted, locked) and says so. A save that ends
+  // without such a statement is journalled as any other, and it tries again.
+  void HangInCardSave(QElapsedTimer& op) {
+    bool written = false;
+    TIBSQL::SetExecObserver([this, written](const TIBSQL& s) mutable {
+      if (written && FObj->IBTrWrite()->InTransaction()) {
+        Write(QStringLiteral("hanging 1 0"));
+        for (;;) QThread::sleep(1);
+      }
+      written = s.SQL().startsWith(QStringLiteral("UPDATE PERSON SET"));
+    });
+    TIBQuery* q = FPers->OpenPrsEdt(1);
+    if (!q) return;
+    const int count = q->FieldByName(cCounterColumn)->AsString().toInt();
+    q->Edit();
+    q->FieldByName(cCounterColumn)->SetValue(QString::number(count + 1));
+    if (FPers->SavePrs()) Write(QStringLiteral("card 1 %1 0").arg(op.nsecsElapsed() / 1e6));
+    else FPers->IBqryPersEdt->Cancel();
+    TIBSQL::SetExecObserver({});
+    op.restart();
+  }
+
+  int FId;
+  bool FHang;
+  QFile FJournal;
+  QRandomGenerator FRandom;
+  TIBDatabase FDb;
+  std::unique_ptr<TDtMdObj> FObj;
+  std::unique_ptr<TDtMdPers> FPers;
+};
+
+// ------------------------------------------------------------------ driver
+
+struct TJournal {
+  QList<QStringList> Lines;
+  bool Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) Lines << l.split(' ');
+    return true;
+  }
+  QList<QStringList> Of(const QString& kind) const {
+    QList<QStringList> out;
+    for (const QStringList& l : Lines)
+      if (l.value(0) == kind) out << l;
+    return out;
+  }
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+int Failures = 0;
+void Check(bool ok, const QString& what) {
+  std::printf("%s %s\n", ok ? "ok    " : "FAILED", qPrintable(what));
+  if (!ok) ++Failures;
+}
+
+// The reference rows the workstations need: the user, the institution, the contract counter.
+void FillReference(TIBDatabase& db, int patients) {
+  BenchFill(db, {QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')"),
+                 QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
+                 QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) "
+                                "VALUES (1, %1, 2024, 10, 1)").arg(cNumberKind)});
+  TDtMdObj obj(nullptr, &db);
+  FillBenchPatients(obj, patients, true);
+  // The filled patients take their keys as given: the generator goes past them (and past their second name records).
+  BenchFill(db, {QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
+                 QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(1000000 + patients)});
+}
+
+int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
+  QTemporaryDir dir;
+  SetFirebirdRoot();
+  const QString path = dir.path() + QStringLiteral("/multiuser.fdb");
+  QElapsedTimer t;
+  t.start();
+  {
+    const QString script = ReferenceScriptPath();
+    if (script.isEmpty()) {
+      std::printf("reference script not found\n");
+      return 2;
+    }
+    CreateDatabaseFromScript(path, "SYSDBA", QString(), script);
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
+    db.Open();
+    FillReference(db, patients);
+    db.Close();
+  }
+  std::printf("database with %d patients made in %.1f s\n", patients, t.elapsed() / 1000.0);
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) {
+    std::printf("FAILED no Firebird server could be started on 127.0.0.1: %s\n", qPrintable(error));
+    return 1;
+  }
+  const QString entry = server.ServeCopy(path);
+  std::printf("server on 127.0.0.1:%d, %d workstations for %d s\n", server.Port, n, seconds);
+
+  // Workstation 0 is the one killed in the middle of a card save.
+  std::vector<std::unique_ptr<QProcess>> procs;
+  for (int ws = 0; ws <= n; ++ws) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(self, {QStringLiteral("--workstation"), QString::number(ws), entry, server.Password,
+                    QString::number(ws == 0 ? 60 : seconds), QString::number(maxOps),
+                    dir.path() + QStringLiteral("/journal%1.txt").arg(ws), ws == 0 ? "hang" : "run"});
+    procs.push_back(std::move(p));
+  }
+  QElapsedTimer run;
+  run.start();
+  bool killed = false;
+  for (int i = 0; i < 200 && !killed; ++i) {  // at most 20 s for it to reach the save
+    QThread::msleep(100);
+    TJournal j;
+    if (j.Read(dir.path() + QStringLiteral("/journal0.txt")) && !j.Of(QStringLiteral("hanging")).isEmpty()) {
+      ::kill(pid_t(procs[0]->processId()), SIGKILL);
+      killed = true;
+    }
+  }
+  const double killedAt = run.elapsed() / 1000.0;
+  procs[0]->waitForFinished(5000);
+  bool allExited = true;
+  for (int ws = 1; ws <= n; ++ws) {
+    const bool ok = procs[size_t(ws)]->waitForFinished((seconds + 60) * 1000) &&
+                    procs[size_t(ws)]->exitStatus() == QProcess::NormalExit && procs[size_t(ws)]->exitCode() == 0;
+    allExited = allExited && ok;
+  }
+  const double elapsed = run.elapsed() / 1000.0;
+
+  // The journals against the database, through a client attachment of the driver.
+  TIBDatabase db;
+  db.SetDatabaseName(entry);
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+  db.Open();
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(&db);
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  const auto value = [&tr](const QString& sql) {
+    TIBSQL q;
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    if (!tr.InTransaction()) tr.StartTransaction();
+    q.ExecQuery();
+    const QVariant v = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
+    q.Close();
+    return v;
+  };
+  std::vector<TJournal> journals(size_t(n) + 1);
+  for (int ws = 0; ws <= n; ++ws) journals[size_t(ws)].Read(dir.path() + QStringLiteral("/journal%1.txt").arg(ws));
+
+  QMap<QString, std::vector<double>> times;
+  QMap<int, int> cardEdits;
+  QSet<int> numbers;
+  int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
+  int maxNumber = 10;
+  bool othersWorkedAfterKill = true;
+  for (int ws = 0; ws <= n; ++ws) {
+    const TJournal& j = journals[size_t(ws)];
+    for (const QStringList& l : j.Of(QStringLiteral("card"))) {
+      ++cardEdits[l.value(1).toInt()];
+      times[QStringLiteral("card save")].push_back(l.value(2).toDouble());
+      retried += l.value(3).toInt() > 0 ? 1 : 0;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
+      ++patientsSaved;
+      times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM PERSON P INNER JOIN PERSHIST H ON (H.PRS_ID = P.PRS_CD) "
+                                             "WHERE P.PRS_CD = %1 AND H.PRS_SURNAME = '%2'")
+                                  .arg(l.value(1).toInt())
+                                  .arg(l.value(3)))
+                            .toInt();
+      if (found != 1) ++missingPatients;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("number"))) {
+      const int nmb = l.value(1).toInt();
+      if (numbers.contains(nmb)) ++duplicates;
+      numbers.insert(nmb);
+      maxNumber = std::max(maxNumber, nmb);
+      times[QStringLiteral("number")].push_back(l.value(2).toDouble());
+    }
+    numberFails += int(j.Of(QStringLiteral("numberfail")).size());
+    conflicts += int(j.Of(QStringLiteral("conflict")).size());
+    boxes += int(j.Of(QStringLiteral("box")).size());
+    if (ws > 0 && j.Lines.size() < 2) othersWorkedAfterKill = false;
+  }
+  int lostCards = 0;
+  for (int card = 1; card <= cSharedCards; ++card) {
+    const int stored = value(QStringLiteral("SELECT %1 FROM PERSON WHERE PRS_CD = %2").arg(cCounterColumn).arg(card)).toString().toInt();
+    if (stored != cardEdits.value(card)) {
+      ++lostCards;
+      std::printf("  card %d: counter %d, edits committed %d\n", card, stored, cardEdits.value(card));
+    }
+  }
+  const int lastNumber = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
+                                              "AND DNMB_YEAR = 2024").arg(cNumberKind)).toInt();
+  const int unexpectedBoxes = [&] {
+    int k = 0;
+    for (const TJournal& j : journals)
+      for (const QStringList& l : j.Of(QStringLiteral("box"))) {
+        const QString text = l.mid(3).join(' ');
+        // The translator's texts of a row changed meanwhile, a lock and an update conflict.
+        const bool conflict = text.contains(QStringLiteral("Запись изменена или удалена другим пользователем")) ||
+                              text.contains(QStringLiteral("Конфликт блокировок на транзакции без ожидания")) ||
+                              text.contains(QStringLiteral("В данный момент запись изменяется другим пользователем!"));
+        if (!conflict)
+          ++k, std::printf("  box: %s\n", qPrintable(text));
+      }
+    return k;
+  }();
+  tr.Commit();
+  db.Close();
+  server.Stop();
+
+  int ops = 0;
+  for (const auto& v : times) ops += int(v.size());
+  std::printf("\n%d workstations, %.1f s: %d operations, %.1f per second, %.2f per second per workstation\n", n,
+              elapsed, ops, ops / elapsed, ops / elapsed / n);
+  std::printf("%-12s %8s %10s %10s\n", "operation", "count", "median ms", "p95 ms");
+  for (auto it = times.cbegin(); it != times.cend(); ++it)
+    std::printf("%-12s %8zu %10.1f %10.1f\n", qPrintable(it.key()), it.value().size(), Percentile(it.value(), 0.5),
+                Percentile(it.value(), 0.95));
+  std::printf("conflicts shown %d, card saves that needed a retry %d, numbers refused %d\n\n", conflicts, retried,
+              numberFails);
+
+  Check(allExited, QStringLiteral("every workstation ran to its end and exited cleanly"));
+  Check(killed, QStringLiteral("workstation 0 killed (SIGKILL) in the middle of its card save at %1 s").arg(killedAt));
+  Check(othersWorkedAfterKill, QStringLiteral("every other workstation kept working"));
+  Check(missingPatients == 0, QStringLiteral("every journalled new patient is in the database once, with his name "
+                                             "(%1 saved, %2 missing)").arg(patientsSaved).arg(missingPatients));
+  Check(lostCards == 0, QStringLiteral("no lost update: each shared card's counter equals the edits committed to it "
+                                       "(killed save not among them)"));
+  Check(duplicates == 0, QStringLiteral("no document number drawn twice (%1 drawn)").arg(numbers.size()));
+  Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
+        QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
+  Check(unexpectedBoxes == 0, QStringLiteral("every message shown was the Russian conflict text (%1 shown)").arg(boxes));
+  return Failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.value(1) == QLatin1String("--workstation")) {
+    SetFirebirdRoot();
+    TWorkstation ws(args.value(2).toInt(), args.value(3), args.value(4), args.value(7), args.value(8) == "hang");
+    return ws.Run(args.value(5).toInt(), args.value(6).toInt());
+  }
+  const int n = std::max(1, args.value(1, "4").toInt());
+  const int seconds = std::max(1, args.value(2, "20").toInt());
+  const int patients = std::max(cSharedCards, args.value(3, "20000").toInt());
+  const int maxOps = args.value(4, "0").toInt();
+  return Drive(app.applicationFilePath(), n, seconds, patients, maxOps);
+}
