@@ -4,19 +4,22 @@
 // processes of this program, each with its own attachment (ConnectParams) and
 // the patient data module: it registers new patients, edits one of a few
 // shared cards (a read-modify-write counter, so a lost update shows) and draws
-// document numbers (GetNextDocNmb), journalling every commit. One more
+// document numbers (GetNextDocNmb), and edits one of a few shared cases with
+// the case module the same way, journalling every commit. One more
 // workstation is killed (SIGKILL) while its card save holds the row. Then the
-// checks: every journalled patient is there once, every shared card's counter
+// checks: every journalled patient is there once, every shared card's and case's counter
 // equals the edits committed to it, no number was drawn twice, every other
 // workstation kept working. Prints the figures, exits 1 when a check fails.
 // Usage: bench_workstations [workstations=4] [seconds=20] [patients=20000] [operations per workstation=0: no limit]
 #include "AppDef.h"
 #include "AppProc.h"
+#include "AppPublObj.h"
 #include "BenchDb.h"
 #include "BenchPatients.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMPers.h"
+#include "DMPersSluchEdt.h"
 #include "DMValidate.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
@@ -49,9 +52,11 @@
 namespace {
 
 constexpr int cSharedCards = 5;  // the cards every workstation edits (patients 1..5)
+constexpr int cSharedCases = 3;  // the cases every workstation edits (1..3, of patients 1..3)
 constexpr int cNumberKind = 1;   // the contract counter of institution 1, year 2024
 const QDate cNumberDate(2024, 5, 6);
-const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");  // the shared cards' edit counter
+const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");     // the shared cards' edit counter
+const QString cCaseCounterColumn = QStringLiteral("PRSSL_WORK_LENGTH");  // the shared cases' edit counter
 
 // A surname of Cyrillic letters only that names the workstation and the operation.
 QString Surname(int ws, int seq) {
@@ -81,6 +86,9 @@ public:
     gDtMdLookup = new TDtMdLookup(nullptr, FObj.get());
     GarvioIntfCreate(&CREATEGARVIOINTF, &FDb);
     FPers = std::make_unique<TDtMdPers>(nullptr, FObj.get());
+    FCase = std::make_unique<TDtMdPersSluchEdt>(nullptr, FObj.get());
+    // The program's handler of exceptions (translated into the message box), as the program installs it.
+    FAppPubl.Install();
     // A workstation has no one to answer its message boxes: each goes to the journal.
     SetMsgHandler([this](TMsgKind, const QString&, const QString& text) {
       Write(QStringLiteral("box 0 0 %1").arg(QString(text).replace('\n', ' ')));
@@ -97,7 +105,8 @@ public:
       QElapsedTimer op;
       op.start();
       if (FHang) HangInCardSave(op);
-      if (pick < 4) EditSharedCard(op);
+      if (pick < 3) EditSharedCard(op);
+      else if (pick < 5) EditSharedCase(op);
       else if (pick < 7) NewPatient(seq, op);
       else TakeNumber(op);
     }
@@ -127,6 +136,26 @@ private:
       }
       Write(QStringLiteral("conflict %1 0").arg(card));
       FPers->IBqryPersEdt->Cancel();
+      QThread::msleep(20 + FRandom.bounded(50));
+    }
+  }
+
+  // The same for a shared case: its counter read, one added, saved; refused, refreshed and tried again.
+  void EditSharedCase(QElapsedTimer& op) {
+    const int prsSl = 1 + int(FRandom.bounded(cSharedCases));
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+      TIBQuery* q = FCase->OpenPrsSl(prsSl);
+      if (!q) return;
+      const int count = q->FieldByName(cCaseCounterColumn)->AsInteger();
+      q->Edit();
+      q->FieldByName(cCaseCounterColumn)->SetValue(count + 1);
+      q->Post();
+      QVariant id;
+      if (FCase->SavePrsSl(id)) {
+        Write(QStringLiteral("case %1 %2 %3").arg(prsSl).arg(op.nsecsElapsed() / 1e6).arg(attempt - 1));
+        return;
+      }
+      Write(QStringLiteral("conflict %1 0").arg(prsSl));
       QThread::msleep(20 + FRandom.bounded(50));
     }
   }
@@ -190,6 +219,7 @@ private:
     op.restart();
   }
 
+  TAppPublObj FAppPubl;
   int FId;
   bool FHang;
   QFile FJournal;
@@ -197,6 +227,7 @@ private:
   TIBDatabase FDb;
   std::unique_ptr<TDtMdObj> FObj;
   std::unique_ptr<TDtMdPers> FPers;
+  std::unique_ptr<TDtMdPersSluchEdt> FCase;
 };
 
 // ------------------------------------------------------------------ driver
@@ -237,6 +268,9 @@ void FillReference(TIBDatabase& db, int patients) {
                                 "VALUES (1, %1, 2024, 10, 1)").arg(cNumberKind)});
   TDtMdObj obj(nullptr, &db);
   FillBenchPatients(obj, patients, true);
+  for (int prsSl = 1; prsSl <= cSharedCases; ++prsSl)
+    BenchFill(db, {QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, "
+                                  "RGNSELTP_ID, PRSSL_WORK_LENGTH) VALUES (%1, %1, 1, 0, 0, 0, 0)").arg(prsSl)});
   // The filled patients take their keys as given: the generator goes past them (and past their second name records).
   BenchFill(db, {QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
                  QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(1000000 + patients)});
@@ -325,7 +359,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   for (int ws = 0; ws <= n; ++ws) journals[size_t(ws)].Read(dir.path() + QStringLiteral("/journal%1.txt").arg(ws));
 
   QMap<QString, std::vector<double>> times;
-  QMap<int, int> cardEdits;
+  QMap<int, int> cardEdits, caseEdits;
   QSet<int> numbers;
   int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
   int maxNumber = 10;
@@ -335,6 +369,11 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     for (const QStringList& l : j.Of(QStringLiteral("card"))) {
       ++cardEdits[l.value(1).toInt()];
       times[QStringLiteral("card save")].push_back(l.value(2).toDouble());
+      retried += l.value(3).toInt() > 0 ? 1 : 0;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("case"))) {
+      ++caseEdits[l.value(1).toInt()];
+      times[QStringLiteral("case save")].push_back(l.value(2).toDouble());
       retried += l.value(3).toInt() > 0 ? 1 : 0;
     }
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
@@ -367,6 +406,13 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       std::printf("  card %d: counter %d, edits committed %d\n", card, stored, cardEdits.value(card));
     }
   }
+  for (int prsSl = 1; prsSl <= cSharedCases; ++prsSl) {
+    const int stored = value(QStringLiteral("SELECT %1 FROM PERSSLUCH WHERE PRSSL_ID = %2").arg(cCaseCounterColumn).arg(prsSl)).toInt();
+    if (stored != caseEdits.value(prsSl)) {
+      ++lostCards;
+      std::printf("  case %d: counter %d, edits committed %d\n", prsSl, stored, caseEdits.value(prsSl));
+    }
+  }
   const int lastNumber = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
                                               "AND DNMB_YEAR = 2024").arg(cNumberKind)).toInt();
   const int unexpectedBoxes = [&] {
@@ -395,7 +441,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   for (auto it = times.cbegin(); it != times.cend(); ++it)
     std::printf("%-12s %8zu %10.1f %10.1f\n", qPrintable(it.key()), it.value().size(), Percentile(it.value(), 0.5),
                 Percentile(it.value(), 0.95));
-  std::printf("conflicts shown %d, card saves that needed a retry %d, numbers refused %d\n\n", conflicts, retried,
+  std::printf("conflicts shown %d, card and case saves that needed a retry %d, numbers refused %d\n\n", conflicts, retried,
               numberFails);
 
   Check(allExited, QStringLiteral("every workstation ran to its end and exited cleanly"));
@@ -403,8 +449,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   Check(othersWorkedAfterKill, QStringLiteral("every other workstation kept working"));
   Check(missingPatients == 0, QStringLiteral("every journalled new patient is in the database once, with his name "
                                              "(%1 saved, %2 missing)").arg(patientsSaved).arg(missingPatients));
-  Check(lostCards == 0, QStringLiteral("no lost update: each shared card's counter equals the edits committed to it "
-                                       "(killed save not among them)"));
+  Check(lostCards == 0, QStringLiteral("no lost update: each shared card's and case's counter equals the edits "
+                                       "committed to it (the killed save not among them)"));
   Check(duplicates == 0, QStringLiteral("no document number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
