@@ -6,18 +6,22 @@
 // shared cards (a read-modify-write counter, so a lost update shows) and draws
 // document numbers (GetNextDocNmb), and edits one of a few shared cases with
 // the case module the same way, journalling every commit. One more
-// workstation is killed (SIGKILL) while its card save holds the row. Then the
+// workstation is killed (SIGKILL) while its card save holds the row, and a
+// statistician process runs the registry calculation of a generated month of
+// visit services of institution 5 meanwhile (the registry library's module),
+// and once more on the quiet database afterwards. Then the
 // checks: every journalled patient is there once, every shared card's and case's counter
 // equals the edits committed to it, no number was drawn twice, every other
-// workstation kept working. Prints the figures, exits 1 when a check fails.
+// workstation kept working, the calculation under load gave the rows of the
+// quiet one. Prints the figures, exits 1 when a check fails.
 // Usage: bench_workstations [workstations=4] [seconds=20] [patients=20000] [operations per workstation=0: no limit]
 #include "AppDef.h"
 #include "AppProc.h"
 #include "AppPublObj.h"
 #include "BenchDb.h"
-#include "BenchPatients.h"
 #include "DMLookup.h"
 #include "DMObj.h"
+#include "DMOssidIB.h"
 #include "DMPers.h"
 #include "DMPersSluchEdt.h"
 #include "DMValidate.h"
@@ -27,10 +31,12 @@
 #include "GarvioProc.h"
 #include "IBQuery.h"
 #include "IntfGarvio.h"
+#include "OssidCalcRef.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "VisitMonth.h"
 #include "WriteScope.h"
 
 #include <QCoreApplication>
@@ -54,6 +60,8 @@ namespace {
 constexpr int cSharedCards = 5;  // the cards every workstation edits (patients 1..5)
 constexpr int cSharedCases = 3;  // the cases every workstation edits (1..3, of patients 1..3)
 constexpr int cNumberKind = 1;   // the contract counter of institution 1, year 2024
+constexpr int cFirstCase = 900001;  // the shared cases, of institution 1, out of the registry month
+constexpr int cMonthLpu = 5;        // the institution of the registry month
 const QDate cNumberDate(2024, 5, 6);
 const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");     // the shared cards' edit counter
 const QString cCaseCounterColumn = QStringLiteral("PRSSL_WORK_LENGTH");  // the shared cases' edit counter
@@ -142,7 +150,7 @@ private:
 
   // The same for a shared case: its counter read, one added, saved; refused, refreshed and tried again.
   void EditSharedCase(QElapsedTimer& op) {
-    const int prsSl = 1 + int(FRandom.bounded(cSharedCases));
+    const int prsSl = cFirstCase + int(FRandom.bounded(cSharedCases));
     for (int attempt = 1; attempt <= 20; ++attempt) {
       TIBQuery* q = FCase->OpenPrsSl(prsSl);
       if (!q) return;
@@ -230,6 +238,33 @@ private:
   std::unique_ptr<TDtMdPersSluchEdt> FCase;
 };
 
+// ------------------------------------------------------------------ statistician
+
+// The registry calculation of the month's three items, as the statistician
+// runs it from the registry window; its time, result and the rows' checksum
+// go to the file: "calc <ms> <1 done | 0 refused> <checksum> | <errors>".
+int RunStatistician(const QString& entry, const QString& password, const QString& out) {
+  TIBDatabase db;
+  db.SetDatabaseName(entry);
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), password);
+  db.Open();
+  TDtMdObj obj(nullptr, &db);
+  TGlbVar* glb = GlbVarGet(&obj);
+  glb->TppCdOms = cVisitMonthOms;
+  glb->TppCdBudget = cVisitMonthBudget;
+  TDtMdOssidIB module(nullptr, &obj);
+  QStringList errors;
+  QElapsedTimer t;
+  t.start();
+  const bool done = module.CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors);
+  const double ms = t.nsecsElapsed() / 1e6;
+  QFile f(out);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
+  QTextStream(&f) << "calc " << ms << ' ' << (done ? 1 : 0) << ' ' << OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"))
+                  << " | " << errors.join(QStringLiteral("; ")).replace('\n', ' ') << '\n';
+  return 0;
+}
+
 // ------------------------------------------------------------------ driver
 
 struct TJournal {
@@ -260,21 +295,62 @@ void Check(bool ok, const QString& what) {
   if (!ok) ++Failures;
 }
 
-// The reference rows the workstations need: the user, the institution, the contract counter.
+// The registry month (its books, patients 1..patients with policies, visit
+// services and cases of institution 5, its three items), a name record and a
+// birth date for every patient (the cards need them), and the rows the
+// workstations need: the user, institution 1, its contract counter, the shared cases.
 void FillReference(TIBDatabase& db, int patients) {
-  BenchFill(db, {QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')"),
-                 QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
-                 QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) "
-                                "VALUES (1, %1, 2024, 10, 1)").arg(cNumberKind)});
   TDtMdObj obj(nullptr, &db);
-  FillBenchPatients(obj, patients, true);
-  for (int prsSl = 1; prsSl <= cSharedCases; ++prsSl)
-    BenchFill(db, {QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, "
-                                  "RGNSELTP_ID, PRSSL_WORK_LENGTH) VALUES (%1, %1, 1, 0, 0, 0, 0)").arg(prsSl)});
-  // The filled patients take their keys as given: the generator goes past them (and past their second name records).
-  BenchFill(db, {QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
-                 QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(1000000 + patients)});
+  QStringList items;
+  int id = 0;
+  for (const char* tpp : {"1", "2", "NULL"})
+    items += QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                            "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
+                 .arg(++id)
+                 .arg(cVisitMonthHd)
+                 .arg(cMonthLpu)
+                 .arg(QLatin1String(tpp));
+  FillVisitMonth(obj, VisitBooksSql(patients) + VisitMonthSql(cMonthLpu, 1, patients / 2, patients) +
+                          CaseMonthSql(cMonthLpu, 1, patients / 50, patients, 300000) + items);
+  QStringList rows{
+      // Surnames of 100 stems and a number, as the other benchmarks' patients have (a name search finds few).
+      QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "
+                     "PRS_SEX) SELECT PRS_CD, PRS_CD, '01.01.2000', TRIM(SUBSTRING('АБВГДЕЖЗИК' FROM MOD(PRS_CD, 10) + 1 "
+                     "FOR 1) || SUBSTRING('аеиоу' FROM MOD(PRS_CD / 10, 5) + 1 FOR 1) || SUBSTRING('бм' FROM "
+                     "MOD(PRS_CD / 50, 2) + 1 FOR 1) || 'ов' || MOD(PRS_CD, 997)), 'Имя', 'Отчество', 'М' FROM PERSON"),
+      QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = DATEADD(MOD(PRS_CD, 30000) DAY TO DATE '01.01.1940'), "
+                     "PRS_ANONIM = 0 WHERE PRS_DT_BITH IS NULL"),
+      QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
+      QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(patients),
+      QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')"),
+      QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
+      QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, 10, 1)")
+          .arg(cNumberKind)};
+  for (int k = 0; k < cSharedCases; ++k)
+    rows << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, "
+                           "PRSSL_WORK_LENGTH) VALUES (%1, %2, 1, 0, 0, 0, 0)").arg(cFirstCase + k).arg(k + 1);
+  obj.IBTrWrite()->StartTransaction();
+  ExecVisitSql(obj.IBTrWrite(), rows);
+  obj.IBTrWrite()->Commit();
 }
+
+// The statistician's line: time, done, checksum.
+struct TCalcRun {
+  double Ms = 0;
+  bool Done = false;
+  QString Sum, Errors;
+  bool Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    const QString line = QString::fromUtf8(f.readAll()).trimmed();
+    const QStringList head = line.section(QStringLiteral(" | "), 0, 0).split(' ');
+    Ms = head.value(1).toDouble();
+    Done = head.value(2) == QLatin1String("1");
+    Sum = head.mid(3).join(' ');
+    Errors = line.section(QStringLiteral(" | "), 1);
+    return head.value(0) == QLatin1String("calc");
+  }
+};
 
 int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QTemporaryDir dir;
@@ -296,7 +372,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     FillReference(db, patients);
     db.Close();
   }
-  std::printf("database with %d patients made in %.1f s\n", patients, t.elapsed() / 1000.0);
+  std::printf("database with %d patients, %d visit services and %d cases of the registry month made in %.1f s\n",
+              patients, patients / 2, patients / 50, t.elapsed() / 1000.0);
   TFbTestServer server;
   QString error;
   if (!server.Start(dir.path(), error)) {
@@ -316,6 +393,12 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                     dir.path() + QStringLiteral("/journal%1.txt").arg(ws), ws == 0 ? "hang" : "run"});
     procs.push_back(std::move(p));
   }
+  const QString calcUnderLoad = dir.path() + QStringLiteral("/calc-load.txt");
+  const QString calcQuiet = dir.path() + QStringLiteral("/calc-quiet.txt");
+  const QStringList statArgs{QStringLiteral("--statistician"), entry, server.Password};
+  QProcess statistician;
+  statistician.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  statistician.start(self, statArgs + QStringList{calcUnderLoad});
   QElapsedTimer run;
   run.start();
   bool killed = false;
@@ -336,6 +419,14 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     allExited = allExited && ok;
   }
   const double elapsed = run.elapsed() / 1000.0;
+  const bool statisticianDone = statistician.waitForFinished(300000) && statistician.exitCode() == 0;
+  // The same calculation again on the quiet database, the data as the load left it.
+  QProcess quiet;
+  quiet.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  quiet.start(self, statArgs + QStringList{calcQuiet});
+  const bool quietDone = quiet.waitForFinished(300000) && quiet.exitCode() == 0;
+  TCalcRun loadRun, quietRun;
+  const bool calcRead = statisticianDone && quietDone && loadRun.Read(calcUnderLoad) && quietRun.Read(calcQuiet);
 
   // The journals against the database, through a client attachment of the driver.
   TIBDatabase db;
@@ -441,6 +532,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   for (auto it = times.cbegin(); it != times.cend(); ++it)
     std::printf("%-12s %8zu %10.1f %10.1f\n", qPrintable(it.key()), it.value().size(), Percentile(it.value(), 0.5),
                 Percentile(it.value(), 0.95));
+  std::printf("registry calculation: %.0f ms under load, %.0f ms quiet (%s)\n", loadRun.Ms, quietRun.Ms,
+              qPrintable(quietRun.Sum));
   std::printf("conflicts shown %d, card and case saves that needed a retry %d, numbers refused %d\n\n", conflicts, retried,
               numberFails);
 
@@ -454,6 +547,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   Check(duplicates == 0, QStringLiteral("no document number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
+  Check(calcRead && quietRun.Done && (loadRun.Done ? loadRun.Sum == quietRun.Sum : !loadRun.Errors.isEmpty()),
+        QStringLiteral("the registry calculation under load gave the rows of the quiet one (%1)")
+            .arg(loadRun.Done ? loadRun.Sum : QStringLiteral("refused: ") + loadRun.Errors));
   Check(unexpectedBoxes == 0, QStringLiteral("every message shown was the Russian conflict text (%1 shown)").arg(boxes));
   return Failures ? 1 : 0;
 }
@@ -468,9 +564,13 @@ int main(int argc, char** argv) {
     TWorkstation ws(args.value(2).toInt(), args.value(3), args.value(4), args.value(7), args.value(8) == "hang");
     return ws.Run(args.value(5).toInt(), args.value(6).toInt());
   }
+  if (args.value(1) == QLatin1String("--statistician")) {
+    SetFirebirdRoot();
+    return RunStatistician(args.value(2), args.value(3), args.value(4));
+  }
   const int n = std::max(1, args.value(1, "4").toInt());
   const int seconds = std::max(1, args.value(2, "20").toInt());
-  const int patients = std::max(cSharedCards, args.value(3, "20000").toInt());
+  const int patients = std::max(100, args.value(3, "20000").toInt());
   const int maxOps = args.value(4, "0").toInt();
   return Drive(app.applicationFilePath(), n, seconds, patients, maxOps);
 }
