@@ -60,7 +60,6 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
   Id = Dm->CntrctId();
   ASSERT_TRUE(Dm->OpenCntrctEdt(Id, cWorkDate));
-  TIBQuery* a = Dm->IBqryCntrctEdt;
   TIBQuery* b = OpenB();
   ASSERT_NE(b, nullptr);
   Edit(Dm.get(), "CNTRCT_NOTE", "первый");
@@ -85,7 +84,6 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   // refreshed, saves its record twice, its items, and after another's item changed the sum.
   Dm->SetCntrctId(Id);
   ASSERT_TRUE(Dm->OpenCntrctEdt(Id, cWorkDate));
-  a = Dm->IBqryCntrctEdt;
   for (const char* note : {"второй", "третий"}) {
     Edit(Dm.get(), "CNTRCT_NOTE", note);
     EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
