@@ -301,17 +301,8 @@ void Check(bool ok, const QString& what) {
 // workstations need: the user, institution 1, its contract counter, the shared cases.
 void FillReference(TIBDatabase& db, int patients) {
   TDtMdObj obj(nullptr, &db);
-  QStringList items;
-  int id = 0;
-  for (const char* tpp : {"1", "2", "NULL"})
-    items += QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
-                            "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
-                 .arg(++id)
-                 .arg(cVisitMonthHd)
-                 .arg(cMonthLpu)
-                 .arg(QLatin1String(tpp));
   FillVisitMonth(obj, VisitBooksSql(patients) + VisitMonthSql(cMonthLpu, 1, patients / 2, patients) +
-                          CaseMonthSql(cMonthLpu, 1, patients / 50, patients, 300000) + items);
+                          CaseMonthSql(cMonthLpu, 1, patients / 50, patients, 300000) + VisitMonthItemsSql(cMonthLpu));
   QStringList rows{
       // Surnames of 100 stems and a number, as the other benchmarks' patients have (a name search finds few).
       QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "

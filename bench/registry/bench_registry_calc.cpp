@@ -204,17 +204,8 @@ bool BenchCalc(int argc, char** argv) {
   };
   const int part = given("--slice") ? 10 : 1;
   const int cServices = 100000 / part, cPatients = 40000 / part, cCases = 3000 / part;
-  QStringList items;
-  int id = 0;
-  for (const char* tpp : {"1", "2", "NULL"})
-    items += QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
-                            "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
-                 .arg(++id)
-                 .arg(cVisitMonthHd)
-                 .arg(cLpu)
-                 .arg(QLatin1String(tpp));
   FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + items +
+                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu) +
                       QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
                                                  "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
   TDtMdOssidIB module(nullptr, &obj);

@@ -58,6 +58,19 @@ void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls) {
   }
 }
 
+QStringList VisitMonthItemsSql(int lpuId) {
+  QStringList items;
+  int id = 0;
+  for (const char* tpp : {"1", "2", "NULL"})
+    items += QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                            "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
+                 .arg(++id)
+                 .arg(cVisitMonthHd)
+                 .arg(lpuId)
+                 .arg(QLatin1String(tpp));
+  return items;
+}
+
 void FillVisitMonth(TDtMdObj& obj, const QStringList& sqls) {
   obj.IBTrWrite()->StartTransaction();
   ExecVisitSql(obj.IBTrWrite(), sqls);

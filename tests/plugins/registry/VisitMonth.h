@@ -34,6 +34,10 @@ QStringList CaseMonthSql(int lpuId, int firstId, int count, int patients, int fi
 // month or open; the day and psychiatric services come with them (once).
 QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int patients, bool books);
 
+// The month's three header items 1, 2, 3 of the institution (compulsory
+// insurance, budget, contracts), March 2024.
+QStringList VisitMonthItemsSql(int lpuId);
+
 // Runs the statements on the started transaction (the blocks' ":I" are
 // their variables, not parameters).
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls);
