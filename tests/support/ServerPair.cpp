@@ -7,18 +7,16 @@
 
 TServerPair::~TServerPair() { Stop(); }
 
-bool TServerPair::Start(TIBDatabase* a, const QString& path, QString& error) {
-  if (!FTmp.isValid()) {
-    error = QStringLiteral("no temporary folder");
-    return false;
-  }
-  if (!FServer.Start(FTmp.path(), error)) return false;
+::testing::AssertionResult TServerPair::Start(TIBDatabase* a, const QString& path) {
+  const auto failed = [](const QString& why) {
+    return ::testing::AssertionFailure() << "No Firebird server could be started on 127.0.0.1: " << why.toStdString();
+  };
+  QString error;
+  if (!FTmp.isValid()) return failed(QStringLiteral("no temporary folder"));
+  if (!FServer.Start(FTmp.path(), error)) return failed(error);
   a->Close();
   FEntry = FServer.ServeCopy(path);
-  if (FEntry.isEmpty()) {
-    error = QStringLiteral("the database could not be copied for the server");
-    return false;
-  }
+  if (FEntry.isEmpty()) return failed(QStringLiteral("the database could not be copied for the server"));
   FA = a;
   const auto attach = [this](TIBDatabase* db) {
     db->SetDatabaseName(FEntry);
@@ -30,11 +28,10 @@ bool TServerPair::Start(TIBDatabase* a, const QString& path, QString& error) {
     FB = std::make_unique<TIBDatabase>();
     attach(FB.get());
   } catch (const std::exception& e) {
-    error = ExceptionMessage(e);
-    return false;
+    return failed(ExceptionMessage(e));
   }
   FObjB = std::make_unique<TDtMdObj>(nullptr, FB.get());
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 void TServerPair::Stop() {

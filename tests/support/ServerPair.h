@@ -5,6 +5,8 @@
 // beside it; both connect with ConnectParams as the program does.
 #include "FbTestServer.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -15,9 +17,10 @@ class TIBDatabase;
 class TServerPair {
 public:
   ~TServerPair();
-  // False with the reason when no server could be started or attached.
+  // A failure saying why when no server could be started or attached
+  // (ASSERT_TRUE(pair.Start(...)): such a test fails, it does not skip).
   // The file at path must hold committed data only (it is copied closed).
-  bool Start(TIBDatabase* a, const QString& path, QString& error);
+  ::testing::AssertionResult Start(TIBDatabase* a, const QString& path);
   // Closes both attachments and stops the server.
   void Stop();
 

@@ -10,9 +10,7 @@ class DMPrsSlServerTest : public DMPrsSlTest {
 protected:
   void SetUp() override {
     DMPrsSlTest::SetUp();
-    QString error;
-    ASSERT_TRUE(Pair.Start(Db(), DbPath(), error)) << "No Firebird server could be started on 127.0.0.1: "
-                                                   << error.toStdString();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     DmB = std::make_unique<TDtMdPersSluchEdt>(nullptr, Pair.ObjB());
   }
   void TearDown() override {

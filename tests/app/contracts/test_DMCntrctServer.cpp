@@ -17,9 +17,7 @@ class CntrctServerTest : public CntrctTest {
 protected:
   void SetUp() override {
     CntrctTest::SetUp();
-    QString error;
-    ASSERT_TRUE(Pair.Start(Db(), DbPath(), error)) << "No Firebird server could be started on 127.0.0.1: "
-                                                   << error.toStdString();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     DmB = std::make_unique<TDtMdCntrct>(nullptr, Pair.ObjB());
   }
   void TearDown() override {

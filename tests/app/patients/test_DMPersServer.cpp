@@ -15,9 +15,7 @@ class DMPersServerTest : public PersTest {
 protected:
   void SetUp() override {
     PersTest::SetUp();
-    QString error;
-    ASSERT_TRUE(Pair.Start(Db(), DbPath(), error)) << "No Firebird server could be started on 127.0.0.1: "
-                                                   << error.toStdString();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     gGarvioIntf->SetDBHandle(Db()->Handle());
     DmB = std::make_unique<TDtMdPers>(nullptr, Pair.ObjB());
   }

@@ -93,9 +93,7 @@ class DocNmbServerTest : public DocNmbTest {
 protected:
   void SetUp() override {
     DocNmbTest::SetUp();
-    QString error;
-    ASSERT_TRUE(Pair.Start(Db(), DbPath(), error)) << "No Firebird server could be started on 127.0.0.1: "
-                                                   << error.toStdString();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     ObjB = Pair.ObjB();
     B = Pair.B();
   }
