@@ -448,16 +448,18 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   bool othersWorkedAfterKill = true;
   for (int ws = 0; ws <= n; ++ws) {
     const TJournal& j = journals[size_t(ws)];
-    for (const QStringList& l : j.Of(QStringLiteral("card"))) {
-      ++cardEdits[l.value(1).toInt()];
-      times[QStringLiteral("card save")].push_back(l.value(2).toDouble());
-      retried += l.value(3).toInt() > 0 ? 1 : 0;
-    }
-    for (const QStringList& l : j.Of(QStringLiteral("case"))) {
-      ++caseEdits[l.value(1).toInt()];
-      times[QStringLiteral("case save")].push_back(l.value(2).toDouble());
-      retried += l.value(3).toInt() > 0 ? 1 : 0;
-    }
+    // An edit's time runs from its first opening to its save, refused tries and refreshes included;
+    // "first try" counts only the edits saved at their first try.
+    const auto edits = [&](const char* kind, const QString& label, QMap<int, int>& counts) {
+      for (const QStringList& l : j.Of(QLatin1String(kind))) {
+        ++counts[l.value(1).toInt()];
+        times[label].push_back(l.value(2).toDouble());
+        if (l.value(3).toInt() > 0) ++retried;
+        else times[label + QStringLiteral(", first try")].push_back(l.value(2).toDouble());
+      }
+    };
+    edits("card", QStringLiteral("card edit"), cardEdits);
+    edits("case", QStringLiteral("case edit"), caseEdits);
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
       ++patientsSaved;
       times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
@@ -516,12 +518,13 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   server.Stop();
 
   int ops = 0;
-  for (const auto& v : times) ops += int(v.size());
+  for (auto it = times.cbegin(); it != times.cend(); ++it)
+    if (!it.key().endsWith(QLatin1String("first try"))) ops += int(it.value().size());
   std::printf("\n%d workstations, %.1f s: %d operations, %.1f per second, %.2f per second per workstation\n", n,
               elapsed, ops, ops / elapsed, ops / elapsed / n);
-  std::printf("%-12s %8s %10s %10s\n", "operation", "count", "median ms", "p95 ms");
+  std::printf("%-22s %8s %10s %10s\n", "operation", "count", "median ms", "p95 ms");
   for (auto it = times.cbegin(); it != times.cend(); ++it)
-    std::printf("%-12s %8zu %10.1f %10.1f\n", qPrintable(it.key()), it.value().size(), Percentile(it.value(), 0.5),
+    std::printf("%-22s %8zu %10.1f %10.1f\n", qPrintable(it.key()), it.value().size(), Percentile(it.value(), 0.5),
                 Percentile(it.value(), 0.95));
   std::printf("registry calculation: %.0f ms under load, %.0f ms quiet (%s)\n", loadRun.Ms, quietRun.Ms,
               qPrintable(quietRun.Sum));
