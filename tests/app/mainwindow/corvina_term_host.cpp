@@ -4,23 +4,139 @@
 // folder from the command line, the log-in dialog answered with SYSDBA on
 // the first database of the list and any other start-up question accepted;
 // prints "ready" once the main window stands and nothing modal is open.
+// With CORVINA_TEST_OPEN_ALL set it then opens, once, the window of every
+// window command of the main menu and prints what lies outside it (see
+// OpenEveryWindow), then "done".
 #include "CorvinaMain.h"
+#include "DllProc.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
 #include "PasswordIB.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QVariant>
 #include <cstdio>
+
+namespace {
+
+void Print(const QString& line) {
+  std::puts(line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+QString RectText(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A control inside the scrolled content of a scroll area is reached by
+// scrolling: the scroll area itself is what must lie inside the window.
+bool IsScrolledContent(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+      return true;
+  return false;
+}
+
+// "OUT <class> <what>" for the window beyond the work area and for every
+// visible control not wholly inside the window's client area.
+void CheckWindow(QWidget* window, const QString& className) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString name = className + QLatin1Char(' ') + window->objectName();
+  Print(QStringLiteral("SHOWN %1 %2 min %3x%4").arg(name, RectText(window->frameGeometry())).arg(window->minimumWidth()).arg(window->minimumHeight()));
+  if (!work.contains(window->frameGeometry()))
+    Print(QStringLiteral("OUT %1 window %2 beyond the work area %3")
+              .arg(name, RectText(window->frameGeometry()), RectText(work)));
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    if (c->isWindow() || !c->isVisible() || IsScrolledContent(c, window)) continue;
+    const QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
+    if (!window->rect().contains(r))
+      Print(QStringLiteral("OUT %1 control %2 (%3) at %4 in %5x%6")
+                .arg(name, c->objectName(), QString::fromLatin1(c->metaObject()->className()), RectText(r))
+                .arg(window->width())
+                .arg(window->height()));
+  }
+}
+
+QSet<QWidget*> VisibleWindows() {
+  QSet<QWidget*> r;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) r.insert(w);
+  return r;
+}
+
+// Every F, W, B and M command whose window class is registered, each class
+// once, as on a first start (no saved places): the windows a command shows
+// are checked, then closed; a modal window (an M command's, a question or a
+// parameter dialog on the way) is checked when it stands, then rejected.
+void OpenEveryWindow(TfrmMnCorvina* main) {
+  QSet<QString> done;
+  QString current;
+  QSet<QWidget*> checkedModal;
+  auto* modalTimer = new QTimer(qApp);
+  QObject::connect(modalTimer, &QTimer::timeout, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal) return;
+    const bool message = qobject_cast<QMessageBox*>(modal);
+    if (!message && !checkedModal.contains(modal)) {
+      checkedModal.insert(modal);
+      CheckWindow(modal, QString::fromLatin1(modal->metaObject()->className()));
+    } else if (message) {
+      Print(QStringLiteral("MODAL %1 %2 %3")
+                .arg(current, QString::fromLatin1(modal->metaObject()->className()),
+                     modal->property("text").toString().simplified()));
+    }
+    modal->reject();
+  });
+  modalTimer->start(50);
+  for (const TMenuCmd& cmd : MenuCmdTable()) {
+    QString target = QString::fromLatin1(cmd.Target);
+    const bool library = QByteArray("USP").contains(cmd.Way);
+    if (library) {
+      target = QStringLiteral("%1%2").arg(QLatin1Char(cmd.Way)).arg(cmd.Code);
+      if (done.contains(target)) continue;
+    } else if (!QByteArray("FWBM").contains(cmd.Way) || done.contains(target) || !FindFormClass(target)) {
+      continue;
+    }
+    if (target == QLatin1String("TfrmPrmChangeLPUActive")) continue;  // a question, no window
+    done.insert(target);
+    current = target;
+    Print(QStringLiteral("OPEN %1 %2").arg(target, QString::fromUtf8(cmd.Path)));
+    const QSet<QWidget*> before = VisibleWindows();
+    main->RunCommand(cmd);
+    QCoreApplication::processEvents();
+    for (QWidget* w : VisibleWindows() - before) {
+      CheckWindow(w, QString::fromLatin1(w->metaObject()->className()));
+      QPointer<QWidget> p(w);
+      w->close();
+      QCoreApplication::processEvents();
+      if (p && p->isVisible()) p->hide();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  delete modalTimer;
+  Print(QStringLiteral("done %1").arg(done.size()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   TCorvinaRun run;
   run.AppInitPath = qEnvironmentVariable("CORVINA_TEST_APPINIT");
   run.InstanceName = qEnvironmentVariable("CORVINA_TEST_INSTANCE");
   return CorvinaMain(argc, argv, run, [] {
+    if (qEnvironmentVariableIsSet("CORVINA_TEST_PLUGIN_DIR")) SetPlugInDir(qEnvironmentVariable("CORVINA_TEST_PLUGIN_DIR"));
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [timer] {
       QWidget* modal = QApplication::activeModalWidget();
@@ -44,6 +160,13 @@ int main(int argc, char** argv) {
           timer->stop();
           std::puts("ready");
           std::fflush(stdout);
+          if (qEnvironmentVariableIsSet("CORVINA_TEST_OPEN_ALL")) {
+            auto* main = qobject_cast<TfrmMnCorvina*>(w);
+            QTimer::singleShot(0, main, [main] {
+              OpenEveryWindow(main);
+              main->CloseOnSystemRequest();
+            });
+          }
           return;
         }
     });

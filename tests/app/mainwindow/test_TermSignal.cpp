@@ -2,16 +2,10 @@
 // the forced close does: no question, the settings files written, the
 // attachment detached, exit code 0. The program runs in a process of its
 // own (its start as main() makes it) on this test's fresh database.
-#include "AppDef.h"
 #include "DbFixture.h"
-#include "FirstRun.h"
+#include "ProgramHost.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -25,43 +19,17 @@ protected:
 };
 
 TEST_P(SystemEnd, TheSignalClosesTheProgramCleanly) {
-  QTemporaryDir tmp;
-  ASSERT_TRUE(tmp.isValid());
-  WriteInitialRows(DbPath());
-  const QString appInit = tmp.filePath(QStringLiteral("Common/AppInit.ini"));
-  QDir().mkpath(tmp.filePath(QStringLiteral("Common")));
-  TAppVar appVar;
-  appVar.DataBaseNameLst = {DbPath()};
-  appVar.SaveSection(appInit, QStringLiteral("Databases"));
-  const QString priv = tmp.filePath(QStringLiteral("PrivDir"));
-
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("CORVINA_TEST_APPINIT"), appInit);
-  env.insert(QStringLiteral("CORVINA_TEST_INSTANCE"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/tests/corvina_term_host"), {priv});
-  ASSERT_TRUE(program.waitForStarted(10000));
-  QElapsedTimer started;
-  started.start();
-  QByteArray out;
-  while (!out.contains("ready") && program.state() == QProcess::Running && started.elapsed() < 120000) {
-    program.waitForReadyRead(500);
-    out += program.readAllStandardOutput();
-  }
-  ASSERT_TRUE(out.contains("ready")) << out.toStdString();
+  TProgramHost host;
+  ASSERT_TRUE(host.Start(DbPath())) << host.Out.toStdString();
+  QProcess& program = host.Program;
+  const QString priv = host.PrivDir();
   EXPECT_EQ(Attachments(), 1);
   // The start wrote PRIVVARS.INI: removed, so the close must write it again.
   ASSERT_TRUE(QFile::remove(QDir(priv).filePath(QStringLiteral("PRIVVARS.INI"))));
 
   ::kill(static_cast<pid_t>(program.processId()), GetParam());
   const bool ended = program.waitForFinished(10000);
-  if (!ended) {
-    program.kill();
-    program.waitForFinished(5000);
-  }
+  host.Stop();
   ASSERT_TRUE(ended) << "still running 10 s after the signal";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
