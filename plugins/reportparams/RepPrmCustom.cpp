@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TfrmRepPrmCustom::TfrmRepPrmCustom(QWidget* owner) : QDialog(owner) {
@@ -35,7 +36,12 @@ TfrmRepPrmCustom::TfrmRepPrmCustom(QWidget* owner) : QDialog(owner) {
   cl->addWidget(chBxShowActual);
   cl->addWidget(chBxShowColumnHeader);
   cl->addStretch();
-  pnlData = new QWidget(this);
+  // The frames scroll when they are higher than the screen has room for.
+  scrData = new QScrollArea(this);
+  scrData->setObjectName(QStringLiteral("scrData"));
+  scrData->setFrameShape(QFrame::NoFrame);
+  scrData->setWidgetResizable(true);
+  pnlData = new QWidget(scrData);
   pnlData->setObjectName(QStringLiteral("pnlData"));
   auto* dl = new QVBoxLayout(pnlData);
   dl->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +64,8 @@ TfrmRepPrmCustom::TfrmRepPrmCustom(QWidget* owner) : QDialog(owner) {
   bl->addWidget(btnCancel);
   bl->addWidget(btnHelp);
   lay->addWidget(pnlControls);
-  lay->addWidget(pnlData, 1);
+  scrData->setWidget(pnlData);
+  lay->addWidget(scrData, 1);
   lay->addWidget(pnlButtons);
   setMinimumSize(470, 118);
   resize(588, 98);

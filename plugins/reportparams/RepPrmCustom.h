@@ -1,8 +1,9 @@
 #pragma once
 // TfrmRepPrmCustom: the parameter dialog built at run time from the frames
-// its caller asks for, stacked on pnlData in creation order. On show every
-// frame gets its values (FrameEnter); OK checks and keeps them (FrameExit of
-// each frame in creation order, the first error keeps the dialog open).
+// its caller asks for, stacked on pnlData in creation order (pnlData scrolls
+// in scrData when the screen has no room for them all). On show every frame
+// gets its values (FrameEnter); OK checks and keeps them (FrameExit of each
+// frame in creation order, the first error keeps the dialog open).
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -10,6 +11,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScrollArea;
 class TDtMdValidate;
 
 class TfrmRepPrmCustom : public QDialog {
@@ -51,6 +53,7 @@ public:
   QCheckBox* chBxCloseAfterExecute;
   QCheckBox* chBxShowActual;
   QCheckBox* chBxShowColumnHeader;
+  QScrollArea* scrData;
   QWidget* pnlData;
   QWidget* pnlButtons;
   QPushButton* btnOk;

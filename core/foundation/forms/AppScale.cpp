@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QWidget>
@@ -84,6 +85,19 @@ int FitHeight(int h, int room, int& range) {
   return h;
 }
 
+// The frame of the shown main form as the window system draws it; before
+// there is one, the style's title bar and sub-window borders.
+QSize WindowFrame() {
+  if (const QWidget* m = gMainForm.data(); m && m->isVisible()) {
+    const QSize d = m->frameGeometry().size() - m->size();
+    if (d.height() > 0) return d;
+  }
+  const QStyle* style = QApplication::style();
+  if (!style) return {};
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border};
+}
+
 }  // namespace
 
 int ScaleValue(int value) { return value * gScaleNum / gScaleDen; }
@@ -91,8 +105,8 @@ int ScaleValue(int value) { return value * gScaleNum / gScaleDen; }
 TScreenGeometry ScreenGeometry() {
   if (gScreenOverride) return *gScreenOverride;
   QScreen* s = QGuiApplication::primaryScreen();
-  if (!s) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)};
-  return {s->geometry(), s->availableGeometry()};
+  if (!s) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), WindowFrame()};
+  return {s->geometry(), s->availableGeometry(), WindowFrame()};
 }
 
 void SetScreenGeometryOverride(const TScreenGeometry& geometry) { gScreenOverride = geometry; }
@@ -118,7 +132,9 @@ TScrollRanges ScaleForm(QWidget* form, int reservedHeight, const TScaleOptions& 
     f.setPointSizeF(form->font().pointSizeF() > 0 ? form->font().pointSizeF() : f.pointSizeF());
     form->setFont(ScaledFont(f));
 
-    const QRect work = ScreenGeometry().WorkArea;
+    // The room of the client area: the work area less the window's frame.
+    const TScreenGeometry screen = ScreenGeometry();
+    const QRect work(screen.WorkArea.topLeft(), screen.WorkArea.size() - screen.Frame);
     int newW = w;
     if (w > work.width()) {
       newW = work.width();

@@ -4,6 +4,7 @@
 // log-in. "Scaled" means multiplied by gScaleNum, then divided by gScaleDen,
 // in integers.
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -12,12 +13,14 @@ extern int gScaleDen;
 
 int ScaleValue(int value);
 
-// The screen the forms are placed on: its full geometry and its work area
-// (the desktop without the task bar). Tests set a fake one; an empty
+// The screen the forms are placed on: its full geometry, its work area
+// (the desktop without the task bar) and what a window's frame (title bar
+// and borders) adds to its client size. Tests set a fake one; an empty
 // override returns to the primary screen.
 struct TScreenGeometry {
   QRect Screen;
   QRect WorkArea;
+  QSize Frame;
 };
 TScreenGeometry ScreenGeometry();
 void SetScreenGeometryOverride(const TScreenGeometry& geometry);

@@ -98,13 +98,16 @@ void TFormBase::PlaceFromIni() {
   move(left, top);
   resize(width, height);
   const QRect work = scr.WorkArea;
-  if (IsAlignCenter() && left == 0) left = (scr.Screen.width() - this->width()) / 2;
+  // The window's outer size: its client area and the frame around it.
+  const int outerW = this->width() + scr.Frame.width();
+  const int outerH = this->height() + scr.Frame.height();
+  if (IsAlignCenter() && left == 0) left = (scr.Screen.width() - outerW) / 2;
   if (top == 0) {
     const int m = MainFormHeight();
     if (m > 0)
-      top = this->height() <= work.height() - m ? m : (work.height() - this->height()) / 2;
+      top = outerH <= work.height() - m ? m : (work.height() - outerH) / 2;
     else
-      top = this->height() < work.height() ? work.height() * 45 / 100 - this->height() / 2 : 0;
+      top = outerH < work.height() ? work.height() * 45 / 100 - outerH / 2 : 0;
   }
   move(left, top);
   PlacedFromIni = 1;

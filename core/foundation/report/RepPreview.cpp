@@ -1,5 +1,7 @@
 #include "RepPreview.h"
+
 #include "AppHandlers.h"
+#include "AppScale.h"
 #include "DTools2Msg.h"
 #include "RepExport.h"
 #include "RepRender.h"
@@ -78,7 +80,9 @@ TRepPreview::TRepPreview(TfrxReport& report, QWidget* parent)
     : QDialog(parent), FReport(report), FPrinter(QPrinter::HighResolution) {
   setWindowTitle(QStringLiteral("Предварительный просмотр"));
   setModal(true);
-  resize(900, 1000);
+  // A page's height where the screen has room for it, never beyond the work area.
+  const TScreenGeometry screen = ScreenGeometry();
+  resize(QSize(900, 1000).boundedTo(screen.WorkArea.size() - screen.Frame));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   BuildToolBar();

@@ -427,7 +427,7 @@ TEST_F(PersSluchWinTest, CloseFreesTheWindow) {
 
 // Maximised, the window keeps the main form above it visible.
 TEST_F(PersSluchWinTest, MaximisedBelowTheMainForm) {
-  SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984)});
+  SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize()});
   QWidget mainForm;
   mainForm.resize(1280, 120);
   SetMainForm(&mainForm);

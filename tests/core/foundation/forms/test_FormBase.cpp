@@ -116,7 +116,7 @@ protected:
     FOldPrivDir = gPrivDir;
     gPrivDir = FDir.path();
     gScaleNum = gScaleDen = 100;
-    SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984)});
+    SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize()});
   }
   void TearDown() override {
     gPrivDir = FOldPrivDir;
@@ -144,7 +144,7 @@ TEST_F(FormBaseTest, ScaleFormAt125Percent) {
 }
 
 TEST_F(FormBaseTest, ScaleFormFitsTheWorkArea) {
-  SetScreenGeometryOverride({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)});
+  SetScreenGeometryOverride({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), QSize()});
   struct Case {
     TScaleOptions Opt;
     int Top, Reserved, Height, Vert;
@@ -172,6 +172,14 @@ TEST_F(FormBaseTest, ScaleFormFitsTheWorkArea) {
   wide.resize(1200, 300);
   EXPECT_EQ(ScaleForm(&wide, 0).Horz, 1200);
   EXPECT_EQ(wide.width(), 1024);
+  // The window's frame takes its part of the work area: the client area gets the rest.
+  SetScreenGeometryOverride({QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 768), QSize(8, 30)});
+  QWidget framed;
+  framed.resize(1400, 760);
+  const TScrollRanges f = ScaleForm(&framed, 0, {TFormPosition::poScreenCenter, true});
+  EXPECT_EQ(framed.size(), QSize(1358, 738));
+  EXPECT_EQ(f.Horz, 1400);
+  EXPECT_EQ(f.Vert, 760);
 }
 
 TEST_F(FormBaseTest, PlaceRestoredAndSavedWhileTheFileExists) {
