@@ -93,7 +93,7 @@ QSize WindowFrame() {
     if (d.height() > 0) return d;
   }
   const QStyle* style = QApplication::style();
-  if (!style) return {};
+  if (!style) return QSize(0, 0);
   const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
   return {2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border};
 }

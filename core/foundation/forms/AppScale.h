@@ -20,7 +20,7 @@ int ScaleValue(int value);
 struct TScreenGeometry {
   QRect Screen;
   QRect WorkArea;
-  QSize Frame;
+  QSize Frame{0, 0};
 };
 TScreenGeometry ScreenGeometry();
 void SetScreenGeometryOverride(const TScreenGeometry& geometry);

@@ -427,7 +427,7 @@ TEST_F(PersSluchWinTest, CloseFreesTheWindow) {
 
 // Maximised, the window keeps the main form above it visible.
 TEST_F(PersSluchWinTest, MaximisedBelowTheMainForm) {
-  SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize()});
+  SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize(0, 0)});
   QWidget mainForm;
   mainForm.resize(1280, 120);
   SetMainForm(&mainForm);

@@ -49,12 +49,14 @@ bool IsScrolledContent(const QWidget* w, const QWidget* window) {
   return false;
 }
 
-// "OUT <class> <what>" for the window beyond the work area and for every
-// visible control not wholly inside the window's client area.
-void CheckWindow(QWidget* window, const QString& className) {
+// "OUT <command> <class> <name> <what>" for the window beyond the work area
+// and for every visible control not wholly inside the window's client area
+// ("SHOWN ..." for each window checked).
+void CheckWindow(QWidget* window, const QString& command) {
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  const QString name = className + QLatin1Char(' ') + window->objectName();
-  Print(QStringLiteral("SHOWN %1 %2 min %3x%4").arg(name, RectText(window->frameGeometry())).arg(window->minimumWidth()).arg(window->minimumHeight()));
+  const QString name = QStringLiteral("%1 %2 %3").arg(command, QString::fromLatin1(window->metaObject()->className()),
+                                                     window->objectName());
+  Print(QStringLiteral("SHOWN %1 %2").arg(name, RectText(window->frameGeometry())));
   if (!work.contains(window->frameGeometry()))
     Print(QStringLiteral("OUT %1 window %2 beyond the work area %3")
               .arg(name, RectText(window->frameGeometry()), RectText(work)));
@@ -91,7 +93,7 @@ void OpenEveryWindow(TfrmMnCorvina* main) {
     const bool message = qobject_cast<QMessageBox*>(modal);
     if (!message && !checkedModal.contains(modal)) {
       checkedModal.insert(modal);
-      CheckWindow(modal, QString::fromLatin1(modal->metaObject()->className()));
+      CheckWindow(modal, current);
     } else if (message) {
       Print(QStringLiteral("MODAL %1 %2 %3")
                 .arg(current, QString::fromLatin1(modal->metaObject()->className()),
@@ -117,7 +119,7 @@ void OpenEveryWindow(TfrmMnCorvina* main) {
     main->RunCommand(cmd);
     QCoreApplication::processEvents();
     for (QWidget* w : VisibleWindows() - before) {
-      CheckWindow(w, QString::fromLatin1(w->metaObject()->className()));
+      CheckWindow(w, current);
       QPointer<QWidget> p(w);
       w->close();
       QCoreApplication::processEvents();

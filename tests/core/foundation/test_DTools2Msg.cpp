@@ -77,7 +77,7 @@ TEST(DTools2Msg, YesNoCancelAnswers) {
 // short one shows whole. The default handler answers OK and Cancel.
 TEST(DTools2Msg, LongTextScrollsWithinWorkArea) {
   const QRect area(0, 30, 1024, 500);
-  SetScreenGeometryOverride({QRect(0, 0, 1024, 600), area, QSize()});
+  SetScreenGeometryOverride({QRect(0, 0, 1024, 600), area, QSize(0, 0)});
   QString longText;
   for (int i = 0; i < 300; ++i) longText += QStringLiteral("Услуга: %1 Осмотр\r").arg(i);
   struct Case {

@@ -116,7 +116,7 @@ protected:
     FOldPrivDir = gPrivDir;
     gPrivDir = FDir.path();
     gScaleNum = gScaleDen = 100;
-    SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize()});
+    SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), QSize(0, 0)});
   }
   void TearDown() override {
     gPrivDir = FOldPrivDir;
@@ -144,7 +144,7 @@ TEST_F(FormBaseTest, ScaleFormAt125Percent) {
 }
 
 TEST_F(FormBaseTest, ScaleFormFitsTheWorkArea) {
-  SetScreenGeometryOverride({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), QSize()});
+  SetScreenGeometryOverride({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), QSize(0, 0)});
   struct Case {
     TScaleOptions Opt;
     int Top, Reserved, Height, Vert;
