@@ -85,14 +85,14 @@ QSet<QWidget*> VisibleWindows() {
 void OpenEveryWindow(TfrmMnCorvina* main) {
   QSet<QString> done;
   QString current;
-  QSet<QWidget*> checkedModal;
   auto* modalTimer = new QTimer(qApp);
   QObject::connect(modalTimer, &QTimer::timeout, [&] {
     auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!modal) return;
     const bool message = qobject_cast<QMessageBox*>(modal);
-    if (!message && !checkedModal.contains(modal)) {
-      checkedModal.insert(modal);
+    // Marked on the dialog itself: a new dialog may take a freed one's address.
+    if (!message && !modal->property("FitChecked").toBool()) {
+      modal->setProperty("FitChecked", true);
       CheckWindow(modal, current);
     } else if (message) {
       Print(QStringLiteral("MODAL %1 %2 %3")
