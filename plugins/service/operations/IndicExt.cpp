@@ -88,9 +88,9 @@ void TfrmIndicExt::SetMaxValue(int n) {
   ProgressBar->setMaximum(std::max(n, 1));
 }
 
-void TfrmIndicExt::StepIt() {
-  ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
-  PosValue = PosValue + 1;
+void TfrmIndicExt::StepTo(int pos) {
+  ProgressBar->setValue(std::min(pos, ProgressBar->maximum()));
+  PosValue = pos;
   const int percent = MaxValue > 0 ? int(std::nearbyint(PosValue * 100.0 / MaxValue)) : 0;
   // Repainted at once when the text changes (the bar repaints itself when
   // its drawing changes): a step that shows nothing new costs no painting.
@@ -107,6 +107,7 @@ void TfrmIndicExt::StepIt() {
 TProcThreadExt::TProcThreadExt(TfrmIndicExt* form, QStringList* msgLst, qint16 exportMode, TReportPrm* reportPrm,
                                TDtMdServiceDLL* dtMdServiceDLL)
     : DtMdServiceDLL(dtMdServiceDLL), ReportPrm(reportPrm), IndicForm(form), ExportMode(exportMode), MsgLst(msgLst) {
+  if (form) RepaintMs = form->RepaintMs;
   IsCancelled = false;
   RecCount = 0;
   Result = false;
@@ -127,7 +128,7 @@ void TProcThreadExt::Synchronize(const std::function<void()>& fn) {
 void TProcThreadExt::UpdateIndic() {
   if (!IndicForm || !IndicForm->isVisible()) return;
   IndicForm->SetMaxValue(RecCount);
-  IndicForm->StepIt();
+  IndicForm->StepTo(Pos);
   IsCancelled = IndicForm->Tag == -1;
 }
 
@@ -137,7 +138,10 @@ void TProcThreadExt::CloseIndic() {
 }
 
 bool TProcThreadExt::StepSync() {
+  ++Pos;
+  if (SinceUpdate.isValid() && SinceUpdate.elapsed() < RepaintMs) return false;
   Synchronize([this] { UpdateIndic(); });
+  SinceUpdate.start();
   return IsCancelled;
 }
 

@@ -13,11 +13,14 @@
 #include "VarUtils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 class ServiceDsp : public ServiceTest {
@@ -470,6 +473,7 @@ TEST_F(ServiceDsp, RunnerCancel) {
     Errors.Messages.clear();
     int steps = 0;
     Obj->OnDspWindow = [&](TfrmIndicExt* w) {
+      w->RepaintMs = 0;  // every row, so the cancel lands on the chosen one
       w->OnStepIt = [&, w](int pos) {
         steps = pos;
         if (pos != c.At) return;
@@ -498,6 +502,49 @@ TEST_F(ServiceDsp, RunnerCancel) {
       EXPECT_EQ(XmlZaps(XmlReadDoc(File)).size(), 4u);
     }
   }
+}
+
+// The worker brings the window up to its row count at most once per
+// RepaintMs (and at the first row), not after every row: with a window that
+// takes 2 ms per update, 200 rows take far fewer updates than rows, bounded
+// by the run's time; the positions shown rise and the document is whole.
+TEST_F(ServiceDsp, RunnerUpdatesTheWindowByTime) {
+  const int rows = 200;
+  QStringList fill;
+  for (int p = 1; p <= rows; ++p)
+    fill << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_SRVCE_DT_BEG) VALUES (%1, '1984-03-15', "
+                           "'2020-01-01')")
+                .arg(p)
+         << QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+                           "VALUES (%1, 'П%1', 'Имя', 'Отчество', 'М', '2000-01-01')")
+                .arg(p)
+         << QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, "
+                           "PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (%1, %1, 1, 1, 3, 'АБ', '77%1', '2020-01-01')")
+                .arg(p)
+         << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, LPU_ID, PRSSL_DT_BEG, PRSSL_DT_END, "
+                           "OSSIDACCTP_ID, RSLTSLDSP_ID, PRSSL_MOBILE) VALUES (%1, %1, 65, 5, '2023-03-01', "
+                           "'2023-03-01', 0, 1, 0)")
+                .arg(p);
+  ExecCommitted(fill);
+  MsgRecorder boxes(false);
+  QList<int> shown;
+  Obj->OnDspWindow = [&](TfrmIndicExt* w) {
+    EXPECT_EQ(w->RepaintMs, 50);
+    w->OnStepIt = [&](int pos) {
+      shown << pos;
+      QThread::msleep(2);
+    };
+  };
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(Obj->ExportDspObsExt()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  const qint64 ms = t.elapsed();
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), 1);
+  EXPECT_LE(shown.size(), ms / 50 + 2) << shown.size() << " updates in " << ms << " ms";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_LE(shown.last(), rows);
+  EXPECT_EQ(XmlZaps(XmlReadDoc(File)).size(), size_t(rows));
 }
 
 // Mode 4 failing (an output folder that does not exist) shows its text
