@@ -3,7 +3,7 @@
 // its floor: the bare selection of the same rows read to the end plus one
 // prepared policy query per patient, without tests or document. The export
 // runs twice per round: on the worker behind the modal progress window (a
-// blocking round trip to the main thread per row), and on the caller's
+// blocking round trip to the main thread at most every 50 ms), and on the caller's
 // thread without progress; the difference is the share of the round trip.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3) and the patients (100000).
