@@ -18,7 +18,7 @@ public:
 };
 // Opens the query; raises Exception with the query routine's text.
 TIBQuery* OpenOrRaise(TIBQuery* qry, const QString& sql) {
-  if (!qry) throw Exception(QStringLiteral("Error: не задан запрос, SQL: %1").arg(sql));
+  if (!qry) throw Exception(FailedSqlText(QStringLiteral("не задан запрос"), sql));
   QString err;
   TIBQuery* q = QryOpenSql(qry, sql, err);
   if (!q) throw Exception(err);
