@@ -103,6 +103,10 @@ void TDtMdCntrct::MakePayments() {
   IBupdCntrctPay = new TIBUpdateSQL(this);
   IBupdCntrctPay->setObjectName(QStringLiteral("IBupdCntrctPay"));
   UpdateSqlSetStatements(IBupdCntrctPay, QStringLiteral("CONTRACTPAY"), cCntrctPayWritten, {QStringLiteral("CNTRCTPY_ID")});
+  // A payment another cashier changed since it was read (its check printed, its sums edited) is not
+  // overwritten: the save is refused and the edits stay on screen.
+  IBupdCntrctPay->SetModifySQL(IBupdCntrctPay->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(cCntrctPayWritten));
+  IBupdCntrctPay->SetRefuseChanged(true);
   IBqryCntrctPayEdt->SetUpdateObject(IBupdCntrctPay);
   IBqryCntrctPayItmEdt = CntrctPayQuery(
       this, "IBqryCntrctPayItmEdt",

@@ -1,7 +1,10 @@
-// Two workstations editing one contract on a Firebird server: the second
-// save may not overwrite what the first one wrote since it read the record.
+// Two workstations editing one contract or one payment on a Firebird server:
+// the second save may not overwrite what the first one wrote since it read
+// the record.
 #include "CntrctFixture.h"
 
+#include "CRMPrm.h"
+#include "DMLookup.h"
 #include "DMObj.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
@@ -93,5 +96,62 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
   EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_SM"),
             QStringLiteral("четвертый|1100.0000"));
+}
+
+// Payment 1 of annex 60 (an income check of 3 of service 101, not printed
+// yet) open at two cash desks: the first prints it, the second, editing the
+// cash received of what it read, may not turn the printed check back.
+TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsItsEdits) {
+  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+  const int prevDev = gCRMPrm.CRMDevId;
+  gCRMPrm.CRMDevId = -1;
+  MakeSavedCntrct();
+  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
+                 "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD, "
+                 "CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, -1000, 600)",
+                 "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
+                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
+  const auto open = [](TDtMdCntrct* dm) {
+    dm->SetPayAnnxId(60);
+    return dm->OpenCntrctPayEdt(1) ? dm->IBqryCntrctPayEdt : nullptr;
+  };
+  const auto editCash = [](TIBQuery* p, double cash) {
+    p->Edit();
+    Fld(p, "CNTRCTPY_SM_CASH")->SetValue(cash);
+    p->Post();
+  };
+  const auto row = [this] {
+    return Value("SELECT CNTRCTPY_RSLT_CD || '|' || CNTRCTPY_CHECK_NMB || '|' || CNTRCTPY_SM_CASH FROM CONTRACTPAY "
+                 "WHERE CNTRCTPY_ID = 1").toString();
+  };
+  ASSERT_NE(open(Dm.get()), nullptr);
+  TIBQuery* b = open(DmB.get());
+  ASSERT_NE(b, nullptr);
+  editCash(b, 1000);
+  ASSERT_TRUE(Dm->SaveCntrctPayCheckResult(0, 0, 4, 17)) << Boxes->Last().toStdString();
+  EXPECT_FALSE(DmB->ApplyCntrctPay());
+  EXPECT_EQ(row(), QStringLiteral("0|17|600.00"));
+  EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
+                                                    "(Обновите данные и повторите изменение)")))
+      << Boxes->Last().toStdString();
+  EXPECT_TRUE(b->UpdatesPending());
+  EXPECT_EQ(Fld(b, "CNTRCTPY_SM_CASH")->AsFloat(), 1000.0);
+  // Refreshed, the second desk's edit goes through and keeps the printed check; the first desk's
+  // own second save of its payment is no conflict.
+  b = open(DmB.get());
+  ASSERT_NE(b, nullptr);
+  editCash(b, 1000);
+  EXPECT_TRUE(DmB->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  EXPECT_EQ(row(), QStringLiteral("0|17|1000.00"));
+  ASSERT_NE(open(Dm.get()), nullptr);
+  for (double cash : {700.0, 800.0}) {
+    editCash(Dm->IBqryCntrctPayEdt, cash);
+    EXPECT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  }
+  EXPECT_EQ(row(), QStringLiteral("0|17|800.00"));
+  gCRMPrm.CRMDevId = prevDev;
+  delete gDtMdLookup;
+  gDtMdLookup = nullptr;
 }
 }  // namespace
