@@ -416,6 +416,13 @@ void TPrsUsl::GetDoctSpcId(int doctId, int mdSpcId, QVariant& result) {
 void TPrsUsl::SaveRows() {
   TTimeSegm* s = Segm();
   if (!s) throw Exception(QStringLiteral("Запись не принадлежит сегменту расписания"));
+  // The segment's row is locked first, so that two workstations booking the same minutes at once
+  // cannot both find them free: the second waits for no one and gets the lock conflict, or, after
+  // the first one's commit, finds its booking below.
+  FDtMdObj
+      ->RunShared(QStringLiteral("SELECT TMSGM_ID FROM TIMESEGM WHERE TMSGM_ID = :TMSGM_ID WITH LOCK"),
+                  {{QStringLiteral("TMSGM_ID"), s->TmSgmId()}}, true)
+      ->Close();
   // The segment as stored now: another workstation may have booked these minutes.
   TIBSQL* o = FDtMdObj->RunShared(
       QStringLiteral("SELECT PRSUSL_MM_BEG, PRSUSL_MM_CNT FROM PERSUSL WHERE (TMSGM_ID = :TMSGM_ID) AND "
