@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -253,6 +254,11 @@ private:
   // The save's statements on the write transaction; each raises on failure.
   using TSqlParams = std::vector<std::pair<QString, QVariant>>;
   void Exec(const QString& sql, const TSqlParams& params);
+  // An UPDATE of one row that refuses (cRowChangedByAnother) when another
+  // workstation changed the compared columns since the row was read: each pair
+  // is a column and the field it was read into.
+  void ExecUnchanged(const QString& sql, TSqlParams params, TDataSet* ds,
+                     std::initializer_list<std::pair<const char*, const char*>> compared);
   QVariant WriteValue(const QString& sql, const TSqlParams& params);
   int NewGenId(const QString& generator);
   void LogChange(const QString& table, const QString& action, int key);

@@ -11,6 +11,7 @@
 #include "DMObj.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnPerson.h"
@@ -41,6 +42,24 @@ const QString cCr = QStringLiteral("\r");
 void TDtMdPersVisEdt::Exec(const QString& sql, const TSqlParams& params) {
   FLastSql = sql;
   FDtMdObj->RunShared(sql, params, true)->Close();
+}
+
+void TDtMdPersVisEdt::ExecUnchanged(const QString& sql, TSqlParams params, TDataSet* ds,
+                                    std::initializer_list<std::pair<const char*, const char*>> compared) {
+  QStringList columns;
+  for (const auto& [column, field] : compared) {
+    columns << QLatin1String(column);
+    QVariant old = ds->FieldByName(QLatin1String(field))->OldValue();
+    // A date column is written from its date-and-time field as a date.
+    if (old.metaType().id() == QMetaType::QDateTime && QLatin1String(column).contains(QLatin1String("_DT_")))
+      old = old.toDate();
+    params.emplace_back(QStringLiteral("OLD_") + QLatin1String(column), VarIsClear(old) ? VarNull() : old);
+  }
+  FLastSql = sql + QStringLiteral(" AND ") + UnchangedCondition(columns);
+  TIBSQL* q = FDtMdObj->RunShared(FLastSql, params, true);
+  const int rows = q->RowsAffected();
+  q->Close();
+  if (rows == 0) Fail(cRowChangedByAnother);
 }
 
 QVariant TDtMdPersVisEdt::WriteValue(const QString& sql, const TSqlParams& params) {
@@ -173,11 +192,19 @@ void TDtMdPersVisEdt::SaveVisMed() {
     if (FIsVisMdDupl) Fail(VisMedDuplText());
     TSqlParams params = VisMedValues();
     params.emplace_back("VISMD", FPrm->VisMdId);
-    Exec(QStringLiteral("UPDATE VISITMED SET PODR_ID = :PODR, VISMD_DT_NEXT = :DT_NEXT, VIS_DT = :VIS_DT, "
-                        "MDPRSSET_ID = :SET, VISGL_CD = :VISGL, PRSCRD_NMB = :CRD, GRPZD_ID = :GRPZD, RSLTOBR_ID = :RSLT, "
-                        "ISHDZAB_ID = :ISHD, PRFMD_ID = :PRF, MDHLPFRM_ID = :HLP, VISMD_REHAB = :REHAB, PRS_ID_PAR = :PAR, "
-                        "USLGRP_ID = :USLGRP, VISMD_WEIGHT = :WEIGHT, PLCVIS_ID = :PLC WHERE VISMD_CD = :VISMD"),
-         params);
+    // Another workstation's change of the visit since it was read is not overwritten (of the
+    // columns written as read; the three the save defaults are left out).
+    ExecUnchanged(QStringLiteral("UPDATE VISITMED SET PODR_ID = :PODR, VISMD_DT_NEXT = :DT_NEXT, VIS_DT = :VIS_DT, "
+                                 "MDPRSSET_ID = :SET, VISGL_CD = :VISGL, PRSCRD_NMB = :CRD, GRPZD_ID = :GRPZD, "
+                                 "RSLTOBR_ID = :RSLT, ISHDZAB_ID = :ISHD, PRFMD_ID = :PRF, MDHLPFRM_ID = :HLP, "
+                                 "VISMD_REHAB = :REHAB, PRS_ID_PAR = :PAR, USLGRP_ID = :USLGRP, VISMD_WEIGHT = :WEIGHT, "
+                                 "PLCVIS_ID = :PLC WHERE VISMD_CD = :VISMD"),
+                  params, FVisMed,
+                  {{"PODR_ID", "PODR_ID"}, {"VISMD_DT_NEXT", "VISMD_DT_NEXT"}, {"VIS_DT", "VIS_DT"},
+                   {"MDPRSSET_ID", "MDPRSSET_ID"}, {"VISGL_CD", "VISGL_CD"}, {"PRSCRD_NMB", "PRSCRD_NMB"},
+                   {"GRPZD_ID", "GRPZD_ID"}, {"RSLTOBR_ID", "RSLTOBR_ID"}, {"ISHDZAB_ID", "ISHDZAB_ID"},
+                   {"PRFMD_ID", "PRFMD_ID"}, {"MDHLPFRM_ID", "MDHLPFRM_ID"}, {"PRS_ID_PAR", "PRS_ID_PAR"},
+                   {"PLCVIS_ID", "PLCVIS_ID"}});
   } else if (status == usInserted) {
     int id = -1;
     if (!GetNewVisMdId(id)) Fail(FLastError);
@@ -324,12 +351,19 @@ bool TDtMdPersVisEdt::UpdateVisUsl(TDataSet* ds) {
     const QVariant oldUsl = ds->FieldByName(QStringLiteral("USL_ID"))->OldValue();
     TSqlParams params = VisUslValues(ds);
     params.emplace_back("ID", id);
-    Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = :USL, VISUSL_CNT = :CNT, VISUSL_QTY = :QTY, VISUSL_UET_CNT = :UET_CNT, "
-                        "VISUSL_UET_QTTY = :UET_QTTY, TPP_CD = :TPP, MDPRSSET_ID_DIR = :SET_DIR, USL_IN_OTHER_LPU = :OTHER, "
-                        "VISUSL_IN_OSSID = :IN_OSSID, CNTRCTANNX_ID = :ANNX, OSSIDACCTP_ID = :ACCTP, OSSIDHD_ID = :HD, "
-                        "PRSDIR_ID = :DIR, OPER_ID = :OPER, PRSINSW_ID = :INSW, VISUSL_ID_PAR = :PAR, "
-                        "VISUSL_TOOTH_NMB = :TOOTH, VISUSL_BIOPSY = :BIOPSY WHERE (VISUSL_ID = :ID)"),
-         params);
+    // Nor another's change of the service (of the columns written as read).
+    ExecUnchanged(QStringLiteral("UPDATE VISITUSL SET USL_CD = :USL, VISUSL_CNT = :CNT, VISUSL_QTY = :QTY, "
+                                 "VISUSL_UET_CNT = :UET_CNT, VISUSL_UET_QTTY = :UET_QTTY, TPP_CD = :TPP, "
+                                 "MDPRSSET_ID_DIR = :SET_DIR, USL_IN_OTHER_LPU = :OTHER, VISUSL_IN_OSSID = :IN_OSSID, "
+                                 "CNTRCTANNX_ID = :ANNX, OSSIDACCTP_ID = :ACCTP, OSSIDHD_ID = :HD, PRSDIR_ID = :DIR, "
+                                 "OPER_ID = :OPER, PRSINSW_ID = :INSW, VISUSL_ID_PAR = :PAR, VISUSL_TOOTH_NMB = :TOOTH, "
+                                 "VISUSL_BIOPSY = :BIOPSY WHERE (VISUSL_ID = :ID)"),
+                  params, ds,
+                  {{"USL_CD", "USL_ID"}, {"VISUSL_QTY", "VISUSL_QTY"}, {"VISUSL_UET_QTTY", "VISUSL_UET_QTTY"},
+                   {"TPP_CD", "TPP_ID"}, {"MDPRSSET_ID_DIR", "MDPRSSET_ID_DIR"}, {"CNTRCTANNX_ID", "CNTRCTANNX_ID"},
+                   {"OSSIDHD_ID", "OSSIDHD_ID"}, {"PRSDIR_ID", "PRSDIR_ID"}, {"OPER_ID", "OPER_ID"},
+                   {"PRSINSW_ID", "PRSINSW_ID"}, {"VISUSL_ID_PAR", "VISUSL_ID_PAR"},
+                   {"VISUSL_TOOTH_NMB", "VISUSL_TOOTH_NMB"}});
     Exec(QStringLiteral("DELETE FROM VISUSLSPCOCCUR WHERE (VISUSL_ID = :ID)"), {{"ID", id}});
     WriteUslSpcOccur(ds, id);
     LogChange(QStringLiteral("VISITUSL"), QStringLiteral("U"), FPrm->VisMdId);
