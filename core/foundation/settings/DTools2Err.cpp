@@ -42,6 +42,8 @@ const QString cBdeInit =
 const QString cLockConflict = QStringLiteral("lock conflict on no wait transaction");
 // What the server says when a no-wait transaction meets a row another one changed.
 const QString cUpdateConflict = QStringLiteral("update conflicts with concurrent update");
+// And when a row it locks (SELECT ... WITH LOCK) was changed by another one meanwhile.
+const QString cReadConflict = QStringLiteral("read conflicts with concurrent update");
 
 // Errors of the database components and the server. The server names the
 // kind of access in capitals ("no permission for SELECT access to TABLE X");
@@ -84,7 +86,7 @@ const std::vector<TErrRow>& DbErrRows() {
       {{QStringLiteral("no permission for UPDATE access"), QStringLiteral("no permission for update/write")},
        Qt::CaseInsensitive, QStringLiteral("У Вас нет необходимого доступа на изменение/запись данных"),
        cAskDbAdmin},
-      {{cLockConflict, cUpdateConflict}, Qt::CaseInsensitive, QStringLiteral("Конфликт блокировок на транзакции без ожидания"),
+      {{cLockConflict, cUpdateConflict, cReadConflict}, Qt::CaseInsensitive, QStringLiteral("Конфликт блокировок на транзакции без ожидания"),
        QStringLiteral("(Повторите процедуру через некоторое время)")},
       {{QStringLiteral("no permission for EXECUTE access to"), QStringLiteral("no permission for execute access to")},
        Qt::CaseSensitive, QStringLiteral("У Вас нет необходимого доступа к"), cAskDbAdmin, true},
@@ -112,7 +114,7 @@ const std::vector<TErrRow>& OtherErrRows() {
       {{cBdeInit}, Qt::CaseInsensitive, QStringLiteral("Ошибка при попытке инициализации BDE"),
        QStringLiteral("(На Вашем компьютере не установлена библиотека BDE, обратитесь к администратору базы данных)")},
       {{QStringLiteral("Operation aborted")}, Qt::CaseInsensitive, QStringLiteral("Операция отклонена"), {}},
-      {{cLockConflict, cUpdateConflict}, Qt::CaseInsensitive,
+      {{cLockConflict, cUpdateConflict, cReadConflict}, Qt::CaseInsensitive,
        QStringLiteral("В данный момент запись изменяется другим пользователем! Повторите обновление позже."), {}},
   };
   return rows;
@@ -172,7 +174,8 @@ QString DbErrorText(const std::exception& e) { return Translate(ErrRows(&e), Exc
 bool IsLockConflict(const std::exception& e) {
   if (!dynamic_cast<const EDatabaseError*>(&e)) return false;
   const QString msg = ExceptionMessage(e);
-  return msg.contains(cLockConflict, Qt::CaseInsensitive) || msg.contains(cUpdateConflict, Qt::CaseInsensitive);
+  return msg.contains(cLockConflict, Qt::CaseInsensitive) || msg.contains(cUpdateConflict, Qt::CaseInsensitive) ||
+         msg.contains(cReadConflict, Qt::CaseInsensitive);
 }
 
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text) {
