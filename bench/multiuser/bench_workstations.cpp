@@ -2,22 +2,30 @@
 // from the reference script with reference rows and patients, serves it on a
 // free port of 127.0.0.1 (scripts/fbserver.sh), and starts N workstation
 // processes of this program, each with its own attachment (ConnectParams) and
-// the patient data module: it registers new patients, edits one of a few
-// shared cards (a read-modify-write counter, so a lost update shows) and draws
-// document numbers (GetNextDocNmb), and edits one of a few shared cases with
-// the case module the same way, journalling every commit. One more
+// the program's data modules: it registers new patients, edits patients'
+// cards (a read-modify-write counter, so a lost update shows), draws document
+// numbers (GetNextDocNmb), books a doctor's minutes through the booking
+// sheet, and saves a contract with an item (numbered from the same counter)
+// and its payment; workstations 1 and 2 also edit a few shared cards and
+// cases (the case module), the others' cards spread over all patients;
+// every commit is journalled. One more
 // workstation is killed (SIGKILL) while its card save holds the row, and a
 // statistician process runs the registry calculation of a generated month of
 // visit services of institution 5 meanwhile (the registry library's module),
 // and once more on the quiet database afterwards. Then the
-// checks: every journalled patient is there once, every shared card's and case's counter
-// equals the edits committed to it, no number was drawn twice, every other
-// workstation kept working, the calculation under load gave the rows of the
-// quiet one. Prints the figures, exits 1 when a check fails.
+// checks: every journalled patient, booking, contract and payment is there
+// once with its values and nothing else is, every card's and case's counter
+// equals the edits committed to it, no number was drawn twice nor skipped, no
+// two bookings share a minute, every other workstation kept working, the
+// calculation under load gave the rows of the quiet one. Prints the figures,
+// exits 1 when a check fails.
 // Usage: bench_workstations [workstations=4] [seconds=20] [patients=20000] [operations per workstation=0: no limit]
 #include "AppDef.h"
 #include "AppProc.h"
 #include "AppPublObj.h"
+#include "CRMPrm.h"
+#include "DMAppointments.h"
+#include "DMCntrct.h"
 #include "BenchDb.h"
 #include "DMLookup.h"
 #include "DMObj.h"
@@ -27,6 +35,7 @@
 #include "DMValidate.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
+#include "FieldAccess.h"
 #include "FbTestServer.h"
 #include "GarvioProc.h"
 #include "IBQuery.h"
@@ -34,6 +43,10 @@
 #include "OssidCalcRef.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
+#include "UnPrsUsl.h"
+#include "UnTimeSegm.h"
+#include "UnTimeTrack.h"
+#include "UnTmSheet.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 #include "VisitMonth.h"
@@ -65,6 +78,12 @@ constexpr int cMonthLpu = 5;        // the institution of the registry month
 const QDate cNumberDate(2024, 5, 6);
 const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");     // the shared cards' edit counter
 const QString cCaseCounterColumn = QStringLiteral("PRSSL_WORK_LENGTH");  // the shared cases' edit counter
+constexpr int cSharedGroup = 2;     // workstations 1..2 edit the shared cards and cases; the others spread
+constexpr int cFirst = 900;         // the doctors' days of the bookings, 03.06.2024, of institution 1: doctor,
+constexpr int cDoctors = 20;        // day and its one segment 08:00-20:00 have the ids 900...919
+constexpr int cSlot = 5;            // a booking's minutes
+const QDate cBookingDate(2024, 6, 3);
+const QDate cContractDate(2024, 6, 1);  // the work date; its year's contract counter is the one drawn
 
 // A surname of Cyrillic letters only that names the workstation and the operation.
 QString Surname(int ws, int seq) {
@@ -78,8 +97,8 @@ QString Surname(int ws, int seq) {
 
 class TWorkstation {
 public:
-  TWorkstation(int id, const QString& entry, const QString& password, const QString& journal, bool hang)
-      : FId(id), FHang(hang), FJournal(journal), FRandom(quint32(id) * 7919u + 17u) {
+  TWorkstation(int id, const QString& entry, const QString& password, const QString& journal, bool hang, int patients)
+      : FId(id), FHang(hang), FPatients(patients), FJournal(journal), FRandom(quint32(id) * 7919u + 17u) {
     FDb.SetDatabaseName(entry);
     FDb.Params() = ConnectParams(QStringLiteral("SYSDBA"), password);
     FDb.Open();
@@ -95,6 +114,15 @@ public:
     GarvioIntfCreate(&CREATEGARVIOINTF, &FDb);
     FPers = std::make_unique<TDtMdPers>(nullptr, FObj.get());
     FCase = std::make_unique<TDtMdPersSluchEdt>(nullptr, FObj.get());
+    FCntrct = std::make_unique<TDtMdCntrct>(nullptr, FObj.get());
+    gCRMPrm.CRMDevId = -1;  // payments are taken without a cash register
+    // The registrar's booking sheet of the doctor's day, as the booking window shows it.
+    FAppt = std::make_unique<TDtMdAppointments>(nullptr, FObj.get());
+    FSheetHost = std::make_unique<QWidget>();
+    FSheet = new TTmSheet(FSheetHost.get(), FObj.get());
+    FSheet->SetDtMdAppointments(FAppt.get());
+    FSheet->Load(1, QStringLiteral("-1"), QDate(2024, 6, 1), QDate(2024, 6, 30), QStringLiteral("-1"), -1);
+    FSheet->ApplyFilter(1, -1, -1, cBookingDate, -1);
     // The program's handler of exceptions (translated into the message box), as the program installs it.
     FAppPubl.Install();
     // A workstation has no one to answer its message boxes: each goes to the journal.
@@ -113,10 +141,21 @@ public:
       QElapsedTimer op;
       op.start();
       if (FHang) HangInCardSave(op);
-      if (pick < 3) EditSharedCard(op);
-      else if (pick < 5) EditSharedCase(op);
-      else if (pick < 7) NewPatient(seq, op);
-      else TakeNumber(op);
+      if (FId <= cSharedGroup) {
+        if (pick < 2) EditCard(1 + int(FRandom.bounded(cSharedCards)), op);
+        else if (pick < 4) EditSharedCase(op);
+        else if (pick < 5) EditCard(SpreadPatient(), op);
+        else if (pick < 6) NewPatient(seq, op);
+        else if (pick < 7) TakeNumber(op);
+        else if (pick < 8) Book(op);
+        else ContractWithPayment(op);
+      } else {
+        if (pick < 3) EditCard(SpreadPatient(), op);
+        else if (pick < 4) NewPatient(seq, op);
+        else if (pick < 5) TakeNumber(op);
+        else if (pick < 7) Book(op);
+        else ContractWithPayment(op);
+      }
     }
     Write(QStringLiteral("done 0 %1").arg(t.elapsed()));
     return 0;
@@ -128,10 +167,16 @@ private:
     FJournal.flush();
   }
 
-  // Edits the counter of a shared card: read, add one, save; a refused save is
+  // One of the patients beyond the shared cards; not every seventh, whom the registry month gives
+  // two open policies of one kind (a card save refuses them, rightly).
+  int SpreadPatient() {
+    for (;;)
+      if (const int p = cSharedCards + 1 + int(FRandom.bounded(FPatients - cSharedCards)); p % 7 != 0) return p;
+  }
+
+  // Edits the counter of a card: read, add one, save; a refused save is
   // refreshed and tried again a few times, as a user would.
-  void EditSharedCard(QElapsedTimer& op) {
-    const int card = 1 + int(FRandom.bounded(cSharedCards));
+  void EditCard(int card, QElapsedTimer& op) {
     for (int attempt = 1; attempt <= 20; ++attempt) {
       TIBQuery* q = FPers->OpenPrsEdt(card);
       if (!q) return;
@@ -186,6 +231,99 @@ private:
       Write(QStringLiteral("patient %1 %2 %3").arg(dm.Person->Id()).arg(op.nsecsElapsed() / 1e6).arg(surname));
   }
 
+  // Books five minutes of a doctor's day for a patient, as the
+  // registrar does in the sheet: the segment read again, a free-looking
+  // start chosen, the box saved; its save re-checks the segment and refuses
+  // minutes another registrar took meanwhile.
+  void Book(QElapsedTimer& op) {
+    TTimeSegm* segm = FSheet->FindTrack(cFirst + int(FRandom.bounded(cDoctors)))->Segms()[0];
+    if (!segm->LoadPrsUsl()) return;
+    QSet<int> taken;
+    for (TPrsUsl* b : segm->Boxes()) taken.insert(b->MMBeg());
+    const int places = (segm->MMEnd() - segm->MMBeg()) / cSlot;
+    int mm = segm->MMBeg() + cSlot * int(FRandom.bounded(places));
+    for (int k = 0; k < places && taken.contains(mm); ++k)
+      mm = segm->MMBeg() + (mm - segm->MMBeg() + cSlot) % (places * cSlot);
+    if (taken.contains(mm)) return;  // the segment is full
+    const int prs = SpreadPatient();
+    TPrsUsl* box = nullptr;
+    if (!segm->AddPrsUsl(box)) return;
+    box->SetMMBeg(mm);
+    box->SetMMCnt(cSlot);
+    box->SetPrsId(prs);
+    box->SetPrsSurname(QStringLiteral("Записанный"));
+    box->SetPrsName(QStringLiteral("Пациент"));
+    if (box->Save())
+      Write(QStringLiteral("booking %1 %2 %3 %4 %5").arg(box->PrsUslId()).arg(op.nsecsElapsed() / 1e6)
+                .arg(segm->TmSgmId()).arg(mm).arg(prs));
+    else
+      Write(QStringLiteral("bookrefused %1 %2").arg(segm->TmSgmId()).arg(mm));
+    delete box;
+  }
+
+  // A contract of a patient with one item of two services, numbered by its
+  // save from the counter the numbers are drawn from, then the payment of
+  // its annex in cash, as the cashier takes it.
+  void ContractWithPayment(QElapsedTimer& op) {
+    TDtMdCntrct* dm = FCntrct.get();
+    const int prs = SpreadPatient();
+    dm->SetCntrctId(-1);
+    dm->SetCntrctTp(3);
+    if (!dm->OpenCntrctEdt(-1, cContractDate)) return;
+    TIBQuery* r = dm->IBqryCntrctEdt;
+    r->Insert();
+    dm->SetUslPriceTpId(2);
+    dm->SetPKndId(1);
+    dm->SetPayTppId(3);
+    Fld(r, "PODR_CD_JOIN")->SetValue(QStringLiteral("01"));
+    Fld(r, "CNTRCT_ID")->SetValue(-1);
+    Fld(r, "LPU_ID")->SetValue(1);
+    for (const char* f : {"CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_DT_REG"}) Fld(r, f)->SetValue(cContractDate);
+    Fld(r, "CNTRCTTP_ID")->SetValue(3);
+    Fld(r, "PRS_ID")->SetValue(prs);
+    Fld(r, "PKND_ID")->SetValue(1);
+    Fld(r, "USLPRICETP_ID")->SetValue(2);
+    for (const char* f : {"CNTRCT_ENABLED", "CNTRCT_QTTY_REQ", "CNTRCT_IS_MED", "CNTRCT_PASP_EXISTS"}) Fld(r, f)->SetValue(1);
+    Fld(r, "CNTRCT_POLICY_OMS_REQ")->SetValue(0);
+    Fld(r, "CNTRCT_PAR_SURNAME")->SetValue(QStringLiteral("Плательщиков"));
+    r->Post();
+    TIBQuery* itm = dm->IBqryCntrctItmEdt;
+    for (const char* usl : {"П.1", "П.2"}) {
+      itm->Append();
+      Fld(itm, "CNTRCTANNX_NMB")->SetValue(1);
+      Fld(itm, "USL_CD_JOIN")->SetAsString(QString::fromUtf8(usl));
+      Fld(itm, "CNTRCTITM_QTTY")->SetValue(1);
+      itm->Post();
+    }
+    if (!dm->ApplyCntrct()) {
+      Write(QStringLiteral("contractfail 0"));
+      return;
+    }
+    const int annx = Fld(itm, "CNTRCTANNX_ID")->AsInteger();
+    Write(QStringLiteral("contract %1 %2 %3 %4 %5").arg(dm->CntrctId()).arg(op.nsecsElapsed() / 1e6)
+              .arg(Fld(r, "CNTRCT_NMB")->AsInteger()).arg(prs).arg(annx));
+    QElapsedTimer pay;
+    pay.start();
+    dm->SetPayAnnxId(annx);
+    if (!dm->OpenCntrctPayEdt(-1)) return;
+    TIBQuery* p = dm->IBqryCntrctPayEdt;
+    p->Insert();
+    Fld(p, "CHECKTP_ID")->SetValue(1);
+    if (!dm->FillPayItmFromAnnx(annx, -1, dm->IBqryCntrctPayItmEdt)) return;
+    const double sum = dm->GetCntrctPayRest();
+    TIBQuery* part = dm->IBqryCntrctPaySmItmEdt;
+    part->Append();
+    Fld(part, "PYMODE_ID")->SetValue(1);
+    Fld(part, "CNTRCTPYSI_SM")->SetValue(sum);
+    part->Post();
+    Fld(p, "CNTRCTPY_SM_CASH")->SetValue(sum);
+    if (dm->CheckCntrctPay() && dm->ApplyCntrctPay())
+      Write(QStringLiteral("payment %1 %2 %3 %4").arg(Fld(p, "CNTRCTPY_ID")->AsInteger()).arg(pay.nsecsElapsed() / 1e6)
+                .arg(annx).arg(sum));
+    else
+      Write(QStringLiteral("paymentfail %1").arg(annx));
+  }
+
   void TakeNumber(QElapsedTimer& op) {
     QString err;
     try {
@@ -230,12 +368,17 @@ private:
   TAppPublObj FAppPubl;
   int FId;
   bool FHang;
+  int FPatients;
   QFile FJournal;
   QRandomGenerator FRandom;
   TIBDatabase FDb;
   std::unique_ptr<TDtMdObj> FObj;
   std::unique_ptr<TDtMdPers> FPers;
   std::unique_ptr<TDtMdPersSluchEdt> FCase;
+  std::unique_ptr<TDtMdCntrct> FCntrct;
+  std::unique_ptr<TDtMdAppointments> FAppt;
+  std::unique_ptr<QWidget> FSheetHost;
+  TTmSheet* FSheet = nullptr;
 };
 
 // ------------------------------------------------------------------ statistician
@@ -316,7 +459,31 @@ void FillReference(TIBDatabase& db, int patients) {
       QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')"),
       QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
       QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, 10, 1)")
-          .arg(cNumberKind)};
+          .arg(cNumberKind),
+      // The paid services of institution 1: a department, two services with their prices, a payment kind.
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) "
+                     "VALUES (50, 1, '01', '01', 'Платное', 'Платное')"),
+      QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (1, 1, 'Полная')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
+                     "NDS_ID, USL_DT_BEG) VALUES (800, 'П1', 'П.1', 'Осмотр', 'Осмотр', 1, 2, 5, '01.01.2020')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
+                     "NDS_ID, USL_DT_BEG) VALUES (801, 'П2', 'П.2', 'Анализ', 'Анализ', 1, 2, 5, '01.01.2020')"),
+      QStringLiteral("INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (800, 800, 50, '01.01.2020')"),
+      QStringLiteral("INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (801, 801, 50, '01.01.2020')"),
+      QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, USL_CD, LPU_ID, TPP_CD, CLCR_CD, USLPR_DT, USLPR_PRICE) "
+                     "VALUES (800, 800, 1, 3, 1, '01.01.2020', 500)"),
+      QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, USL_CD, LPU_ID, TPP_CD, CLCR_CD, USLPR_DT, USLPR_PRICE) "
+                     "VALUES (801, 801, 1, 3, 1, '01.01.2020', 200)"),
+      QStringLiteral("SET GENERATOR GEN_CNTRCT_ID TO 100"),
+      QStringLiteral("SET GENERATOR GEN_CNTRCTANNX_ID TO 100"),
+      // The doctors' days of the bookings.
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I < %2) DO BEGIN "
+                     "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, :I, 'Приёмова', 'Анна'); "
+                     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I * 10, :I, 1); "
+                     "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (:I, :I, '%3', 1); "
+                     "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) "
+                     "VALUES (:I, :I, '08:00', '20:00', 1); I = I + 1; END END")
+          .arg(cFirst).arg(cFirst + cDoctors).arg(cBookingDate.toString(QStringLiteral("dd.MM.yyyy")))};
   for (int k = 0; k < cSharedCases; ++k)
     rows << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, "
                            "PRSSL_WORK_LENGTH) VALUES (%1, %2, 1, 0, 0, 0, 0)").arg(cFirstCase + k).arg(k + 1);
@@ -381,7 +548,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(self, {QStringLiteral("--workstation"), QString::number(ws), entry, server.Password,
                     QString::number(ws == 0 ? 60 : seconds), QString::number(maxOps),
-                    dir.path() + QStringLiteral("/journal%1.txt").arg(ws), ws == 0 ? "hang" : "run"});
+                    dir.path() + QStringLiteral("/journal%1.txt").arg(ws), ws == 0 ? "hang" : "run",
+                    QString::number(patients)});
     procs.push_back(std::move(p));
   }
   const QString calcUnderLoad = dir.path() + QStringLiteral("/calc-load.txt");
@@ -444,22 +612,62 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QMap<int, int> cardEdits, caseEdits;
   QSet<int> numbers;
   int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
+  int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0;
   int maxNumber = 10;
   bool othersWorkedAfterKill = true;
   for (int ws = 0; ws <= n; ++ws) {
     const TJournal& j = journals[size_t(ws)];
     // An edit's time runs from its first opening to its save, refused tries and refreshes included;
     // "first try" counts only the edits saved at their first try.
+    // A card beyond the shared ones is a spread card edit.
     const auto edits = [&](const char* kind, const QString& label, QMap<int, int>& counts) {
       for (const QStringList& l : j.Of(QLatin1String(kind))) {
-        ++counts[l.value(1).toInt()];
-        times[label].push_back(l.value(2).toDouble());
+        const int key = l.value(1).toInt();
+        ++counts[key];
+        const QString name = key > cSharedCards && key < cFirstCase ? label : QStringLiteral("shared ") + label;
+        times[name].push_back(l.value(2).toDouble());
         if (l.value(3).toInt() > 0) ++retried;
-        else times[label + QStringLiteral(", first try")].push_back(l.value(2).toDouble());
+        else times[name + QStringLiteral(", first try")].push_back(l.value(2).toDouble());
       }
     };
     edits("card", QStringLiteral("card edit"), cardEdits);
     edits("case", QStringLiteral("case edit"), caseEdits);
+    for (const QStringList& l : j.Of(QStringLiteral("booking"))) {
+      ++bookings;
+      times[QStringLiteral("booking")].push_back(l.value(2).toDouble());
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM PERSUSL WHERE PRSUSL_ID = %1 AND TMSGM_ID = %2 AND "
+                                             "PRSUSL_MM_BEG = %3 AND PRS_ID = %4")
+                                  .arg(l.value(1).toInt()).arg(l.value(3).toInt()).arg(l.value(4).toInt())
+                                  .arg(l.value(5).toInt())).toInt();
+      if (found != 1) ++missingRows;
+    }
+    bookRefused += int(j.Of(QStringLiteral("bookrefused")).size());
+    for (const QStringList& l : j.Of(QStringLiteral("contract"))) {
+      ++contracts;
+      times[QStringLiteral("contract")].push_back(l.value(2).toDouble());
+      const int nmb = l.value(3).toInt();
+      if (numbers.contains(nmb)) ++duplicates;
+      numbers.insert(nmb);
+      maxNumber = std::max(maxNumber, nmb);
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM CONTRACT C INNER JOIN CONTRACTANNX A ON "
+                                             "(A.CNTRCT_ID = C.CNTRCT_ID) WHERE C.CNTRCT_ID = %1 AND C.CNTRCT_NMB = %2 "
+                                             "AND C.PRS_ID = %3 AND A.CNTRCTANNX_ID = %4 AND (SELECT COUNT(*) FROM "
+                                             "CONTRACTITM I WHERE I.CNTRCTANNX_ID = A.CNTRCTANNX_ID) = 2")
+                                  .arg(l.value(1).toInt()).arg(nmb).arg(l.value(4).toInt()).arg(l.value(5).toInt()))
+                            .toInt();
+      if (found != 1) ++missingRows;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("payment"))) {
+      ++payments;
+      times[QStringLiteral("payment")].push_back(l.value(2).toDouble());
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM CONTRACTPAY P INNER JOIN CONTRACTPAYSMITM S ON "
+                                             "(S.CNTRCTPY_ID = P.CNTRCTPY_ID) WHERE P.CNTRCTPY_ID = %1 AND "
+                                             "P.CNTRCTANNX_ID = %2 AND S.CNTRCTPYSI_SM = %3")
+                                  .arg(l.value(1).toInt()).arg(l.value(3).toInt()).arg(l.value(4).toDouble()))
+                            .toInt();
+      if (found != 1) ++missingRows;
+    }
+    failedSaves += int(j.Of(QStringLiteral("contractfail")).size() + j.Of(QStringLiteral("paymentfail")).size());
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
       ++patientsSaved;
       times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
@@ -483,7 +691,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     if (ws > 0 && j.Lines.size() < 2) othersWorkedAfterKill = false;
   }
   int lostCards = 0;
-  for (int card = 1; card <= cSharedCards; ++card) {
+  for (int card = 1; card <= cSharedCards; ++card) cardEdits[card] += 0;
+  for (auto it = cardEdits.cbegin(); it != cardEdits.cend(); ++it) {
+    const int card = it.key();
     const int stored = value(QStringLiteral("SELECT %1 FROM PERSON WHERE PRS_CD = %2").arg(cCounterColumn).arg(card)).toString().toInt();
     if (stored != cardEdits.value(card)) {
       ++lostCards;
@@ -497,6 +707,15 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       std::printf("  case %d: counter %d, edits committed %d\n", prsSl, stored, caseEdits.value(prsSl));
     }
   }
+  // Nothing but the journalled rows: no booking, contract or payment that a workstation rolled back.
+  const int storedRows = value(QStringLiteral("SELECT (SELECT COUNT(*) FROM PERSUSL WHERE TMSGM_ID BETWEEN %1 AND %2) + "
+                                              "(SELECT COUNT(*) FROM CONTRACT WHERE CNTRCT_ID > 100) + (SELECT COUNT(*) "
+                                              "FROM CONTRACTPAY) FROM RDB$DATABASE").arg(cFirst).arg(cFirst + cDoctors - 1))
+                             .toInt();
+  const int overlaps = value(QStringLiteral("SELECT COUNT(*) FROM PERSUSL A INNER JOIN PERSUSL B ON (B.TMSGM_ID = A.TMSGM_ID) "
+                                            "AND (B.PRSUSL_ID > A.PRSUSL_ID) WHERE A.PRSUSL_MM_BEG < B.PRSUSL_MM_BEG + "
+                                            "B.PRSUSL_MM_CNT AND B.PRSUSL_MM_BEG < A.PRSUSL_MM_BEG + A.PRSUSL_MM_CNT"))
+                           .toInt();
   const int lastNumber = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
                                               "AND DNMB_YEAR = 2024").arg(cNumberKind)).toInt();
   const int unexpectedBoxes = [&] {
@@ -507,7 +726,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
         // The translator's texts of a row changed meanwhile, a lock and an update conflict.
         const bool conflict = text.contains(QStringLiteral("Запись изменена или удалена другим пользователем")) ||
                               text.contains(QStringLiteral("Конфликт блокировок на транзакции без ожидания")) ||
-                              text.contains(QStringLiteral("В данный момент запись изменяется другим пользователем!"));
+                              text.contains(QStringLiteral("В данный момент запись изменяется другим пользователем!")) ||
+                              // minutes another registrar booked meanwhile
+                              text.contains(QStringLiteral("Невозможно сформировать запись с MM:"));
         if (!conflict)
           ++k, std::printf("  box: %s\n", qPrintable(text));
       }
@@ -528,17 +749,22 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                 Percentile(it.value(), 0.95));
   std::printf("registry calculation: %.0f ms under load, %.0f ms quiet (%s)\n", loadRun.Ms, quietRun.Ms,
               qPrintable(quietRun.Sum));
-  std::printf("conflicts shown %d, card and case saves that needed a retry %d, numbers refused %d\n\n", conflicts, retried,
-              numberFails);
+  std::printf("conflicts shown %d, card and case saves that needed a retry %d, numbers refused %d, bookings refused %d, "
+              "contract or payment saves refused %d\n\n", conflicts, retried, numberFails, bookRefused, failedSaves);
 
   Check(allExited, QStringLiteral("every workstation ran to its end and exited cleanly"));
   Check(killed, QStringLiteral("workstation 0 killed (SIGKILL) in the middle of its card save at %1 s").arg(killedAt));
   Check(othersWorkedAfterKill, QStringLiteral("every other workstation kept working"));
   Check(missingPatients == 0, QStringLiteral("every journalled new patient is in the database once, with his name "
                                              "(%1 saved, %2 missing)").arg(patientsSaved).arg(missingPatients));
-  Check(lostCards == 0, QStringLiteral("no lost update: each shared card's and case's counter equals the edits "
-                                       "committed to it (the killed save not among them)"));
-  Check(duplicates == 0, QStringLiteral("no document number drawn twice (%1 drawn)").arg(numbers.size()));
+  Check(lostCards == 0, QStringLiteral("no lost update: each card's and shared case's counter equals the edits "
+                                       "committed to it (%1 cards; the killed save not among them)").arg(cardEdits.size()));
+  Check(missingRows == 0 && storedRows == bookings + contracts + payments,
+        QStringLiteral("every journalled booking, contract and payment is in the database once with its values, and "
+                       "nothing else (%1 bookings, %2 contracts, %3 payments; %4 missing, %5 stored)")
+            .arg(bookings).arg(contracts).arg(payments).arg(missingRows).arg(storedRows));
+  Check(bookings > 0 && overlaps == 0, QStringLiteral("no two bookings share a minute (%1 overlapping pairs)").arg(overlaps));
+  Check(duplicates == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
   Check(calcRead && quietRun.Done && (loadRun.Done ? loadRun.Sum == quietRun.Sum : !loadRun.Errors.isEmpty()),
@@ -551,11 +777,14 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The workstations' windows (the booking sheet) are never shown on a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.value(1) == QLatin1String("--workstation")) {
     SetFirebirdRoot();
-    TWorkstation ws(args.value(2).toInt(), args.value(3), args.value(4), args.value(7), args.value(8) == "hang");
+    TWorkstation ws(args.value(2).toInt(), args.value(3), args.value(4), args.value(7), args.value(8) == "hang",
+                    args.value(9).toInt());
     return ws.Run(args.value(5).toInt(), args.value(6).toInt());
   }
   if (args.value(1) == QLatin1String("--statistician")) {
