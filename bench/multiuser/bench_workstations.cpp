@@ -5,8 +5,8 @@
 // the program's data modules: it registers new patients, edits patients'
 // cards (a read-modify-write counter, so a lost update shows), draws document
 // numbers (GetNextDocNmb), books a doctor's minutes through the booking
-// sheet, and saves a contract with an item (numbered from the same counter)
-// and its payment; workstations 1 and 2 also edit a few shared cards and
+// sheet, opens and closes a case, and saves a contract with an item
+// (numbered from the same counter) and its payment; workstations 1 and 2 also edit a few shared cards and
 // cases (the case module), the others' cards spread over all patients;
 // every commit is journalled. One more
 // workstation is killed (SIGKILL) while its card save holds the row, and a
@@ -82,6 +82,7 @@ constexpr int cSharedGroup = 2;     // workstations 1..2 edit the shared cards a
 constexpr int cFirst = 900;         // the doctors' days of the bookings, 03.06.2024, of institution 1: doctor,
 constexpr int cDoctors = 20;        // day and its one segment 08:00-20:00 have the ids 900...919
 constexpr int cSlot = 5;            // a booking's minutes
+constexpr int cNewCases = 1000000;  // the cases the workstations open have ids beyond
 const QDate cBookingDate(2024, 6, 3);
 const QDate cContractDate(2024, 6, 1);  // the work date; its year's contract counter is the one drawn
 
@@ -148,12 +149,14 @@ public:
         else if (pick < 6) NewPatient(seq, op);
         else if (pick < 7) TakeNumber(op);
         else if (pick < 8) Book(op);
+        else if (pick < 9) OpenAndCloseCase(op);
         else ContractWithPayment(op);
       } else {
         if (pick < 3) EditCard(SpreadPatient(), op);
         else if (pick < 4) NewPatient(seq, op);
         else if (pick < 5) TakeNumber(op);
         else if (pick < 7) Book(op);
+        else if (pick < 8) OpenAndCloseCase(op);
         else ContractWithPayment(op);
       }
     }
@@ -324,6 +327,39 @@ private:
       Write(QStringLiteral("paymentfail %1").arg(annx));
   }
 
+  // A case of a patient opened on the work date, saved, opened again in a
+  // window of its own and closed the same day, as a doctor does.
+  void OpenAndCloseCase(QElapsedTimer& op) {
+    const int prs = SpreadPatient();
+    QVariant id;
+    {
+      TDtMdPersSluchEdt dm(nullptr, FObj.get());
+      TIBQuery* q = dm.OpenPrsSl(-1);
+      if (!q) return;
+      const std::pair<const char*, QVariant> values[] = {
+          {"PRS_CD", prs}, {"PRSSL_DT_BEG", cContractDate}, {"RGNSELTP_ID", 0}, {"OSSIDACCTP_ID", 0}, {"PRSSL_USL_PAY", 0}};
+      if (q->State() != dsInsert && q->State() != dsEdit) q->Edit();
+      for (const auto& [field, v] : values) q->FieldByName(QLatin1String(field))->SetValue(v);
+      q->Post();
+      if (!dm.SavePrsSl(id)) {
+        Write(QStringLiteral("casefail 0"));
+        return;
+      }
+    }
+    Write(QStringLiteral("caseopen %1 %2 %3").arg(id.toInt()).arg(op.nsecsElapsed() / 1e6).arg(prs));
+    QElapsedTimer close;
+    close.start();
+    TDtMdPersSluchEdt dm(nullptr, FObj.get());
+    TIBQuery* q = dm.OpenPrsSl(id.toInt());
+    if (!q) return;
+    q->Edit();
+    q->FieldByName(QStringLiteral("PRSSL_DT_END"))->SetValue(cContractDate);
+    q->Post();
+    QVariant same;
+    if (dm.SavePrsSl(same)) Write(QStringLiteral("caseclose %1 %2").arg(id.toInt()).arg(close.nsecsElapsed() / 1e6));
+    else Write(QStringLiteral("casefail %1").arg(id.toInt()));
+  }
+
   void TakeNumber(QElapsedTimer& op) {
     QString err;
     try {
@@ -475,6 +511,7 @@ void FillReference(TIBDatabase& db, int patients) {
       QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, USL_CD, LPU_ID, TPP_CD, CLCR_CD, USLPR_DT, USLPR_PRICE) "
                      "VALUES (801, 801, 1, 3, 1, '01.01.2020', 200)"),
       QStringLiteral("SET GENERATOR GEN_CNTRCT_ID TO 100"),
+      QStringLiteral("SET GENERATOR GEN_PRSSL_ID TO %1").arg(cNewCases),
       QStringLiteral("SET GENERATOR GEN_CNTRCTANNX_ID TO 100"),
       // The doctors' days of the bookings.
       QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I < %2) DO BEGIN "
@@ -612,7 +649,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QMap<int, int> cardEdits, caseEdits;
   QSet<int> numbers;
   int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
-  int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0;
+  int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0, casesOpened = 0;
+  QMap<int, int> openedCases;  // case -> patient
+  QSet<int> closedCases;
   int maxNumber = 10;
   bool othersWorkedAfterKill = true;
   for (int ws = 0; ws <= n; ++ws) {
@@ -667,7 +706,17 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                             .toInt();
       if (found != 1) ++missingRows;
     }
-    failedSaves += int(j.Of(QStringLiteral("contractfail")).size() + j.Of(QStringLiteral("paymentfail")).size());
+    for (const QStringList& l : j.Of(QStringLiteral("caseopen"))) {
+      ++casesOpened;
+      times[QStringLiteral("case opened")].push_back(l.value(2).toDouble());
+      openedCases[l.value(1).toInt()] = l.value(3).toInt();
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("caseclose"))) {
+      times[QStringLiteral("case closed")].push_back(l.value(2).toDouble());
+      closedCases.insert(l.value(1).toInt());
+    }
+    failedSaves += int(j.Of(QStringLiteral("contractfail")).size() + j.Of(QStringLiteral("paymentfail")).size() +
+                       j.Of(QStringLiteral("casefail")).size());
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
       ++patientsSaved;
       times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
@@ -707,10 +756,22 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       std::printf("  case %d: counter %d, edits committed %d\n", prsSl, stored, caseEdits.value(prsSl));
     }
   }
-  // Nothing but the journalled rows: no booking, contract or payment that a workstation rolled back.
+  // Each opened case of its patient, open or closed as journalled.
+  for (auto it = openedCases.cbegin(); it != openedCases.cend(); ++it) {
+    const bool closed = closedCases.contains(it.key());
+    const int found = value(QStringLiteral("SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID = %1 AND PRS_CD = %2 AND LPU_ID = 1 "
+                                           "AND PRSSL_DT_BEG = '%3' AND PRSSL_DT_END IS %4")
+                                .arg(it.key()).arg(it.value()).arg(cContractDate.toString(QStringLiteral("dd.MM.yyyy")))
+                                .arg(closed ? QStringLiteral("NOT DISTINCT FROM '%1'").arg(cContractDate.toString(QStringLiteral("dd.MM.yyyy")))
+                                            : QStringLiteral("NULL")))
+                          .toInt();
+    if (found != 1) ++missingRows;
+  }
+  // Nothing but the journalled rows: no booking, contract, payment or case that a workstation rolled back.
   const int storedRows = value(QStringLiteral("SELECT (SELECT COUNT(*) FROM PERSUSL WHERE TMSGM_ID BETWEEN %1 AND %2) + "
                                               "(SELECT COUNT(*) FROM CONTRACT WHERE CNTRCT_ID > 100) + (SELECT COUNT(*) "
-                                              "FROM CONTRACTPAY) FROM RDB$DATABASE").arg(cFirst).arg(cFirst + cDoctors - 1))
+                                              "FROM CONTRACTPAY) + (SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID > %3) FROM RDB$DATABASE")
+                                 .arg(cFirst).arg(cFirst + cDoctors - 1).arg(cNewCases))
                              .toInt();
   const int overlaps = value(QStringLiteral("SELECT COUNT(*) FROM PERSUSL A INNER JOIN PERSUSL B ON (B.TMSGM_ID = A.TMSGM_ID) "
                                             "AND (B.PRSUSL_ID > A.PRSUSL_ID) WHERE A.PRSUSL_MM_BEG < B.PRSUSL_MM_BEG + "
@@ -759,10 +820,12 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                                              "(%1 saved, %2 missing)").arg(patientsSaved).arg(missingPatients));
   Check(lostCards == 0, QStringLiteral("no lost update: each card's and shared case's counter equals the edits "
                                        "committed to it (%1 cards; the killed save not among them)").arg(cardEdits.size()));
-  Check(missingRows == 0 && storedRows == bookings + contracts + payments,
-        QStringLiteral("every journalled booking, contract and payment is in the database once with its values, and "
-                       "nothing else (%1 bookings, %2 contracts, %3 payments; %4 missing, %5 stored)")
-            .arg(bookings).arg(contracts).arg(payments).arg(missingRows).arg(storedRows));
+  Check(missingRows == 0 && storedRows == bookings + contracts + payments + casesOpened,
+        QStringLiteral("every journalled booking, contract, payment and case is in the database once with its values, "
+                       "and nothing else (%1 bookings, %2 contracts, %3 payments, %4 cases of which %5 closed; %6 missing, "
+                       "%7 stored)")
+            .arg(bookings).arg(contracts).arg(payments).arg(casesOpened).arg(closedCases.size()).arg(missingRows)
+            .arg(storedRows));
   Check(bookings > 0 && overlaps == 0, QStringLiteral("no two bookings share a minute (%1 overlapping pairs)").arg(overlaps));
   Check(duplicates == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
