@@ -5,7 +5,8 @@
 // the program's data modules: it registers new patients, edits patients'
 // cards (a read-modify-write counter, so a lost update shows), draws document
 // numbers (GetNextDocNmb), books a doctor's minutes through the booking
-// sheet, opens and closes a case, and saves a contract with an item
+// sheet, opens and closes a case, records a visit of two services in the
+// visit editor, and saves a contract with an item
 // (numbered from the same counter) and its payment; workstations 1 and 2 also edit a few shared cards and
 // cases (the case module), the others' cards spread over all patients;
 // every commit is journalled. One more
@@ -32,6 +33,9 @@
 #include "DMOssidIB.h"
 #include "DMPers.h"
 #include "DMPersSluchEdt.h"
+#include "DMPersVisEdt.h"
+#include "AppType.h"
+#include "ClientDataSet.h"
 #include "DMValidate.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
@@ -144,12 +148,13 @@ public:
       if (FHang) HangInCardSave(op);
       if (FId <= cSharedGroup) {
         if (pick < 2) EditCard(1 + int(FRandom.bounded(cSharedCards)), op);
-        else if (pick < 4) EditSharedCase(op);
-        else if (pick < 5) EditCard(SpreadPatient(), op);
-        else if (pick < 6) NewPatient(seq, op);
-        else if (pick < 7) TakeNumber(op);
-        else if (pick < 8) Book(op);
-        else if (pick < 9) OpenAndCloseCase(op);
+        else if (pick < 3) EditSharedCase(op);
+        else if (pick < 4) EditCard(SpreadPatient(), op);
+        else if (pick < 5) NewPatient(seq, op);
+        else if (pick < 6) TakeNumber(op);
+        else if (pick < 7) Book(op);
+        else if (pick < 8) OpenAndCloseCase(op);
+        else if (pick < 9) NewVisit(op);
         else ContractWithPayment(op);
       } else {
         if (pick < 3) EditCard(SpreadPatient(), op);
@@ -157,6 +162,7 @@ public:
         else if (pick < 5) TakeNumber(op);
         else if (pick < 7) Book(op);
         else if (pick < 8) OpenAndCloseCase(op);
+        else if (pick < 9) NewVisit(op);
         else ContractWithPayment(op);
       }
     }
@@ -360,6 +366,49 @@ private:
     else Write(QStringLiteral("casefail %1").arg(id.toInt()));
   }
 
+  // A visit of a patient on the work date with two services, typed into the
+  // visit editor and saved, as the doctor's nurse does.
+  void NewVisit(QElapsedTimer& op) {
+    const int prs = SpreadPatient();
+    TPrmPrsVisEdt prm;
+    prm.PrsId = prs;
+    prm.OnDate = cContractDate;
+    prm.VisMdId = -1;
+    TDtMdPersVisEdt dm(nullptr, FObj.get());
+    dm.SetPrm(&prm);
+    if (!dm.OpenVisEdt(0, 0, 0, 0, 0, &prm)) {
+      Write(QStringLiteral("visitfail 0"));
+      return;
+    }
+    const auto set = [](TClientDataSet* ds, const char* name, const QVariant& v) {
+      if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
+      ds->FieldByName(QLatin1String(name))->SetValue(v);
+      ds->Post();
+    };
+    // A minute of the day of its own, so that the visit is no second one at the same time.
+    const QTime at = QTime(8, 0).addSecs(60 * int(FRandom.bounded(600)));
+    try {
+      set(dm.clDSVisMed(), "VIS_DT", QDateTime(cContractDate, at));
+      set(dm.clDSVisMed(), "PODR_CD_JOIN", QStringLiteral("01"));
+      set(dm.clDSVisMed(), "MDPRSSET_ID", cFirst);
+      TClientDataSet* usl = dm.clDSVisUsl();
+      for (const char* code : {"П.1", "П.2"}) {
+        usl->Append();
+        usl->FieldByName(QStringLiteral("USL_CD_JOIN"))->SetValue(QString::fromUtf8(code));
+        usl->FieldByName(QStringLiteral("TPP_ID"))->SetValue(cVisitMonthBudget);
+        usl->Post();
+      }
+    } catch (const std::exception& e) {  // a value the editor refuses, as it would show it
+      Write(QStringLiteral("visitfail %1").arg(QString::fromUtf8(e.what()).replace('\n', ' ')));
+      return;
+    }
+    if (dm.SaveVis())
+      Write(QStringLiteral("visit %1 %2 %3 %4").arg(prm.VisMdId).arg(op.nsecsElapsed() / 1e6).arg(prs)
+                .arg(at.toString(QStringLiteral("HH:mm"))));
+    else
+      Write(QStringLiteral("visitfail %1").arg(QString(dm.LastError()).replace('\n', ' ')));
+  }
+
   void TakeNumber(QElapsedTimer& op) {
     QString err;
     try {
@@ -501,9 +550,11 @@ void FillReference(TIBDatabase& db, int patients) {
                      "VALUES (50, 1, '01', '01', 'Платное', 'Платное')"),
       QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (1, 1, 'Полная')"),
       QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
-                     "NDS_ID, USL_DT_BEG) VALUES (800, 'П1', 'П.1', 'Осмотр', 'Осмотр', 1, 2, 5, '01.01.2020')"),
+                     "NDS_ID, USL_DT_BEG, SELR_CD, USLTP_ID) VALUES (800, 'П1', 'П.1', 'Осмотр', 'Осмотр', 1, 2, 5, "
+                     "'01.01.2020', 1, 1)"),
       QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
-                     "NDS_ID, USL_DT_BEG) VALUES (801, 'П2', 'П.2', 'Анализ', 'Анализ', 1, 2, 5, '01.01.2020')"),
+                     "NDS_ID, USL_DT_BEG, SELR_CD, USLTP_ID) VALUES (801, 'П2', 'П.2', 'Анализ', 'Анализ', 1, 2, 5, "
+                     "'01.01.2020', 1, 1)"),
       QStringLiteral("INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (800, 800, 50, '01.01.2020')"),
       QStringLiteral("INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (801, 801, 50, '01.01.2020')"),
       QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, USL_CD, LPU_ID, TPP_CD, CLCR_CD, USLPR_DT, USLPR_PRICE) "
@@ -512,14 +563,20 @@ void FillReference(TIBDatabase& db, int patients) {
                      "VALUES (801, 801, 1, 3, 1, '01.01.2020', 200)"),
       QStringLiteral("SET GENERATOR GEN_CNTRCT_ID TO 100"),
       QStringLiteral("SET GENERATOR GEN_PRSSL_ID TO %1").arg(cNewCases),
+      QStringLiteral("SET GENERATOR GEN_VISMD_CD TO %1").arg(cNewCases),
+      QStringLiteral("SET GENERATOR GEN_VISUSL_ID TO %1").arg(cNewCases),
       QStringLiteral("SET GENERATOR GEN_CNTRCTANNX_ID TO 100"),
-      // The doctors' days of the bookings.
+      // The doctors' days of the bookings; each doctor's staff set of one, in the paid department.
       QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I < %2) DO BEGIN "
                      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, :I, 'Приёмова', 'Анна'); "
                      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I * 10, :I, 1); "
                      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (:I, :I, '%3', 1); "
                      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) "
-                     "VALUES (:I, :I, '08:00', '20:00', 1); I = I + 1; END END")
+                     "VALUES (:I, :I, '08:00', '20:00', 1); "
+                     "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (:I * 10, 50, '01.01.2020'); "
+                     "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (:I, 1, 'Приёмова А.'); "
+                     "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID, LPU_ID) "
+                     "VALUES (:I, :I * 10, 1, 50, 1); I = I + 1; END END")
           .arg(cFirst).arg(cFirst + cDoctors).arg(cBookingDate.toString(QStringLiteral("dd.MM.yyyy")))};
   for (int k = 0; k < cSharedCases; ++k)
     rows << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, "
@@ -649,7 +706,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QMap<int, int> cardEdits, caseEdits;
   QSet<int> numbers;
   int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
-  int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0, casesOpened = 0;
+  int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0, casesOpened = 0, visits = 0;
   QMap<int, int> openedCases;  // case -> patient
   QSet<int> closedCases;
   int maxNumber = 10;
@@ -715,8 +772,20 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       times[QStringLiteral("case closed")].push_back(l.value(2).toDouble());
       closedCases.insert(l.value(1).toInt());
     }
+    for (const QStringList& l : j.Of(QStringLiteral("visit"))) {
+      ++visits;
+      times[QStringLiteral("visit")].push_back(l.value(2).toDouble());
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM VISITMED V WHERE V.VISMD_CD = %1 AND V.PRS_CD = %2 AND "
+                                             "V.VIS_DT = '%3 %4' AND (SELECT LIST(U.USL_CD) FROM (SELECT USL_CD FROM "
+                                             "VISITUSL WHERE VISMD_CD = V.VISMD_CD ORDER BY USL_CD) U) = '800,801'")
+                                  .arg(l.value(1).toInt()).arg(l.value(3).toInt())
+                                  .arg(cContractDate.toString(QStringLiteral("dd.MM.yyyy")), l.value(4)))
+                            .toInt();
+      if (found != 1) ++missingRows;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("visitfail"))) std::printf("  visit refused: %s\n", qPrintable(l.mid(1).join(' ')));
     failedSaves += int(j.Of(QStringLiteral("contractfail")).size() + j.Of(QStringLiteral("paymentfail")).size() +
-                       j.Of(QStringLiteral("casefail")).size());
+                       j.Of(QStringLiteral("casefail")).size() + j.Of(QStringLiteral("visitfail")).size());
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
       ++patientsSaved;
       times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
@@ -770,7 +839,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   // Nothing but the journalled rows: no booking, contract, payment or case that a workstation rolled back.
   const int storedRows = value(QStringLiteral("SELECT (SELECT COUNT(*) FROM PERSUSL WHERE TMSGM_ID BETWEEN %1 AND %2) + "
                                               "(SELECT COUNT(*) FROM CONTRACT WHERE CNTRCT_ID > 100) + (SELECT COUNT(*) "
-                                              "FROM CONTRACTPAY) + (SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID > %3) FROM RDB$DATABASE")
+                                              "FROM CONTRACTPAY) + (SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID > %3) + "
+                                              "(SELECT COUNT(*) FROM VISITMED WHERE VISMD_CD > %3) FROM RDB$DATABASE")
                                  .arg(cFirst).arg(cFirst + cDoctors - 1).arg(cNewCases))
                              .toInt();
   const int overlaps = value(QStringLiteral("SELECT COUNT(*) FROM PERSUSL A INNER JOIN PERSUSL B ON (B.TMSGM_ID = A.TMSGM_ID) "
@@ -820,12 +890,12 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                                              "(%1 saved, %2 missing)").arg(patientsSaved).arg(missingPatients));
   Check(lostCards == 0, QStringLiteral("no lost update: each card's and shared case's counter equals the edits "
                                        "committed to it (%1 cards; the killed save not among them)").arg(cardEdits.size()));
-  Check(missingRows == 0 && storedRows == bookings + contracts + payments + casesOpened,
-        QStringLiteral("every journalled booking, contract, payment and case is in the database once with its values, "
-                       "and nothing else (%1 bookings, %2 contracts, %3 payments, %4 cases of which %5 closed; %6 missing, "
-                       "%7 stored)")
-            .arg(bookings).arg(contracts).arg(payments).arg(casesOpened).arg(closedCases.size()).arg(missingRows)
-            .arg(storedRows));
+  Check(missingRows == 0 && storedRows == bookings + contracts + payments + casesOpened + visits,
+        QStringLiteral("every journalled booking, contract, payment, case and visit is in the database once with its "
+                       "values, and nothing else (%1 bookings, %2 contracts, %3 payments, %4 cases of which %5 closed, "
+                       "%6 visits of two services; %7 missing, %8 stored)")
+            .arg(bookings).arg(contracts).arg(payments).arg(casesOpened).arg(closedCases.size()).arg(visits)
+            .arg(missingRows).arg(storedRows));
   Check(bookings > 0 && overlaps == 0, QStringLiteral("no two bookings share a minute (%1 overlapping pairs)").arg(overlaps));
   Check(duplicates == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
