@@ -26,6 +26,7 @@
 #include "AppPublObj.h"
 #include "CRMPrm.h"
 #include "DMAppointments.h"
+#include "CntrctNew.h"
 #include "DMCntrct.h"
 #include "BenchDb.h"
 #include "DMLookup.h"
@@ -276,26 +277,8 @@ private:
   void ContractWithPayment(QElapsedTimer& op) {
     TDtMdCntrct* dm = FCntrct.get();
     const int prs = SpreadPatient();
-    dm->SetCntrctId(-1);
-    dm->SetCntrctTp(3);
-    if (!dm->OpenCntrctEdt(-1, cContractDate)) return;
+    if (!cntrcttest::OpenNewCntrct(dm, cContractDate, 1, prs)) return;
     TIBQuery* r = dm->IBqryCntrctEdt;
-    r->Insert();
-    dm->SetUslPriceTpId(2);
-    dm->SetPKndId(1);
-    dm->SetPayTppId(3);
-    Fld(r, "PODR_CD_JOIN")->SetValue(QStringLiteral("01"));
-    Fld(r, "CNTRCT_ID")->SetValue(-1);
-    Fld(r, "LPU_ID")->SetValue(1);
-    for (const char* f : {"CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_DT_REG"}) Fld(r, f)->SetValue(cContractDate);
-    Fld(r, "CNTRCTTP_ID")->SetValue(3);
-    Fld(r, "PRS_ID")->SetValue(prs);
-    Fld(r, "PKND_ID")->SetValue(1);
-    Fld(r, "USLPRICETP_ID")->SetValue(2);
-    for (const char* f : {"CNTRCT_ENABLED", "CNTRCT_QTTY_REQ", "CNTRCT_IS_MED", "CNTRCT_PASP_EXISTS"}) Fld(r, f)->SetValue(1);
-    Fld(r, "CNTRCT_POLICY_OMS_REQ")->SetValue(0);
-    Fld(r, "CNTRCT_PAR_SURNAME")->SetValue(QStringLiteral("Плательщиков"));
-    r->Post();
     TIBQuery* itm = dm->IBqryCntrctItmEdt;
     for (const char* usl : {"П.1", "П.2"}) {
       itm->Append();

@@ -1,5 +1,7 @@
 #include "CntrctFixture.h"
 
+#include "CntrctNew.h"
+
 #include "AppDef.h"
 #include "DMValidate.h"
 #include "FieldAccess.h"
@@ -62,28 +64,7 @@ void CntrctTest::TearDown() {
 }
 
 void CntrctTest::NewCntrct(const QDate& dt, const QVariant& nmbReg) {
-  Dm->SetCntrctId(-1);
-  Dm->SetCntrctTp(3);
-  ASSERT_TRUE(Dm->OpenCntrctEdt(-1, dt));
-  TIBQuery* r = Dm->IBqryCntrctEdt;
-  r->Insert();
-  // The editor's three choices, which the record takes when it is posted.
-  Dm->SetUslPriceTpId(2);
-  Dm->SetPKndId(1);
-  Dm->SetPayTppId(3);
-  Fld(r, "PODR_CD_JOIN")->SetValue(QStringLiteral("01"));
-  Fld(r, "CNTRCT_ID")->SetValue(-1);
-  Fld(r, "LPU_ID")->SetValue(2);
-  for (const char* f : {"CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_DT_REG"}) Fld(r, f)->SetValue(dt);
-  Fld(r, "CNTRCTTP_ID")->SetValue(3);
-  Fld(r, "PRS_ID")->SetValue(1);
-  Fld(r, "PKND_ID")->SetValue(1);
-  Fld(r, "USLPRICETP_ID")->SetValue(2);
-  for (const char* f : {"CNTRCT_ENABLED", "CNTRCT_QTTY_REQ", "CNTRCT_IS_MED", "CNTRCT_PASP_EXISTS"}) Fld(r, f)->SetValue(1);
-  Fld(r, "CNTRCT_POLICY_OMS_REQ")->SetValue(0);
-  if (nmbReg.isValid()) Fld(r, "CNTRCT_NMB_REG")->SetValue(nmbReg);
-  Fld(r, "CNTRCT_PAR_SURNAME")->SetValue(QStringLiteral("Петров"));
-  r->Post();
+  ASSERT_TRUE(OpenNewCntrct(Dm.get(), dt, 2, 1, nmbReg));
 }
 
 void CntrctTest::AddItm(const QString& uslCd, const QVariant& qtty, int annxNmb, const QDate& annxDt) {
