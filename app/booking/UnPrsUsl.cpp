@@ -229,6 +229,7 @@ void TPrsUsl::LoadFromRow(const TPrsUslRow& r) {
   FPhoneWork = prsUslOrNull(r.PhoneWork);
   FUserDescr = prsUslOrNull(r.UserDescr);
   FVisExists = r.VisExists;
+  FStored = RowValues(r.TmSgmId);
   ClearItems();
   for (const TPrsUslItmRow& i : r.Items) {
     auto* item = new TPrsUslItm(FDtMdObj);
@@ -307,6 +308,7 @@ void TPrsUsl::CopyStateFrom(const TPrsUsl* source) {
   FState = source->FState;
   FUserDescr = source->FUserDescr;
   FVisExists = source->FVisExists;
+  FStored = source->FStored;
   ClearItems();
   for (const TPrsUslItm* i : source->FItems) {
     auto* item = new TPrsUslItm(FDtMdObj);
@@ -445,36 +447,42 @@ void TPrsUsl::SaveRows() {
     FId = g->Fields(0).AsInteger();
     g->Close();
   }
-  const TSqlParams row{{QStringLiteral("PRSUSL_ID"), FId},
-                       {QStringLiteral("TMSGM_ID"), s->TmSgmId()},
-                       {QStringLiteral("PRS_ID"), FPrsId},
-                       {QStringLiteral("MM_BEG"), FMMBeg},
-                       {QStringLiteral("SURNAME"), prsUslOrNull(FSurname)},
-                       {QStringLiteral("NAME"), prsUslOrNull(FName)},
-                       {QStringLiteral("PATRONYMIC"), prsUslOrNull(FPatronymic)},
-                       {QStringLiteral("SEX"), prsUslOrNull(FSex)},
-                       {QStringLiteral("DT_BITH"), FDtBirth},
-                       {QStringLiteral("VISTP_ID"), FVisTpId},
-                       {QStringLiteral("PHONE_HOME"), prsUslOrNull(FPhoneHome)},
-                       {QStringLiteral("PHONE_WORK"), prsUslOrNull(FPhoneWork)},
-                       {QStringLiteral("MM_CNT"), FMMCnt},
-                       {QStringLiteral("USER_DESCR"), FUserDescr},
-                       {QStringLiteral("VIS_EXISTS"), FVisExists ? 1 : 0}};
-  FDtMdObj
-      ->RunShared(isNew ? QStringLiteral("INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRS_SURNAME, "
-                                         "PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_BITH, VISTP_ID, PRS_PHONE_HOME, "
-                                         "PRS_PHONE_WORK, PRSUSL_MM_CNT, USER_DESCR, PRSUSL_VIS_EXISTS) VALUES "
-                                         "(:PRSUSL_ID, :TMSGM_ID, :PRS_ID, :MM_BEG, :SURNAME, :NAME, :PATRONYMIC, :SEX, "
-                                         ":DT_BITH, :VISTP_ID, :PHONE_HOME, :PHONE_WORK, :MM_CNT, :USER_DESCR, "
-                                         ":VIS_EXISTS)")
-                        : QStringLiteral("UPDATE PERSUSL SET TMSGM_ID = :TMSGM_ID, PRS_ID = :PRS_ID, PRSUSL_MM_BEG = "
-                                         ":MM_BEG, PRS_SURNAME = :SURNAME, PRS_NAME = :NAME, PRS_PATRONYMIC = "
-                                         ":PATRONYMIC, PRS_SEX = :SEX, PRS_DT_BITH = :DT_BITH, VISTP_ID = :VISTP_ID, "
-                                         "PRS_PHONE_HOME = :PHONE_HOME, PRS_PHONE_WORK = :PHONE_WORK, PRSUSL_MM_CNT = "
-                                         ":MM_CNT, USER_DESCR = :USER_DESCR, PRSUSL_VIS_EXISTS = :VIS_EXISTS WHERE "
-                                         "PRSUSL_ID = :PRSUSL_ID"),
-                  row, true)
-      ->Close();
+  TSqlParams row = RowValues(s->TmSgmId());
+  row.insert(row.end(), {{QStringLiteral("PRSUSL_ID"), FId}, {QStringLiteral("USER_DESCR"), FUserDescr}});
+  if (isNew) {
+    FDtMdObj
+        ->RunShared(QStringLiteral("INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRS_SURNAME, "
+                                   "PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_BITH, VISTP_ID, PRS_PHONE_HOME, "
+                                   "PRS_PHONE_WORK, PRSUSL_MM_CNT, USER_DESCR, PRSUSL_VIS_EXISTS) VALUES "
+                                   "(:PRSUSL_ID, :TMSGM_ID, :PRS_ID, :MM_BEG, :SURNAME, :NAME, :PATRONYMIC, :SEX, "
+                                   ":DT_BITH, :VISTP_ID, :PHONE_HOME, :PHONE_WORK, :MM_CNT, :USER_DESCR, :VIS_EXISTS)"),
+                    row, true)
+        ->Close();
+  } else {
+    // Only the row as it was read is written over: each column compared as the reading
+    // normalised it (an empty text as none, a missing length as 0); a box never read from
+    // the database writes by its id alone.
+    for (const auto& [name, value] : FStored) row.emplace_back(QStringLiteral("OLD_") + name, value);
+    const QString unchanged = FStored.empty() ? QString() : QStringLiteral(
+                       " AND TMSGM_ID = :OLD_TMSGM_ID AND PRS_ID IS NOT DISTINCT FROM "
+                       ":OLD_PRS_ID AND COALESCE(PRSUSL_MM_BEG, 0) = :OLD_MM_BEG AND NULLIF(PRS_SURNAME, '') IS NOT "
+                       "DISTINCT FROM :OLD_SURNAME AND NULLIF(PRS_NAME, '') IS NOT DISTINCT FROM :OLD_NAME AND "
+                       "NULLIF(PRS_PATRONYMIC, '') IS NOT DISTINCT FROM :OLD_PATRONYMIC AND NULLIF(PRS_SEX, '') IS NOT "
+                       "DISTINCT FROM :OLD_SEX AND PRS_DT_BITH IS NOT DISTINCT FROM :OLD_DT_BITH AND COALESCE(VISTP_ID, "
+                       "-1) = :OLD_VISTP_ID AND NULLIF(PRS_PHONE_HOME, '') IS NOT DISTINCT FROM :OLD_PHONE_HOME AND "
+                       "NULLIF(PRS_PHONE_WORK, '') IS NOT DISTINCT FROM :OLD_PHONE_WORK AND COALESCE(PRSUSL_MM_CNT, 0) = "
+                       ":OLD_MM_CNT AND IIF(PRSUSL_VIS_EXISTS = 1, 1, 0) = :OLD_VIS_EXISTS");
+    TIBSQL* u = FDtMdObj->RunShared(
+        QStringLiteral("UPDATE PERSUSL SET TMSGM_ID = :TMSGM_ID, PRS_ID = :PRS_ID, PRSUSL_MM_BEG = :MM_BEG, "
+                       "PRS_SURNAME = :SURNAME, PRS_NAME = :NAME, PRS_PATRONYMIC = :PATRONYMIC, PRS_SEX = :SEX, "
+                       "PRS_DT_BITH = :DT_BITH, VISTP_ID = :VISTP_ID, PRS_PHONE_HOME = :PHONE_HOME, PRS_PHONE_WORK = "
+                       ":PHONE_WORK, PRSUSL_MM_CNT = :MM_CNT, USER_DESCR = :USER_DESCR, PRSUSL_VIS_EXISTS = :VIS_EXISTS "
+                       "WHERE PRSUSL_ID = :PRSUSL_ID") + unchanged,
+        row, true);
+    const int rows = u->RowsAffected();
+    u->Close();
+    if (rows == 0) throw Exception(cRowChangedByAnother);
+  }
   FDtMdObj->RunShared(QStringLiteral("DELETE FROM PERSUSLITM WHERE PRSUSL_ID = :PRSUSL_ID"),
                       {{QStringLiteral("PRSUSL_ID"), FId}}, true)
       ->Close();
@@ -492,12 +500,29 @@ void TPrsUsl::SaveRows() {
         ->Close();
 }
 
+TSqlParams TPrsUsl::RowValues(int tmSgmId) const {
+  return {{QStringLiteral("TMSGM_ID"), tmSgmId},
+          {QStringLiteral("PRS_ID"), FPrsId},
+          {QStringLiteral("MM_BEG"), FMMBeg},
+          {QStringLiteral("SURNAME"), prsUslOrNull(FSurname)},
+          {QStringLiteral("NAME"), prsUslOrNull(FName)},
+          {QStringLiteral("PATRONYMIC"), prsUslOrNull(FPatronymic)},
+          {QStringLiteral("SEX"), prsUslOrNull(FSex)},
+          {QStringLiteral("DT_BITH"), FDtBirth},
+          {QStringLiteral("VISTP_ID"), FVisTpId},
+          {QStringLiteral("PHONE_HOME"), prsUslOrNull(FPhoneHome)},
+          {QStringLiteral("PHONE_WORK"), prsUslOrNull(FPhoneWork)},
+          {QStringLiteral("MM_CNT"), FMMCnt},
+          {QStringLiteral("VIS_EXISTS"), FVisExists ? 1 : 0}};
+}
+
 bool TPrsUsl::Save() {
   const int idBefore = FId;
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
     SaveRows();
     trans.Commit();
+    if (TTimeSegm* s = Segm()) FStored = RowValues(s->TmSgmId());
     update();
     NotifyStored();
     return true;

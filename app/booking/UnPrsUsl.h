@@ -204,6 +204,8 @@ protected:
 
 private:
   void SaveRows();
+  // The booking row's values as the save writes them (no id, no user), in the segment.
+  std::vector<std::pair<QString, QVariant>> RowValues(int tmSgmId) const;
   // The person, time, length and visit kind of the source (no id, state or services).
   void CopyBookingFrom(const TPrsUsl* source);
   // True when the booking's patient is registered; else the refusal is shown.
@@ -232,6 +234,9 @@ private:
   std::vector<TPrsUslItm*> FItems;
   bool FVisExists = false;
   QString FDragText;  // the start while a drag is under way
+  // The row as it was read or last saved: a save of a row another
+  // workstation changed since is refused, not written over it.
+  std::vector<std::pair<QString, QVariant>> FStored;
 };
 
 // The booking editor, registered by its unit: true when the user saved.

@@ -1,5 +1,6 @@
-// Two registrars moving bookings of one doctor's time segment on a Firebird
-// server at the same moment: both cannot end up holding the same minutes.
+// Two registrars working on bookings of one doctor's time segment on a
+// Firebird server at the same moment: both cannot end up holding the same
+// minutes, and neither saves over what the other changed meanwhile.
 #include "BookingFixture.h"
 
 #include "AppPublObj.h"
@@ -100,6 +101,36 @@ TEST_F(PrsUslServerTest, TwoRegistrarsCannotBothTakeTheSameMinutes) {
   EXPECT_TRUE(a->Save()) << rec.Texts().join('|').toStdString();
   EXPECT_EQ(Overlaps(), 0);
   EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRSUSL_MM_BEG = 560"), 1);
+}
+
+// A gives booking 500 a phone number; B, who read it before, moves it. B's save may not wipe the
+// number: it is refused and keeps its move; read again, B's move goes through beside A's number.
+TEST_F(PrsUslServerTest, SecondSaveOfABookingChangedMeanwhileIsRefused) {
+  MsgRecorder rec;
+  TPrsUsl* a = Booking(DtMdObj(), 500);
+  TPrsUsl* b = Booking(Pair.ObjB(), 500);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const QString row = QStringLiteral("SELECT PRSUSL_MM_BEG || '|' || COALESCE(PRS_PHONE_HOME, '-') FROM PERSUSL "
+                                     "WHERE PRSUSL_ID = 500");
+  a->SetPhoneHome(QStringLiteral("22-33-44"));
+  ASSERT_TRUE(a->Save()) << rec.Texts().join('|').toStdString();
+  b->SetMMBeg(575);
+  EXPECT_FALSE(b->Save());
+  EXPECT_EQ(Text(row), QStringLiteral("540|22-33-44"));
+  EXPECT_TRUE(rec.Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
+                                                 "(Обновите данные и повторите изменение)")))
+      << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(b->MMBeg(), 575);
+  b = Booking(Pair.ObjB(), 500);
+  ASSERT_NE(b, nullptr);
+  b->SetMMBeg(575);
+  EXPECT_TRUE(b->Save()) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Text(row), QStringLiteral("575|22-33-44"));
+  // Its own saves, one after another, are no conflict.
+  b->SetPhoneHome(QStringLiteral("55-66-77"));
+  EXPECT_TRUE(b->Save()) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Text(row), QStringLiteral("575|55-66-77"));
 }
 
 }  // namespace
