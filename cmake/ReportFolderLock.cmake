@@ -12,8 +12,16 @@ set(corvina_report_folder_tests
   VantrelMenu.RegisterOfRenderedServicesShowsItsPreview
   ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu
   ClinicMonthTest.StatisticianCalculatesTheRegistryThroughTheRegistryLibrary)
+# The reference-book load dialog reads the books of Init/XML beside the
+# program folder: the tests that fill that folder run one at a time.
+set(corvina_init_xml_tests
+  ServiceMenu.LoadRefStdRowListsAndLoadsTheBooks
+  ClinicMonthTest.AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   if(t IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)
+  endif()
+  if(t IN_LIST corvina_init_xml_tests)
+    set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaInitXmlFolder)
   endif()
 endforeach()

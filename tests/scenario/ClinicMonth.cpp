@@ -9,6 +9,13 @@
 #include "DMOssidIB.h"
 #include "DMOssidRslt.h"
 #include "DMAddr.h"
+#include "DMInitDB.h"
+#include "DM.h"
+#include "DllProc.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "PlugInPrm.h"
+#include "RepPrm.h"
 #include "DMValidate.h"
 #include "DbConnect.h"
 #include "ErrorCatcher.h"
@@ -121,10 +128,55 @@ TLibraryMsgLog::~TLibraryMsgLog() {
   if (FOwn) QFile::remove(FPath);
 }
 
+TClinicMainWindow::TClinicMainWindow(const QString& dbPath, TDtMdObj* obj) {
+  gPrivDir = FPrivDir.path();
+  gReportPrm = TReportPrm();
+  gDtMd = new TDtMd(nullptr);
+  gDtMd->IBDatabase->SetDatabaseName(dbPath);
+  gDtMd->IBDatabase->Open();
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  FWindow = std::make_unique<TfrmMnCorvina>();
+  FWindow->DtMdObj = obj;
+}
+
+TClinicMainWindow::~TClinicMainWindow() {
+  FWindow.reset();
+  for (void*& h : gPlugInHandles) DllFree(h);
+  SetPlugInDir(QString());
+  delete gDtMd;
+  gDtMd = nullptr;
+  gPrivDir.clear();
+}
+
+void TClinicMainWindow::Run(const char* path) {
+  for (const TMenuCmd& c : MenuCmdTable())
+    if (qstrcmp(c.Path, path) == 0) return FWindow->RunCommand(c);
+  ADD_FAILURE() << "no menu command " << path;
+}
+
 void RunClinicScript(TIBDatabase* db, const QString& file) {
   QFile f(DataPath(file));
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no script " + file.toStdString());
   TSqlScript(db).Run(QString::fromUtf8(f.readAll()));
+}
+
+QString ClinicBooksDir() { return DataPath(QStringLiteral("books")); }
+
+QStringList ClinicBookCodes() {
+  return {QStringLiteral("M001"), QStringLiteral("F002"), QStringLiteral("V002"), QStringLiteral("V006"),
+          QStringLiteral("V009"), QStringLiteral("V012"), QStringLiteral("V023")};
+}
+
+void LoadTheClinicsBooks(TDtMdObj* obj) {
+  TDtMdInitDB load(nullptr, obj);
+  for (const QString& code : ClinicBookCodes()) {
+    SCOPED_TRACE(code.toStdString());
+    QStringList lines;
+    ASSERT_TRUE(load.LoadRefBook(ClinicBooksDir(), code, lines, QDate(2024, 1, 1))) << load.LastError.toStdString();
+    // Nothing the database lacks for them.
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_GT(load.Inserted, 0);
+  }
 }
 
 void ClinicMonthTest::SetUp() {
@@ -161,8 +213,15 @@ void ClinicMonthTest::TearDown() {
 
 QStringList ClinicMonthTest::Rows(const QString& sql) const { return SqlRows(Db(), sql); }
 
+void ClinicMonthTest::AdministratorLoadsTheReferenceBooks() {
+  LoadTheClinicsBooks(DtMdObj());
+  // The load keeps the dispensary flags the users set: diabetes asks for a registration.
+  ExecCommitted({QStringLiteral("UPDATE DIAGNS SET DS_DSP_UCH = 1 WHERE DSUN_CD = 'E119'")});
+}
+
 void ClinicMonthTest::AdministratorSetsUpTheClinic() {
   RunClinicScript(Db(), QStringLiteral("clinic.sql"));
+  AdministratorLoadsTheReferenceBooks();
   GlbVarGet(DtMdObj());
   ASSERT_TRUE(gGlbVar->LoadSysKeys());
   gGlbVar->SetLpu(cLpuId);
@@ -190,9 +249,10 @@ void ClinicMonthTest::RegistrarsRegisterThePatients() {
          {prsCd, p.Birth, p.Snils.isEmpty() ? VarNull() : QVariant(p.Snils)});
     exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES (:P0, :P1, :P2, :P3, :P4, :P5)",
          {prsCd, p.Surname, p.Name, p.Patronymic, p.Sex, QDate(2000, 1, 1)});
+    // The insurer by its register code (72001, 72002).
     exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
-         "VALUES (:P0, :P1, 1, :P2, 3, :P3, :P4)",
-         {prsCd, prsCd, p.Insurer, p.Policy, p.PolicyBeg});
+         "VALUES (:P0, :P1, 1, (SELECT INSC_CD FROM INSCOMP WHERE INSC_CDE = :P2), 3, :P3, :P4)",
+         {prsCd, prsCd, QStringLiteral("7200%1").arg(p.Insurer), p.Policy, p.PolicyBeg});
     // Attached to the clinic.
     exec("INSERT INTO PERSLPU (PRSLPU_ID, PRS_ID, LPU_ID, PRSLPU_DT_BEG) VALUES (:P0, :P0, 1, :P1)", {prsCd, p.PolicyBeg});
     // A card in each department.

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,6 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(" | ").toStdString() << ']'; }
 
 class TDtMdObj;
+class TfrmMnCorvina;
 class TPrivVar;
 class TFormFacade;
 class TStringList;
@@ -79,8 +81,29 @@ private:
   bool FOwn = false, FOk = false;
 };
 
+// While it lives, the program's main window on the database, with the
+// program's own connection (which it hands to the libraries) and its
+// libraries loaded from Bin; Run runs a menu command by its path.
+class TClinicMainWindow {
+public:
+  TClinicMainWindow(const QString& dbPath, TDtMdObj* obj);
+  ~TClinicMainWindow();
+  void Run(const char* path);
+
+private:
+  QTemporaryDir FPrivDir;
+  std::unique_ptr<TfrmMnCorvina> FWindow;
+};
+
 // Runs a script of data/ on the database with the program's script runner.
 void RunClinicScript(TIBDatabase* db, const QString& file);
+// The clinic's reference-book packets (data/books, in the federal layouts)
+// and their codes in the load dialog's catalogue, in its order.
+QString ClinicBooksDir();
+QStringList ClinicBookCodes();
+// The packets loaded into the database by the load dialog's module, as the
+// dialog loads the ticked books.
+void LoadTheClinicsBooks(TDtMdObj* obj);
 
 class ClinicMonthTest : public DbTest {
 protected:
@@ -93,6 +116,9 @@ protected:
   // ---- the administrator ----
   // The clinic's books, constants and the active institution.
   void AdministratorSetsUpTheClinic();
+  // The reference books of data/books loaded, the diagnoses that ask for a
+  // dispensary registration marked.
+  void AdministratorLoadsTheReferenceBooks();
   // ---- the registrars ----
   // The thirty patients with their policies, cards and attachment.
   void RegistrarsRegisterThePatients();

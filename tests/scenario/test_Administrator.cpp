@@ -1,11 +1,43 @@
 // The administrator before the month: the constants, the active
 // institution, its two departments and four doctors, the month's services
-// with their prices and the small books (data/clinic.sql).
+// with their prices and the small books (data/clinic.sql); the reference
+// books of data/books (in the federal layouts) through the reference-book
+// load.
 #include "ClinicMonth.h"
 
+#include "DMLookup.h"
+#include "ErrorCatcher.h"
+#include "IBQuery.h"
+#include "ModalDriver.h"
+#include "MsgRecorder.h"
 #include "UnGlbVar.h"
 
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+namespace {
+// The books as the other steps read them.
+const char* const cBookRows[] = {
+    "SELECT PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG FROM PRFMED ORDER BY 1",
+    "SELECT USLGRP_CD, USLGRP_NAME FROM USLGRP ORDER BY 1",
+    "SELECT RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID FROM RSLTOBR ORDER BY 1",
+    "SELECT ISHDZAB_ID, ISHDZAB_NAME, USLGRP_ID FROM ISHODZAB ORDER BY 1",
+    "SELECT USLGRP_ID, CSG_NMB, CSG_NAME, CSG_DT_BEG FROM CLINSTATGRP ORDER BY 2",
+    "SELECT INSC_CDE, RGN_CD, INSC_NAME, INSC_DT_BEG, INSC_DT_END FROM INSCOMP ORDER BY 1",
+    "SELECT D.DS_CD, D.DSUN_CD, D.DS_LEV, D.DS_HEADER, D.DS_ENABLED, D.DS_NAME, P.DS_CD FROM DIAGNS D "
+    "LEFT JOIN DIAGNS P ON P.DS_ID = D.DS_ID_PAR ORDER BY D.DS_ID",
+};
+}  // namespace
 
 TEST_F(ClinicMonthTest, AdministratorSetsUpTheClinic) {
   AdministratorSetsUpTheClinic();
@@ -18,4 +50,102 @@ TEST_F(ClinicMonthTest, AdministratorSetsUpTheClinic) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM USL U WHERE EXISTS (SELECT 1 FROM USLPRICE P WHERE P.USL_CD = U.USL_CD AND "
                   "P.TPP_CD = 1)"),
             QStringLiteral("5"));
+  // The insurers of the register in the clinic's region, found by its OKATO code.
+  EXPECT_EQ(Rows("SELECT INSC_CDE, RGN_CD FROM INSCOMP ORDER BY 1"), (QStringList{"72001,72", "72002,72"}));
+  // The diagnoses a doctor can choose: the subcategories, and the categories without any.
+  EXPECT_EQ(Value("SELECT LIST(DSUN_CD, ' ') FROM (SELECT DSUN_CD FROM DIAGNS WHERE DS_HEADER = 0 AND DS_ENABLED = 1 AND "
+                  "NOT EXISTS (SELECT 1 FROM DIAGNS C WHERE C.DS_ID_PAR = DIAGNS.DS_ID) ORDER BY 1)"),
+            QStringLiteral("E119 I10 J069 J209 K297 L024 L030 L600 L721 M545"));
+  // The doctors' diagnosis picker (the visit editor's lookup) shows them by their dotted codes and names.
+  Word keyIdx = 0;
+  QString caption;
+  TIBQuery* picker = gDtMdLookup->GetDgnsLookupQry(QStringLiteral("E119,K297,I10"), keyIdx, caption);
+  ASSERT_NE(picker, nullptr);
+  QStringList shown;
+  for (picker->First(); !picker->Eof(); picker->Next())
+    shown << picker->FieldByName(QStringLiteral("DS_CD_JOIN"))->AsString() + ' ' +
+                 picker->FieldByName(QStringLiteral("DS_NAME_JOIN"))->AsString();
+  EXPECT_EQ(shown, (QStringList{"E11.9 Инсулиннезависимый сахарный диабет: Без осложнений", "I10 Эссенциальная гипертензия",
+                                "K29.7 Гастрит и дуоденит: Гастрит неуточненный"}));
+}
+
+// The books through the main menu's load dialog of the service library
+// ("Загрузка регламентированных справочников"), from the folder Init/XML
+// beside the program where the administrator puts the packets: each is
+// listed with its edition date, the ticked ones load with a journal line
+// each, and the books then hold what the other steps load with the dialog's
+// module.
+TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog) {
+  RunClinicScript(Db(), QStringLiteral("clinic.sql"));
+  GlbVarGet(DtMdObj());
+  ASSERT_TRUE(gGlbVar->LoadSysKeys());
+  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+  const QDir books(ClinicBooksDir());
+  for (const QString& f : books.entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(books.filePath(f), folder + '/' + f));
+  TClinicMainWindow window(DbPath(), DtMdObj());
+  // The library's own question before the load, answered Yes.
+  QStringList asked;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    asked << box->text();
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    (yes ? yes : box->button(QMessageBox::Ok))->click();
+  });
+  answer.start();
+  QString title, journal;
+  QStringList listed;
+  OnModal<QDialog>([&](QDialog* d) {
+    title = d->windowTitle();
+    auto* list = d->findChild<QListWidget*>();
+    auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
+    auto* log = d->findChild<QPlainTextEdit*>(QStringLiteral("memMsgLog"));
+    auto* dtBeg = d->findChild<QDateEdit*>(QStringLiteral("dtTmPckDtBeg"));
+    if (!list || !execute || !log || !dtBeg) return d->reject();
+    dtBeg->setDate(QDate(2024, 1, 1));
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      for (const QString& code : ClinicBookCodes())
+        if (item->text().startsWith(code + '.')) {
+          listed << item->text();
+          item->setCheckState(Qt::Checked);
+        }
+    }
+    execute->click();
+    journal = log->toPlainText();
+    d->reject();
+  });
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  window.Run("Сервис|Дополнительные возможности|Загрузка регламентированных справочников");
+  answer.stop();
+  EXPECT_EQ(title, QStringLiteral("Загрузка регламентированных справочников"));
+  EXPECT_EQ(listed, (QStringList{"M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27)", "F002. Реестр СМО 20.02.2024",
+                                 "V002. Профиль медицинской помощи 15.01.2024", "V006. Группа услуг (условия оказания помощи)",
+                                 "V009. Результат обращения 15.01.2024", "V012. Исход заболевания 15.01.2024",
+                                 "V023. КСГ 15.01.2024"}));
+  EXPECT_EQ(asked, QStringList{"Вы проверили дату начала действия справочники?"});
+  EXPECT_EQ(journal, QStringLiteral("M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27): добавлено 25, изменено 0\n"
+                                    "F002. Реестр СМО 20.02.2024: добавлено 2, изменено 0\n"
+                                    "V002. Профиль медицинской помощи 15.01.2024: добавлено 2, изменено 0\n"
+                                    "V006. Группа услуг (условия оказания помощи): добавлено 3, изменено 0\n"
+                                    "V009. Результат обращения 15.01.2024: добавлено 3, изменено 0\n"
+                                    "V012. Исход заболевания 15.01.2024: добавлено 3, изменено 0\n"
+                                    "V023. КСГ 15.01.2024: добавлено 1, изменено 0\n\n"
+                                    "Загрузка справочников завершена успешно!"));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  TFreshDb byModule(QStringLiteral("books"));
+  RunClinicScript(byModule.Db(), QStringLiteral("clinic.sql"));
+  LoadTheClinicsBooks(byModule.Obj());
+  for (const char* sql : cBookRows) {
+    SCOPED_TRACE(sql);
+    EXPECT_FALSE(Rows(QLatin1String(sql)).isEmpty());
+    EXPECT_EQ(Rows(QLatin1String(sql)), byModule.Rows(QLatin1String(sql)));
+  }
 }

@@ -75,29 +75,7 @@ TEST_F(ClinicMonthTest, StatisticianRunsTheDataCheckFromTheMainMenu) {
   EnterTheMonth();
   const TLibraryMsgLog msgLog;
   ASSERT_TRUE(msgLog.Ok());
-  QTemporaryDir priv;
-  ASSERT_TRUE(priv.isValid());
-  gPrivDir = priv.path();
-  gReportPrm = TReportPrm();
-  // The program's own connection, which it hands to the library.
-  gDtMd = new TDtMd(nullptr);
-  gDtMd->IBDatabase->SetDatabaseName(DbPath());
-  gDtMd->IBDatabase->Open();
-  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
-  auto window = std::make_unique<TfrmMnCorvina>();
-  window->DtMdObj = DtMdObj();
-  const auto cleanUp = qScopeGuard([&] {
-    window.reset();
-    for (void*& h : gPlugInHandles) DllFree(h);
-    SetPlugInDir(QString());
-    delete gDtMd;
-    gDtMd = nullptr;
-    gPrivDir.clear();
-  });
-  const TMenuCmd* cmd = nullptr;
-  for (const TMenuCmd& c : MenuCmdTable())
-    if (qstrcmp(c.Path, "Сервис|Проверка данных") == 0) cmd = &c;
-  ASSERT_NE(cmd, nullptr);
+  TClinicMainWindow window(DbPath(), DtMdObj());
   QString dialogTitle, journalClass;
   QStringList journalLabels;
   OnModal<QDialog>([&](QDialog* d) {
@@ -127,7 +105,7 @@ TEST_F(ClinicMonthTest, StatisticianRunsTheDataCheckFromTheMainMenu) {
   });
   MsgRecorder boxes;
   ErrorCatcher errors;
-  window->RunCommand(*cmd);
+  window.Run("Сервис|Проверка данных");
   EXPECT_EQ(dialogTitle, QStringLiteral("Проверка данных"));
   // The journal of the errors found, previewed on its pages ("из N").
   EXPECT_TRUE(journalLabels.join(QLatin1Char(' ')).contains(QRegularExpression(QStringLiteral("из [1-9]"))))

@@ -94,6 +94,7 @@ protected:
                      const QStringList& books = {}) {
     TFreshDb fund(QStringLiteral("fund"));
     RunClinicScript(fund.Db(), QStringLiteral("clinic.sql"));
+    LoadTheClinicsBooks(fund.Obj());
     if (!books.isEmpty()) ExecCommittedOn(fund.Db(), books);
     TGlbVar glb(fund.Obj());
     ASSERT_TRUE(glb.LoadSysKeys());

@@ -4,10 +4,8 @@
 -- the insurers, diagnoses, results and outcomes). Loaded into both the
 -- clinic's database and the fund's.
 
--- The region and its two insurers (codes as the fund's insurer book gives them).
-INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Тюменская область');
-INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD, INSC_DT_BEG) VALUES (1, '72001', 'СМО Надежда', '72', '01.01.2020');
-INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD, INSC_DT_BEG) VALUES (2, '72002', 'СМО Опора', '72', '01.01.2020');
+-- The region, by whose OKATO code the insurer register (books/F002.xml) places its insurers.
+INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME, RGN_OKATO) VALUES ('72', 1, 'Тюменская область', '71000');
 
 -- The active institution.
 INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) VALUES (1, '720001', 'Поликлиника Рябинка', '72', 1);
@@ -33,9 +31,7 @@ INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_PENS', '2'
 INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3');
 INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_ORGANIZ', '4');
 
--- Medical profiles (V002) and the two departments with their licence and F033 codes.
-INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (97, 'Терапия', '01.01.2020');
-INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (112, 'Хирургия', '01.01.2020');
+-- The two departments with their licence and F033 codes, their profiles (books/V002.xml).
 INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_LIC_CD, PODR_ID_F033, PODR_CRD_PREF)
   VALUES (1, 1, '01', 'Терапевтическое отделение', 'L1', '72000100000000001', 'Т');
 INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_LIC_CD, PODR_ID_F033)
@@ -69,11 +65,8 @@ INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID, LPU_I
 INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID, LPU_ID) VALUES (4, 14, 1, 2, 1);
 SET GENERATOR GEN_MDPRSSET_ID TO 100;
 
--- The outpatient services of the month (group 3, visits), each with its price for
+-- The outpatient services of the month (group 3 of books/V006.xml, visits), each with its price for
 -- compulsory insurance (home region, per unit) and the paid price.
-INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар');
-INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Дневной стационар');
-INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Амбулаторно-поликлиническая помощь');
 INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME, SIZE_NAME_SH) VALUES (1, '1', 'Посещение', 'посещ');
 INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_CD_EXT, USL_CD_MIAC, USLTP_ID, USLGRP_CD, SELR_CD, SIZE_ID_MAIN, USL_IS_TELE, USL_DT_BEG)
   VALUES (100, '1.100', 'Прием терапевта', 'Прием терапевта', 'B01.047.001', 'B01.047.001', 1, 3, 1, 1, 0, '01.01.2020');
@@ -97,24 +90,9 @@ INSERT INTO USLPRICE (USL_CD, LPU_ID, TPP_CD, USLPR_DT, USLPR_PRICE) SELECT USL_
 INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME, USLTP_ID, SPCOCCUR_DT_BEG) VALUES (1, '1', 'Разовое посещение', 1, '01.01.2020');
 INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) SELECT USL_CD, 1 FROM USL;
 
--- Diagnoses (M001 subset; diabetes asks for a dispensary registration), results (V009)
--- and outcomes (V012) of outpatient help.
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (1, 'J069', 'J06.9', 'Острая инфекция верхних дыхательных путей', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (2, 'I10', 'I10', 'Эссенциальная гипертензия', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (3, 'K297', 'K29.7', 'Гастрит', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (4, 'L024', 'L02.4', 'Абсцесс кожи конечности', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED, DS_DSP_UCH) VALUES (5, 'E119', 'E11.9', 'Сахарный диабет 2 типа', 1, 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (6, 'L030', 'L03.0', 'Флегмона пальцев', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (7, 'L600', 'L60.0', 'Вросший ноготь', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (8, 'L721', 'L72.1', 'Киста волосяного фолликула', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (9, 'J209', 'J20.9', 'Острый бронхит', 1);
-INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (10, 'M545', 'M54.5', 'Боль внизу спины', 1);
+-- The disease characters (the diagnoses, results and outcomes come from books/).
 INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME, DSCH_DT_BEG) VALUES (1, '+', 'Острое', '01.01.2020');
 INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME, DSCH_DT_BEG) VALUES (2, '-', 'Хроническое', '01.01.2020');
-INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID, RSLTOBR_DT_BEG) VALUES (301, 'Лечение завершено', 3, '01.01.2020');
-INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID, RSLTOBR_DT_BEG) VALUES (304, 'Лечение продолжено', 3, '01.01.2020');
-INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME, USLGRP_ID, ISHDZAB_DT_BEG) VALUES (302, 'Выздоровление', 3, '01.01.2020');
-INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME, USLGRP_ID, ISHDZAB_DT_BEG) VALUES (303, 'Улучшение', 3, '01.01.2020');
 INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Заболевание', '01.01.2020');
 
 -- Policy kinds (F008), forms (V014) and kinds (V008) of help, diagnosis kinds.
