@@ -59,15 +59,22 @@ void TDiagns::GetFindSql(QString& sql) {
 
 void TDiagns::GetInsertSql(QString& sql) {
   const QVariant unCd = WrittenDSUnCd();
-  sql = ParamInsertSql("DIAGNS", {{"DS_ID", FId},
-                                  {"DS_ID_PAR", !FParentId.isValid() || VarIsNull(FParentId) ? VarNull() : FParentId},
-                                  {"DS_CD", FDSCd},
-                                  {"DS_NAME", FName.left(cNameMaxLen)},
-                                  {"DS_LEV", int(FLevel)},
-                                  {"DS_DSP_UCH", 0},
-                                  {"DS_HEADER", FHeader ? 1 : 0},
-                                  {"DS_ENABLED", FEnabled ? 1 : 0},
-                                  {"DSUN_CD", unCd.isValid() ? unCd : VarNull()}});
+  TSqlParams values = {{"DS_ID", FId},
+                       {"DS_ID_PAR", !FParentId.isValid() || VarIsNull(FParentId) ? VarNull() : FParentId},
+                       {"DS_CD", FDSCd},
+                       {"DS_NAME", FName.left(cNameMaxLen)},
+                       {"DS_LEV", int(FLevel)},
+                       {"DS_DSP_UCH", 0},
+                       {"DS_HEADER", FHeader ? 1 : 0},
+                       {"DS_ENABLED", FEnabled ? 1 : 0},
+                       {"DSUN_CD", unCd.isValid() ? unCd : VarNull()}};
+  AddJoined(values);
+  sql = ParamInsertSql("DIAGNS", std::move(values));
+}
+
+void TDiagns::AddJoined(TSqlParams& values) const {
+  if (!FCdJoin.isEmpty()) values.emplace_back("DS_CD_JOIN", FCdJoin);
+  if (!FNameJoin.isEmpty()) values.emplace_back("DS_NAME_JOIN", FNameJoin.left(cNameJoinMaxLen));
 }
 
 void TDiagns::GetUpdateSql(QString& sql) {
@@ -80,6 +87,7 @@ void TDiagns::GetUpdateSql(QString& sql) {
   if (FUpdateDspUch) values.emplace_back("DS_DSP_UCH", FDspUch ? 1 : 0);
   const QVariant unCd = WrittenDSUnCd();
   if (unCd.isValid()) values.emplace_back("DSUN_CD", unCd);
+  AddJoined(values);
   sql = ParamUpdateSql("DIAGNS", std::move(values), "DS_ID");
 }
 

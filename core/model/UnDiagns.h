@@ -5,8 +5,9 @@
 // DS_CD is the node's short code (a category's three characters, a
 // sub-category's part after the point); DSUN_CD, the full code without its
 // point, is written here from the full code for levels 1 and 2 and NULL for
-// chapters. Codes and names are bound parameters; the name is stored as
-// written (cut to 128 characters).
+// chapters. The joined code and name (DS_CD_JOIN, DS_NAME_JOIN, what the
+// lookups show) are written when set. Codes and names are bound parameters;
+// the name is stored as written (cut to 128 characters).
 #include "UnModel.h"
 
 #include <QString>
@@ -41,6 +42,10 @@ public:
   // The full code ("A00.1"); DSUN_CD is made from it.
   void SetFullCd(const QString& value) { FFullCd = value; }
   void SetDspUch(bool value) { FDspUch = value; }
+  // The dotted code ("A00.1") and the joined name ("Холера: Холера 'Эль-Тор'");
+  // empty ones are not written.
+  void SetCdJoin(const QString& value) { FCdJoin = value; }
+  void SetNameJoin(const QString& value) { FNameJoin = value; }
   // An option, not reset by Clear: false makes the update keep DS_DSP_UCH.
   void SetUpdateDspUch(bool value) { FUpdateDspUch = value; }
 
@@ -57,6 +62,7 @@ public:
 
   static constexpr int cNameMaxLen = 128;
   static constexpr int cDSUnCdMaxLen = 7;
+  static constexpr int cNameJoinMaxLen = 400;
 
 private:
   // DSUN_CD as written: the full code without its point for levels 1 and 2
@@ -64,6 +70,7 @@ private:
   // levels; unassigned for a sub-category without a full code (an update
   // then keeps the stored value, an insert writes NULL).
   QVariant WrittenDSUnCd() const;
+  void AddJoined(TSqlParams& values) const;
 
   QString FDSCd;
   QString FDSUnCd;

@@ -112,6 +112,16 @@ bool TDtMdInitDB::LoadM001(const QString& fileName) {
       ds.SetHeader(e.Header);
       ds.SetName(e.Name);
       ds.SetEnabled(e.Enabled);
+      // What the lookups show: the dotted code, and the names from the
+      // category down (a chapter only groups the categories).
+      ds.SetCdJoin(e.Level == 0 ? e.DsCd : e.FullCd);
+      QString nameJoin = e.Name;
+      if (e.Level == 2) {
+        const QString parentName =
+            Value(QStringLiteral("SELECT DS_NAME_JOIN FROM DIAGNS WHERE (DS_ID = :ID)"), {{QStringLiteral("ID"), parentId}}).toString();
+        if (!parentName.isEmpty()) nameJoin = parentName + QStringLiteral(": ") + e.Name;
+      }
+      ds.SetNameJoin(nameJoin);
       if (!VarIsClear(id)) {
         ds.SetId(id.toInt());
         ds.SetDataSetState(dssEdit);

@@ -47,6 +47,30 @@ TEST_F(RefLoad, IcdTreeThroughTheDiagnosisEntity) {
   EXPECT_TRUE(M->LastError.contains(QStringLiteral("ID_PARENT: 'x' не является целым числом"))) << M->LastError.toStdString();
 }
 
+// M001: every row gets the dotted code and the joined name the diagnosis
+// lookups show (the visit editor's picker, the visit lists): a chapter its
+// own, a category its code and name, a subcategory its full code and the
+// category's name before its own; a reload writes them again.
+TEST_F(RefLoad, IcdTreeRowsCarryTheCodesAndNamesTheLookupsShow) {
+  const QString file = QStringLiteral("1.2.643.5.1.13.13.11.1005_2.27.xml");
+  Write(file, QStringLiteral("<book><entries>%1</entries></book>")
+                  .arg(refDgnsEntry("", "04", "E00-E90", "Болезни эндокринной системы") +
+                       refDgnsEntry("1", "04.01", "E11", "Сахарный диабет 2 типа") +
+                       refDgnsEntry("2", "04.01.9", "E11.9", "Без осложнений")));
+  const auto joined = [&] {
+    return Str("SELECT LIST(COALESCE(DSUN_CD, '-') || '|' || COALESCE(DS_CD_JOIN, 'NULL') || '|' || COALESCE(DS_NAME_JOIN, 'NULL'), "
+               "';') FROM (SELECT * FROM DIAGNS ORDER BY DS_ID)");
+  };
+  const std::string want = "-|04|Болезни эндокринной системы;E11|E11|Сахарный диабет 2 типа;"
+                           "E119|E11.9|Сахарный диабет 2 типа: Без осложнений";
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(Load(QStringLiteral("M001"))) << M->LastError.toStdString();
+    EXPECT_EQ(joined(), want);
+    ExecCommitted({QStringLiteral("UPDATE DIAGNS SET DS_CD_JOIN = NULL, DS_NAME_JOIN = NULL")});
+  }
+}
+
 namespace {
 QString refDgnsKsg(const char* kind, const char* nmb, const char* name, const char* beg, const char* end = "") {
   return QStringLiteral("<zap><IDUMP>%1</IDUMP><K_KSG>%2</K_KSG><N_KSG>%3</N_KSG><DATEBEG>%4</DATEBEG><DATEEND>%5</DATEEND></zap>")
