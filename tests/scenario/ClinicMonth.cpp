@@ -163,8 +163,9 @@ void RunClinicScript(TIBDatabase* db, const QString& file) {
 QString ClinicBooksDir() { return DataPath(QStringLiteral("books")); }
 
 QStringList ClinicBookCodes() {
-  return {QStringLiteral("M001"), QStringLiteral("F002"), QStringLiteral("V002"), QStringLiteral("V006"),
-          QStringLiteral("V009"), QStringLiteral("V012"), QStringLiteral("V023")};
+  return {QStringLiteral("M001"), QStringLiteral("F002"), QStringLiteral("V001"), QStringLiteral("V002"),
+          QStringLiteral("V006"), QStringLiteral("V009"), QStringLiteral("V012"), QStringLiteral("V023"),
+          QStringLiteral("T003-V001")};
 }
 
 void LoadTheClinicsBooks(TDtMdObj* obj) {
@@ -309,13 +310,24 @@ void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVarian
   if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
   set(usl, "USL_CD_JOIN", v.Service);
   set(usl, "TPP_ID", int(cOms));
-  set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
+  if (!prsSlId.isValid()) set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
+  if (prsSlId.isValid()) {
+    // In a case paid by the case's service, the medical service the visit's service is given by.
+    const QStringList oper = Rows(QStringLiteral("SELECT O.OPER_ID, O.OPER_CD FROM USL U JOIN USLOPERATION L ON L.USL_ID = "
+                                                 "U.USL_CD JOIN OPERATION O ON O.OPER_ID = L.OPER_ID WHERE U.USL_CD_JOIN = '%1'")
+                                      .arg(v.Service))
+                                 .value(0)
+                                 .split(QLatin1Char(','));
+    ASSERT_EQ(oper.size(), 2) << v.Service.toStdString();
+    set(usl, "OPER_ID", oper[0].toInt());
+    set(usl, "OPER_CD", oper[1]);
+  }
   usl->Post();
   TClientDataSet* ds = dm->clDSVisDgns();
   if (!VarIsClear(ds->FieldByName(QStringLiteral("DSUN_CD"))->Value()) || ds->RecordCount() > 0) ds->Append();
   set(ds, "DSUN_CD", QString(v.Diagnosis).remove(QLatin1Char('.')));
   set(ds, "DSTP_CD", 1);
-  set(ds, "DSCH_CD", 1);
+  set(ds, "DSCH_CD", v.DsChar);
   ds->Post();
   form->btnApplyAndClose->click();
   QApplication::processEvents();

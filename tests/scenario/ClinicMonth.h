@@ -39,11 +39,16 @@ struct TClinicVisit {
   int No = 0, Patient = 0, StaffSet = 0, Department = 0;
   QDateTime At;
   QString Service, Diagnosis;
+  int DsChar = 1;  // the disease character (1 established at this visit)
   bool InMonth() const { return At.date() >= QDate(2024, 3, 1) && At.date() <= QDate(2024, 3, 31); }
 };
 
 QList<TClinicPatient> ClinicPatients();
 QList<TClinicVisit> ClinicVisits();
+// The data check's log of the month as entered: each planted error once.
+const QStringList& PlantedDataCheckLog();
+// The visits of each of the three cases as "patient,day,service".
+QList<QStringList> ClinicCaseVisits();
 
 // A fresh database made from the reference script, opened as the program
 // opens one, with its data module; the file goes with it.
@@ -127,6 +132,9 @@ protected:
   // ---- the doctors ----
   // Every visit of visits.csv through the visit editor.
   void DoctorsRecordTheVisits();
+  // The three cases of the month (data/cases.sql first) opened through the
+  // case editor, their visits entered in them, closed; their keys.
+  QList<int> DoctorsOpenAndCloseTheCases();
   // One visit through the visit editor, in the case when one is given.
   void DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId = QVariant());
   // The month as entered by all of them, in that order.
@@ -143,6 +151,9 @@ protected:
   // The files of the account written into the folder (the XML pair, the block DBF layout B).
   void StatisticianWritesTheXmlPair(const QString& dir);
   void StatisticianWritesTheBlockDbf(const QString& dir);
+  // The data check of every group over the month: the heads and numbered
+  // lines of its message log.
+  QStringList StatisticianChecksTheData();
 
   // The patients' keys by their number in patients.csv.
   QMap<int, int> FPrsCd;

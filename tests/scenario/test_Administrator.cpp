@@ -34,6 +34,7 @@ const char* const cBookRows[] = {
     "SELECT ISHDZAB_ID, ISHDZAB_NAME, USLGRP_ID FROM ISHODZAB ORDER BY 1",
     "SELECT USLGRP_ID, CSG_NMB, CSG_NAME, CSG_DT_BEG FROM CLINSTATGRP ORDER BY 2",
     "SELECT INSC_CDE, RGN_CD, INSC_NAME, INSC_DT_BEG, INSC_DT_END FROM INSCOMP ORDER BY 1",
+    "SELECT O.OPER_CD, O.OPER_NAME, L.USL_ID FROM OPERATION O LEFT JOIN USLOPERATION L ON L.OPER_ID = O.OPER_ID ORDER BY 1",
     "SELECT D.DS_CD, D.DSUN_CD, D.DS_LEV, D.DS_HEADER, D.DS_ENABLED, D.DS_NAME, P.DS_CD FROM DIAGNS D "
     "LEFT JOIN DIAGNS P ON P.DS_ID = D.DS_ID_PAR ORDER BY D.DS_ID",
 };
@@ -126,17 +127,20 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
   answer.stop();
   EXPECT_EQ(title, QStringLiteral("Загрузка регламентированных справочников"));
   EXPECT_EQ(listed, (QStringList{"M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27)", "F002. Реестр СМО 20.02.2024",
+                                 "V001. Номенклатура медицинских услуг (OID 1.2.643.5.1.13.13.11.1070_2.10)",
                                  "V002. Профиль медицинской помощи 15.01.2024", "V006. Группа услуг (условия оказания помощи)",
                                  "V009. Результат обращения 15.01.2024", "V012. Исход заболевания 15.01.2024",
-                                 "V023. КСГ 15.01.2024"}));
+                                 "V023. КСГ 15.01.2024", "T003-V001. Услуга - Медицинская услуга"}));
   EXPECT_EQ(asked, QStringList{"Вы проверили дату начала действия справочники?"});
   EXPECT_EQ(journal, QStringLiteral("M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27): добавлено 25, изменено 0\n"
                                     "F002. Реестр СМО 20.02.2024: добавлено 2, изменено 0\n"
+                                    "V001. Номенклатура медицинских услуг (OID 1.2.643.5.1.13.13.11.1070_2.10): добавлено 2, изменено 0\n"
                                     "V002. Профиль медицинской помощи 15.01.2024: добавлено 2, изменено 0\n"
                                     "V006. Группа услуг (условия оказания помощи): добавлено 3, изменено 0\n"
                                     "V009. Результат обращения 15.01.2024: добавлено 3, изменено 0\n"
                                     "V012. Исход заболевания 15.01.2024: добавлено 3, изменено 0\n"
-                                    "V023. КСГ 15.01.2024: добавлено 1, изменено 0\n\n"
+                                    "V023. КСГ 15.01.2024: добавлено 1, изменено 0\n"
+                                    "T003-V001. Услуга - Медицинская услуга: добавлено 2, изменено 0\n\n"
                                     "Загрузка справочников завершена успешно!"));
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();

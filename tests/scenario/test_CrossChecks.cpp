@@ -68,3 +68,45 @@ TEST_F(ClinicMonthTest, NoIdOfTheMonthPointsToAMissingRow) {
   StatisticianCalculatesTheRegistry();
   EXPECT_EQ(MonthOrphans([this](const QString& sql) { return Rows(sql); }), QStringList());
 }
+
+// The three cases entered with the month: the registry lists each case's
+// visits in their case, unpriced, and bills the case on its closing row
+// (the case's service per visit); what else it bills stays as without the
+// cases; the data check finds no error in them.
+TEST_F(ClinicMonthTest, TheMonthsCasesAreBilledInTheirCasesAndPassTheDataCheck) {
+  AdministratorSetsUpTheClinic();
+  RunClinicScript(Db(), QStringLiteral("cases.sql"));
+  RegistrarsRegisterThePatients();
+  DoctorsRecordTheVisits();
+  const QList<int> ids = DoctorsOpenAndCloseTheCases();
+  RegistrarsRecordTheEndedPolicies();
+  StatisticianCalculatesTheRegistry();
+  ASSERT_EQ(ids.size(), 3);
+  const QList<QStringList> caseVisits = ClinicCaseVisits();
+  for (int i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(ids[i]);
+    // Its visits, not closing it, unpriced: the case is billed on them.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT R.PRS_CD, CAST(R.VIS_DT AS DATE), U.USL_CD_JOIN FROM REESTR R JOIN USL U ON U.USL_CD = "
+                                  "R.USL_ID WHERE R.PRSSL_ID = %1 AND R.PRSSL_CLOSED = 0 AND R.USL_SM IS NULL ORDER BY 2, 3")
+                       .arg(ids[i])),
+              caseVisits[i]);
+    // One closing row of the case's service, priced per visit.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT U.USL_CD_JOIN, R.VISMD_CNT, R.USL_SM FROM REESTR R JOIN USL U ON U.USL_CD = R.USL_ID "
+                                  "WHERE R.PRSSL_ID = %1 AND R.PRSSL_CLOSED = 1")
+                       .arg(ids[i])),
+              QStringList{QStringLiteral("1.110,%1,%2").arg(caseVisits[i].size()).arg(1450 * caseVisits[i].size())});
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) || ',' || SUM(USL_SM) FROM REESTR WHERE PRSSL_ID IS NULL"), QStringLiteral("120,56485.00"));
+  // The planted errors, and the warning the check gives for a closed case
+  // whose patient has single visits in the month too (each case's patient
+  // is seen by other doctors that month).
+  QStringList log = PlantedDataCheckLog();
+  const qsizetype at = log.indexOf("*** Ошибка 11.1 *** (Список пациентов с некорректным вводом характера заболевания)");
+  log = log.mid(0, at) +
+        QStringList{"*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)",
+              QStringLiteral("1 Код: 1001, ФИО: Алексеев Борис Викторович, ЗС: %1, 11.03.2024 - 15.03.2024, Услуга: 1.110, DS: M545").arg(ids[1]),
+              QStringLiteral("2 Код: 1002, ФИО: Белова Галина Дмитриевна, ЗС: %1, 28.03.2024 - 31.03.2024, Услуга: 1.110, DS: I10").arg(ids[2]),
+              QStringLiteral("3 Код: 1005, ФИО: Давыдов Евгений Захарович, ЗС: %1, 07.03.2024 - 13.03.2024, Услуга: 1.110, DS: J209").arg(ids[0])} +
+        log.mid(at);
+  EXPECT_EQ(StatisticianChecksTheData(), log);
+}

@@ -22,36 +22,41 @@ TEST_F(ClinicMonthTest, DoctorsRecordTheVisitsOfTheMonth) {
 
 namespace {
 // A case of the month: the patient, its visits (day and time, service,
-// diagnosis; the therapists' department and staff set 1).
+// diagnosis; the therapists' department and staff set 1), between the
+// patient's other visits of the month and for another disease.
 struct TClinicCase {
   int Patient;
   std::vector<std::tuple<const char*, const char*, const char*>> Visits;
 };
 const TClinicCase cCases[] = {
-    {5, {{"04.03.2024 09:00", "1.100", "J20.9"}, {"11.03.2024 09:20", "1.101", "J20.9"}, {"18.03.2024 10:00", "1.101", "J20.9"}}},
-    {9, {{"12.03.2024 11:00", "1.100", "M54.5"}, {"26.03.2024 11:30", "1.101", "M54.5"}}},
-    {17, {{"20.03.2024 14:00", "1.100", "I10"}, {"31.03.2024 23:30", "1.101", "I10"}}},
+    {5, {{"07.03.2024 09:00", "1.100", "J20.9"}, {"10.03.2024 09:20", "1.101", "J20.9"}, {"13.03.2024 10:00", "1.101", "J20.9"}}},
+    {1, {{"11.03.2024 11:00", "1.100", "M54.5"}, {"15.03.2024 11:30", "1.101", "M54.5"}}},
+    {2, {{"28.03.2024 14:00", "1.100", "I10"}, {"31.03.2024 23:30", "1.101", "I10"}}},
 };
 }  // namespace
 
 #include "DMPersSluchEdt.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
+#include "ModalDriver.h"
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include "PersSluchEdt.h"
+#include "PersSluchPrmClose.h"
+#include "DBGridEh.h"
+#include "DataSet.h"
 #include "UnPerson.h"
 #include "UnPersSluch.h"
 
 // Three cases opened through the case editor, their visits entered in them
 // through the visit editor, and each closed through the case editor on its
 // last visit's day.
-TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
-  AdministratorSetsUpTheClinic();
-  RunClinicScript(Db(), QStringLiteral("cases.sql"));
-  RegistrarsRegisterThePatients();
+QList<int> ClinicMonthTest::DoctorsOpenAndCloseTheCases() {
   MsgRecorder boxes;
   // The case editor as the cases window runs it: on the patient, the case
   // (-1 a new one) opened, its values entered, OK.
-  const auto edit = [&](int prsSlId, int prsCd, const std::function<void(TIBQuery*)>& enter) {
+  const auto edit = [&](int prsSlId, int prsCd, const std::function<void(TIBQuery*, TfrmPersSluchEdt&)>& enter) {
     TfrmPersSluchEdt f(nullptr, DtMdObj());
     f.DoCreate();
     TDtMdPersSluchEdt* dm = f.DtMd();
@@ -63,25 +68,32 @@ TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
     f.show();
     TIBQuery* row = dm->IBqryPrsSlEdt;
     if (row->State() == dsBrowse) row->Edit();
-    enter(row);
+    enter(row, f);
     f.actOkExecute();
     EXPECT_EQ(f.result(), QDialog::Accepted) << boxes.Texts().join(" | ").toStdString();
     return dm->PrsSl()->Id();
   };
+  QList<int> ids;
   int no = 1000;
   for (const TClinicCase& c : cCases) {
     SCOPED_TRACE(c.Patient);
     const int prsCd = FPrsCd.value(c.Patient);
     const QDateTime first = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.front())), QStringLiteral("dd.MM.yyyy HH:mm"));
     const QDateTime last = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.back())), QStringLiteral("dd.MM.yyyy HH:mm"));
-    const int id = edit(-1, prsCd, [&](TIBQuery* r) {
+    const int id = edit(-1, prsCd, [&](TIBQuery* r, TfrmPersSluchEdt& f) {
       r->FieldByName(QStringLiteral("TPP_CD"))->SetValue(int(cOms));
       r->FieldByName(QStringLiteral("USL_CD_JOIN"))->SetValue(QStringLiteral("1.110"));
       r->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->SetValue(first.date());
       r->FieldByName(QStringLiteral("PODR_ID"))->SetValue(1);
       r->FieldByName(QStringLiteral("DOCTSPC_ID_CREATE"))->SetValue(11);
+      // The special case typed into its box, taken when the box is left.
+      f.dbEdEhSpcOccurCdSet->setText(QStringLiteral("2"));
+      f.dbEdEhSpcOccurCdSet->setModified(true);
+      QFocusEvent left(QEvent::FocusOut);
+      QApplication::sendEvent(f.dbEdEhSpcOccurCdSet, &left);
     });
-    ASSERT_GT(id, 0);
+    EXPECT_GT(id, 0);
+    ids << id;
     for (const auto& [at, usl, ds] : c.Visits) {
       TClinicVisit v;
       v.No = ++no;
@@ -91,11 +103,54 @@ TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
       v.Department = 1;
       v.Service = QString::fromLatin1(usl);
       v.Diagnosis = QString::fromLatin1(ds);
+      // The disease is established on the case's first visit.
+      v.DsChar = v.Service == QLatin1String("1.100") ? 1 : 2;
       DoctorRecordsTheVisit(v, id);
     }
-    edit(id, prsCd, [&](TIBQuery* r) {
-      r->FieldByName(QStringLiteral("PRSSL_DT_END"))->SetValue(last.date());
+    // "Закрыть случай" of the cases window: the closing form on the case's
+    // visit services, the last one the closing service, the visit goal chosen, OK.
+    (void)last;
+    QString closeError;
+    OnModal<TfrmPersSluchPrmClose>([&](TfrmPersSluchPrmClose* form) {
+      form->dbgEhPersVisSluch->DataSet()->Last();
+      const int goal = form->cmbBxVisGl->findText(QStringLiteral("Заболевание"), Qt::MatchContains);
+      if (goal >= 0) form->cmbBxVisGl->setCurrentIndex(goal);
+      form->actOk->trigger();
+      if (form->isVisible()) {
+        closeError = form->LastError();
+        form->reject();
+      }
     });
+    TDtMdPersSluchEdt closing(nullptr, DtMdObj());
+    EXPECT_TRUE(ClosePrsSl(&closing, id, nullptr)) << closeError.toStdString() << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(closeError.isEmpty()) << closeError.toStdString();
+  }
+  return ids;
+}
+
+QList<QStringList> ClinicCaseVisits() {
+  QList<QStringList> out;
+  for (const TClinicCase& c : cCases) {
+    QStringList visits;
+    for (const auto& [at, usl, ds] : c.Visits)
+      visits << QStringLiteral("%1,%2,%3").arg(1000 + c.Patient).arg(QString::fromLatin1(at).left(10), QString::fromLatin1(usl));
+    out << visits;
+  }
+  return out;
+}
+
+TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
+  AdministratorSetsUpTheClinic();
+  RunClinicScript(Db(), QStringLiteral("cases.sql"));
+  RegistrarsRegisterThePatients();
+  const QList<int> ids = DoctorsOpenAndCloseTheCases();
+  ASSERT_EQ(ids.size(), 3);
+  for (int i = 0; i < ids.size(); ++i) {
+    const TClinicCase& c = cCases[i];
+    SCOPED_TRACE(c.Patient);
+    const int id = ids[i];
+    const QDateTime first = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.front())), QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QDateTime last = QDateTime::fromString(QString::fromLatin1(std::get<0>(c.Visits.back())), QStringLiteral("dd.MM.yyyy HH:mm"));
     // The case holds its visits, from its first to its last day, closed.
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(DISTINCT V.VISMD_CD) || '|' || CAST(MIN(V.VIS_DT) AS DATE) || '|' || "
                                    "CAST(MAX(V.VIS_DT) AS DATE) FROM VISITUSL U JOIN VISITMED V ON V.VISMD_CD = U.VISMD_CD "
