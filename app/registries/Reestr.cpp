@@ -992,8 +992,9 @@ void TfrmReestr::ReopenAccOn(const QVariant& accId) {
   acc->Close();
   acc->Open();
   if (!VarIsClear(accId)) acc->Locate(QStringLiteral("OSSIDACC_ID"), accId);
-  TDataSet* fi = FDm->IBqryOssidAccFI();
-  if (!fi->Active()) fi->Open();
+  // The account's details close with it: its groups and invoice items are read again.
+  for (TDataSet* detail : {static_cast<TDataSet*>(FDm->IBqryOssidItmAcc()), static_cast<TDataSet*>(FDm->IBqryOssidAccFI())})
+    if (!detail->Active()) detail->Open();
   BindDetailGrids();
   dbgEhOssidAcc->SyncDataSet();
   dbgEhOssidItmAcc->SyncDataSet();

@@ -865,6 +865,22 @@ TEST_F(ReestrWinTest, AccountFilesAndPrintsNeedTheAccountsGroups) {
   for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
 }
 
+// "Обновить" on the detail tab reads the accounts again with the groups of
+// the current account: the groups another user put into it show, and the
+// account's files and prints stay enabled.
+TEST_F(ReestrWinTest, RefreshOnTheDetailTabKeepsTheAccountsGroups) {
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_TRUE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
+  Trigger("actRefreshDS");
+  EXPECT_EQ(Dm->IBqryOssidAcc()->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt(), 500);
+  ASSERT_TRUE(Dm->IBqryOssidItmAcc()->Active());
+  EXPECT_FALSE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  const std::set<QString> on = Enabled();
+  for (const char* a : {"actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS", "actOssidAccOssidPrint"})
+    EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
+}
+
 // One menu bar as the window lists it.
 TEST_F(ReestrWinTest, OneMenuBarWithFileReportAndHelp) {
   const QList<QMenuBar*> bars = Frm->findChildren<QMenuBar*>();
