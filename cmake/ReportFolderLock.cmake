@@ -11,7 +11,8 @@ set(corvina_report_folder_tests
   OssidLibrary.HostCallingOrderOnTheSharedConnection
   VantrelMenu.RegisterOfRenderedServicesShowsItsPreview
   ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu
-  ClinicMonthTest.StatisticianCalculatesTheRegistryThroughTheRegistryLibrary)
+  ClinicMonthTest.StatisticianCalculatesTheRegistryThroughTheRegistryLibrary
+  ClinicMonthTest.StatisticianWritesTheAccountFilesFromTheRegistryWindow)
 # The reference-book load dialog reads the books of Init/XML beside the
 # program folder: the tests that fill that folder run one at a time.
 set(corvina_init_xml_tests

@@ -164,8 +164,8 @@ QString ClinicBooksDir() { return DataPath(QStringLiteral("books")); }
 
 QStringList ClinicBookCodes() {
   return {QStringLiteral("M001"), QStringLiteral("F002"), QStringLiteral("V001"), QStringLiteral("V002"),
-          QStringLiteral("V006"), QStringLiteral("V009"), QStringLiteral("V012"), QStringLiteral("V023"),
-          QStringLiteral("T003-V001")};
+          QStringLiteral("V006"), QStringLiteral("V009"), QStringLiteral("V010"), QStringLiteral("V012"),
+          QStringLiteral("V023"), QStringLiteral("T003-V001"), QStringLiteral("T003-V010")};
 }
 
 void LoadTheClinicsBooks(TDtMdObj* obj) {
@@ -176,7 +176,7 @@ void LoadTheClinicsBooks(TDtMdObj* obj) {
     ASSERT_TRUE(load.LoadRefBook(ClinicBooksDir(), code, lines, QDate(2024, 1, 1))) << load.LastError.toStdString();
     // Nothing the database lacks for them.
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
-    EXPECT_GT(load.Inserted, 0);
+    EXPECT_GT(load.Inserted + load.Updated, 0);
   }
 }
 
@@ -366,12 +366,16 @@ void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
 namespace {
 // The item's rows put into the account, and its files written. The row
 // without a policy that the calculation reported stays out of the account.
-void WriteAccount(TDtMdObj* obj, int item, int acc, const std::function<bool(TDtMdOssidRslt&)>& write) {
+void FormAccount(TDtMdObj* obj, int item, int acc) {
   obj->IBTrWrite()->StartTransaction();
   obj->ExecSql(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = %1 WHERE OSSIDHDITM_ID = %2 AND PRSINS_ID IS NOT NULL")
                    .arg(acc)
                    .arg(item));
   obj->IBTrWrite()->Commit();
+}
+
+void WriteAccount(TDtMdObj* obj, int item, int acc, const std::function<bool(TDtMdOssidRslt&)>& write) {
+  FormAccount(obj, item, acc);
   TDtMdOssidRslt rslt(nullptr, obj);
   TDtMdAddr addr(nullptr, obj);
   rslt.SetDtMdAddr(&addr);
@@ -379,6 +383,8 @@ void WriteAccount(TDtMdObj* obj, int item, int acc, const std::function<bool(TDt
   ASSERT_TRUE(write(rslt)) << rslt.LastError().toStdString();
 }
 }  // namespace
+
+void ClinicMonthTest::StatisticianFormsTheAccount(int acc) { FormAccount(DtMdObj(), cHdItm, acc); }
 
 void ClinicMonthTest::StatisticianWritesTheXmlPair(const QString& dir) {
   MsgRecorder boxes;

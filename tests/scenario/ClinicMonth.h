@@ -94,6 +94,9 @@ public:
   TClinicMainWindow(const QString& dbPath, TDtMdObj* obj);
   ~TClinicMainWindow();
   void Run(const char* path);
+  TfrmMnCorvina* Window() const { return FWindow.get(); }
+  // The user's private folder, where the registry window writes its files.
+  QString PrivDir() const { return FPrivDir.path(); }
 
 private:
   QTemporaryDir FPrivDir;
@@ -148,6 +151,8 @@ protected:
   // The month's registry item calculated, its rows in the two accounts of the
   // two output formats (registry XML pair, block DBF).
   void StatisticianCalculatesTheRegistry();
+  // The rows of the item put into the account (not the one without a policy).
+  void StatisticianFormsTheAccount(int acc);
   // The files of the account written into the folder (the XML pair, the block DBF layout B).
   void StatisticianWritesTheXmlPair(const QString& dir);
   void StatisticianWritesTheBlockDbf(const QString& dir);

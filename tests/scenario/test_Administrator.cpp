@@ -35,6 +35,7 @@ const char* const cBookRows[] = {
     "SELECT USLGRP_ID, CSG_NMB, CSG_NAME, CSG_DT_BEG FROM CLINSTATGRP ORDER BY 2",
     "SELECT INSC_CDE, RGN_CD, INSC_NAME, INSC_DT_BEG, INSC_DT_END FROM INSCOMP ORDER BY 1",
     "SELECT O.OPER_CD, O.OPER_NAME, L.USL_ID FROM OPERATION O LEFT JOIN USLOPERATION L ON L.OPER_ID = O.OPER_ID ORDER BY 1",
+    "SELECT U.USL_CD, U.PYMETH_ID, P.PYMETH_NAME FROM USL U LEFT JOIN PAYMETHOD P ON P.PYMETH_ID = U.PYMETH_ID ORDER BY 1",
     "SELECT D.DS_CD, D.DSUN_CD, D.DS_LEV, D.DS_HEADER, D.DS_ENABLED, D.DS_NAME, P.DS_CD FROM DIAGNS D "
     "LEFT JOIN DIAGNS P ON P.DS_ID = D.DS_ID_PAR ORDER BY D.DS_ID",
 };
@@ -129,8 +130,10 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
   EXPECT_EQ(listed, (QStringList{"M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27)", "F002. Реестр СМО 20.02.2024",
                                  "V001. Номенклатура медицинских услуг (OID 1.2.643.5.1.13.13.11.1070_2.10)",
                                  "V002. Профиль медицинской помощи 15.01.2024", "V006. Группа услуг (условия оказания помощи)",
-                                 "V009. Результат обращения 15.01.2024", "V012. Исход заболевания 15.01.2024",
-                                 "V023. КСГ 15.01.2024", "T003-V001. Услуга - Медицинская услуга"}));
+                                 "V009. Результат обращения 15.01.2024", "V010. Способ оплаты медицинской помощи 15.01.2024",
+                                 "V012. Исход заболевания 15.01.2024",
+                                 "V023. КСГ 15.01.2024", "T003-V001. Услуга - Медицинская услуга",
+                                 "T003-V010. Услуга - Способ оплаты 15.01.2024"}));
   EXPECT_EQ(asked, QStringList{"Вы проверили дату начала действия справочники?"});
   EXPECT_EQ(journal, QStringLiteral("M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27): добавлено 25, изменено 0\n"
                                     "F002. Реестр СМО 20.02.2024: добавлено 2, изменено 0\n"
@@ -138,9 +141,11 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
                                     "V002. Профиль медицинской помощи 15.01.2024: добавлено 2, изменено 0\n"
                                     "V006. Группа услуг (условия оказания помощи): добавлено 3, изменено 0\n"
                                     "V009. Результат обращения 15.01.2024: добавлено 3, изменено 0\n"
+                                    "V010. Способ оплаты медицинской помощи 15.01.2024: добавлено 2, изменено 0\n"
                                     "V012. Исход заболевания 15.01.2024: добавлено 3, изменено 0\n"
                                     "V023. КСГ 15.01.2024: добавлено 1, изменено 0\n"
-                                    "T003-V001. Услуга - Медицинская услуга: добавлено 2, изменено 0\n\n"
+                                    "T003-V001. Услуга - Медицинская услуга: добавлено 2, изменено 0\n"
+                                    "T003-V010. Услуга - Способ оплаты 15.01.2024: добавлено 0, изменено 5\n\n"
                                     "Загрузка справочников завершена успешно!"));
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();

@@ -219,3 +219,107 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheFmppReportOfTheRegistry) {
   };
   EXPECT_EQ(rows, (QStringList{"27:" + registry("PRFMD_ID = 97"), "33:" + registry("PRFMD_ID = 112"), "41:" + registry("1 = 1")}));
 }
+
+#include "DMReestr.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "DTools2Win.h"
+#include "MnCorvina.h"
+#include "Reestr.h"
+#include "RegistryForms.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+// The bytes of each file of a folder, by name; in the XML files the
+// identifiers the writer makes new for every file (GUIDs) masked.
+QMap<QString, QByteArray> FolderFiles(const QString& dir) {
+  static const QRegularExpression guid(QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+  QMap<QString, QByteArray> out;
+  for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+    QFile f(QDir(dir).filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QByteArray bytes = f.readAll();
+    if (name.endsWith(QLatin1String(".XML"), Qt::CaseInsensitive))
+      bytes = QString::fromUtf8(bytes).replace(guid, QStringLiteral("GUID")).toUtf8();
+    out.insert(name, bytes);
+  }
+  return out;
+}
+}  // namespace
+
+// The account files from the registry window ("Реестр|Реестр оказанных
+// медицинских услуг"): on the month's item and its account, "Формат XML
+// ТФОМС" and "Формат DBF МИАЦ" of the account menu run the registry library
+// from Bin, which writes into the user's private folder what the fund's
+// steps load (the files the output module writes in process, byte for byte).
+TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) {
+  EnterTheMonth();
+  StatisticianCalculatesTheRegistry();
+  // The check's journal of the pair is shown with the message-log template.
+  const TLibraryMsgLog msgLog;
+  ASSERT_TRUE(msgLog.Ok());
+  RegisterRegistryForms();
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  main.Run("Реестр|Реестр оказанных медицинских услуг");
+  TfrmReestr* window = FindOwnedForm<TfrmReestr>(main.Window());
+  ASSERT_NE(window, nullptr);
+  const auto closeWindow = qScopeGuard([&] { delete window; });
+  TDtMdReestr* dm = window->DtMdReestr();
+  const auto trigger = [&](const char* name) {
+    window->UpdateActions();
+    QAction* a = window->Action(QLatin1String(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+  };
+  ASSERT_TRUE(dm->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMonth)));
+  ASSERT_TRUE(dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), int(cHdItm)));
+  dm->IBqryTpPaySm()->First();
+  trigger("actOpenOssidItm");
+  // The library's windows: the check dialog of the XML pair confirmed, its boxes answered.
+  QStringList shown;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      shown << box->text();
+      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+    } else if (auto* d = qobject_cast<QDialog*>(w)) {
+      const QString cls = QString::fromLatin1(d->metaObject()->className());
+      shown << (cls == QLatin1String("QDialog") ? d->windowTitle() : cls);
+      d->accept();
+    }
+  });
+  answer.start();
+  MsgRecorder boxes;
+  const QString priv = main.PrivDir();
+  for (const auto& [acc, action] : {std::pair{int(cAccXml), "actOssidAccToXML_TFOMS"}, std::pair{int(cAccDbf), "actOssidAccToDBF_MIAC"}}) {
+    SCOPED_TRACE(action);
+    StatisticianFormsTheAccount(acc);
+    trigger("actRefreshDS");
+    ASSERT_TRUE(dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), acc));
+    trigger(action);
+  }
+  answer.stop();
+  const QString native = QDir::toNativeSeparators(priv);
+  // The registry library's choice of services before each operation (all of
+  // them), the pair's check, its journal (every block passed) previewed.
+  EXPECT_EQ(shown, (QStringList{"TfrmRepPrmCheckLstMax", "TfrmPrmCheckXML", "Предварительный просмотр",
+                                QStringLiteral("Файлы XML для файла HM%1 успешно сформированы в папке %2").arg(int(cAccXml)).arg(native),
+                                "TfrmRepPrmCheckLstMax", QStringLiteral("Файл %1 успешно сформирован!").arg(QDir::toNativeSeparators(priv + "/HM501.DBF"))}));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  // The same files as the output module writes for the fund's steps.
+  QTemporaryDir module;
+  ASSERT_TRUE(module.isValid());
+  StatisticianWritesTheXmlPair(module.path());
+  StatisticianWritesTheBlockDbf(module.path());
+  const QMap<QString, QByteArray> byWindow = FolderFiles(priv), byModule = FolderFiles(module.path());
+  EXPECT_EQ(byWindow.keys(), byModule.keys());
+  for (const QString& name : byModule.keys()) EXPECT_TRUE(byWindow.value(name) == byModule.value(name)) << name.toStdString();
+}
