@@ -4,9 +4,13 @@
 // the contract list then shows as paid what the checks took.
 #include "ClinicMonth.h"
 
+#include "AppDef.h"
 #include "CRMPrm.h"
 #include "ClientDataSet.h"
+#include "Cntrct.h"
 #include "CntrctEdt.h"
+#include "ContractForms.h"
+#include "MnCorvina.h"
 #include "CntrctPayEdt.h"
 #include "DMCntrct.h"
 #include "DllProc.h"
@@ -19,6 +23,7 @@
 #include "UnGlbVar.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -121,14 +126,27 @@ TEST_F(ClinicMonthTest, CashierTakesThePaymentsOfTwoPaidContracts) {
     EXPECT_EQ(Value(QStringLiteral("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = %1").arg(payId)), "0");
     paidTotal += sum;
   }
-  // The contract list: each contract paid what its check took, in all what the checks took.
-  dm.SetCntrctTp(cPaid);
-  dm.BuildCntrctFltr();
-  const int n = dm.GetCntrctCount();
-  EXPECT_EQ(n, 2);
-  dm.BuildPageList(n);
-  TClientDataSet* list = dm.OpenCntrctPage(1);
-  ASSERT_NE(list, nullptr) << dm.LastError().toStdString();
+  // The contract journal from the main menu ("Файл|Журнал договоров"): its
+  // parameter dialog (the report library) on the month confirmed, the paid
+  // contracts of the month listed; each paid what its check took, in all
+  // what the checks took.
+  RegisterContractForms();
+  gPrivVar->CntrctDtBeg = QDate(2024, 3, 1);
+  gPrivVar->CntrctDtEnd = QDate(2024, 3, 31);
+  gPrivVar->CntrctTpId = cPaid;
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  OnModal<QDialog>([](QDialog* d) {
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+    if (d->isVisible()) d->reject();
+  });
+  main.Run("Файл|Журнал договоров");
+  auto* journal = qobject_cast<TfrmCntrct*>(main.Window()->FrmCntrct.data());
+  ASSERT_NE(journal, nullptr);
+  const auto closeJournal = qScopeGuard([&] { delete journal; });
+  EXPECT_TRUE(journal->isVisible()) << boxes.Texts().join("\n").toStdString();
+  EXPECT_EQ(journal->windowTitle(), QStringLiteral("Журнал договоров за период: 01.03.2024 - 31.03.2024"));
+  EXPECT_EQ(journal->cmbBxCntrctTp->currentText(), QStringLiteral("3, С физическим лицом"));
+  TClientDataSet* list = journal->DtMd()->mtEhCntrct;
   QStringList listed, paid;
   for (list->First(); !list->Eof(); list->Next())
     listed << QStringLiteral("%1,%2,%3").arg(Fld(list, "CNTRCT_ID")->AsInteger()).arg(Fld(list, "CNTRCT_SM")->AsFloat()).arg(Fld(list, "CNTRCT_SM_DB")->AsFloat());
