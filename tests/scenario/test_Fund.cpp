@@ -156,3 +156,142 @@ TEST_F(FundTest, FundLoadsTheBlockDbf) {
       cAccDbf, cOwnDay, {"UPDATE PODR SET PODR_ID_F033 = PODR_LIC_CD"});
 }
 }  // namespace
+
+#include "CodePage.h"
+#include "DMReestr.h"
+#include "DMXML.h"
+#include "DTools2Win.h"
+#include "IBQuery.h"
+#include "MnCorvina.h"
+#include "PrsIdent.h"
+#include "Reestr.h"
+#include "RegisterForms.h"
+#include "RegistryForms.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+// The value of an element of a query's SM block.
+QString SmValue(const QString& block, const QString& name) {
+  const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(name));
+  return re.match(block).captured(1);
+}
+// The fund's protocol to an identification query, made from the query: each
+// patient found as queried (200, the fund's identifier "T" and the patient's
+// key), but the one whose policy ended: the fund knows her new policy (206).
+QString FundProtocol(const QString& query, const QString& renewed, const QString& newPolicy, const QString& newBeg) {
+  static const QRegularExpression sm(QStringLiteral("<SM>(.*?)</SM>"), QRegularExpression::DotMatchesEverythingOption);
+  QString out;
+  for (auto it = sm.globalMatch(query); it.hasNext();) {
+    const QString block = it.next().captured(1);
+    const QString id = SmValue(block, QStringLiteral("ID_PAC"));
+    const bool newOne = id == renewed;
+    QString answer;
+    for (const char* name : {"FAM", "IM", "OT", "W", "DR"})
+      answer += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), SmValue(block, QLatin1String(name)));
+    answer += QStringLiteral("<DBEG>%1</DBEG><VPOLIS>3</VPOLIS><NPOLIS>%2</NPOLIS><SMO>%3</SMO><EXTNR>T%4</EXTNR>"
+                             "<CODEREM>%5</CODEREM><REM>%6</REM>")
+                  .arg(newOne ? newBeg : QStringLiteral("2021-01-01"),
+                       newOne ? newPolicy : SmValue(block, QStringLiteral("NPOLIS")),
+                       newOne ? QStringLiteral("72002") : SmValue(block, QStringLiteral("SMO")), id,
+                       newOne ? QStringLiteral("206") : QStringLiteral("200"),
+                       newOne ? QStringLiteral("Другой полис") : QStringLiteral("Найден"));
+    out += QStringLiteral("<SM>%1<SMA>%2</SMA></SM>").arg(block, answer);
+  }
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" standalone=\"yes\"?><SM_LIST>%1</SM_LIST>").arg(out);
+}
+}  // namespace
+
+// The identification of the month's patients: the registry window's
+// "Подготовить запрос для идентификации пациентов" writes the query through
+// the registry library; the fund answers it (the protocol made here from
+// the query: every patient found, 26 with the new policy the fund knows);
+// the identification window of the main menu loads the protocol and
+// substitutes the fund's data for all: every queried patient carries the
+// fund's identifier, 26 her new policy from the day the old one ended.
+TEST_F(FundTest, TheFundsIdentificationProtocolIsLoadedBack) {
+  RegisterRegistryForms();
+  RegisterRegisterForms();
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  main.Run("Реестр|Реестр оказанных медицинских услуг");
+  TfrmReestr* registry = FindOwnedForm<TfrmReestr>(main.Window());
+  ASSERT_NE(registry, nullptr);
+  const auto closeRegistry = qScopeGuard([&] { delete registry; });
+  ASSERT_TRUE(registry->DtMdReestr()->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMonth)));
+  // The query's dialog (its proposed name, every region), then the library's box.
+  QString proposed;
+  QStringList shown;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      shown << box->text();
+      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+    } else if (auto* d = qobject_cast<QDialog*>(w)) {
+      shown << QString::fromLatin1(d->metaObject()->className());
+      if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("edFileName"))) proposed = name->text();
+      if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+      if (d->isVisible()) d->reject();
+    }
+  });
+  answer.start();
+  MsgRecorder boxes;
+  registry->UpdateActions();
+  QAction* query = registry->Action(QStringLiteral("actPrsIdentToXML"));
+  ASSERT_TRUE(query && query->isEnabled());
+  query->trigger();
+  answer.stop();
+  EXPECT_EQ(proposed, QStringLiteral("SM720001T72_2403N"));
+  const QString queryFile = QDir(main.PrivDir()).filePath(QStringLiteral("SM720001T72_2403N_0.XML"));
+  ASSERT_TRUE(QFile::exists(queryFile)) << shown.join(" | ").toStdString() << boxes.Texts().join(" | ").toStdString();
+  QFile f(queryFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = FromCp1251(f.readAll());
+  // The query lists every patient of the month (the key is the patient's
+  // code) once for each policy of the month's rows: 26 with her ended policy
+  // and without one (the placeholder policy for her last visit).
+  QStringList queried;
+  static const QRegularExpression id(QStringLiteral("<ID_PAC>([^<]*)</ID_PAC>"));
+  for (auto it = id.globalMatch(text); it.hasNext();) queried << it.next().captured(1);
+  queried.sort();
+  QStringList patients;
+  for (int cd : FPrsCd) patients << QString::number(cd);
+  patients << QString::number(FPrsCd.value(26));
+  patients.sort();
+  EXPECT_EQ(queried, patients);
+  // The fund's answer, loaded in the identification window and substituted for all.
+  const QString protocol = QDir(main.PrivDir()).filePath(QStringLiteral("SM720001T72_2403N_0_PROT.XML"));
+  QFile p(protocol);
+  ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+  p.write(ToCp1251(FundProtocol(text, QString::number(FPrsCd.value(26)), QStringLiteral("7250200000000926"),
+                                QStringLiteral("2024-03-26"))));
+  p.close();
+  main.Run("Сервис|Дополнительные возможности|Идентификация пациента");
+  TfrmPrsIdent* ident = FindOwnedForm<TfrmPrsIdent>(main.Window());
+  ASSERT_NE(ident, nullptr);
+  const auto closeIdent = qScopeGuard([&] { delete ident; });
+  ASSERT_TRUE(ident->LoadFile(protocol)) << boxes.Texts().join(" | ").toStdString();
+  ident->actPrsSetUpdate->trigger();
+  // The registrar confirms the group substitution and the new policy the
+  // fund knows for 26 (queried with the placeholder: no series, no number).
+  EXPECT_EQ(boxes.Texts(), (QStringList{"1 файл(а) SM720001T72_2403N.XML успешно сформирован(ы) в папке " +
+                                            QDir::toNativeSeparators(main.PrivDir()),
+                                        "Выполнить групповую подстановку?",
+                                        QStringLiteral("Полис пациента %1, серия: NULL, №: NULL для СМО: 72002 не найден. Создать "
+                                                       "новый полис?")
+                                            .arg(FPrsCd.value(26)),
+                                        "Повторить выбранную операцию для всех однотипных случаев?", "Подстановка завершена."}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON WHERE PRS_ID_TFOMS = 'T' || PRS_CD"), QString::number(FPrsCd.size()));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT I.PRSINS_POLICY_NMB, C.INSC_CDE, I.PRSINS_DT_BEG, COALESCE(I.PRSINS_DT_END, '-') FROM "
+                                "PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD WHERE I.PRS_CD = %1 ORDER BY I.PRSINS_DT_BEG")
+                    .arg(FPrsCd.value(26))),
+            (QStringList{"7250100000000026,72001,01.01.2021,2024-03-25", "7250200000000926,72002,26.03.2024,-"}));
+}
