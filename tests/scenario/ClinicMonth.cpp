@@ -223,6 +223,7 @@ void ClinicMonthTest::AdministratorLoadsTheReferenceBooks() {
 void ClinicMonthTest::AdministratorSetsUpTheClinic() {
   RunClinicScript(Db(), QStringLiteral("clinic.sql"));
   AdministratorLoadsTheReferenceBooks();
+  RunClinicScript(Db(), QStringLiteral("constants.sql"));
   GlbVarGet(DtMdObj());
   ASSERT_TRUE(gGlbVar->LoadSysKeys());
   gGlbVar->SetLpu(cLpuId);

@@ -7,13 +7,17 @@
 
 #include "DMLookup.h"
 #include "ErrorCatcher.h"
+#include "GlbVars.h"
+#include "MainWindowForms.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "UnGlbVar.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -157,4 +161,58 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
     EXPECT_FALSE(Rows(QLatin1String(sql)).isEmpty());
     EXPECT_EQ(Rows(QLatin1String(sql)), byModule.Rows(QLatin1String(sql)));
   }
+}
+
+// The constants in their window ("Сервис|Константы") on the clinic with its
+// books: each control set as the administrator chooses it (a list entry by
+// its code), OK; the system settings then hold what data/constants.sql
+// writes for the other steps.
+TEST_F(ClinicMonthTest, AdministratorSetsTheConstantsInTheirWindow) {
+  RunClinicScript(Db(), QStringLiteral("clinic.sql"));
+  AdministratorLoadsTheReferenceBooks();
+  GlbVarGet(DtMdObj());
+  gGlbVar->SetLpu(cLpuId);
+  // The setting rows the program completes when an administrator logs in.
+  ASSERT_TRUE(gGlbVar->SyncSysKeys());
+  ASSERT_TRUE(gGlbVar->SyncLpuKeys(cLpuId));
+  RegisterMainWindowForms();
+  TFreshDb byScript(QStringLiteral("constants"));
+  RunClinicScript(byScript.Db(), QStringLiteral("constants.sql"));
+  const QStringList wanted = byScript.Rows(QStringLiteral("SELECT GLBV_CD, GLBV_VALUE FROM GLBVAR ORDER BY 1"));
+  ASSERT_FALSE(wanted.isEmpty());
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  QStringList refused;
+  OnModal<TfrmGlbVars>([&](TfrmGlbVars* w) {
+    for (const QString& row : wanted) {
+      const QString code = row.section(',', 0, 0), value = row.section(',', 1);
+      QWidget* c = w->Control(code);
+      if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        e->setText(value);
+      } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+        // The entries begin with their code ("1, ОМС"; a social status by its own code).
+        const QString cd = code.startsWith(QLatin1String("SCST_ID"))
+                               ? Value(QStringLiteral("SELECT SCST_CD FROM SOCST WHERE SCST_ID = %1").arg(value))
+                               : value;
+        int i = 0;
+        while (i < b->count() && !b->itemText(i).startsWith(cd + ',') && b->itemText(i) != cd &&
+               !b->itemText(i).startsWith(cd + ' '))
+          ++i;
+        if (i < b->count()) b->setCurrentIndex(i);
+        else refused << code + '=' + value;
+      } else {
+        refused << code;
+      }
+    }
+    w->btnOk->click();
+    if (w->isVisible()) w->reject();
+  });
+  MsgRecorder boxes;
+  main.Run("Сервис|Константы");
+  EXPECT_TRUE(refused.isEmpty()) << refused.join(' ').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  QStringList stored;
+  for (const QString& row : wanted)
+    stored << row.section(',', 0, 0) + ',' +
+                  Value(QStringLiteral("SELECT GLBV_VALUE FROM GLBVAR WHERE LPU_ID = -1 AND GLBV_CD = '%1'").arg(row.section(',', 0, 0)));
+  EXPECT_EQ(stored, wanted);
 }

@@ -95,6 +95,7 @@ protected:
     TFreshDb fund(QStringLiteral("fund"));
     RunClinicScript(fund.Db(), QStringLiteral("clinic.sql"));
     LoadTheClinicsBooks(fund.Obj());
+    RunClinicScript(fund.Db(), QStringLiteral("constants.sql"));
     if (!books.isEmpty()) ExecCommittedOn(fund.Db(), books);
     TGlbVar glb(fund.Obj());
     ASSERT_TRUE(glb.LoadSysKeys());

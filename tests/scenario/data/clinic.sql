@@ -1,8 +1,8 @@
--- The clinic's reference books and constants, written by hand: what the
--- administrator sets up before the month (one institution, two
--- departments, four doctors, the services of the month with their prices,
--- the insurers, diagnoses, results and outcomes). Loaded into both the
--- clinic's database and the fund's.
+-- The clinic's own books, written by hand: what the administrator sets up
+-- before the month besides the federal books of books/ and the constants
+-- of constants.sql (one institution, two departments, four doctors, the
+-- services of the month with their prices, the small books). Loaded into
+-- both the clinic's database and the fund's.
 
 -- The region, by whose OKATO code the insurer register (books/F002.xml) places its insurers.
 INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME, RGN_OKATO) VALUES ('72', 1, 'Тюменская область', '71000');
@@ -10,26 +10,11 @@ INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME, RGN_OKATO) VALUES ('72', 1, 'Т�
 -- The active institution.
 INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) VALUES (1, '720001', 'Поликлиника Рябинка', '72', 1);
 
--- Payment kinds: compulsory insurance (a policy is required), budget, paid.
+-- Payment kinds: compulsory insurance (a policy is required), budget, paid
+-- (the constants that name them: constants.sql).
 INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ, TPP_DAY_BEG, MONTHTP_ID) VALUES (1, 'ОМС', 1, 1, -1);
 INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ, TPP_DAY_BEG, MONTHTP_ID) VALUES (2, 'Бюджет', 0, 1, -1);
 INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ, TPP_DAY_BEG, MONTHTP_ID) VALUES (3, 'Платно', 0, 1, -1);
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_BUDGET', '2');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_PAY', '3');
--- The service groups of the reports and checks, the first and second disease
--- characters, the finished-treatment result, the social statuses.
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '1');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '2');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '3');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST', '1');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_SECOND', '2');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'RSLTOBR_ID_OK', '301');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_WORKING', '1');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_PENS', '2');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3');
-INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_ORGANIZ', '4');
 
 -- The two departments with their licence and F033 codes, their profiles (books/V002.xml).
 INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_LIC_CD, PODR_ID_F033, PODR_CRD_PREF)
