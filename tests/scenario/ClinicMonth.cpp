@@ -12,6 +12,7 @@
 #include "DMInitDB.h"
 #include "DM.h"
 #include "DllProc.h"
+#include "DTools2Win.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "PlugInPrm.h"
@@ -33,7 +34,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -148,10 +151,40 @@ TClinicMainWindow::~TClinicMainWindow() {
   gPrivDir.clear();
 }
 
+QWidget* TClinicMainWindow::OpenWindow(const char* path, const QMetaObject& cls) {
+  Run(path);
+  return FindOwnedForm(FWindow.get(), cls);
+}
+
 void TClinicMainWindow::Run(const char* path) {
   for (const TMenuCmd& c : MenuCmdTable())
     if (qstrcmp(c.Path, path) == 0) return FWindow->RunCommand(c);
   ADD_FAILURE() << "no menu command " << path;
+}
+
+TLibraryWindows::TLibraryWindows() {
+  FTimer.setInterval(10);
+  QObject::connect(&FTimer, &QTimer::timeout, [this] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      Shown << box->text();
+      QAbstractButton* answer = box->button(Yes ? QMessageBox::Yes : QMessageBox::No);
+      if (!answer) answer = box->button(QMessageBox::Ok);
+      answer ? answer->click() : box->accept();
+    } else if (auto* d = qobject_cast<QDialog*>(w); d && !FSeen.contains(d)) {
+      // A dialog's handler may show boxes of its own: it is seen once.
+      FSeen << d;
+      const QString cls = QString::fromLatin1(d->metaObject()->className());
+      Shown << (cls == QLatin1String("QDialog") ? d->windowTitle() : cls);
+      // Handled once this look has returned: a timer does not fire again
+      // inside its own handler, and the dialog's boxes must be answered.
+      QTimer::singleShot(0, d, [this, d] {
+        if (Dialog) Dialog(d);
+        else d->accept();
+      });
+    }
+  });
 }
 
 void RunClinicScript(TIBDatabase* db, const QString& file) {

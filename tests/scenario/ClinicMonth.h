@@ -11,9 +11,11 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,6 +23,7 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(" | ").toStdString() << ']'; }
 
+class QDialog;
 class TDtMdObj;
 class TfrmMnCorvina;
 class TPrivVar;
@@ -94,13 +97,40 @@ public:
   TClinicMainWindow(const QString& dbPath, TDtMdObj* obj);
   ~TClinicMainWindow();
   void Run(const char* path);
+  // Runs the command and gives the window of the class it opened, owned by
+  // the main window (freed with it), or null.
+  template <class T>
+  T* Open(const char* path) {
+    return static_cast<T*>(OpenWindow(path, T::staticMetaObject));
+  }
   TfrmMnCorvina* Window() const { return FWindow.get(); }
   // The user's private folder, where the registry window writes its files.
   QString PrivDir() const { return FPrivDir.path(); }
 
 private:
+  QWidget* OpenWindow(const char* path, const QMetaObject& cls);
   QTemporaryDir FPrivDir;
   std::unique_ptr<TfrmMnCorvina> FWindow;
+};
+
+// While it runs (from Start), the modal windows a library loaded from Bin
+// shows, which the in-process message recorder does not see: each box's
+// text is taken and it is answered Yes, or No when Yes is false (or OK);
+// each dialog is named (its
+// class, or its title for a plain one) once and handed to Dialog, or
+// confirmed when no Dialog is given.
+class TLibraryWindows {
+public:
+  TLibraryWindows();
+  void Start() { FTimer.start(); }
+  void Stop() { FTimer.stop(); }
+  QStringList Shown;
+  bool Yes = true;
+  std::function<void(QDialog*)> Dialog;
+
+private:
+  QTimer FTimer;
+  QList<QPointer<QDialog>> FSeen;
 };
 
 // Runs a script of data/ on the database with the program's script runner.

@@ -22,11 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,20 +91,10 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
   for (const QString& f : books.entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(books.filePath(f), folder + '/' + f));
   TClinicMainWindow window(DbPath(), DtMdObj());
   // The library's own question before the load, answered Yes.
-  QStringList asked;
-  QTimer answer;
-  answer.setInterval(10);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    asked << box->text();
-    QAbstractButton* yes = box->button(QMessageBox::Yes);
-    (yes ? yes : box->button(QMessageBox::Ok))->click();
-  });
-  answer.start();
+  TLibraryWindows asked;
   QString title, journal;
   QStringList listed;
-  OnModal<QDialog>([&](QDialog* d) {
+  asked.Dialog = [&](QDialog* d) {
     title = d->windowTitle();
     auto* list = d->findChild<QListWidget*>();
     auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
@@ -125,11 +113,12 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
     execute->click();
     journal = log->toPlainText();
     d->reject();
-  });
+  };
+  asked.Start();
   MsgRecorder boxes;
   ErrorCatcher errors;
   window.Run("Сервис|Дополнительные возможности|Загрузка регламентированных справочников");
-  answer.stop();
+  asked.Stop();
   EXPECT_EQ(title, QStringLiteral("Загрузка регламентированных справочников"));
   EXPECT_EQ(listed, (QStringList{"M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27)", "F002. Реестр СМО 20.02.2024",
                                  "V001. Номенклатура медицинских услуг (OID 1.2.643.5.1.13.13.11.1070_2.10)",
@@ -138,7 +127,7 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
                                  "V012. Исход заболевания 15.01.2024",
                                  "V023. КСГ 15.01.2024", "T003-V001. Услуга - Медицинская услуга",
                                  "T003-V010. Услуга - Способ оплаты 15.01.2024"}));
-  EXPECT_EQ(asked, QStringList{"Вы проверили дату начала действия справочники?"});
+  EXPECT_EQ(asked.Shown, (QStringList{"TfrmPrmLoadRefStd", "Вы проверили дату начала действия справочники?"}));
   EXPECT_EQ(journal, QStringLiteral("M001. МКБ-10 (OID 1.2.643.5.1.13.13.11.1005_2.27): добавлено 25, изменено 0\n"
                                     "F002. Реестр СМО 20.02.2024: добавлено 2, изменено 0\n"
                                     "V001. Номенклатура медицинских услуг (OID 1.2.643.5.1.13.13.11.1070_2.10): добавлено 2, изменено 0\n"

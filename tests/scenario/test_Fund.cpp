@@ -172,10 +172,8 @@ TEST_F(FundTest, FundLoadsTheBlockDbf) {
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 // The value of an element of a query's SM block.
@@ -220,39 +218,27 @@ TEST_F(FundTest, TheFundsIdentificationProtocolIsLoadedBack) {
   RegisterRegistryForms();
   RegisterRegisterForms();
   TClinicMainWindow main(DbPath(), DtMdObj());
-  main.Run("Реестр|Реестр оказанных медицинских услуг");
-  TfrmReestr* registry = FindOwnedForm<TfrmReestr>(main.Window());
+  TfrmReestr* registry = main.Open<TfrmReestr>("Реестр|Реестр оказанных медицинских услуг");
   ASSERT_NE(registry, nullptr);
-  const auto closeRegistry = qScopeGuard([&] { delete registry; });
   ASSERT_TRUE(registry->DtMdReestr()->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMonth)));
   // The query's dialog (its proposed name, every region), then the library's box.
   QString proposed;
-  QStringList shown;
-  QTimer answer;
-  answer.setInterval(10);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      shown << box->text();
-      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
-    } else if (auto* d = qobject_cast<QDialog*>(w)) {
-      shown << QString::fromLatin1(d->metaObject()->className());
-      if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("edFileName"))) proposed = name->text();
-      if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
-      if (d->isVisible()) d->reject();
-    }
-  });
-  answer.start();
+  TLibraryWindows shown;
+  shown.Dialog = [&](QDialog* d) {
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("edFileName"))) proposed = name->text();
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+    if (d->isVisible()) d->reject();
+  };
+  shown.Start();
   MsgRecorder boxes;
   registry->UpdateActions();
   QAction* query = registry->Action(QStringLiteral("actPrsIdentToXML"));
   ASSERT_TRUE(query && query->isEnabled());
   query->trigger();
-  answer.stop();
+  shown.Stop();
   EXPECT_EQ(proposed, QStringLiteral("SM720001T72_2403N"));
   const QString queryFile = QDir(main.PrivDir()).filePath(QStringLiteral("SM720001T72_2403N_0.XML"));
-  ASSERT_TRUE(QFile::exists(queryFile)) << shown.join(" | ").toStdString() << boxes.Texts().join(" | ").toStdString();
+  ASSERT_TRUE(QFile::exists(queryFile)) << shown.Shown.join(" | ").toStdString() << boxes.Texts().join(" | ").toStdString();
   QFile f(queryFile);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = FromCp1251(f.readAll());
@@ -275,10 +261,8 @@ TEST_F(FundTest, TheFundsIdentificationProtocolIsLoadedBack) {
   p.write(ToCp1251(FundProtocol(text, QString::number(FPrsCd.value(26)), QStringLiteral("7250200000000926"),
                                 QStringLiteral("2024-03-26"))));
   p.close();
-  main.Run("Сервис|Дополнительные возможности|Идентификация пациента");
-  TfrmPrsIdent* ident = FindOwnedForm<TfrmPrsIdent>(main.Window());
+  TfrmPrsIdent* ident = main.Open<TfrmPrsIdent>("Сервис|Дополнительные возможности|Идентификация пациента");
   ASSERT_NE(ident, nullptr);
-  const auto closeIdent = qScopeGuard([&] { delete ident; });
   ASSERT_TRUE(ident->LoadFile(protocol)) << boxes.Texts().join(" | ").toStdString();
   ident->actPrsSetUpdate->trigger();
   // The registrar confirms the group substitution and the new policy the

@@ -18,11 +18,9 @@
 #include "VarUtils.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,39 +72,26 @@ TEST_F(ClinicMonthTest, StatisticianCalculatesTheRegistryThroughTheRegistryLibra
     for (void*& h : gPlugInHandles) DllFree(h);
     SetPlugInDir(QString());
   });
-  // Every modal window of the run, as the statistician answers it.
-  QStringList boxes;
-  bool calculated = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      boxes << box->text();
-      QAbstractButton* answer = box->button(QMessageBox::No);
-      if (!answer) answer = box->button(QMessageBox::Ok);
-      if (answer) answer->click();
-      else box->accept();
-      return;
-    }
-    if (qstrcmp(w->metaObject()->className(), "TfrmPrmCalcOssidIB") != 0) return;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-      if (b->text() == (calculated ? QStringLiteral("Закрыть") : QStringLiteral("Расчет"))) {
-        const bool calc = !calculated;
-        calculated = true;
-        // Clicked after the poll returns: a timer does not fire again while
-        // its slot waits in the calculation's own boxes.
-        if (calc || b->isEnabled()) QTimer::singleShot(0, b, [b] { b->click(); });
-        return;
-      }
-  });
-  poll.start();
+  // Every modal window of the run, as the statistician answers it: the
+  // dialog's "Расчет", then its "Закрыть"; the errors not shown.
+  TLibraryWindows shown;
+  shown.Yes = false;
+  shown.Dialog = [](QDialog* d) {
+    const auto click = [d](const QString& text) {
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == text && b->isEnabled()) return b->click();
+    };
+    click(QStringLiteral("Расчет"));
+    if (d->isVisible()) click(QStringLiteral("Закрыть"));
+  };
+  shown.Start();
   EXPECT_EQ(OssidRunOp(DtMdObj()->Database(), 0, 0, VarNull()), TOssidRunResult::Done);
-  poll.stop();
-  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
-  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Расчет реестра завершен, время: "))) << boxes[0].toStdString();
-  EXPECT_EQ(boxes[1], QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"));
+  shown.Stop();
+  const QStringList& boxes = shown.Shown;
+  ASSERT_EQ(boxes.size(), 3) << boxes.join(" | ").toStdString();
+  EXPECT_EQ(boxes[0], QStringLiteral("TfrmPrmCalcOssidIB"));
+  EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Расчет реестра завершен, время: "))) << boxes[1].toStdString();
+  EXPECT_EQ(boxes[2], QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"));
   EXPECT_EQ(Rows(ST_ROWS), BilledVisits());
 }
 
@@ -264,10 +249,8 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
   ASSERT_TRUE(msgLog.Ok());
   RegisterRegistryForms();
   TClinicMainWindow main(DbPath(), DtMdObj());
-  main.Run("Реестр|Реестр оказанных медицинских услуг");
-  TfrmReestr* window = FindOwnedForm<TfrmReestr>(main.Window());
+  TfrmReestr* window = main.Open<TfrmReestr>("Реестр|Реестр оказанных медицинских услуг");
   ASSERT_NE(window, nullptr);
-  const auto closeWindow = qScopeGuard([&] { delete window; });
   TDtMdReestr* dm = window->DtMdReestr();
   const auto trigger = [&](const char* name) {
     window->UpdateActions();
@@ -281,22 +264,8 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
   dm->IBqryTpPaySm()->First();
   trigger("actOpenOssidItm");
   // The library's windows: the check dialog of the XML pair confirmed, its boxes answered.
-  QStringList shown;
-  QTimer answer;
-  answer.setInterval(10);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      shown << box->text();
-      box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
-    } else if (auto* d = qobject_cast<QDialog*>(w)) {
-      const QString cls = QString::fromLatin1(d->metaObject()->className());
-      shown << (cls == QLatin1String("QDialog") ? d->windowTitle() : cls);
-      d->accept();
-    }
-  });
-  answer.start();
+  TLibraryWindows shown;
+  shown.Start();
   MsgRecorder boxes;
   const QString priv = main.PrivDir();
   for (const auto& [acc, action] : {std::pair{int(cAccXml), "actOssidAccToXML_TFOMS"}, std::pair{int(cAccDbf), "actOssidAccToDBF_MIAC"}}) {
@@ -306,11 +275,11 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
     ASSERT_TRUE(dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), acc));
     trigger(action);
   }
-  answer.stop();
+  shown.Stop();
   const QString native = QDir::toNativeSeparators(priv);
   // The registry library's choice of services before each operation (all of
   // them), the pair's check, its journal (every block passed) previewed.
-  EXPECT_EQ(shown, (QStringList{"TfrmRepPrmCheckLstMax", "TfrmPrmCheckXML", "Предварительный просмотр",
+  EXPECT_EQ(shown.Shown, (QStringList{"TfrmRepPrmCheckLstMax", "TfrmPrmCheckXML", "Предварительный просмотр",
                                 QStringLiteral("Файлы XML для файла HM%1 успешно сформированы в папке %2").arg(int(cAccXml)).arg(native),
                                 "TfrmRepPrmCheckLstMax", QStringLiteral("Файл %1 успешно сформирован!").arg(QDir::toNativeSeparators(priv + "/HM501.DBF"))}));
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
