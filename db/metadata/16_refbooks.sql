@@ -559,9 +559,10 @@ END^
 
 /* The code part, name and depth (0 at the top) of a diagnosis and of each of
    its ancestors; the depth is counted along the chain, so that the rows come
-   in order from the top even where a stored level is out of date. */
+   in order from the top even where a stored level is out of date. With each
+   its full code (none for a chapter of the federal book). */
 CREATE OR ALTER PROCEDURE GET_DIAGNS_PARENT (DS_ID_IN INTEGER)
-RETURNS (DS_CD VARCHAR(4), DS_NAME VARCHAR(128), DS_LEV SMALLINT)
+RETURNS (DS_CD VARCHAR(4), DS_NAME VARCHAR(128), DS_LEV SMALLINT, DSUN_CD VARCHAR(7))
 AS
 DECLARE VARIABLE VTOP INTEGER;
 DECLARE VARIABLE VUP INTEGER;
@@ -573,11 +574,11 @@ BEGIN
         SELECT D.DS_ID, D.DS_ID_PAR, T.UP + 1 FROM DIAGNS D INNER JOIN T ON (D.DS_ID = T.DS_ID_PAR) WHERE T.UP < 100)
     SELECT UP FROM T) INTO :VTOP;
   FOR WITH RECURSIVE T AS (
-        SELECT DS_ID, DS_ID_PAR, DS_CD, DS_NAME, 0 AS UP FROM DIAGNS WHERE DS_ID = :DS_ID_IN
+        SELECT DS_ID, DS_ID_PAR, DS_CD, DS_NAME, DSUN_CD, 0 AS UP FROM DIAGNS WHERE DS_ID = :DS_ID_IN
         UNION ALL
-        SELECT D.DS_ID, D.DS_ID_PAR, D.DS_CD, D.DS_NAME, T.UP + 1 FROM DIAGNS D INNER JOIN T ON (D.DS_ID = T.DS_ID_PAR)
+        SELECT D.DS_ID, D.DS_ID_PAR, D.DS_CD, D.DS_NAME, D.DSUN_CD, T.UP + 1 FROM DIAGNS D INNER JOIN T ON (D.DS_ID = T.DS_ID_PAR)
           WHERE T.UP < 100)
-      SELECT DS_CD, DS_NAME, UP FROM T INTO :DS_CD, :DS_NAME, :VUP
+      SELECT DS_CD, DS_NAME, DSUN_CD, UP FROM T INTO :DS_CD, :DS_NAME, :DSUN_CD, :VUP
   DO
   BEGIN
     DS_LEV = VTOP - VUP;

@@ -212,9 +212,12 @@ void TDtMdRefDiagns::JoinedCodes(TIBTransaction* tr, const QVariant& parentId, c
   if (!VarIsClear(parentId)) {
     TIBSQL s;
     s.SetTransaction(tr);
-    s.SetSQL(QStringLiteral("SELECT DS_CD, DS_NAME FROM GET_DIAGNS_PARENT(:ID) ORDER BY DS_LEV"));
+    s.SetSQL(QStringLiteral("SELECT DS_CD, DS_NAME, DSUN_CD FROM GET_DIAGNS_PARENT(:ID) ORDER BY DS_LEV"));
     s.ParamByName(QStringLiteral("ID")).SetAsVariant(parentId);
-    for (s.ExecQuery(); !s.Eof(); s.Next()) add(s.Fields(0).AsString().trimmed(), s.Fields(1).AsString().trimmed());
+    // A header without a full code (a chapter of the federal book) only
+    // groups the rows below it: it adds nothing to their codes and names.
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+      if (!(first && s.Fields(2).IsNull())) add(s.Fields(0).AsString().trimmed(), s.Fields(1).AsString().trimmed());
     s.Close();
   }
   add(code.trimmed(), name.trimmed());

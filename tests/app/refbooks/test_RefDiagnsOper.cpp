@@ -206,6 +206,37 @@ TEST_F(DiagnsTest, EditsAndMovesRebuildTheSubtree) {
   EXPECT_EQ(Count("DIAGNS", "WHERE DS_ID = 1"), 1);
 }
 
+// A chapter of the federal book (a header without a full code, as the
+// ICD-10 load writes it) only groups its categories: a category edited in
+// the window keeps its own code, and its subcategories theirs.
+TEST_F(DiagnsTest, ACategoryUnderAChapterKeepsItsCode) {
+  ExecCommitted({"INSERT INTO DIAGNS (DS_ID, DS_CD, DS_NAME, DS_HEADER, DS_LEV, DS_ENABLED, DS_DSP_UCH, DS_CD_JOIN, DS_NAME_JOIN) "
+                 "VALUES (500, '04', 'Болезни эндокринной системы', 1, 0, 1, 0, '04', 'Болезни эндокринной системы')",
+                 "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DS_CD, DS_NAME, DS_HEADER, DS_LEV, DS_ENABLED, DS_DSP_UCH, DSUN_CD, "
+                 "DS_CD_JOIN, DS_NAME_JOIN) VALUES (501, 500, 'E11', 'Диабет', 0, 1, 1, 0, 'E11', 'E11', 'Диабет')",
+                 "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DS_CD, DS_NAME, DS_HEADER, DS_LEV, DS_ENABLED, DS_DSP_UCH, DSUN_CD, "
+                 "DS_CD_JOIN, DS_NAME_JOIN) VALUES (502, 501, '9', 'Без осложнений', 0, 2, 1, 0, 'E119', 'E11.9', "
+                 "'Диабет: Без осложнений')"});
+  OpenWin();
+  MsgRecorder boxes;
+  Go(500);
+  Win->actLevelDown->trigger();
+  Go(501);
+  Q()->Edit();
+  Q()->FieldByName("DS_NAME")->SetText("Сахарный диабет 2 типа");
+  Q()->Post();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Joined(501), "E11|E11|Сахарный диабет 2 типа|1");
+  EXPECT_EQ(Joined(502), "E119|E11.9|Сахарный диабет 2 типа: Без осложнений|2");
+  // A new subcategory under it.
+  Win->actLevelDown->trigger();
+  Q()->Append();
+  Q()->FieldByName("DS_CD")->SetText("8");
+  Q()->FieldByName("DS_NAME")->SetText("С осложнениями");
+  Q()->Post();
+  EXPECT_EQ(Joined(Current()), "E118|E11.8|Сахарный диабет 2 типа: С осложнениями|2");
+}
+
 // A joined code longer than its column is refused whole, never cut: by the
 // edit whose descendants would outgrow it, and by the move.
 TEST_F(DiagnsTest, JoinedCodesAreNeverCut) {
