@@ -132,3 +132,125 @@ TEST_F(ClinicMonthTest, RegistrarsRegisterPatientsThroughTheCard) {
   EXPECT_EQ(policies(cardIds.join(',')).size(), patients.size());
   EXPECT_EQ(policies(cardIds.join(',')), policies(scriptIds.join(',')));
 }
+
+#include "AppDef.h"
+#include "Appointments.h"
+#include "BookingForms.h"
+#include "DBGridEh.h"
+#include "DMRef.h"
+#include "DMRefDoct.h"
+#include "UframeCmbBox.h"
+#include "UframeDtBegDtEnd.h"
+#include "UframeTmBegTmEnd.h"
+#include "PrmDoctTimeSheet.h"
+#include "PrsUslEdt.h"
+#include "PrsUslItmEdt.h"
+#include "RefDoct.h"
+#include "UnPrsUsl.h"
+#include "UnTimeSegm.h"
+#include "UnTimeTrack.h"
+#include "UnTmSheet.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QDateEdit>
+#include <QTimeEdit>
+
+// The week's time sheets of the three therapists made in the doctors window
+// ("Справочник|Врач", "Создать расписание": Monday to Friday, 08:00-12:00,
+// the therapeutic department), then ten patients booked in the booking
+// window ("Файл|Запись на приём") a week ahead, for Monday the 11th with the
+// first therapist, one after another every 15 minutes, each found in the
+// register by surname and booked for the first visit's service.
+TEST_F(ClinicMonthTest, RegistrarsBookTenPatients) {
+  AdministratorSetsUpTheClinic();
+  RegistrarsRegisterThePatients();
+  RegisterBookingForms();
+  // The registrars book a week ahead, on Monday the 4th: no booking goes into the past.
+  const QDate workDay = gPrivVar->DtWork;
+  gPrivVar->DtWork = QDate(2024, 3, 4);
+  const auto restoreDay = qScopeGuard([&] { gPrivVar->DtWork = workDay; });
+  TDtMdRef ref(nullptr, DtMdObj());
+  gDtMdRef = &ref;
+  const auto dropRef = qScopeGuard([] { gDtMdRef = nullptr; });
+  MsgRecorder boxes;
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  {
+    TfrmRefDoct* doctors = main.Open<TfrmRefDoct>("Справочник|Врач");
+    ASSERT_NE(doctors, nullptr);
+    TDataSet* list = doctors->DtMdRefDoct->IBqryDoct;
+    QItemSelectionModel* picked = doctors->dbgEhDoct->selectionModel();
+    int row = 0;
+    for (list->First(); !list->Eof(); list->Next(), ++row)
+      if (list->FieldByName(QStringLiteral("DOCT_ID"))->AsInteger() != 4)  // the surgeon works in the other department
+        picked->select(doctors->dbgEhDoct->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bool generated = false;
+    OnModal<TfrmPrmDoctTimeSheet>([&](TfrmPrmDoctTimeSheet* d) {
+      d->frameDtBegDtEnd->dtTmPckDtBeg->setDate(QDate(2024, 3, 11));
+      d->frameDtBegDtEnd->dtTmPckDtEnd->setDate(QDate(2024, 3, 15));
+      d->frameTmBegTmEnd->dtTmPckDtBeg->setTime(QTime(8, 0));
+      d->frameTmBegTmEnd->dtTmPckDtEnd->setTime(QTime(12, 0));
+      const int podr = d->frameCmbBx->CmbBox->findText(QStringLiteral("01"), Qt::MatchStartsWith);
+      if (podr >= 0) d->frameCmbBx->CmbBox->setCurrentIndex(podr);
+      d->chBxDay[5]->setChecked(false);  // no Saturday
+      generated = podr >= 0;
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();
+    });
+    doctors->actDoctTimeSheet->trigger();
+    EXPECT_TRUE(generated);
+    doctors->close();
+  }
+  EXPECT_EQ(Rows("SELECT T.DOCT_ID, COUNT(*), MIN(S.TMSGM_TM_BEG), MAX(S.TMSGM_TM_END) FROM TIMETRACK T JOIN TIMESEGM S ON "
+                 "S.TMTR_ID = T.TMTR_ID WHERE S.PODR_ID = 1 GROUP BY 1 ORDER BY 1"),
+            (QStringList{"1,5,08:00:00,12:00:00", "2,5,08:00:00,12:00:00", "3,5,08:00:00,12:00:00"}))
+      << boxes.Texts().join(" | ").toStdString();
+  // The booking window on the month.
+  gPrivVar->TimeSheetLPUId = cLpuId;
+  gPrivVar->TimeSheetPodrId = -1;
+  gPrivVar->TimeSheetDtBeg = QDate(2024, 3, 11);
+  gPrivVar->TimeSheetDtEnd = QDate(2024, 3, 15);
+  gPrivVar->IsTimeSheetDoct = false;
+  gPrivVar->IsTimeSheetMedSpec = false;
+  TfrmAppointments* booking = main.Open<TfrmAppointments>("Файл|Запись на приём");
+  ASSERT_NE(booking, nullptr) << boxes.Texts().join(" | ").toStdString();
+  TTimeSegm* monday = nullptr;
+  for (TTimeTrack* t : booking->Sheet()->Tracks())
+    if (t->DoctId() == 1 && t->TmTrDt() == QDate(2024, 3, 11) && !t->Segms().empty()) monday = t->Segms().front();
+  ASSERT_NE(monday, nullptr);
+  const QList<TClinicPatient> patients = ClinicPatients().mid(0, 10);
+  for (int i = 0; i < patients.size(); ++i) {
+    const TClinicPatient& p = patients[i];
+    SCOPED_TRACE(p.No);
+    bool booked = false;
+    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+      e->edPrsSurname->setText(p.Surname);
+      Q_EMIT e->edPrsSurname->textEdited(p.Surname);
+      if (e->lstBxPrs->count() != 1) return e->btnCancel->click();
+      e->lstBxPrs->setCurrentRow(0);
+      e->btnPrsSelect->click();
+      OnModal<TfrmPrsUslItmEdt>([](TfrmPrsUslItmEdt* d) {
+        d->edUslCdJoinSet->setText(QStringLiteral("1.100"));
+        d->edUslTmLong->setText(QStringLiteral("15"));
+        d->btnOk->click();
+        if (d->isVisible()) d->btnCancel->click();
+      });
+      e->actPrsUslItmIns->trigger();
+      e->dtTmPckUslTmBeg->setTime(QTime(8, 0).addSecs(15 * 60 * i));
+      e->dtTmPckUslTmBegExit();
+      booked = e->btnOk->isEnabled();
+      e->btnOk->click();
+      if (e->isVisible()) e->btnCancel->click();
+    });
+    monday->MnItmPrsUslAdd()->trigger();
+    EXPECT_TRUE(booked) << boxes.Texts().join(" | ").toStdString();
+  }
+  QStringList want;
+  for (int i = 0; i < patients.size(); ++i) want << QStringLiteral("%1,%2,15,1.100").arg(FPrsCd.value(patients[i].No)).arg(480 + 15 * i);
+  EXPECT_EQ(Rows("SELECT P.PRS_ID, P.PRSUSL_MM_BEG, P.PRSUSL_MM_CNT, U.USL_CD_JOIN FROM PERSUSL P JOIN TIMESEGM S ON S.TMSGM_ID = "
+                 "P.TMSGM_ID JOIN TIMETRACK T ON T.TMTR_ID = S.TMTR_ID JOIN PERSUSLITM I ON I.PRSUSL_ID = P.PRSUSL_ID JOIN USL U "
+                 "ON U.USL_CD = I.USL_ID WHERE T.DOCT_ID = 1 AND T.TMTR_DT = '2024-03-11' ORDER BY 2"),
+            want)
+      << boxes.Texts().join(" | ").toStdString();
+}
