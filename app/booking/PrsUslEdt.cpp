@@ -898,9 +898,10 @@ void TfrmPrsUslEdt::actPrsUslCrExecute() {
   prm.OnDate = t ? t->TmTrDt() : gPrivVar->DtWork;
   prm.PodrId = VarIsClear(FTimeSegm->PodrId()) ? -1 : FTimeSegm->PodrId().toInt();
   const bool isNew = VarIsClear(vis);
-  prm.VisMode = isNew ? 2 : 0;
-  prm.UslMode = isNew ? 0 : 4;
-  prm.DSMode = isNew ? 0 : 4;
+  // A new visit is prepared from the booking (its rows new); an existing one
+  // opens as stored.
+  prm.SrcKind = isNew ? 2 : 0;
+  prm.VisMode = prm.UslMode = prm.DSMode = isNew ? 0 : 4;
   prm.UslInsEnabled = true;
   prm.TppEnabled = true;
   ExecPersVisEdt(this, appt->DtMdObj(), prm);

@@ -858,3 +858,50 @@ TEST_F(PrsUslTest, RegisterBindsTheSavedPatient) {
 }
 
 }  // namespace
+
+#include "DMPersVisEdt.h"
+#include "PersVisEdt.h"
+
+namespace {
+// "Реализация" of a stored booking without a visit opens the visit editor on
+// a new visit prepared from the booking: the booking's patient, the column's
+// date, the outpatient group, the doctor's staff set, and the booked service
+// as its service row.
+TEST_F(PrsUslTest, RealisationPreparesTheVisitFromTheBooking) {
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  const int keptSheetLpu = gPrivVar->TimeSheetLPUId;
+  gPrivVar->TimeSheetLPUId = 1;
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Сидоров', "
+                 "'Олег', 'М', '01.01.1990')",
+                 "UPDATE PERSUSL SET PRS_ID = 300 WHERE PRSUSL_ID = 500"});
+  TPrsUsl* box = EditableBooking500();
+  ASSERT_NE(box, nullptr);
+  QStringList visit, services;
+  bool opened = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    OnModal<TfrmPersVisEdt>([&](TfrmPersVisEdt* v) {
+      opened = true;
+      TClientDataSet* vis = v->DtMdPersVisEdt()->clDSVisMed();
+      for (vis->First(); !vis->Eof(); vis->Next())
+        visit << QStringLiteral("%1,%2,%3").arg(vis->FieldByName("PRS_ID")->AsString(), vis->FieldByName("VIS_DT")->AsDateTime().date().toString(Qt::ISODate),
+                                                vis->FieldByName("USLGRP_ID")->AsString());
+      TClientDataSet* usl = v->DtMdPersVisEdt()->clDSVisUsl();
+      for (usl->First(); !usl->Eof(); usl->Next()) services << usl->FieldByName("USL_CD_JOIN")->AsString();
+      v->reject();
+    });
+    e->UpdateActions();
+    EXPECT_TRUE(e->actPrsUslCr->isEnabled());
+    e->actPrsUslCr->trigger();
+    e->btnCancel->click();
+  });
+  box->Edit();
+  gGlbVar->LpuId = keptLpu;
+  gPrivVar->TimeSheetLPUId = keptSheetLpu;
+  ASSERT_TRUE(opened) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(visit, QStringList{"300,2020-03-02,3"}) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(services, QStringList{"B01"});
+}
+}  // namespace
