@@ -311,19 +311,7 @@ void ClinicMonthTest::DoctorsRecordTheVisits() {
   for (const TClinicVisit& v : ClinicVisits()) DoctorRecordsTheVisit(v);
 }
 
-void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId) {
-  QWidget owner;
-  SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
-  TPrmPrsVisEdt prm;
-  prm.PrsId = FPrsCd.value(v.Patient);
-  prm.OnDate = v.At.date();
-  prm.VisMdId = -1;
-  if (prsSlId.isValid()) prm.PrsSlId = prsSlId;
-  prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = prm.SrcKind = 0;  // a new visit
-  prm.UslInsEnabled = prm.TppEnabled = prm.UslCdEnabled = true;
-  MsgRecorder shown(true);
-  QPointer<TfrmPersVisEdt> form = ShowPersVisEdt(&owner, prm);
-  ASSERT_FALSE(form.isNull());
+void ClinicMonthTest::DoctorFillsTheVisit(TfrmPersVisEdt* form, const TClinicVisit& v, bool inCase) {
   TDtMdPersVisEdt* dm = form->DtMdPersVisEdt();
   const auto set = [](TClientDataSet* ds, const char* name, const QVariant& value) {
     if (ds->State() != dsInsert && ds->State() != dsEdit) ds->Edit();
@@ -340,12 +328,14 @@ void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVarian
   set(vis, "VISGL_CD", 1);
   vis->Post();
   TClientDataSet* usl = dm->clDSVisUsl();
-  // The editor opens a new visit on an empty service row.
-  if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value())) usl->Append();
+  // The editor opens a new visit on an empty service row, or on the booked one.
+  if (!VarIsClear(usl->FieldByName(QStringLiteral("USL_ID"))->Value()) &&
+      usl->FieldByName(QStringLiteral("USL_CD_JOIN"))->AsString() != v.Service)
+    usl->Append();
   set(usl, "USL_CD_JOIN", v.Service);
   set(usl, "TPP_ID", int(cOms));
-  if (!prsSlId.isValid()) set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
-  if (prsSlId.isValid()) {
+  if (!inCase) set(usl, "SPCOCCUR_CD_SET", QStringLiteral("1"));  // a single visit
+  if (inCase) {
     // In a case paid by the case's service, the medical service the visit's service is given by.
     const QStringList oper = Rows(QStringLiteral("SELECT O.OPER_ID, O.OPER_CD FROM USL U JOIN USLOPERATION L ON L.USL_ID = "
                                                  "U.USL_CD JOIN OPERATION O ON O.OPER_ID = L.OPER_ID WHERE U.USL_CD_JOIN = '%1'")
@@ -363,6 +353,22 @@ void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVarian
   set(ds, "DSTP_CD", 1);
   set(ds, "DSCH_CD", v.DsChar);
   ds->Post();
+}
+
+void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId) {
+  QWidget owner;
+  SCOPED_TRACE(QStringLiteral("visit %1 at %2").arg(v.No).arg(v.At.toString(Qt::ISODate)).toStdString());
+  TPrmPrsVisEdt prm;
+  prm.PrsId = FPrsCd.value(v.Patient);
+  prm.OnDate = v.At.date();
+  prm.VisMdId = -1;
+  if (prsSlId.isValid()) prm.PrsSlId = prsSlId;
+  prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = prm.SrcKind = 0;  // a new visit
+  prm.UslInsEnabled = prm.TppEnabled = prm.UslCdEnabled = true;
+  MsgRecorder shown(true);
+  QPointer<TfrmPersVisEdt> form = ShowPersVisEdt(&owner, prm);
+  ASSERT_FALSE(form.isNull());
+  DoctorFillsTheVisit(form, v, prsSlId.isValid());
   form->btnApplyAndClose->click();
   QApplication::processEvents();
   // Saved without a question and closed.

@@ -26,6 +26,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << l
 class QDialog;
 class TDtMdObj;
 class TfrmMnCorvina;
+class TfrmPersVisEdt;
 class TPrivVar;
 class TFormFacade;
 class TStringList;
@@ -168,6 +169,9 @@ protected:
   // The three cases of the month (data/cases.sql first) opened through the
   // case editor, their visits entered in them, closed; their keys.
   QList<int> DoctorsOpenAndCloseTheCases();
+  // The values of a visit entered in an open visit editor (its service row
+  // the booked one when the editor brought it).
+  void DoctorFillsTheVisit(TfrmPersVisEdt* form, const TClinicVisit& v, bool inCase);
   // One visit through the visit editor, in the case when one is given.
   void DoctorRecordsTheVisit(const TClinicVisit& v, const QVariant& prsSlId = QVariant());
   // The month as entered by all of them, in that order.

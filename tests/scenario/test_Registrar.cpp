@@ -143,6 +143,7 @@ TEST_F(ClinicMonthTest, RegistrarsRegisterPatientsThroughTheCard) {
 #include "UframeDtBegDtEnd.h"
 #include "UframeTmBegTmEnd.h"
 #include "PrmDoctTimeSheet.h"
+#include "PersVisEdt.h"
 #include "PrsUslEdt.h"
 #include "PrsUslItmEdt.h"
 #include "RefDoct.h"
@@ -253,4 +254,44 @@ TEST_F(ClinicMonthTest, RegistrarsBookTenPatients) {
                  "ON U.USL_CD = I.USL_ID WHERE T.DOCT_ID = 1 AND T.TMTR_DT = '2024-03-11' ORDER BY 2"),
             want)
       << boxes.Texts().join(" | ").toStdString();
+  // On the day the therapist realises the first booking ("Реализация" of its
+  // editor): the visit editor brings the booked service, the doctor enters
+  // the rest; the booked service is the visit's.
+  ASSERT_FALSE(monday->Boxes().empty());
+  TPrsUsl* first = nullptr;
+  for (TPrsUsl* b : monday->Boxes())
+    if (b->PrsId().toInt() == FPrsCd.value(1)) first = b;
+  ASSERT_NE(first, nullptr);
+  TClinicVisit v;
+  v.No = 2001;
+  v.Patient = 1;
+  v.At = QDateTime(QDate(2024, 3, 11), QTime(8, 0));
+  v.StaffSet = 1;
+  v.Department = 1;
+  v.Service = QStringLiteral("1.100");
+  v.Diagnosis = QStringLiteral("J06.9");
+  bool realised = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    OnModal<TfrmPersVisEdt>([&](TfrmPersVisEdt* visit) {
+      DoctorFillsTheVisit(visit, v, false);
+      visit->btnApplyAndClose->click();
+      realised = !visit->isVisible();
+      if (visit->isVisible()) visit->reject();
+    });
+    e->UpdateActions();
+    if (e->actPrsUslCr->isEnabled()) e->actPrsUslCr->trigger();
+    e->btnCancel->click();
+  });
+  first->Edit();
+  EXPECT_TRUE(realised) << boxes.Texts().join(" | ").toStdString();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT V.VIS_DT, U.USL_CD_JOIN FROM PERSUSLITM I JOIN VISITUSL VU ON VU.VISUSL_ID = I.VISUSL_ID "
+                                "JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD JOIN USL U ON U.USL_CD = VU.USL_CD WHERE I.PRSUSL_ID = %1 "
+                                "AND V.PRS_CD = %2")
+                    .arg(first->PrsUslId())
+                    .arg(FPrsCd.value(1))),
+            QStringList{"11.03.2024 08:00:00,1.100"});
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM VISITUSL VU JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE V.PRS_CD = %1 "
+                                 "AND CAST(V.VIS_DT AS DATE) = '2024-03-11'")
+                      .arg(FPrsCd.value(1))),
+            QStringLiteral("1"));
 }
