@@ -10,10 +10,12 @@
 // (numbered from the same counter) and its payment; workstations 1 and 2 also edit a few shared cards and
 // cases (the case module), the others' cards spread over all patients;
 // every commit is journalled. One more
-// workstation is killed (SIGKILL) while its card save holds the row, and a
-// statistician process runs the registry calculation of a generated month of
-// visit services of institution 5 meanwhile (the registry library's module),
-// and once more on the quiet database afterwards. Then the
+// workstation is killed (SIGKILL) while its card save holds the row. The
+// visits of the first third of the run go into the registry month (a
+// generated month of the workstations' institution); then the month is
+// closed and a statistician process runs its registry calculation (the
+// registry library's module) while the load goes on, and once more on the
+// quiet database afterwards. Then the
 // checks: every journalled patient, booking, contract and payment is there
 // once with its values and nothing else is, every card's and case's counter
 // equals the edits committed to it, no number was drawn twice nor skipped, no
@@ -60,7 +62,9 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -79,7 +83,7 @@ constexpr int cSharedCards = 5;  // the cards every workstation edits (patients 
 constexpr int cSharedCases = 3;  // the cases every workstation edits (1..3, of patients 1..3)
 constexpr int cNumberKind = 1;   // the contract counter of institution 1, year 2024
 constexpr int cFirstCase = 900001;  // the shared cases, of institution 1, out of the registry month
-constexpr int cMonthLpu = 5;        // the institution of the registry month
+constexpr int cMonthLpu = 1;        // the institution of the registry month: the workstations' own
 const QDate cNumberDate(2024, 5, 6);
 const QString cCounterColumn = QStringLiteral("PRS_PHONE_WORK");     // the shared cards' edit counter
 const QString cCaseCounterColumn = QStringLiteral("PRSSL_WORK_LENGTH");  // the shared cases' edit counter
@@ -90,6 +94,8 @@ constexpr int cSlot = 5;            // a booking's minutes
 constexpr int cNewCases = 1000000;  // the cases the workstations open have ids beyond
 const QDate cBookingDate(2024, 6, 3);
 const QDate cContractDate(2024, 6, 1);  // the work date; its year's contract counter is the one drawn
+const QDate cMonthBeg(2024, 3, 1);       // the registry month's first day
+const QString cMonthClosed = QStringLiteral("month-closed");  // the driver's sign: no more visits of the month
 
 // A surname of Cyrillic letters only that names the workstation and the operation.
 QString Surname(int ws, int seq) {
@@ -137,6 +143,7 @@ public:
       return true;
     });
     FJournal.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    FMonthClosedSign = QFileInfo(journal).dir().filePath(cMonthClosed);
   }
 
   int Run(int seconds, int maxOps) {
@@ -147,6 +154,10 @@ public:
       QElapsedTimer op;
       op.start();
       if (FHang) HangInCardSave(op);
+      if (FInMonth && QFile::exists(FMonthClosedSign)) {
+        FInMonth = false;
+        Write(QStringLiteral("monthclosed 0 0"));
+      }
       if (FId <= cSharedGroup) {
         if (pick < 2) EditCard(1 + int(FRandom.bounded(cSharedCards)), op);
         else if (pick < 3) EditSharedCase(op);
@@ -349,13 +360,15 @@ private:
     else Write(QStringLiteral("casefail %1").arg(id.toInt()));
   }
 
-  // A visit of a patient on the work date with two services, typed into the
-  // visit editor and saved, as the doctor's nurse does.
+  // A visit of a patient with two services, typed into the visit editor and
+  // saved, as the doctor's nurse does: a day of the registry month until the
+  // driver closes the month, then the work date.
   void NewVisit(QElapsedTimer& op) {
     const int prs = SpreadPatient();
+    const QDate day = FInMonth ? cMonthBeg.addDays(int(FRandom.bounded(cMonthBeg.daysInMonth()))) : cContractDate;
     TPrmPrsVisEdt prm;
     prm.PrsId = prs;
-    prm.OnDate = cContractDate;
+    prm.OnDate = day;
     prm.VisMdId = -1;
     TDtMdPersVisEdt dm(nullptr, FObj.get());
     dm.SetPrm(&prm);
@@ -371,7 +384,7 @@ private:
     // A minute of the day of its own, so that the visit is no second one at the same time.
     const QTime at = QTime(8, 0).addSecs(60 * int(FRandom.bounded(600)));
     try {
-      set(dm.clDSVisMed(), "VIS_DT", QDateTime(cContractDate, at));
+      set(dm.clDSVisMed(), "VIS_DT", QDateTime(day, at));
       set(dm.clDSVisMed(), "PODR_CD_JOIN", QStringLiteral("01"));
       set(dm.clDSVisMed(), "MDPRSSET_ID", cFirst);
       TClientDataSet* usl = dm.clDSVisUsl();
@@ -380,14 +393,20 @@ private:
         usl->FieldByName(QStringLiteral("USL_CD_JOIN"))->SetValue(QString::fromUtf8(code));
         usl->FieldByName(QStringLiteral("TPP_ID"))->SetValue(cVisitMonthBudget);
         usl->Post();
+        TClientDataSet* dgns = dm.clDSVisDgns();  // the service's main diagnosis
+        dgns->Append();
+        dgns->FieldByName(QStringLiteral("DSUN_CD"))->SetValue(QStringLiteral("J069"));
+        dgns->FieldByName(QStringLiteral("DSCH_CD"))->SetValue(1);
+        dgns->FieldByName(QStringLiteral("DSTP_CD"))->SetValue(1);
+        dgns->Post();
       }
     } catch (const std::exception& e) {  // a value the editor refuses, as it would show it
       Write(QStringLiteral("visitfail %1").arg(QString::fromUtf8(e.what()).replace('\n', ' ')));
       return;
     }
     if (dm.SaveVis())
-      Write(QStringLiteral("visit %1 %2 %3 %4").arg(prm.VisMdId).arg(op.nsecsElapsed() / 1e6).arg(prs)
-                .arg(at.toString(QStringLiteral("HH:mm"))));
+      Write(QStringLiteral("visit %1 %2 %3 %4 %5").arg(prm.VisMdId).arg(op.nsecsElapsed() / 1e6).arg(prs)
+                .arg(day.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm"))));
     else
       Write(QStringLiteral("visitfail %1").arg(QString(dm.LastError()).replace('\n', ' ')));
   }
@@ -435,6 +454,8 @@ private:
 
   TAppPublObj FAppPubl;
   int FId;
+  bool FInMonth = true;
+  QString FMonthClosedSign;
   bool FHang;
   int FPatients;
   QFile FJournal;
@@ -531,6 +552,10 @@ void FillReference(TIBDatabase& db, int patients) {
       // The paid services of institution 1: a department, two services with their prices, a payment kind.
       QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) "
                      "VALUES (50, 1, '01', '01', 'Платное', 'Платное')"),
+      QStringLiteral("INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (1, 'J069', "
+                     "'J06.9', 'Острая инфекция', 1)"),
+      QStringLiteral("INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME, DSCH_DT_BEG) VALUES (1, '+', 'Острое', "
+                     "'01.01.2020')"),
       QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (1, 1, 'Полная')"),
       QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_IS_MED, USLGRP_CD, "
                      "NDS_ID, USL_DT_BEG, SELR_CD, USLTP_ID) VALUES (800, 'П1', 'П.1', 'Осмотр', 'Осмотр', 1, 2, 5, "
@@ -548,6 +573,7 @@ void FillReference(TIBDatabase& db, int patients) {
       QStringLiteral("SET GENERATOR GEN_PRSSL_ID TO %1").arg(cNewCases),
       QStringLiteral("SET GENERATOR GEN_VISMD_CD TO %1").arg(cNewCases),
       QStringLiteral("SET GENERATOR GEN_VISUSL_ID TO %1").arg(cNewCases),
+      QStringLiteral("SET GENERATOR GEN_VISDS_ID TO 50000000"),  // beyond the month's diagnoses
       QStringLiteral("SET GENERATOR GEN_CNTRCTANNX_ID TO 100"),
       // The doctors' days of the bookings; each doctor's staff set of one, in the paid department.
       QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I < %2) DO BEGIN "
@@ -632,9 +658,6 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   const QString calcUnderLoad = dir.path() + QStringLiteral("/calc-load.txt");
   const QString calcQuiet = dir.path() + QStringLiteral("/calc-quiet.txt");
   const QStringList statArgs{QStringLiteral("--statistician"), entry, server.Password};
-  QProcess statistician;
-  statistician.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  statistician.start(self, statArgs + QStringList{calcUnderLoad});
   QElapsedTimer run;
   run.start();
   bool killed = false;
@@ -648,6 +671,25 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   }
   const double killedAt = run.elapsed() / 1000.0;
   procs[0]->waitForFinished(5000);
+  // A third of the run writes visits into the registry month; then the month is closed, and once
+  // every workstation has seen it the statistician calculates the month while the load goes on.
+  while (run.elapsed() < seconds * 1000 / 3) QThread::msleep(50);
+  QFile(dir.filePath(cMonthClosed)).open(QIODevice::WriteOnly);
+  for (int i = 0; i < 600; ++i) {
+    int seen = 0;
+    for (int ws = 1; ws <= n; ++ws) {
+      TJournal j;
+      if (j.Read(dir.path() + QStringLiteral("/journal%1.txt").arg(ws)) &&
+          !(j.Of(QStringLiteral("monthclosed")).isEmpty() && j.Of(QStringLiteral("done")).isEmpty()))
+        ++seen;
+    }
+    if (seen == n) break;
+    QThread::msleep(50);
+  }
+  const double calcFrom = run.elapsed() / 1000.0;
+  QProcess statistician;
+  statistician.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  statistician.start(self, statArgs + QStringList{calcUnderLoad});
   bool allExited = true;
   for (int ws = 1; ws <= n; ++ws) {
     const bool ok = procs[size_t(ws)]->waitForFinished((seconds + 60) * 1000) &&
@@ -690,6 +732,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QSet<int> numbers;
   int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
   int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0, casesOpened = 0, visits = 0;
+  int monthVisits = 0;
   QMap<int, int> openedCases;  // case -> patient
   QSet<int> closedCases;
   int maxNumber = 10;
@@ -757,12 +800,13 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     }
     for (const QStringList& l : j.Of(QStringLiteral("visit"))) {
       ++visits;
+      if (QDate::fromString(l.value(4), QStringLiteral("dd.MM.yyyy")) < cContractDate) ++monthVisits;
       times[QStringLiteral("visit")].push_back(l.value(2).toDouble());
       const int found = value(QStringLiteral("SELECT COUNT(*) FROM VISITMED V WHERE V.VISMD_CD = %1 AND V.PRS_CD = %2 AND "
                                              "V.VIS_DT = '%3 %4' AND (SELECT LIST(U.USL_CD) FROM (SELECT USL_CD FROM "
                                              "VISITUSL WHERE VISMD_CD = V.VISMD_CD ORDER BY USL_CD) U) = '800,801'")
                                   .arg(l.value(1).toInt()).arg(l.value(3).toInt())
-                                  .arg(cContractDate.toString(QStringLiteral("dd.MM.yyyy")), l.value(4)))
+                                  .arg(l.value(4), l.value(5)))
                             .toInt();
       if (found != 1) ++missingRows;
     }
@@ -801,7 +845,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       std::printf("  card %d: counter %d, edits committed %d\n", card, stored, cardEdits.value(card));
     }
   }
-  for (int prsSl = 1; prsSl <= cSharedCases; ++prsSl) {
+  for (int prsSl = cFirstCase; prsSl < cFirstCase + cSharedCases; ++prsSl) {
     const int stored = value(QStringLiteral("SELECT %1 FROM PERSSLUCH WHERE PRSSL_ID = %2").arg(cCaseCounterColumn).arg(prsSl)).toInt();
     if (stored != caseEdits.value(prsSl)) {
       ++lostCards;
@@ -830,6 +874,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                                             "AND (B.PRSUSL_ID > A.PRSUSL_ID) WHERE A.PRSUSL_MM_BEG < B.PRSUSL_MM_BEG + "
                                             "B.PRSUSL_MM_CNT AND B.PRSUSL_MM_BEG < A.PRSUSL_MM_BEG + A.PRSUSL_MM_CNT"))
                            .toInt();
+  // The rows the calculation made of the workstations' visits.
+  const int mixRows = value(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3) AND VISMD_CD > %1")
+                                .arg(cNewCases)).toInt();
   const int lastNumber = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
                                               "AND DNMB_YEAR = 2024").arg(cNumberKind)).toInt();
   const int unexpectedBoxes = [&] {
@@ -884,8 +931,11 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
   Check(calcRead && quietRun.Done && (loadRun.Done ? loadRun.Sum == quietRun.Sum : !loadRun.Errors.isEmpty()),
-        QStringLiteral("the registry calculation under load gave the rows of the quiet one (%1)")
-            .arg(loadRun.Done ? loadRun.Sum : QStringLiteral("refused: ") + loadRun.Errors));
+        QStringLiteral("the registry calculation under load (from %1 s) gave the rows of the quiet one (%2)")
+            .arg(calcFrom, 0, 'f', 1).arg(loadRun.Done ? loadRun.Sum : QStringLiteral("refused: ") + loadRun.Errors));
+  Check(monthVisits > 0 && mixRows > 0, QStringLiteral("the calculated month holds the workstations' visits (%1 visits "
+                                                       "of the month saved, %2 rows of them calculated)")
+                                            .arg(monthVisits).arg(mixRows));
   Check(unexpectedBoxes == 0, QStringLiteral("every message shown was the Russian conflict text (%1 shown)").arg(boxes));
   return Failures ? 1 : 0;
 }
