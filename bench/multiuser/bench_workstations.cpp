@@ -34,6 +34,9 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
+#include "CheckErr.h"
+#include "DMDataCheckIB.h"
+#include "PlugInPrm.h"
 #include "DMPers.h"
 #include "DMPersSluchEdt.h"
 #include "DMPersVisEdt.h"
@@ -60,6 +63,7 @@
 #include "WriteScope.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
@@ -475,6 +479,9 @@ private:
 // The registry calculation of the month's three items, as the statistician
 // runs it from the registry window; its time, result and the rows' checksum
 // go to the file: "calc <ms> <1 done | 0 refused> <checksum> | <errors>".
+// Then the data check of the month, the checks of the visits' diagnoses,
+// policies, results and days selected, without corrections, through the service library's data-check module as
+// its operation runs it: "check <ms> <1 done | 0 failed> <lines> <hash> | <error>".
 int RunStatistician(const QString& entry, const QString& password, const QString& out) {
   TIBDatabase db;
   db.SetDatabaseName(entry);
@@ -494,6 +501,22 @@ int RunStatistician(const QString& entry, const QString& password, const QString
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
   QTextStream(&f) << "calc " << ms << ' ' << (done ? 1 : 0) << ' ' << OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"))
                   << " | " << errors.join(QStringLiteral("; ")).replace('\n', ' ') << '\n';
+  TReportPrm prm;
+  prm.LPUId = cMonthLpu;
+  prm.DtBeg = DateToPrm(cMonthBeg);
+  prm.DtEnd = DateToPrm(cMonthBeg.addMonths(1).addDays(-1));
+  prm.DoctIdSet.Set("-1");
+  prm.CorrDataChecked = false;
+  TCheckErrLst catalogue;  // groups 1-4: diagnoses, policies, results, visits on days off
+  for (int g = 0; g < catalogue.Count(); ++g)
+    for (int d = 0; d < catalogue.Grp(g)->Count(); ++d) catalogue.Grp(g)->Det(d)->Checked = catalogue.Grp(g)->Nmb <= 4;
+  TDtMdDataCheckIB checks(nullptr, &obj);
+  QStringList lines;
+  t.restart();
+  const bool checked = checks.ExecChecks(&prm, &catalogue, lines);
+  QTextStream(&f) << "check " << t.nsecsElapsed() / 1e6 << ' ' << (checked ? 1 : 0) << ' ' << lines.size() << ' '
+                  << QCryptographicHash::hash(lines.join('\n').toUtf8(), QCryptographicHash::Md5).toHex() << " | "
+                  << QString(checks.LastErrMsg).replace('\n', ' ') << '\n';
   return 0;
 }
 
@@ -595,21 +618,24 @@ void FillReference(TIBDatabase& db, int patients) {
   obj.IBTrWrite()->Commit();
 }
 
-// The statistician's line: time, done, checksum.
+// A line of the statistician's file ("calc" or "check"): time, done, checksum.
 struct TCalcRun {
   double Ms = 0;
   bool Done = false;
   QString Sum, Errors;
-  bool Read(const QString& path) {
+  bool Read(const QString& path, const QString& kind) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    const QString line = QString::fromUtf8(f.readAll()).trimmed();
-    const QStringList head = line.section(QStringLiteral(" | "), 0, 0).split(' ');
-    Ms = head.value(1).toDouble();
-    Done = head.value(2) == QLatin1String("1");
-    Sum = head.mid(3).join(' ');
-    Errors = line.section(QStringLiteral(" | "), 1);
-    return head.value(0) == QLatin1String("calc");
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+      const QStringList head = line.section(QStringLiteral(" | "), 0, 0).split(' ');
+      if (head.value(0) != kind) continue;
+      Ms = head.value(1).toDouble();
+      Done = head.value(2) == QLatin1String("1");
+      Sum = head.mid(3).join(' ');
+      Errors = line.section(QStringLiteral(" | "), 1);
+      return true;
+    }
+    return false;
   }
 };
 
@@ -703,8 +729,11 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   quiet.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   quiet.start(self, statArgs + QStringList{calcQuiet});
   const bool quietDone = quiet.waitForFinished(300000) && quiet.exitCode() == 0;
-  TCalcRun loadRun, quietRun;
-  const bool calcRead = statisticianDone && quietDone && loadRun.Read(calcUnderLoad) && quietRun.Read(calcQuiet);
+  TCalcRun loadRun, quietRun, loadCheck, quietCheck;
+  const bool calcRead = statisticianDone && quietDone && loadRun.Read(calcUnderLoad, QStringLiteral("calc")) &&
+                        quietRun.Read(calcQuiet, QStringLiteral("calc"));
+  const bool checkRead = calcRead && loadCheck.Read(calcUnderLoad, QStringLiteral("check")) &&
+                         quietCheck.Read(calcQuiet, QStringLiteral("check"));
 
   // The journals against the database, through a client attachment of the driver.
   TIBDatabase db;
@@ -910,6 +939,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
                 Percentile(it.value(), 0.95));
   std::printf("registry calculation: %.0f ms under load, %.0f ms quiet (%s)\n", loadRun.Ms, quietRun.Ms,
               qPrintable(quietRun.Sum));
+  std::printf("data check of the month: %.0f ms under load, %.0f ms quiet (lines, hash: %s)\n", loadCheck.Ms,
+              quietCheck.Ms, qPrintable(quietCheck.Sum));
   std::printf("conflicts shown %d, card and case saves that needed a retry %d, numbers refused %d, bookings refused %d, "
               "contract or payment saves refused %d\n\n", conflicts, retried, numberFails, bookRefused, failedSaves);
 
@@ -936,6 +967,9 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   Check(monthVisits > 0 && mixRows > 0, QStringLiteral("the calculated month holds the workstations' visits (%1 visits "
                                                        "of the month saved, %2 rows of them calculated)")
                                             .arg(monthVisits).arg(mixRows));
+  Check(checkRead && loadCheck.Done && quietCheck.Done && loadCheck.Sum == quietCheck.Sum,
+        QStringLiteral("the data check of the month under load found the lines of the quiet one (%1 | %2)")
+            .arg(loadCheck.Sum, loadCheck.Errors + quietCheck.Errors));
   Check(unexpectedBoxes == 0, QStringLiteral("every message shown was the Russian conflict text (%1 shown)").arg(boxes));
   return Failures ? 1 : 0;
 }
