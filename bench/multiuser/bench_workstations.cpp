@@ -29,6 +29,12 @@
 #include "CRMPrm.h"
 #include "DMAppointments.h"
 #include "CntrctNew.h"
+#include "ModalDriver.h"
+#include "DllProc.h"
+#include "PrmPrintCheck.h"
+#include "UnLPU.h"
+#include "UnPersCertifPay.h"
+#include "UnUsGrant.h"
 #include "DMCntrct.h"
 #include "BenchDb.h"
 #include "DMLookup.h"
@@ -71,6 +77,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTextStream>
@@ -97,6 +104,8 @@ constexpr int cDoctors = 20;        // day and its one segment 08:00-20:00 have 
 constexpr int cSlot = 5;            // a booking's minutes
 constexpr int cNewCases = 1000000;  // the cases the workstations open have ids beyond
 const QDate cBookingDate(2024, 6, 3);
+constexpr int cCrmDev = 100;        // the workstations' cash registers: device rows 100 + workstation
+constexpr qint16 cUslTp = 1;        // the paid services' kind, the one the certificates cover
 const QDate cContractDate(2024, 6, 1);  // the work date; its year's contract counter is the one drawn
 const QDate cMonthBeg(2024, 3, 1);       // the registry month's first day
 const QString cMonthClosed = QStringLiteral("month-closed");  // the driver's sign: no more visits of the month
@@ -131,7 +140,12 @@ public:
     FPers = std::make_unique<TDtMdPers>(nullptr, FObj.get());
     FCase = std::make_unique<TDtMdPersSluchEdt>(nullptr, FObj.get());
     FCntrct = std::make_unique<TDtMdCntrct>(nullptr, FObj.get());
-    gCRMPrm.CRMDevId = -1;  // payments are taken without a cash register
+    // The workstation's own cash register: the cash-register library over its emulated register (a state
+    // file of its own), device row cCrmDev + id.
+    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+    qputenv("CORVINA_CRM_EMULATOR", QFile::encodeName(QFileInfo(journal).dir().filePath(QStringLiteral("crm%1.json").arg(id))));
+    gCRMPrm.DriverVersion = 1;
+    gCRMPrm.CRMDevId = cCrmDev + id;
     // The registrar's booking sheet of the doctor's day, as the booking window shows it.
     FAppt = std::make_unique<TDtMdAppointments>(nullptr, FObj.get());
     FSheetHost = std::make_unique<QWidget>();
@@ -324,11 +338,61 @@ private:
     Fld(part, "CNTRCTPYSI_SM")->SetValue(sum);
     part->Post();
     Fld(p, "CNTRCTPY_SM_CASH")->SetValue(sum);
-    if (dm->CheckCntrctPay() && dm->ApplyCntrctPay())
-      Write(QStringLiteral("payment %1 %2 %3 %4").arg(Fld(p, "CNTRCTPY_ID")->AsInteger()).arg(pay.nsecsElapsed() / 1e6)
-                .arg(annx).arg(sum));
-    else
+    if (!dm->CheckCntrctPay() || !dm->ApplyCntrctPay()) {
       Write(QStringLiteral("paymentfail %1").arg(annx));
+      return;
+    }
+    const int payId = Fld(p, "CNTRCTPY_ID")->AsInteger();
+    Write(QStringLiteral("payment %1 %2 %3 %4").arg(payId).arg(pay.nsecsElapsed() / 1e6).arg(annx).arg(sum));
+    // The check on the register, as the cashier presses "Пробить чек" and confirms its dialog.
+    QElapsedTimer print;
+    print.start();
+    OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+    if (dm->PrintCntrctPayCheck(true))
+      Write(QStringLiteral("check %1 %2 %3 %4").arg(payId).arg(print.nsecsElapsed() / 1e6)
+                .arg(Fld(p, "CNTRCTPY_CHECK_NMB")->AsInteger()).arg(Fld(p, "CRM_SESSION_ID")->AsInteger()));
+    else
+      Write(QStringLiteral("checkfail %1").arg(payId));
+    PaymentCertificate(prs);
+  }
+
+  // The patient's payment certificate of the year, as the certificate window
+  // saves a new one: the payments of the paid services' kind, their sum, the
+  // number drawn from the certificates' counter in the save's transaction.
+  void PaymentCertificate(int prs) {
+    QElapsedTimer op;
+    op.start();
+    TPersCertifPay c(FObj.get());
+    c.SetDataSetState(dssInsert);
+    c.LPU()->SetId(1);
+    c.UsGrant()->SetId(1);
+    c.Person()->SetId(prs);
+    c.PersonPar()->SetId(-1);
+    c.SetDt(cContractDate);
+    c.SetYearRep(quint16(cContractDate.year()));
+    c.SetTaxInspCd(QStringLiteral("7201"));
+    if (!c.LoadPayItmCandidates(cUslTp)) {
+      Write(QStringLiteral("certiffail 0 %1").arg(QString(c.LastError()).replace('\n', ' ')));
+      return;
+    }
+    for (int i = 0; i < c.PayItmCandLst()->Count(); ++i) c.AddPayItm(*c.PayItmCandLst()->Item(i));
+    c.SetSm1(c.GetPayItmSum(cUslTp));
+    if (!c.CheckSmAndTaxInsp()) {
+      Write(QStringLiteral("certiffail 0 %1").arg(QString(c.LastError()).replace('\n', ' ')));
+      return;
+    }
+    try {
+      TWriteScope trans(FObj->IBTrWrite());
+      if (c.TakeNextNmb() && c.Post(nullptr)) {
+        trans.Commit();
+        Write(QStringLiteral("certif %1 %2 %3 %4").arg(c.Id()).arg(op.nsecsElapsed() / 1e6).arg(c.Nmb()).arg(prs));
+        return;
+      }
+      trans.Rollback();
+      Write(QStringLiteral("certiffail 0 %1").arg(QString(c.LastError()).replace('\n', ' ')));
+    } catch (const std::exception& e) {
+      Write(QStringLiteral("certiffail 0 %1").arg(QString::fromUtf8(e.what()).replace('\n', ' ')));
+    }
   }
 
   // A case of a patient opened on the work date, saved, opened again in a
@@ -553,8 +617,9 @@ void Check(bool ok, const QString& what) {
 // The registry month (its books, patients 1..patients with policies, visit
 // services and cases of institution 5, its three items), a name record and a
 // birth date for every patient (the cards need them), and the rows the
-// workstations need: the user, institution 1, its contract counter, the shared cases.
-void FillReference(TIBDatabase& db, int patients) {
+// workstations need: the user, institution 1, its contract and certificate counters, the shared cases, a cash
+// register of each workstation.
+void FillReference(TIBDatabase& db, int patients, int workstations) {
   TDtMdObj obj(nullptr, &db);
   FillVisitMonth(obj, VisitBooksSql(patients) + VisitMonthSql(cMonthLpu, 1, patients / 2, patients) +
                           CaseMonthSql(cMonthLpu, 1, patients / 50, patients, 300000) + VisitMonthItemsSql(cMonthLpu));
@@ -568,10 +633,12 @@ void FillReference(TIBDatabase& db, int patients) {
                      "PRS_ANONIM = 0 WHERE PRS_DT_BITH IS NULL"),
       QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
       QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(patients),
-      QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')"),
+      QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, CRM_PASSWORD) VALUES (1, 'SYSDBA', 'Кассир', '30')"),
       QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
       QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, 10, 1)")
           .arg(cNumberKind),
+      QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, 10, 1)")
+          .arg(TPersCertifPay::cDocKind),
       // The paid services of institution 1: a department, two services with their prices, a payment kind.
       QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) "
                      "VALUES (50, 1, '01', '01', 'Платное', 'Платное')"),
@@ -610,6 +677,11 @@ void FillReference(TIBDatabase& db, int patients) {
                      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID, LPU_ID) "
                      "VALUES (:I, :I * 10, 1, 50, 1); I = I + 1; END END")
           .arg(cFirst).arg(cFirst + cDoctors).arg(cBookingDate.toString(QStringLiteral("dd.MM.yyyy")))};
+  for (int ws = 0; ws <= workstations; ++ws)
+    rows << QStringLiteral("INSERT INTO CRMDEV (CRMD_ID, CRMD_PORT_NUMBER, CRMD_CONNECT_CHANNEL, CRMD_ADMIN_PASSWORD, "
+                           "CRMD_SYSADM_PASSWORD) VALUES (%1, 1005, 0, 'A', 'S')").arg(cCrmDev + ws)
+         << QStringLiteral("INSERT INTO CRMDEVPRM VALUES (%1, 0, 1, 1)").arg(cCrmDev + ws)
+         << QStringLiteral("INSERT INTO CRMDEVPRM VALUES (%1, 1, 1, 0)").arg(cCrmDev + ws);
   for (int k = 0; k < cSharedCases; ++k)
     rows << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, "
                            "PRSSL_WORK_LENGTH) VALUES (%1, %2, 1, 0, 0, 0, 0)").arg(cFirstCase + k).arg(k + 1);
@@ -656,7 +728,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     db.SetDatabaseName(path);
     db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
     db.Open();
-    FillReference(db, patients);
+    FillReference(db, patients, n);
     db.Close();
   }
   std::printf("database with %d patients, %d visit services and %d cases of the registry month made in %.1f s\n",
@@ -766,6 +838,10 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   QSet<int> closedCases;
   int maxNumber = 10;
   bool othersWorkedAfterKill = true;
+  // Each register's check numbers in print order, the certificates' numbers.
+  int checks = 0, checkGaps = 0, certifs = 0;
+  QSet<int> certifNumbers;
+  int certifDuplicates = 0, maxCertif = 10;
   for (int ws = 0; ws <= n; ++ws) {
     const TJournal& j = journals[size_t(ws)];
     // An edit's time runs from its first opening to its save, refused tries and refreshes included;
@@ -841,7 +917,8 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     }
     for (const QStringList& l : j.Of(QStringLiteral("visitfail"))) std::printf("  visit refused: %s\n", qPrintable(l.mid(1).join(' ')));
     failedSaves += int(j.Of(QStringLiteral("contractfail")).size() + j.Of(QStringLiteral("paymentfail")).size() +
-                       j.Of(QStringLiteral("casefail")).size() + j.Of(QStringLiteral("visitfail")).size());
+                       j.Of(QStringLiteral("casefail")).size() + j.Of(QStringLiteral("visitfail")).size() +
+                       j.Of(QStringLiteral("checkfail")).size() + j.Of(QStringLiteral("certiffail")).size());
     for (const QStringList& l : j.Of(QStringLiteral("patient"))) {
       ++patientsSaved;
       times[QStringLiteral("new patient")].push_back(l.value(2).toDouble());
@@ -860,6 +937,34 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       times[QStringLiteral("number")].push_back(l.value(2).toDouble());
     }
     numberFails += int(j.Of(QStringLiteral("numberfail")).size());
+    // A register numbers its checks 1, 2, ... in its shift; each stored on its payment as printed.
+    int expected = 0;
+    for (const QStringList& l : j.Of(QStringLiteral("check"))) {
+      ++checks;
+      times[QStringLiteral("check printed")].push_back(l.value(2).toDouble());
+      if (l.value(3).toInt() != ++expected || l.value(4).toInt() != 1) ++checkGaps;
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM CONTRACTPAY WHERE CNTRCTPY_ID = %1 AND CNTRCTPY_RSLT_CD = 0 "
+                                             "AND CNTRCTPY_CHECK_NMB = %2 AND CRM_SESSION_ID = %3 AND CRMD_ID = %4")
+                                  .arg(l.value(1).toInt()).arg(l.value(3).toInt()).arg(l.value(4).toInt()).arg(cCrmDev + ws))
+                            .toInt();
+      if (found != 1) ++missingRows;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("certif"))) {
+      ++certifs;
+      times[QStringLiteral("certificate")].push_back(l.value(2).toDouble());
+      const int nmb = l.value(3).toInt();
+      if (certifNumbers.contains(nmb)) ++certifDuplicates;
+      certifNumbers.insert(nmb);
+      maxCertif = std::max(maxCertif, nmb);
+      const int found = value(QStringLiteral("SELECT COUNT(*) FROM PERSCERTIFPAY C WHERE C.PRSCRTFP_ID = %1 AND "
+                                             "C.PRSCRTFP_NMB = %2 AND C.PRS_ID = %3 AND C.LPU_ID = 1 AND C.PRSCRTFP_SM_1 > 0 "
+                                             "AND EXISTS (SELECT * FROM PERSCERTIFPAYITM I WHERE I.PRSCRTFP_ID = C.PRSCRTFP_ID)")
+                                  .arg(l.value(1).toInt()).arg(nmb).arg(l.value(4).toInt()))
+                            .toInt();
+      if (found != 1) ++missingRows;
+    }
+    for (const QStringList& l : j.Of(QStringLiteral("certiffail")) + j.Of(QStringLiteral("checkfail")))
+      std::printf("  %s\n", qPrintable(l.join(' ')));
     conflicts += int(j.Of(QStringLiteral("conflict")).size());
     boxes += int(j.Of(QStringLiteral("box")).size());
     if (ws > 0 && j.Lines.size() < 2) othersWorkedAfterKill = false;
@@ -906,6 +1011,14 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   // The rows the calculation made of the workstations' visits.
   const int mixRows = value(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3) AND VISMD_CD > %1")
                                 .arg(cNewCases)).toInt();
+  const int lastCertif = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
+                                              "AND DNMB_YEAR = 2024").arg(TPersCertifPay::cDocKind)).toInt();
+  // Printed checks and certificates in the database: only the journalled ones, no check number twice.
+  const int storedPrinted = value(QStringLiteral("SELECT (SELECT COUNT(*) FROM CONTRACTPAY WHERE CNTRCTPY_RSLT_CD = 0) + "
+                                                 "(SELECT COUNT(*) FROM PERSCERTIFPAY) FROM RDB$DATABASE")).toInt();
+  const int checkTwice = value(QStringLiteral("SELECT COUNT(*) FROM (SELECT CRMD_ID, CRM_SESSION_ID, CNTRCTPY_CHECK_NMB FROM "
+                                              "CONTRACTPAY WHERE CNTRCTPY_RSLT_CD = 0 GROUP BY 1, 2, 3 HAVING COUNT(*) > 1)"))
+                               .toInt();
   const int lastNumber = value(QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = %1 "
                                               "AND DNMB_YEAR = 2024").arg(cNumberKind)).toInt();
   const int unexpectedBoxes = [&] {
@@ -961,6 +1074,12 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
   Check(duplicates == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.size()));
   Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
+  Check(checks > 0 && checks == payments && checkGaps == 0 && checkTwice == 0 && storedPrinted == checks + certifs,
+        QStringLiteral("every payment's check printed on its workstation's register, numbered 1, 2, ... in its shift "
+                       "(no number twice, no gap) and stored on the payment as printed (%1 checks)").arg(checks));
+  Check(certifs > 0 && certifDuplicates == 0 && lastCertif == maxCertif && int(certifNumbers.size()) == maxCertif - 10,
+        QStringLiteral("no certificate number given twice, the certificates' counter stands at the last one (%1), no "
+                       "gap (%2 certificates)").arg(lastCertif).arg(certifs));
   Check(calcRead && quietRun.Done && (loadRun.Done ? loadRun.Sum == quietRun.Sum : !loadRun.Errors.isEmpty()),
         QStringLiteral("the registry calculation under load (from %1 s) gave the rows of the quiet one (%2)")
             .arg(calcFrom, 0, 'f', 1).arg(loadRun.Done ? loadRun.Sum : QStringLiteral("refused: ") + loadRun.Errors));
