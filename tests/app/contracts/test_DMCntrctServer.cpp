@@ -8,6 +8,7 @@
 #include "DMObj.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
+#include "PrintQString.h"
 #include "ServerPair.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,57 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
   EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_SM"),
             QStringLiteral("четвертый|1100.0000"));
+}
+
+// Contract 50's item of service 100 in annex 60 open at two workstations: the second, having read
+// the quantity before the first one changed it, may not write its own over it.
+TEST_F(CntrctServerTest, SecondSaveOfAnItemChangedMeanwhileIsRefusedAndKeepsItsEdits) {
+  MakeSavedCntrct();
+  Id = 50;
+  const auto open = [this](TDtMdCntrct* dm) {
+    dm->SetCntrctId(Id);
+    dm->SetCntrctTp(3);
+    TIBQuery* i = dm->OpenCntrctEdt(Id, cWorkDate) ? dm->IBqryCntrctItmEdt : nullptr;
+    return i && i->Locate(QStringLiteral("CNTRCTANNX_ID;USL_ID"), QVariantList{60, 100}) ? i : nullptr;
+  };
+  const auto editQtty = [](TIBQuery* i, int qtty) {
+    i->Edit();
+    Fld(i, "CNTRCTITM_QTTY")->SetValue(qtty);
+    i->Post();
+  };
+  const auto row = [this] {
+    return Value("SELECT LIST(CNTRCTANNX_ID || ':' || CNTRCTITM_QTTY, ' ') FROM (SELECT * FROM CONTRACTITM "
+                 "WHERE CNTRCTANNX_ID IN (60, 61) ORDER BY CNTRCTANNX_ID, USL_ID)").toString();
+  };
+  TIBQuery* a = open(Dm.get());
+  ASSERT_NE(a, nullptr);
+  TIBQuery* b = open(DmB.get());
+  ASSERT_NE(b, nullptr);
+  editQtty(a, 4);
+  editQtty(b, 7);
+  ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
+  const QString first = row();
+  EXPECT_TRUE(first.contains(QStringLiteral("60:4"))) << first.toStdString();
+  EXPECT_FALSE(DmB->ApplyCntrct());
+  EXPECT_EQ(row(), first);
+  EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
+                                                    "(Обновите данные и повторите изменение)")))
+      << Boxes->Last().toStdString();
+  EXPECT_TRUE(b->UpdatesPending());
+  EXPECT_EQ(Fld(b, "CNTRCTITM_QTTY")->AsInteger(), 7);
+  // Refreshed, the second workstation's change goes through; the first one's own second save is no conflict.
+  b = open(DmB.get());
+  ASSERT_NE(b, nullptr);
+  editQtty(b, 7);
+  EXPECT_TRUE(DmB->ApplyCntrct()) << Boxes->Last().toStdString();
+  EXPECT_TRUE(row().contains(QStringLiteral("60:7"))) << row().toStdString();
+  a = open(Dm.get());
+  ASSERT_NE(a, nullptr);
+  for (int qtty : {2, 3}) {
+    editQtty(a, qtty);
+    EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
+  }
+  EXPECT_TRUE(row().contains(QStringLiteral("60:3"))) << row().toStdString();
 }
 
 // Payment 1 of annex 60 (an income check of 3 of service 101, not printed
