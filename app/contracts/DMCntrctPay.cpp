@@ -132,6 +132,13 @@ void TDtMdCntrct::MakePayments() {
   UpdateSqlSetStatements(IBupdCntrctPaySmItm, QStringLiteral("CONTRACTPAYSMITM"), cCntrctPaySmWritten,
                          {QStringLiteral("CNTRCTPY_ID"), QStringLiteral("PYMODE_ID")});
   IBqryCntrctPaySmItmEdt->SetUpdateObject(IBupdCntrctPaySmItm);
+  // Its lines too: a quantity or a part's sum another cashier changed since it was read is not
+  // overwritten, whether or not the payment row changes with it.
+  for (const auto& [upd, written] : {std::pair{IBupdCntrctPayItm, &cCntrctPayItmWritten},
+                                     std::pair{IBupdCntrctPaySmItm, &cCntrctPaySmWritten}}) {
+    upd->SetModifySQL(upd->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(*written));
+    upd->SetRefuseChanged(true);
+  }
   dSrcCntrctPayEdt = new TDataSource(IBqryCntrctPayEdt);
   MakePaymentRules();
 }

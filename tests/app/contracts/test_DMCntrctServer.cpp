@@ -206,4 +206,57 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsIt
   delete gDtMdLookup;
   gDtMdLookup = nullptr;
 }
+
+// The same payment's composition and part at two cash desks: a quantity or a part's sum the second
+// desk read before the first one changed it is not written back over the change.
+TEST_F(CntrctServerTest, SecondSaveOfAPaymentLineChangedMeanwhileIsRefused) {
+  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+  const int prevDev = gCRMPrm.CRMDevId;
+  gCRMPrm.CRMDevId = -1;
+  MakeSavedCntrct();
+  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
+                 "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD, "
+                 "CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, -1, 600)",
+                 "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
+                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
+  const auto open = [](TDtMdCntrct* dm) {
+    dm->SetPayAnnxId(60);
+    return dm->OpenCntrctPayEdt(1);
+  };
+  const auto set = [](TIBQuery* q, const char* field, const QVariant& v) {
+    q->Edit();
+    Fld(q, field)->SetValue(v);
+    q->Post();
+  };
+  const auto row = [this] {
+    return Value("SELECT I.CNTRCTPYI_QTTY || '|' || S.CNTRCTPYSI_SM FROM CONTRACTPAYITM I, CONTRACTPAYSMITM S WHERE "
+                 "I.CNTRCTPY_ID = 1 AND S.CNTRCTPY_ID = 1").toString();
+  };
+  const struct {
+    const char* Name;
+    TIBQuery* TDtMdCntrct::*Set;
+    const char* Field;
+    QVariant First, Second;
+    const char* Stored;
+  } cases[] = {
+      {"composition", &TDtMdCntrct::IBqryCntrctPayItmEdt, "CNTRCTPYI_QTTY", 2, 1, "2.00|600.00"},
+      {"part", &TDtMdCntrct::IBqryCntrctPaySmItmEdt, "CNTRCTPYSI_SM", 400, 500, "2.00|400.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(open(Dm.get()));
+    ASSERT_TRUE(open(DmB.get()));
+    set(Dm.get()->*c.Set, c.Field, c.First);
+    set(DmB.get()->*c.Set, c.Field, c.Second);
+    ASSERT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
+    EXPECT_FALSE(DmB->ApplyCntrctPay());
+    EXPECT_EQ(row(), QString::fromUtf8(c.Stored));
+    EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем"))) << Boxes->Last().toStdString();
+    EXPECT_TRUE((DmB.get()->*c.Set)->UpdatesPending());
+  }
+  gCRMPrm.CRMDevId = prevDev;
+  delete gDtMdLookup;
+  gDtMdLookup = nullptr;
+}
 }  // namespace
