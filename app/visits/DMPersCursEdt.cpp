@@ -238,7 +238,11 @@ void TDtMdPersCursEdt::CreateDataSets() {
   FPrsCs = NewQuery("IBqryPrsCsEdt", CourseSql(), nullptr);
   FPrsCsSrc = new TDataSource(FPrsCs);
   const TTableSql cs = TableSql(QStringLiteral("PERSCURS"), CourseColumns(), {QStringLiteral("PRSCS_CD")});
-  FUpdPrsCs = NewUpdate(FPrsCs, cs.Modify, cs.Insert, QString(), CourseSql());
+  // A course another workstation changed since it was read is not overwritten: the save is
+  // refused, the edits stay on screen.
+  FUpdPrsCs = NewUpdate(FPrsCs, cs.Modify + QStringLiteral(" AND ") + UnchangedCondition(CourseColumns()), cs.Insert,
+                        QString(), CourseSql());
+  FUpdPrsCs->SetRefuseChanged(true);
 
   FDgnsBeg = NewQuery("IBqryPrsCsDgnsBegEdt", cDgnsBegSql, FPrsCsSrc);
   const QStringList dsKey{QStringLiteral("PRSCS_ID"), QStringLiteral("DSUN_CD")};

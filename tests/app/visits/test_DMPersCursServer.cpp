@@ -1,0 +1,81 @@
+// Two workstations editing one treatment course on a Firebird server: the
+// second save may not overwrite what the first one wrote since it read the course.
+#include "CoursesFixture.h"
+
+#include "DMObj.h"
+#include "ErrorCatcher.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "ServerPair.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class DMPersCursServerTest : public CoursesTest {
+protected:
+  void SetUp() override {
+    CoursesTest::SetUp();
+    CompleteStoredCourse();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
+  }
+  void TearDown() override {
+    B.reset();
+    Dm.reset();
+    Pair.Stop();
+    CoursesTest::TearDown();
+  }
+  bool OpenB() {
+    B.reset();
+    PrmB = Prm;
+    PrmB.PrsCsId = cCourseId;
+    B = std::make_unique<TDtMdPersCursEdt>(nullptr, &PrmB, Pair.ObjB());
+    return B->OpenPrsCsEdt(4);
+  }
+  static void Edit(TIBQuery* q, const char* field, const QVariant& v) {
+    q->Edit();
+    q->FieldByName(QLatin1String(field))->SetValue(v);
+    q->Post();
+  }
+  QString Row() const {
+    return VarToStr(Value("SELECT COALESCE(PRSCS_HIST_NMB, '-') || '|' || PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800"));
+  }
+  QString Shown() const { return Boxes->Texts().join('|') + Errors->Messages.join('|'); }
+
+  TServerPair Pair;
+  TPrmPrsCsEdt PrmB;
+  std::unique_ptr<TDtMdPersCursEdt> B;
+};
+
+TEST_F(DMPersCursServerTest, SecondSaveOfACourseChangedMeanwhileIsRefusedAndKeepsItsEdits) {
+  ASSERT_TRUE(Open(4));
+  ASSERT_TRUE(OpenB());
+  const QString before = Row();
+  Edit(Cs(), "PRSCS_HIST_NMB", QStringLiteral("И-16"));
+  Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 7);
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
+  const QString first = Row();
+  EXPECT_NE(first, before);
+  EXPECT_FALSE(B->ApplyPrsCs());
+  EXPECT_EQ(Row(), first);
+  EXPECT_TRUE((B->LastError() + Shown()).contains(QStringLiteral("Запись изменена или удалена другим пользователем")))
+      << (B->LastError() + Shown()).toStdString();
+  EXPECT_TRUE(B->IBqryPrsCsEdt()->UpdatesPending());
+  EXPECT_EQ(B->IBqryPrsCsEdt()->FieldByName("PRSCS_NMB")->AsInteger(), 7);
+  // Refreshed, the second workstation's change goes through beside the first one's; the first
+  // one's own saves one after another are no conflict.
+  ASSERT_TRUE(OpenB());
+  Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 7);
+  EXPECT_TRUE(B->ApplyPrsCs()) << B->LastError().toStdString() << Shown().toStdString();
+  EXPECT_EQ(Row(), QStringLiteral("И-16|7"));
+  ASSERT_TRUE(Open(4));
+  for (const char* hist : {"И-17", "И-18"}) {
+    Edit(Cs(), "PRSCS_HIST_NMB", QString::fromUtf8(hist));
+    EXPECT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
+  }
+  EXPECT_EQ(Row(), QStringLiteral("И-18|7"));
+}
+
+}  // namespace
