@@ -250,8 +250,9 @@ void TDtMdCntrct::RecordUpdate(TUpdateKind kind) {
   }
 }
 
-// The key from the generator and the number from the counter of the
-// contract's start date, inside the save transaction.
+// The key from the generator at the row's insert; the number from the
+// counter of the contract's start date at the end of the save
+// (DrawLateNumber), inside the save transaction.
 void TDtMdCntrct::RecordNumber() {
   TDataSet* ds = IBqryCntrctEdt;
   if (!FNumbered) {
@@ -259,15 +260,25 @@ void TDtMdCntrct::RecordNumber() {
     FNmbRegBefore = Val(ds, "CNTRCT_NMB_REG");
   }
   FNumbered = true;
+  FNmbLate = true;
   const QVariant id = NewKey("GEN_CNTRCT_ID");
   FCntrctId = int(VarToIntDef(id, -1));
-  QString err;
-  const int nmb = GetNextDocNmb(CntrctLpuId(), 1, FDtMdObj->IBTrWrite(), err, Fld(ds, "CNTRCT_DT_BEG")->AsDate());
-  if (nmb == -1) throw Exception(err);
   Fld(ds, "CNTRCT_ID")->SetValue(id);
-  Fld(ds, "CNTRCT_NMB")->SetValue(nmb);
-  if (VarIsClear(FNmbRegBefore) || FNmbRegBefore.toString().isEmpty())
-    Fld(ds, "CNTRCT_NMB_REG")->SetValue(QString::number(nmb));
+}
+
+void TDtMdCntrct::DrawLateNumber() {
+  FNmbLate = false;
+  QString err;
+  const int nmb = GetNextDocNmb(CntrctLpuId(), 1, FDtMdObj->IBTrWrite(), err,
+                                Fld(IBqryCntrctEdt, "CNTRCT_DT_BEG")->AsDate());
+  if (nmb == -1) throw Exception(err);
+  FLateNmb = nmb;
+  FLateNmbReg = VarIsClear(FNmbRegBefore) || FNmbRegBefore.toString().isEmpty() ? QVariant(QString::number(nmb))
+                                                                                : FNmbRegBefore;
+  FDtMdObj->RunShared(QStringLiteral("UPDATE CONTRACT SET CNTRCT_NMB = :NMB, CNTRCT_NMB_REG = :REG WHERE CNTRCT_ID = :ID"),
+                      {{QStringLiteral("NMB"), nmb}, {QStringLiteral("REG"), FLateNmbReg}, {QStringLiteral("ID"), FCntrctId}},
+                      true)
+      ->Close();
 }
 
 // After a rolled-back save the drawn key and number were never kept: the
@@ -309,6 +320,8 @@ bool TDtMdCntrct::ApplyCntrct() {
   if (!pending) return true;
   try {
     FNumbered = false;
+    FNmbLate = false;
+    FLateNmb = -1;
     TWriteScope trans(FDtMdObj->IBTrWrite());
     if (rec->Active()) rec->ApplyUpdates();
     if (itm->Active()) itm->ApplyUpdates();
@@ -318,10 +331,19 @@ bool TDtMdCntrct::ApplyCntrct() {
       if (!SetPrsSlCntrctAnnx(FCntrctId, int(VarToIntDef(FPrsSlId, -1)), err)) throw Exception(err);
     }
     RecalcCntrctSm(FCntrctId);
+    if (FNmbLate) DrawLateNumber();
     trans.Commit();
     FNumbered = false;
     for (TIBQuery* d : {rec, itm})
       if (d->Active()) d->CommitUpdates();
+    if (FLateNmb != -1) {  // the record shows the number it was saved with, as read
+      rec->Edit();
+      Fld(rec, "CNTRCT_NMB")->SetValue(FLateNmb);
+      Fld(rec, "CNTRCT_NMB_REG")->SetValue(FLateNmbReg);
+      rec->Post();
+      rec->CommitUpdates();
+      FLateNmb = -1;
+    }
     return true;
   } catch (const std::exception& e) {
     RestoreNumber();

@@ -407,6 +407,9 @@ private:
   void MakeRecord();
   void RecordUpdate(TUpdateKind kind);
   void RecordNumber();
+  // The new contract's number drawn at the end of the save (its row written, the items too), so that
+  // the counter's row stays locked only for the commit; written into the row, kept for the record.
+  void DrawLateNumber();
   void RestoreNumber();
   void ReadCntrctValue(int cntrctId, const char* column, QVariant& value);
   // Runs UPD_CONTRACT_SM for the contract in the open write transaction;
@@ -510,6 +513,10 @@ private:
   bool FNumbered = false;
   int FCntrctIdBefore = -1;
   QVariant FNmbRegBefore;
+  // The number the save drew and the registered number it gives the record after the commit.
+  bool FNmbLate = false;
+  int FLateNmb = -1;
+  QVariant FLateNmbReg;
   TCntrctPrsPar FCntrctPrsPar;
   // The department code's handlers are off while a new agreement takes the
   // main contract's department.

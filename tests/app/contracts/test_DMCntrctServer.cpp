@@ -7,7 +7,11 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "FieldAccess.h"
+#include "AppProc.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "UnGlbVar.h"
 #include "PrintQString.h"
 #include "ServerPair.h"
 
@@ -148,6 +152,35 @@ TEST_F(CntrctServerTest, SecondSaveOfAnItemChangedMeanwhileIsRefusedAndKeepsItsE
     EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
   }
   EXPECT_TRUE(row().contains(QStringLiteral("60:3"))) << row().toStdString();
+}
+
+// A new contract's number is drawn at the end of its save: while the save writes its items another
+// workstation draws the next number of the same counter at once, and the contract takes the one after.
+TEST_F(CntrctServerTest, ANewContractLocksItsCounterOnlyAtTheEndOfItsSave) {
+  NewCntrct(cWorkDate);
+  AddItm("1.1", 1);
+  int meanwhile = 0;
+  QString err;
+  bool inside = false;
+  TIBSQL::SetExecObserver([&](const TIBSQL& s) {
+    if (inside || meanwhile != 0 || !s.SQL().startsWith(QStringLiteral("INSERT INTO CONTRACTITM"))) return;
+    inside = true;
+    TIBTransaction* tr = Pair.ObjB()->IBTrWrite();
+    tr->StartTransaction();
+    meanwhile = GetNextDocNmb(gGlbVar->LpuId, 1, tr, err, cWorkDate);
+    tr->Commit();
+    inside = false;
+  });
+  const bool saved = Dm->ApplyCntrct();
+  TIBSQL::SetExecObserver({});
+  ASSERT_TRUE(saved) << Boxes->Last().toStdString();
+  ASSERT_GT(meanwhile, 0) << err.toStdString();
+  EXPECT_EQ(Fld(Dm->IBqryCntrctEdt, "CNTRCT_NMB")->AsInteger(), meanwhile + 1);
+  EXPECT_EQ(Fld(Dm->IBqryCntrctEdt, "CNTRCT_NMB_REG")->AsString(), QString::number(meanwhile + 1));
+  EXPECT_EQ(Value(QStringLiteral("SELECT CNTRCT_NMB || '|' || CNTRCT_NMB_REG FROM CONTRACT WHERE CNTRCT_ID = %1")
+                      .arg(Dm->CntrctId())).toString(),
+            QStringLiteral("%1|%1").arg(meanwhile + 1));
+  EXPECT_FALSE(Dm->IBqryCntrctEdt->UpdatesPending());
 }
 
 // Payment 1 of annex 60 (an income check of 3 of service 101, not printed
