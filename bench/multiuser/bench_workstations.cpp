@@ -602,6 +602,18 @@ struct TJournal {
   }
 };
 
+// The numbers drawn from one counter that stood at 10: each once, and every one up to the counter's last.
+struct TDrawn {
+  QSet<int> Set;
+  int Twice = 0, Max = 10;
+  void Add(int nmb) {
+    if (Set.contains(nmb)) ++Twice;
+    Set.insert(nmb);
+    Max = std::max(Max, nmb);
+  }
+  bool NoGapUpTo(int last) const { return last == Max && int(Set.size()) == Max - 10; }
+};
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -830,18 +842,15 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
 
   QMap<QString, std::vector<double>> times;
   QMap<int, int> cardEdits, caseEdits;
-  QSet<int> numbers;
-  int duplicates = 0, missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
+  TDrawn numbers, certifNumbers;  // the contract counter's numbers, the certificates'
+  int missingPatients = 0, patientsSaved = 0, conflicts = 0, retried = 0, boxes = 0, numberFails = 0;
   int bookings = 0, bookRefused = 0, contracts = 0, payments = 0, missingRows = 0, failedSaves = 0, casesOpened = 0, visits = 0;
   int monthVisits = 0;
   QMap<int, int> openedCases;  // case -> patient
   QSet<int> closedCases;
-  int maxNumber = 10;
   bool othersWorkedAfterKill = true;
   // Each register's check numbers in print order, the certificates' numbers.
   int checks = 0, checkGaps = 0, certifs = 0;
-  QSet<int> certifNumbers;
-  int certifDuplicates = 0, maxCertif = 10;
   for (int ws = 0; ws <= n; ++ws) {
     const TJournal& j = journals[size_t(ws)];
     // An edit's time runs from its first opening to its save, refused tries and refreshes included;
@@ -873,9 +882,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       ++contracts;
       times[QStringLiteral("contract")].push_back(l.value(2).toDouble());
       const int nmb = l.value(3).toInt();
-      if (numbers.contains(nmb)) ++duplicates;
-      numbers.insert(nmb);
-      maxNumber = std::max(maxNumber, nmb);
+      numbers.Add(nmb);
       const int found = value(QStringLiteral("SELECT COUNT(*) FROM CONTRACT C INNER JOIN CONTRACTANNX A ON "
                                              "(A.CNTRCT_ID = C.CNTRCT_ID) WHERE C.CNTRCT_ID = %1 AND C.CNTRCT_NMB = %2 "
                                              "AND C.PRS_ID = %3 AND A.CNTRCTANNX_ID = %4 AND (SELECT COUNT(*) FROM "
@@ -931,9 +938,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
     }
     for (const QStringList& l : j.Of(QStringLiteral("number"))) {
       const int nmb = l.value(1).toInt();
-      if (numbers.contains(nmb)) ++duplicates;
-      numbers.insert(nmb);
-      maxNumber = std::max(maxNumber, nmb);
+      numbers.Add(nmb);
       times[QStringLiteral("number")].push_back(l.value(2).toDouble());
     }
     numberFails += int(j.Of(QStringLiteral("numberfail")).size());
@@ -953,9 +958,7 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
       ++certifs;
       times[QStringLiteral("certificate")].push_back(l.value(2).toDouble());
       const int nmb = l.value(3).toInt();
-      if (certifNumbers.contains(nmb)) ++certifDuplicates;
-      certifNumbers.insert(nmb);
-      maxCertif = std::max(maxCertif, nmb);
+      certifNumbers.Add(nmb);
       const int found = value(QStringLiteral("SELECT COUNT(*) FROM PERSCERTIFPAY C WHERE C.PRSCRTFP_ID = %1 AND "
                                              "C.PRSCRTFP_NMB = %2 AND C.PRS_ID = %3 AND C.LPU_ID = 1 AND C.PRSCRTFP_SM_1 > 0 "
                                              "AND EXISTS (SELECT * FROM PERSCERTIFPAYITM I WHERE I.PRSCRTFP_ID = C.PRSCRTFP_ID)")
@@ -1071,13 +1074,13 @@ int Drive(const QString& self, int n, int seconds, int patients, int maxOps) {
             .arg(bookings).arg(contracts).arg(payments).arg(casesOpened).arg(closedCases.size()).arg(visits)
             .arg(missingRows).arg(storedRows));
   Check(bookings > 0 && overlaps == 0, QStringLiteral("no two bookings share a minute (%1 overlapping pairs)").arg(overlaps));
-  Check(duplicates == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.size()));
-  Check(lastNumber == maxNumber && int(numbers.size()) == maxNumber - 10,
+  Check(numbers.Twice == 0, QStringLiteral("no document or contract number drawn twice (%1 drawn)").arg(numbers.Set.size()));
+  Check(numbers.NoGapUpTo(lastNumber),
         QStringLiteral("the counter stands at the last number drawn (%1), no gap").arg(lastNumber));
   Check(checks > 0 && checks == payments && checkGaps == 0 && checkTwice == 0 && storedPrinted == checks + certifs,
         QStringLiteral("every payment's check printed on its workstation's register, numbered 1, 2, ... in its shift "
                        "(no number twice, no gap) and stored on the payment as printed (%1 checks)").arg(checks));
-  Check(certifs > 0 && certifDuplicates == 0 && lastCertif == maxCertif && int(certifNumbers.size()) == maxCertif - 10,
+  Check(certifs > 0 && certifNumbers.Twice == 0 && certifNumbers.NoGapUpTo(lastCertif),
         QStringLiteral("no certificate number given twice, the certificates' counter stands at the last one (%1), no "
                        "gap (%2 certificates)").arg(lastCertif).arg(certifs));
   Check(calcRead && quietRun.Done && (loadRun.Done ? loadRun.Sum == quietRun.Sum : !loadRun.Errors.isEmpty()),

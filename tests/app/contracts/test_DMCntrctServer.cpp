@@ -32,6 +32,11 @@ protected:
     DmB.reset();
     Dm.reset();
     Pair.Stop();
+    if (gDtMdLookup) {
+      gCRMPrm.CRMDevId = FPrevDev;
+      delete gDtMdLookup;
+      gDtMdLookup = nullptr;
+    }
     CntrctTest::TearDown();
   }
   TIBQuery* OpenB() {
@@ -50,6 +55,35 @@ protected:
     q->Post();
   }
 
+  // Payment 1 of annex 60 (an income check of 3 of service 101 for 600 in cash, of the print result
+  // given), taken without a cash register; the lookups it needs live until the test's end.
+  void MakePayment(int rsltCd) {
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    FPrevDev = gCRMPrm.CRMDevId;
+    gCRMPrm.CRMDevId = -1;
+    MakeSavedCntrct();
+    ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
+                   "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
+                   QStringLiteral("INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, "
+                                  "CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, %1, 600)").arg(rsltCd),
+                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
+                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
+  }
+  // One value of a row edited and posted.
+  static void Set(TIBQuery* q, const char* field, const QVariant& v) {
+    q->Edit();
+    Fld(q, field)->SetValue(v);
+    q->Post();
+  }
+
+  // The second save was refused with the translator's text of a row changed meanwhile, its edits pending.
+  void ExpectRefused(TIBQuery* second) const {
+    EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
+                                                      "(Обновите данные и повторите изменение)")))
+        << Boxes->Last().toStdString();
+    EXPECT_TRUE(second->UpdatesPending());
+  }
+
   // The record as two workstations see it: "SELECT <columns> FROM CONTRACT" of the contract in hand.
   QString Row(const char* columns) const {
     return Value(QStringLiteral("SELECT %1 FROM CONTRACT WHERE CNTRCT_ID = %2").arg(QLatin1String(columns)).arg(Id)).toString();
@@ -58,6 +92,7 @@ protected:
   TServerPair Pair;
   std::unique_ptr<TDtMdCntrct> DmB;
   int Id = -1;
+  int FPrevDev = -1;
 };
 
 TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsItsEdits) {
@@ -74,10 +109,7 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   EXPECT_FALSE(DmB->ApplyCntrct());
   EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"),
             QStringLiteral("первый|2024-03-15"));
-  EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
-                                                    "(Обновите данные и повторите изменение)")))
-      << Boxes->Last().toStdString();
-  EXPECT_TRUE(b->UpdatesPending());
+  ExpectRefused(b);
   EXPECT_EQ(Fld(b, "CNTRCT_DT_END")->AsDate(), QDate(2024, 4, 30));
   // Refreshed, the second workstation's save goes through beside the first one's note.
   b = OpenB();
@@ -114,11 +146,7 @@ TEST_F(CntrctServerTest, SecondSaveOfAnItemChangedMeanwhileIsRefusedAndKeepsItsE
     TIBQuery* i = dm->OpenCntrctEdt(Id, cWorkDate) ? dm->IBqryCntrctItmEdt : nullptr;
     return i && i->Locate(QStringLiteral("CNTRCTANNX_ID;USL_ID"), QVariantList{60, 100}) ? i : nullptr;
   };
-  const auto editQtty = [](TIBQuery* i, int qtty) {
-    i->Edit();
-    Fld(i, "CNTRCTITM_QTTY")->SetValue(qtty);
-    i->Post();
-  };
+  const auto editQtty = [](TIBQuery* i, int qtty) { Set(i, "CNTRCTITM_QTTY", qtty); };
   const auto row = [this] {
     return Value("SELECT LIST(CNTRCTANNX_ID || ':' || CNTRCTITM_QTTY, ' ') FROM (SELECT * FROM CONTRACTITM "
                  "WHERE CNTRCTANNX_ID IN (60, 61) ORDER BY CNTRCTANNX_ID, USL_ID)").toString();
@@ -134,10 +162,7 @@ TEST_F(CntrctServerTest, SecondSaveOfAnItemChangedMeanwhileIsRefusedAndKeepsItsE
   EXPECT_TRUE(first.contains(QStringLiteral("60:4"))) << first.toStdString();
   EXPECT_FALSE(DmB->ApplyCntrct());
   EXPECT_EQ(row(), first);
-  EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
-                                                    "(Обновите данные и повторите изменение)")))
-      << Boxes->Last().toStdString();
-  EXPECT_TRUE(b->UpdatesPending());
+  ExpectRefused(b);
   EXPECT_EQ(Fld(b, "CNTRCTITM_QTTY")->AsInteger(), 7);
   // Refreshed, the second workstation's change goes through; the first one's own second save is no conflict.
   b = open(DmB.get());
@@ -187,25 +212,12 @@ TEST_F(CntrctServerTest, ANewContractLocksItsCounterOnlyAtTheEndOfItsSave) {
 // yet) open at two cash desks: the first prints it, the second, editing the
 // cash received of what it read, may not turn the printed check back.
 TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsItsEdits) {
-  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
-  const int prevDev = gCRMPrm.CRMDevId;
-  gCRMPrm.CRMDevId = -1;
-  MakeSavedCntrct();
-  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
-                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
-                 "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD, "
-                 "CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, -1000, 600)",
-                 "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
-                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
+  MakePayment(-1000);
   const auto open = [](TDtMdCntrct* dm) {
     dm->SetPayAnnxId(60);
     return dm->OpenCntrctPayEdt(1) ? dm->IBqryCntrctPayEdt : nullptr;
   };
-  const auto editCash = [](TIBQuery* p, double cash) {
-    p->Edit();
-    Fld(p, "CNTRCTPY_SM_CASH")->SetValue(cash);
-    p->Post();
-  };
+  const auto editCash = [](TIBQuery* p, double cash) { Set(p, "CNTRCTPY_SM_CASH", cash); };
   const auto row = [this] {
     return Value("SELECT CNTRCTPY_RSLT_CD || '|' || CNTRCTPY_CHECK_NMB || '|' || CNTRCTPY_SM_CASH FROM CONTRACTPAY "
                  "WHERE CNTRCTPY_ID = 1").toString();
@@ -217,10 +229,7 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsIt
   ASSERT_TRUE(Dm->SaveCntrctPayCheckResult(0, 0, 4, 17)) << Boxes->Last().toStdString();
   EXPECT_FALSE(DmB->ApplyCntrctPay());
   EXPECT_EQ(row(), QStringLiteral("0|17|600.00"));
-  EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
-                                                    "(Обновите данные и повторите изменение)")))
-      << Boxes->Last().toStdString();
-  EXPECT_TRUE(b->UpdatesPending());
+  ExpectRefused(b);
   EXPECT_EQ(Fld(b, "CNTRCTPY_SM_CASH")->AsFloat(), 1000.0);
   // Refreshed, the second desk's edit goes through and keeps the printed check; the first desk's
   // own second save of its payment is no conflict.
@@ -235,32 +244,15 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsIt
     EXPECT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
   }
   EXPECT_EQ(row(), QStringLiteral("0|17|800.00"));
-  gCRMPrm.CRMDevId = prevDev;
-  delete gDtMdLookup;
-  gDtMdLookup = nullptr;
 }
 
 // The same payment's composition and part at two cash desks: a quantity or a part's sum the second
 // desk read before the first one changed it is not written back over the change.
 TEST_F(CntrctServerTest, SecondSaveOfAPaymentLineChangedMeanwhileIsRefused) {
-  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
-  const int prevDev = gCRMPrm.CRMDevId;
-  gCRMPrm.CRMDevId = -1;
-  MakeSavedCntrct();
-  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
-                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
-                 "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD, "
-                 "CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, -1, 600)",
-                 "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
-                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
+  MakePayment(-1);
   const auto open = [](TDtMdCntrct* dm) {
     dm->SetPayAnnxId(60);
     return dm->OpenCntrctPayEdt(1);
-  };
-  const auto set = [](TIBQuery* q, const char* field, const QVariant& v) {
-    q->Edit();
-    Fld(q, field)->SetValue(v);
-    q->Post();
   };
   const auto row = [this] {
     return Value("SELECT I.CNTRCTPYI_QTTY || '|' || S.CNTRCTPYSI_SM FROM CONTRACTPAYITM I, CONTRACTPAYSMITM S WHERE "
@@ -280,16 +272,12 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentLineChangedMeanwhileIsRefused) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(open(Dm.get()));
     ASSERT_TRUE(open(DmB.get()));
-    set(Dm.get()->*c.Set, c.Field, c.First);
-    set(DmB.get()->*c.Set, c.Field, c.Second);
+    Set(Dm.get()->*c.Set, c.Field, c.First);
+    Set(DmB.get()->*c.Set, c.Field, c.Second);
     ASSERT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
     EXPECT_FALSE(DmB->ApplyCntrctPay());
     EXPECT_EQ(row(), QString::fromUtf8(c.Stored));
-    EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем"))) << Boxes->Last().toStdString();
-    EXPECT_TRUE((DmB.get()->*c.Set)->UpdatesPending());
+    ExpectRefused(DmB.get()->*c.Set);
   }
-  gCRMPrm.CRMDevId = prevDev;
-  delete gDtMdLookup;
-  gDtMdLookup = nullptr;
 }
 }  // namespace
