@@ -193,6 +193,13 @@ protected:
   // The data check of every group over the month: the heads and numbered
   // lines of its message log.
   QStringList StatisticianChecksTheData();
+  // The sum and count of the registry rows of the month's item meeting the
+  // condition, as "sum|count".
+  QString RegistrySumAndCount(const char* cond) const {
+    return Value(QStringLiteral("SELECT CAST(SUM(USL_SM) AS NUMERIC(18, 2)) || '|' || COUNT(*) FROM REESTR WHERE "
+                                "OSSIDHDITM_ID = 1 AND %1")
+                     .arg(QLatin1String(cond)));
+  }
 
   // The patients' keys by their number in patients.csv.
   QMap<int, int> FPrsCd;

@@ -35,6 +35,30 @@ QStringList BilledVisits() {
   out.sort();
   return out;
 }
+
+// What form 12 of the month counts of the visits entered: every visit of
+// the month, those of patients past working age at the visit, the patients seen.
+struct TF12Counts {
+  int Visits = 0, Older = 0;
+  QSet<int> Seen;
+};
+TF12Counts F12MonthCounts() {
+  std::uint16_t retireMen = 0, retireWomen = 0;
+  GetRetireAgeByYear(2024, retireMen, retireWomen);
+  QMap<int, TClinicPatient> patients;
+  for (const TClinicPatient& p : ClinicPatients()) patients[p.No] = p;
+  TF12Counts out;
+  for (const TClinicVisit& v : ClinicVisits()) {
+    if (!v.InMonth()) continue;
+    const TClinicPatient& p = patients[v.Patient];
+    const int age = FullYears(p.Birth, v.At.date());
+    EXPECT_GE(age, 18) << v.No;
+    ++out.Visits;
+    out.Older += age >= (p.Sex == QStringLiteral("Ж") ? retireWomen : retireMen);
+    out.Seen << v.Patient;
+  }
+  return out;
+}
 }  // namespace
 
 // The registry rows of the item, as "patient,day,service".
@@ -109,22 +133,9 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm12OfTheVisitsEntered) {
   ASSERT_TRUE(rep->Build(cLpuId, false, QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("-1"), 3, false,
                          QStringLiteral("-1"), false, QStringLiteral("-1"), QStringLiteral("1")))
       << rep->ErrText.toStdString();
-  std::uint16_t retireMen = 0, retireWomen = 0;
-  GetRetireAgeByYear(2024, retireMen, retireWomen);
-  QMap<int, TClinicPatient> patients;
-  for (const TClinicPatient& p : ClinicPatients()) patients[p.No] = p;
-  int visits = 0, older = 0;
-  QSet<int> seen;
-  for (const TClinicVisit& v : ClinicVisits()) {
-    if (!v.InMonth()) continue;
-    const TClinicPatient& p = patients[v.Patient];
-    const QDate day = v.At.date();
-    const int age = FullYears(p.Birth, day);
-    ASSERT_GE(age, 18) << v.No;
-    ++visits;
-    older += age >= (p.Sex == QStringLiteral("Ж") ? retireWomen : retireMen);
-    seen << v.Patient;
-  }
+  const TF12Counts expected = F12MonthCounts();
+  const int visits = expected.Visits, older = expected.Older;
+  const QSet<int>& seen = expected.Seen;
   const auto count = [&](const char* table, const char* row, const char* field) {
     const bool found = *row ? sel.FindKey(QVariantList{QString::fromLatin1(table), F12RowKey(QString::fromLatin1(row))})
                             : sel.Locate(QStringLiteral("SECTION_NMB"), QString::fromLatin1(table));
@@ -197,12 +208,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheFmppReportOfTheRegistry) {
                   .arg(VarToStr(ds.FieldValue(QStringLiteral("STR_NMB"))), QString::number(sum, 'f', 2),
                        VarToStr(ds.FieldValue(QStringLiteral("CNT_11"))));
   }
-  const auto registry = [this](const char* cond) {
-    return Value(QStringLiteral("SELECT CAST(SUM(USL_SM) AS NUMERIC(18, 2)) || '|' || COUNT(*) FROM REESTR WHERE "
-                                "OSSIDHDITM_ID = 1 AND %1")
-                     .arg(QLatin1String(cond)));
-  };
-  EXPECT_EQ(rows, (QStringList{"27:" + registry("PRFMD_ID = 97"), "33:" + registry("PRFMD_ID = 112"), "41:" + registry("1 = 1")}));
+  EXPECT_EQ(rows, (QStringList{"27:" + RegistrySumAndCount("PRFMD_ID = 97"), "33:" + RegistrySumAndCount("PRFMD_ID = 112"), "41:" + RegistrySumAndCount("1 = 1")}));
 }
 
 #include "DMReestr.h"
@@ -291,4 +297,127 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
   const QMap<QString, QByteArray> byWindow = FolderFiles(priv), byModule = FolderFiles(module.path());
   EXPECT_EQ(byWindow.keys(), byModule.keys());
   for (const QString& name : byModule.keys()) EXPECT_TRUE(byWindow.value(name) == byModule.value(name)) << name.toStdString();
+}
+
+#include "RepPreview.h"
+#include "RepReport.h"
+#include "AppProc.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+// The texts a report printed, by the name of their object, in print order.
+using TPrintedTexts = QMap<QString, QStringList>;
+
+// Runs a report command of the main menu as the statistician does: its
+// parameter dialog filled by fill and confirmed, the preview read (the
+// library's preview is the report engine's window over its prepared pages)
+// and closed, the dialog coming back cancelled. The windows shown go to shown.
+TPrintedTexts RunReportCommand(TClinicMainWindow& main, const char* path, const std::function<void(QDialog*)>& fill,
+                               QStringList& shown) {
+  TPrintedTexts texts;
+  int dialogs = 0;
+  TLibraryWindows windows;
+  windows.Dialog = [&](QDialog* d) {
+    if (d->windowTitle() == QStringLiteral("Предварительный просмотр")) {
+      for (const TRepPreparedPage& page : static_cast<TRepPreview*>(d)->Report().PreparedPages())
+        for (const TRepPreparedObj& o : page.Objects) texts[o.Name] << o.PlainText().trimmed();
+      return d->reject();
+    }
+    if (++dialogs > 1) return d->reject();
+    fill(d);
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+    // A dialog refusing its values is left.
+    if (d->isVisible()) d->reject();
+  };
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/"));
+  windows.Start();
+  main.Run(path);
+  windows.Stop();
+  SetReportDir(QString());
+  shown = windows.Shown;
+  return texts;
+}
+
+// The month in the dialog's first pair of date edits.
+void SetTheMonth(QDialog* d) {
+  const QList<QDateEdit*> dates = d->findChildren<QDateEdit*>();
+  if (dates.size() < 2) return;
+  dates[0]->setDate(QDate(2024, 3, 1));
+  dates[1]->setDate(QDate(2024, 3, 31));
+}
+}  // namespace
+
+// Form 12, form 039 by doctor and the FMPP report of the out-patient help
+// through their rows of the "Отчет" menu, each parameter dialog (of the
+// dialog library in Bin) given the month, the report built by the
+// standard-report library in Bin and asserted on its prepared pages: the
+// counts the forms' own tests above compare with the visits entered.
+TEST_F(ClinicMonthTest, StatisticianBuildsTheMonthsFormsFromTheReportMenu) {
+  EnterTheMonth();
+  StatisticianCalculatesTheRegistry();
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  const QStringList custom{"TfrmRepPrmCustom", "Предварительный просмотр", "TfrmRepPrmCustom"};
+  QStringList shown;
+
+  // Form 12: the "all diseases" row of the adults and of those past working
+  // age, the adults' patients seen.
+  TPrintedTexts f12 = RunReportCommand(main, "Отчет|Заболеваемость (Форма №12)", SetTheMonth, shown);
+  EXPECT_EQ(shown, custom);
+  const auto cell = [&f12](const char* table, const char* field) {
+    const QStringList& rows = f12[QStringLiteral("Memo%1STR_NMB").arg(QLatin1String(table))];
+    const QStringList& cells = f12[QStringLiteral("Memo%1%2").arg(QLatin1String(table), QLatin1String(field))];
+    const qsizetype at = rows.isEmpty() ? 0 : rows.indexOf(QStringLiteral("1.0"));
+    return at >= 0 && at < cells.size() ? cells[at] : QStringLiteral("?");
+  };
+  const TF12Counts counts = F12MonthCounts();
+  EXPECT_EQ(QStringList({cell("3000", "CNT_4"), cell("3000", "CNT_9"), cell("4000", "CNT_4"), cell("3002", "CNT_4"),
+                         cell("3002", "CNT_5")}),
+            QStringList({QString::number(counts.Visits), QString::number(counts.Visits), QString::number(counts.Older),
+                         QString::number(counts.Seen.size()), QString::number(counts.Seen.size())}));
+
+  // Form 039 of the first doctor, day by day: in the clinic, of patients of
+  // 60 and over, for a disease.
+  const TPrintedTexts f039 = RunReportCommand(main, "Отчет|Учет врачебных посещений (Форма №039/у-02)|По врачу", [](QDialog* d) {
+    SetTheMonth(d);
+    if (auto* doct = d->findChild<QComboBox*>(QStringLiteral("cmbBxDoct")))
+      doct->setCurrentIndex(doct->findText(QStringLiteral("Акулова"), Qt::MatchContains));
+  }, shown);
+  EXPECT_EQ(shown, (QStringList{"TfrmRepPrmF039", "Предварительный просмотр", "TfrmRepPrmF039"}));
+  EXPECT_EQ(f039.value(QStringLiteral("memExtra")), QStringList{"Врач: 10001, Акулова Анна Борисовна, (76; Терапия)"});
+  QMap<int, TClinicPatient> patients;
+  for (const TClinicPatient& p : ClinicPatients()) patients[p.No] = p;
+  QStringList byDay;
+  for (int day = 1; day <= 31; ++day) {
+    int visits = 0, aged60 = 0;
+    for (const TClinicVisit& v : ClinicVisits()) {
+      if (!v.InMonth() || v.StaffSet != 1 || v.At.date().day() != day) continue;
+      ++visits;
+      aged60 += FullYears(patients[v.Patient].Birth, v.At.date()) >= 60;
+    }
+    byDay << QStringLiteral("%1:%2|%3|%2").arg(day).arg(visits).arg(aged60);
+  }
+  QStringList printed;
+  const QStringList days = f039.value(QStringLiteral("mem_DAY"));
+  for (qsizetype i = 0; i < days.size(); ++i)
+    printed << QStringLiteral("%1:%2|%3|%4").arg(days[i], f039[QStringLiteral("mem_CNT_02")].value(i),
+                                                f039[QStringLiteral("mem_CNT_05")].value(i), f039[QStringLiteral("mem_CNT_06")].value(i));
+  EXPECT_EQ(printed, byDay);
+
+  // The FMPP report of the month's registry: the rows with a sum, as
+  // "row:sum|visits outside a case", those of the registry's rows.
+  const TPrintedTexts fmpp = RunReportCommand(main, "Отчет|Сведения о медицинской помощи (Форма Ф-МПП)|АПП", [](QDialog* d) {
+    for (const char* name : {"mEdYrMnBeg", "mEdYrMnEnd"})
+      if (auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(name))) e->setText(QStringLiteral("2024.03"));
+  }, shown);
+  EXPECT_EQ(shown, custom);
+  QStringList sums;
+  const QStringList rows = fmpp.value(QStringLiteral("mem_STR_NMB"));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QString sum = fmpp[QStringLiteral("mem_CNT_07")].value(i).remove(u' ');
+    if (sum != QLatin1String("0.00")) sums << rows[i] + ':' + sum + '|' + fmpp[QStringLiteral("mem_CNT_11")].value(i);
+  }
+  EXPECT_EQ(sums, (QStringList{"27:" + RegistrySumAndCount("PRFMD_ID = 97"), "33:" + RegistrySumAndCount("PRFMD_ID = 112"), "41:" + RegistrySumAndCount("1 = 1")}));
 }

@@ -41,6 +41,8 @@ public:
   // A click at a point of the current page, in millimetres.
   void ClickAt(const QPointF& mm);
   QPrinter& Printer() { return FPrinter; }
+  // The report shown, for a caller reading its prepared pages.
+  const TfrxReport& Report() const { return FReport; }
 
 private:
   TfrxReport& FReport;
