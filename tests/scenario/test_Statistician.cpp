@@ -211,6 +211,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheFmppReportOfTheRegistry) {
   EXPECT_EQ(rows, (QStringList{"27:" + RegistrySumAndCount("PRFMD_ID = 97"), "33:" + RegistrySumAndCount("PRFMD_ID = 112"), "41:" + RegistrySumAndCount("1 = 1")}));
 }
 
+#include "DBGridEh.h"
 #include "DMReestr.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -221,6 +222,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheFmppReportOfTheRegistry) {
 
 #include <QDialog>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -243,10 +245,12 @@ QMap<QString, QByteArray> FolderFiles(const QString& dir) {
 }  // namespace
 
 // The account files from the registry window ("Реестр|Реестр оказанных
-// медицинских услуг"): on the month's item and its account, "Формат XML
-// ТФОМС" and "Формат DBF МИАЦ" of the account menu run the registry library
-// from Bin, which writes into the user's private folder what the fund's
-// steps load (the files the output module writes in process, byte for byte).
+// медицинских услуг"): on the month's item each account formed on the
+// detail tab from the groups of the item, then "Формат XML ТФОМС" and
+// "Формат DBF МИАЦ" of the account menu run the registry library from Bin,
+// which writes into the user's private folder what the fund's steps load
+// (the files the output module writes in process from the accounts the
+// other steps form by their rows, byte for byte).
 TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) {
   EnterTheMonth();
   StatisticianCalculatesTheRegistry();
@@ -274,9 +278,30 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
   shown.Start();
   MsgRecorder boxes;
   const QString priv = main.PrivDir();
+  // The account formed on the tab: the groups of the previous account taken
+  // out of it ("Исключить из счета"), the groups with an insurer (not the row
+  // without a policy) added to this one ("Добавить к счету"), each confirmed.
+  const auto pickAll = [&](TDBGridEh* grid, TDataSet* groups, bool insured) {
+    grid->selectionModel()->clearSelection();
+    int row = 0;
+    for (groups->First(); !groups->Eof(); groups->Next(), ++row)
+      if (!insured || !groups->FieldByName("INSC_CD")->IsNull())
+        grid->selectionModel()->select(grid->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  int previous = 0;
   for (const auto& [acc, action] : {std::pair{int(cAccXml), "actOssidAccToXML_TFOMS"}, std::pair{int(cAccDbf), "actOssidAccToDBF_MIAC"}}) {
     SCOPED_TRACE(action);
-    StatisticianFormsTheAccount(acc);
+    if (previous) {
+      ASSERT_TRUE(dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), previous));
+      window->PageControlOssidItm->setCurrentIndex(0);
+      pickAll(window->dbgEhOssidItmAcc, dm->IBqryOssidItmAcc(), false);
+      trigger("actExcludeFromOssidAcc");
+    }
+    ASSERT_TRUE(dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), acc));
+    window->PageControlOssidItm->setCurrentIndex(1);
+    pickAll(window->dbgEhOssidItm, dm->IBqryOssidItm(), true);
+    trigger("actIncludeInOssidAcc");
+    previous = acc;
     trigger("actRefreshDS");
     ASSERT_TRUE(dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), acc));
     trigger(action);
@@ -288,7 +313,9 @@ TEST_F(ClinicMonthTest, StatisticianWritesTheAccountFilesFromTheRegistryWindow) 
   EXPECT_EQ(shown.Shown, (QStringList{"TfrmRepPrmCheckLstMax", "TfrmPrmCheckXML", "Предварительный просмотр",
                                 QStringLiteral("Файлы XML для файла HM%1 успешно сформированы в папке %2").arg(int(cAccXml)).arg(native),
                                 "TfrmRepPrmCheckLstMax", QStringLiteral("Файл %1 успешно сформирован!").arg(QDir::toNativeSeparators(priv + "/HM501.DBF"))}));
-  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Добавить выделенные элементы к счету: №С-%1 от 01.04.2024 ?").arg(int(cAccXml)),
+                                         QStringLiteral("Исключить выделенные элементы из счета: №С-%1 от 01.04.2024 ?").arg(int(cAccXml)),
+                                         QStringLiteral("Добавить выделенные элементы к счету: №С-%1 от 01.04.2024 ?").arg(int(cAccDbf))}));
   // The same files as the output module writes for the fund's steps.
   QTemporaryDir module;
   ASSERT_TRUE(module.isValid());
