@@ -187,10 +187,13 @@ TLibraryWindows::TLibraryWindows() {
   });
 }
 
-void RunClinicScript(TIBDatabase* db, const QString& file) {
+void RunClinicScript(TIBDatabase* db, const QString& file, const QStringList& leftOut) {
   QFile f(DataPath(file));
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no script " + file.toStdString());
-  TSqlScript(db).Run(QString::fromUtf8(f.readAll()));
+  QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+  for (const QString& table : leftOut)
+    lines.removeIf([&](const QString& l) { return l.startsWith(QStringLiteral("INSERT INTO %1 (").arg(table)); });
+  TSqlScript(db).Run(lines.join(u'\n'));
 }
 
 QString ClinicBooksDir() { return DataPath(QStringLiteral("books")); }

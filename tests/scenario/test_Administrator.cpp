@@ -205,3 +205,70 @@ TEST_F(ClinicMonthTest, AdministratorSetsTheConstantsInTheirWindow) {
                   Value(QStringLiteral("SELECT GLBV_VALUE FROM GLBVAR WHERE LPU_ID = -1 AND GLBV_CD = '%1'").arg(row.section(',', 0, 0)));
   EXPECT_EQ(stored, wanted);
 }
+
+#include "DBGridEh.h"
+#include "DMRef.h"
+#include "DMRefDoct.h"
+#include "RefDoct.h"
+#include "RefDoctEdt.h"
+#include "BookingForms.h"
+
+// The four doctors of data/clinic.sql entered in the doctors window
+// ("Справочник|Врач") on the clinic's books without them: "Добавить" opens
+// the editor, the doctor's code and names typed and written ("Применить"),
+// the speciality row and its department link added in their grids (the
+// speciality and department by their codes), OK. The doctors, specialities
+// and links then stored are those the script writes.
+TEST_F(ClinicMonthTest, AdministratorEntersTheDoctorsInTheirWindow) {
+  RunClinicScript(Db(), QStringLiteral("clinic.sql"), {"DOCT", "DOCTSPEC", "DOCTPODR", "MEDPERSSET", "MEDPERSSETITM"});
+  TFreshDb byScript(QStringLiteral("doctors"));
+  RunClinicScript(byScript.Db(), QStringLiteral("clinic.sql"));
+  const QString sql = QStringLiteral(
+      "SELECT D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, M.MDSPC_CD_V021, P.PODR_CD_JOIN, "
+      "DP.DOCTPODR_DT_BEG, DP.DOCTPODR_DT_END FROM DOCT D JOIN DOCTSPEC S ON S.DOCT_ID = D.DOCT_ID JOIN MEDSPEC M ON "
+      "M.MDSPC_ID = S.MDSPC_ID JOIN DOCTPODR DP ON DP.DOCTSPC_ID = S.DOCTSPC_ID JOIN PODR P ON P.PODR_ID = DP.PODR_ID "
+      "ORDER BY 1");
+  const QStringList wanted = byScript.Rows(sql);
+  ASSERT_EQ(wanted.size(), 4);
+  GlbVarGet(DtMdObj());
+  gGlbVar->SetLpu(cLpuId);
+  RegisterBookingForms();
+  TDtMdRef ref(nullptr, DtMdObj());
+  gDtMdRef = &ref;
+  const auto dropRef = qScopeGuard([] { gDtMdRef = nullptr; });
+  MsgRecorder boxes;
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  TfrmRefDoct* doctors = main.Open<TfrmRefDoct>("Справочник|Врач");
+  ASSERT_NE(doctors, nullptr);
+  for (const QString& row : wanted) {
+    const QStringList v = row.split(u',');
+    SCOPED_TRACE(v[1].toStdString());
+    bool ran = false;
+    OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+      for (auto [ed, text] : {std::pair{e->dbEdDoctCd, v[0]}, std::pair{e->dbEdDoctSurname, v[1]},
+                              std::pair{e->dbEdDoctName, v[2]}, std::pair{e->dbEdDoctPatronymic, v[3]}}) {
+        ed->setText(text);
+        Q_EMIT ed->editingFinished();
+      }
+      e->btnApply->click();
+      // A new row in each grid, the code typed, the link from the first of 2020.
+      for (auto [grid, field, text] : {std::tuple{e->dbgEhDoctSpec, "MDSPC_CD_V021", v[4]},
+                                       std::tuple{e->dbgEhDoctPodr, "PODR_CD_JOIN", v[5]}}) {
+        TDataSet* ds = grid->DataSet();
+        ASSERT_NE(ds, nullptr) << field;
+        grid->setFocus();
+        ds->Append();
+        ds->FieldByName(QLatin1String(field))->SetText(text);
+        if (grid == e->dbgEhDoctPodr) ds->FieldByName(QStringLiteral("DOCTPODR_DT_BEG"))->SetText(QStringLiteral("01.01.2020"));
+        ds->Post();
+      }
+      e->btnOk->click();
+      ran = true;
+      if (e->isVisible()) e->close();
+    });
+    doctors->actDoctIns->trigger();
+    ASSERT_TRUE(ran);
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_EQ(Rows(sql), wanted);
+}
