@@ -190,10 +190,20 @@ TLibraryWindows::TLibraryWindows() {
 void RunClinicScript(TIBDatabase* db, const QString& file, const QStringList& leftOut) {
   QFile f(DataPath(file));
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no script " + file.toStdString());
-  QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-  for (const QString& table : leftOut)
-    lines.removeIf([&](const QString& l) { return l.startsWith(QStringLiteral("INSERT INTO %1 (").arg(table)); });
-  TSqlScript(db).Run(lines.join(u'\n'));
+  // The statements, each ending with a line that ends with ";".
+  QStringList statements{QString()};
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    statements.last() += line + u'\n';
+    if (line.trimmed().endsWith(u';')) statements << QString();
+  }
+  statements.removeIf([&](const QString& st) {
+    QString text = st;
+    while (text.startsWith(QLatin1String("--")) || text.startsWith(u'\n')) text = text.section(u'\n', 1);
+    for (const QString& table : leftOut)
+      if (text.startsWith(QStringLiteral("INSERT INTO %1 (").arg(table))) return true;
+    return false;
+  });
+  TSqlScript(db).Run(statements.join(QString()));
 }
 
 QString ClinicBooksDir() { return DataPath(QStringLiteral("books")); }

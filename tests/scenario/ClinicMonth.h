@@ -135,7 +135,7 @@ private:
 };
 
 // Runs a script of data/ on the database with the program's script runner;
-// its one-line inserts into the tables left out skipped.
+// its inserts into the tables left out skipped.
 void RunClinicScript(TIBDatabase* db, const QString& file, const QStringList& leftOut = {});
 // The clinic's reference-book packets (data/books, in the federal layouts)
 // and their codes in the load dialog's catalogue, in its order.

@@ -212,17 +212,30 @@ TEST_F(ClinicMonthTest, AdministratorSetsTheConstantsInTheirWindow) {
 #include "RefDoct.h"
 #include "RefDoctEdt.h"
 #include "BookingForms.h"
+#include "DMLPU.h"
+#include "PodrEdt.h"
+#include "RefBookForms.h"
+#include "RefLPU.h"
+#include "RefPodr.h"
 
-// The four doctors of data/clinic.sql entered in the doctors window
-// ("Справочник|Врач") on the clinic's books without them: "Добавить" opens
+// The two departments and four doctors of data/clinic.sql entered in their
+// windows on the clinic's books without them. The departments: in the
+// institutions window ("Справочник|Регламентированный|ЛПУ") "Подразделение"
+// of the clinic, "Добавить" in the departments window, the editor's codes
+// and names typed, OK. The doctors ("Справочник|Врач"): "Добавить" opens
 // the editor, the doctor's code and names typed and written ("Применить"),
 // the speciality row and its department link added in their grids (the
-// speciality and department by their codes), OK. The doctors, specialities
-// and links then stored are those the script writes.
-TEST_F(ClinicMonthTest, AdministratorEntersTheDoctorsInTheirWindow) {
-  RunClinicScript(Db(), QStringLiteral("clinic.sql"), {"DOCT", "DOCTSPEC", "DOCTPODR", "MEDPERSSET", "MEDPERSSETITM"});
+// speciality and department by their codes), OK. The departments, doctors,
+// specialities and links then stored are those the script writes.
+TEST_F(ClinicMonthTest, AdministratorEntersTheDepartmentsAndDoctorsInTheirWindows) {
+  RunClinicScript(Db(), QStringLiteral("clinic.sql"),
+                  {"PODR", "PODRPRFMED", "USLPODR", "DOCT", "DOCTSPEC", "DOCTPODR", "MEDPERSSET", "MEDPERSSETITM"});
   TFreshDb byScript(QStringLiteral("doctors"));
   RunClinicScript(byScript.Db(), QStringLiteral("clinic.sql"));
+  const QString podrSql = QStringLiteral("SELECT LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_LIC_CD, PODR_ID_F033, PODR_CRD_PREF, "
+                                         "PODR_LEV FROM PODR ORDER BY 2");
+  const QStringList podrWanted = byScript.Rows(podrSql);
+  ASSERT_EQ(podrWanted.size(), 2);
   const QString sql = QStringLiteral(
       "SELECT D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, M.MDSPC_CD_V021, P.PODR_CD_JOIN, "
       "DP.DOCTPODR_DT_BEG, DP.DOCTPODR_DT_END FROM DOCT D JOIN DOCTSPEC S ON S.DOCT_ID = D.DOCT_ID JOIN MEDSPEC M ON "
@@ -236,8 +249,27 @@ TEST_F(ClinicMonthTest, AdministratorEntersTheDoctorsInTheirWindow) {
   TDtMdRef ref(nullptr, DtMdObj());
   gDtMdRef = &ref;
   const auto dropRef = qScopeGuard([] { gDtMdRef = nullptr; });
+  RegisterRefBookForms();
   MsgRecorder boxes;
   TClinicMainWindow main(DbPath(), DtMdObj());
+  TfrmRefLPU* lpus = main.Open<TfrmRefLPU>("Справочник|Регламентированный|ЛПУ");
+  ASSERT_NE(lpus, nullptr);
+  ASSERT_TRUE(lpus->DtMdLPU->IBqryLPU->Locate(QStringLiteral("LPU_ID"), int(cLpuId)));
+  lpus->actPodr->trigger();
+  TfrmRefPodr* departments = lpus->findChild<TfrmRefPodr*>();
+  ASSERT_NE(departments, nullptr);
+  for (const QString& row : podrWanted) {
+    const QStringList v = row.split(u',');
+    OnModal<TfrmPodrEdt>([&](TfrmPodrEdt* d) {
+      for (auto [ed, text] : {std::pair{d->edPodrCd, v[1]}, std::pair{d->edPodrName, v[2]}, std::pair{d->edPodrLicCd, v[3]},
+                              std::pair{d->edPodrIdF033, v[4]}, std::pair{d->edPodrCrdPref, v[5] == "NULL" ? QString() : v[5]}})
+        ed->setText(text);
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();
+    });
+    departments->actPodrIns->trigger();
+  }
+  EXPECT_EQ(Rows(podrSql), podrWanted);
   TfrmRefDoct* doctors = main.Open<TfrmRefDoct>("Справочник|Врач");
   ASSERT_NE(doctors, nullptr);
   for (const QString& row : wanted) {
