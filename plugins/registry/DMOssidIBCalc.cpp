@@ -315,6 +315,11 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
     }
     CheckCancel();
   }
+  // The courses that gave rows (of any seller kind, child courses with
+  // their own key) belong to the item now.
+  LinkToItem(cLinkCourses, QStringLiteral("R.PRSCS_CD"),
+             QStringLiteral("FROM REESTR R WHERE (R.OSSIDHDITM_ID = :OSSIDHDITM_ID) AND (R.PRSCS_CD IS NOT NULL)"),
+             {{QStringLiteral("OSSIDHDITM_ID"), item.Id}});
   StepItemBar();
 }
 

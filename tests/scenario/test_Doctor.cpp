@@ -162,3 +162,117 @@ TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
   }
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCH"), QStringLiteral("3"));
 }
+
+#include "AppType.h"
+#include "ClientDataSet.h"
+#include "DMOssidIB.h"
+#include "DMPersCursEdt.h"
+#include "DgnsEdt.h"
+#include "PersCursEdt.h"
+#include "WinMsg.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+namespace {
+// The owner of the course editor, as the course window: it lets the
+// editor's module go on the freed-module notice and forgets the window on
+// the freed-window one.
+class TCourseOwner : public QWidget {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() != cWmFormFree) return QWidget::event(e);
+    const long long code = static_cast<TWinMsgEvent*>(e)->LParam;
+    if (code == 7) Form = nullptr;
+    if (code == 0) {
+      delete Module;
+      Module = nullptr;
+    }
+    return true;
+  }
+  TDtMdPersCursEdt* Module = nullptr;
+  TfrmPersCursEdt* Form = nullptr;
+};
+}  // namespace
+
+// A day-hospital course of patient 4 from 11.03 to 15.03 through the course
+// editor, as the course window opens it for a new course: the values typed
+// into its boxes, the picked ones set as their look-ups set them, the
+// discharge diagnosis through its dialog; then the registry of the month
+// bills it.
+TEST_F(ClinicMonthTest, DoctorRecordsADayHospitalCourseAndTheRegistryBillsIt) {
+  AdministratorSetsUpTheClinic();
+  RunClinicScript(Db(), QStringLiteral("course.sql"));
+  RegistrarsRegisterThePatients();
+  MsgRecorder boxes(true);
+  TCourseOwner owner;
+  TPrmPrsCsEdt prm;
+  prm.PrsId = FPrsCd.value(4);
+  prm.PrsCsId = -1;
+  // The course window's new course: the first group (changed in the editor's box).
+  prm.UslGrpId = 1;
+  ShowPersCursEdt(&owner, DtMdObj(), prm, owner.Module, owner.Form, nullptr, nullptr, 0);
+  ASSERT_NE(owner.Form, nullptr) << boxes.Texts().join(" | ").toStdString();
+  TfrmPersCursEdt* f = owner.Form;
+  const auto type = [](QLineEdit* e, const QString& text) {
+    e->setText(text);
+    emit e->editingFinished();
+  };
+  const auto date = [](QDateEdit* e, const QDate& d) {
+    e->setDate(d);
+    emit e->editingFinished();
+  };
+  f->cmbBxUslGrp->setCurrentIndex(f->cmbBxUslGrp->findData(2));
+  f->cmbBxUslGrpClick();
+  date(f->dbDtTmEdtEhPrsCsDtBeg, QDate(2024, 3, 11));
+  date(f->dbDtTmEdtEhPrsCsDtEnd, QDate(2024, 3, 15));
+  type(f->dbEdPrsCsNHist, QStringLiteral("ДС-17"));
+  type(f->dbEdEhPodrCdJoin, QStringLiteral("01"));
+  type(f->dbEdEhUslCdJoinDay, QStringLiteral("2.200"));
+  TIBQuery* cs = owner.Module->IBqryPrsCsEdt();
+  if (cs->State() == dsBrowse) cs->Edit();
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+           {"TPP_CD", cOms}, {"MDPRSSET_ID", 1}, {"PRFMD_ID", 97}, {"RSLTOBR_ID", 201}, {"ISHDZAB_ID", 202},
+           {"MDHLPFRM_ID", 2}, {"PRFBD_ID", 34}})
+    cs->FieldByName(QLatin1String(name))->SetValue(value);
+  OnModal<TfrmDgnsEdt>([](TfrmDgnsEdt* d) {
+    d->dbEdEhDSUnCd->setText(QStringLiteral("I10"));
+    d->btnOk->click();
+  });
+  f->actPrsCsDgnsEndIns->trigger();
+  ASSERT_EQ(owner.Module->clDSPrsCsDgnsEnd()->RecordCount(), 1);
+  f->btnApplyAndClose->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
+  EXPECT_EQ(owner.Form, nullptr);
+  const QString course = Value("SELECT MAX(PRSCS_CD) FROM PERSCURS");
+  EXPECT_EQ(Rows("SELECT PRS_CD, USLGRP_ID, USL_ID, USL_ID_DAY, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID FROM PERSCURS"),
+            QStringList{QStringLiteral("%1,2,NULL,200,11.03.2024,15.03.2024,5,1").arg(FPrsCd.value(4))});
+  EXPECT_EQ(Rows("SELECT DSUN_CD, DSTP_ID FROM PERSCURSDIAGNSEND"), QStringList{"I10,1"});
+
+  // The registry of the month bills the course once, by its closing row at
+  // the course price of its day service; the course belongs to the item, so
+  // it is not listed as left out. Its days: the editor counts them by the
+  // course's service group (2: first and last day are two days), the
+  // registry by the group of the course service, which a day-service course
+  // has none of (first and last day count as one): 4 day rows, not 5.
+  ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                                "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
+                     .arg(cHdItm)
+                     .arg(cHdMonth)
+                     .arg(cLpuId)
+                     .arg(cOms)});
+  TDtMdOssidIB calc(nullptr, DtMdObj());
+  QStringList calcErrors;
+  ASSERT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
+  EXPECT_TRUE(calcErrors.filter(QRegularExpression(QStringLiteral("^\\d|Ошибка"))).isEmpty()) << calcErrors.join('\n').toStdString();
+  EXPECT_EQ(Value("SELECT OSSIDHDITM_ID FROM PERSCURS"), QString::number(cHdItm));
+  const QString prs = QString::number(FPrsCd.value(4));
+  QStringList billed;
+  for (int day = 11; day <= 14; ++day) billed << QStringLiteral("0,%1.03.2024,200,1,NULL,NULL,%2,I10").arg(day).arg(prs);
+  billed << QStringLiteral("1,NULL,200,4,2,6602.5,%1,I10").arg(prs);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT PRSSL_CLOSED, VIS_DT, USL_ID, VISUSL_QTY, CLCR_CD, CAST(USL_SM AS NUMERIC(18, 2)), "
+                                "PRS_CD, DSUN_CD FROM REESTR WHERE PRSCS_CD = %1 ORDER BY PRSSL_CLOSED, VIS_DT")
+                     .arg(course)),
+            billed);
+}

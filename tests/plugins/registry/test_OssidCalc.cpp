@@ -319,7 +319,8 @@ TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
 }
 
 // The run walks the seller kinds that occur: a closed day-hospital course
-// is gathered beside the visits, under its own step.
+// is gathered beside the visits, under its own step, and belongs to the
+// item then (linked, not among the courses left out).
 TEST_F(OssidCalcMonth, GathersCoursesBesideVisits) {
   Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
   Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
@@ -335,6 +336,8 @@ TEST_F(OssidCalcMonth, GathersCoursesBesideVisits) {
                                 "GROUP BY 1, 2 ORDER BY 1, 2")),
             (QStringList{QStringLiteral("2,0,3,3"), QStringLiteral("2,1,1,3")}));
   EXPECT_EQ(ItemRows().filter(QStringLiteral("1,100,")).size(), 1);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_ID FROM PERSCURS")), QStringList{QStringLiteral("1")});
+  EXPECT_TRUE(errors.filter(QStringLiteral("Ошибка 0.2")).isEmpty()) << qPrintable(errors.join('\n'));
   for (const char* step : {"Загрузка посещений: ", "Загрузка курсов лечения: "})
     EXPECT_EQ(Sink.Lines.filter(QRegularExpression(QStringLiteral("^%1\\d\\d:").arg(QString::fromUtf8(step)))).size(), 1)
         << step << qPrintable(Sink.Lines.join('\n'));
