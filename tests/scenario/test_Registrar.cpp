@@ -136,7 +136,6 @@ TEST_F(ClinicMonthTest, RegistrarsRegisterPatientsThroughTheCard) {
 #include "AppDef.h"
 #include "Appointments.h"
 #include "BookingForms.h"
-#include "DBGridEh.h"
 #include "DMRef.h"
 #include "DMRefDoct.h"
 #include "UframeCmbBox.h"
@@ -294,4 +293,158 @@ TEST_F(ClinicMonthTest, RegistrarsBookTenPatients) {
                                  "AND CAST(V.VIS_DT AS DATE) = '2024-03-11'")
                       .arg(FPrsCd.value(1))),
             QStringLiteral("1"));
+}
+
+#include "../app/patients/KladrFixture.h"
+#include "AppProc.h"
+#include "Addr.h"
+#include "CheckListBox.h"
+#include "DMAddr.h"
+#include "LoadKladr.h"
+#include "LookupEh.h"
+#include "PersUchEdt.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "UframeAddr.h"
+#include "UframePrsUch.h"
+#include <QCheckBox>
+#include <QFile>
+
+namespace {
+// The classifier of data/kladr.csv as the files of its load.
+TKladrDbfSet ClinicKladr() {
+  TKladrDbfSet set;
+  QFile f(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/tests/scenario/data/kladr.csv"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    const QStringList v = line.trimmed().split(u';');
+    if (v[0] == QLatin1String("SOCRBASE")) set.SocrBase.push_back(v.mid(1));
+    else if (v[0] == QLatin1String("KLADR")) set.Kladr.push_back({v[1], v[2], v[3], v[4], v[5]});
+    else if (v[0] == QLatin1String("STREET")) set.Street.push_back({v[1], v[2], v[3]});
+  }
+  return set;
+}
+
+// A patient's registration address: town (or district and settlement), street, house; the district it lies in.
+struct TClinicAddress {
+  int Patient;
+  const char *Distr, *Town, *NasPn, *Street, *House;
+  int Uch;
+};
+const TClinicAddress cAddresses[] = {
+    {1, "", "7200000100000", "", "72000001000000100", "12", 1},
+    {2, "", "7200000100000", "", "72000001000000200", "5", 1},
+    {3, "7201900000000", "", "7201900002300", "72019000023000100", "3", 2},
+};
+}  // namespace
+
+// The classifier loaded by "Загрузка КЛАДР" of the main menu (region 72
+// ticked in its dialog); the addresses of three patients picked on the
+// card's registration-address page from it, with the house typed; the
+// district found by that address in the card's district editor
+// ("Определить по адресу") from the districts' house lists.
+TEST_F(ClinicMonthTest, RegistrarsEnterTheAddressesAndDistrictsOnTheCard) {
+  AdministratorSetsUpTheClinic();
+  RegistrarsRegisterThePatients();
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath(QStringLiteral("kladr"));
+  ClinicKladr().Write(dir);
+  const TPrivVar saved = *gPrivVar;
+  const auto restore = qScopeGuard([&] { *gPrivVar = saved; });
+  gPrivVar->DirKLADR = dir;
+  gPrivVar->DtWork = QDate(2024, 3, 1);
+  // The load's message log on a template of a folder of the test, not shown.
+  QDir().mkpath(tmp.filePath(QStringLiteral("Report")));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"),
+                          tmp.filePath(QStringLiteral("Report/MsgLog.fr3"))));
+  SetReportDir(tmp.filePath(QStringLiteral("Report")));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  const TRepShowHandler oldShow = RepSetShowHandler([](TfrxReport&) {});
+  const auto reports = qScopeGuard([&] {
+    RepSetShowHandler(oldShow);
+    RepSetRecorder(nullptr);
+    SetReportDir(QString());
+  });
+  MsgRecorder boxes(true);
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  OnModal<TfrmLoadKladr>([](TfrmLoadKladr* d) {
+    d->btnDbfRgn->click();
+    for (int i = 0; i < d->chLstBxRgn->count(); ++i)
+      d->chLstBxRgn->SetChecked(i, d->chLstBxRgn->item(i)->text().startsWith(QLatin1String("72")));
+    d->accept();
+  });
+  main.Run("Сервис|Дополнительные возможности|Загрузка КЛАДР");
+  ASSERT_FALSE(boxes.Texts().isEmpty());
+  EXPECT_TRUE(boxes.Texts().last().startsWith(QStringLiteral("Загрузка КЛАДР завершена\nДобавлено: 9"))) << boxes.Texts().join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM KLADR") + "|" + Value("SELECT COUNT(*) FROM STRT"), QStringLiteral("4|5"));
+  boxes.Clear();
+  RunClinicScript(Db(), QStringLiteral("districts.sql"));
+
+  gDtMdAddr = new TDtMdAddr(nullptr, DtMdObj());
+  const auto addr = qScopeGuard([] {
+    delete gDtMdAddr;
+    gDtMdAddr = nullptr;
+  });
+  TDtMdPers dm(nullptr, DtMdObj());
+  const auto pick = [](QPushButton* button, const QString& code) {
+    if (code.isEmpty()) return;
+    ASSERT_TRUE(button->isEnabled()) << code.toStdString();
+    bool shown = false;
+    OnModal<TfrmLookupEh>([code, &shown](TfrmLookupEh* dlg) {
+      shown = true;
+      TDataSet* ds = dlg->LookupDataSet();
+      EXPECT_TRUE(ds->Locate(ds->Field(0)->FieldName(), code, 0)) << code.toStdString();
+      dlg->btnOk->click();
+    });
+    button->click();
+    EXPECT_TRUE(shown) << code.toStdString();
+  };
+  for (const TClinicAddress& a : cAddresses) {
+    SCOPED_TRACE(a.Patient);
+    const int prsCd = FPrsCd.value(a.Patient);
+    dm.Person->Clear();
+    dm.Person->SetId(prsCd);
+    ASSERT_NE(dm.OpenPrsEdt(prsCd), nullptr);
+    dm.IBqryPersEdt->Edit();
+    std::unique_ptr<TfrmPersEdt> card(TFormBase::CreateObj<TfrmPersEdt>(nullptr, DtMdObj()));
+    card->SetDtMdPers(&dm);
+    card->SetEdtMode(1);
+    card->show();
+    card->ShowPage(2);
+    TframeAddr* f = card->frameAddrReg;
+    if (!f->chBxUseKladr->isChecked()) f->chBxUseKladr->click();
+    pick(f->btnRgn, QStringLiteral("7200000000000"));
+    pick(f->btnDistr, QString::fromLatin1(a.Distr));
+    pick(f->btnTown, QString::fromLatin1(a.Town));
+    pick(f->btnNasPn, QString::fromLatin1(a.NasPn));
+    pick(f->btnStrt, QString::fromLatin1(a.Street));
+    f->edHs->setText(QString::fromLatin1(a.House));
+    f->FrameExit();
+    // The district page: a new district, found by the registration address.
+    card->ShowPage(8);
+    QString found;
+    OnModal<TfrmPersUchEdt>([&](TfrmPersUchEdt* e) {
+      e->dbEdDtBeg->setText(QStringLiteral("01.03.2024"));
+      TFieldBinder::Of(e->dbEdDtBeg)->Store();
+      e->chBxRegAddr->setChecked(true);
+      e->btnFindUch->click();
+      found = e->cmbBxUch->currentText();
+      e->btnOk->click();
+      if (e->isVisible()) e->reject();
+    });
+    card->framePrsUch->actIns->trigger();
+    EXPECT_FALSE(found.isEmpty()) << boxes.Texts().join(" | ").toStdString();
+    card->actOk->trigger();
+    EXPECT_EQ(card->result(), QDialog::Accepted) << boxes.Texts().join(" | ").toStdString();
+    const QString street = QString::fromLatin1(a.Street);
+    const QString place = QString::fromLatin1(*a.NasPn ? a.NasPn : a.Town);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT K.CODE, S.CODE, P.PRS_HS_NMB_REG FROM PERSON P JOIN KLADR K ON K.ADDR_ID = "
+                                  "P.ADDR_ID_REG JOIN STRT S ON S.STRT_ID = P.STRT_ID_REG WHERE P.PRS_CD = %1")
+                       .arg(prsCd)),
+              QStringList{QStringLiteral("%1,%2,%3").arg(place, street, QString::fromLatin1(a.House))});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT UCH_CD, PRSUCH_DT_BEG FROM PERSUCH WHERE PRS_CD = %1").arg(prsCd)),
+              QStringList{QStringLiteral("%1,01.03.2024").arg(a.Uch)});
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
 }
