@@ -390,7 +390,7 @@ void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVarian
   delete form.data();
 }
 
-void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
+void ClinicMonthTest::StatisticianCalculatesTheRegistry(bool withAccounts) {
   ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
                                 "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
                      .arg(cHdItm)
@@ -405,6 +405,7 @@ void ClinicMonthTest::StatisticianCalculatesTheRegistry() {
   EXPECT_EQ(calcErrors.filter(QRegularExpression(QStringLiteral("^\\d"))),
             QStringList{"1 Код услуги: 1.100 Вид оплаты: 1 Вид региона: <пусто>; Пациент: 1026"})
       << calcErrors.join('\n').toStdString();
+  if (!withAccounts) return;
   // The two accounts of the item: format 0 (the registry XML pair) and 4 (block DBF).
   ExecCommitted({QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_FMTOUT_ID, "
                                 "OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) VALUES (%1, %2, 0, 0, 'HM%1', '2024-04-01', 'С-%1')")

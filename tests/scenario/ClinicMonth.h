@@ -183,9 +183,9 @@ protected:
     RegistrarsRecordTheEndedPolicies();
   }
   // ---- the statistician ----
-  // The month's registry item calculated, its rows in the two accounts of the
-  // two output formats (registry XML pair, block DBF).
-  void StatisticianCalculatesTheRegistry();
+  // The month's registry item calculated and, unless told otherwise, the two
+  // accounts of the two output formats (registry XML pair, block DBF) made.
+  void StatisticianCalculatesTheRegistry(bool withAccounts = true);
   // The rows of the item put into the account (not the one without a policy).
   void StatisticianFormsTheAccount(int acc);
   // The files of the account written into the folder (the XML pair, the block DBF layout B).

@@ -448,3 +448,64 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheMonthsFormsFromTheReportMenu) {
   }
   EXPECT_EQ(sums, (QStringList{"27:" + RegistrySumAndCount("PRFMD_ID = 97"), "33:" + RegistrySumAndCount("PRFMD_ID = 112"), "41:" + RegistrySumAndCount("1 = 1")}));
 }
+
+#include "CheckListBox.h"
+#include "ModalDriver.h"
+#include "OssidAccEdt.h"
+#include "UframeChLstBox.h"
+#include <QTest>
+
+// The accounts of the month made with "Добавить" of the registry window's
+// accounts, one per insurer on the editor's insurer tab, every service type
+// and registry kind ticked: each takes its insurer's billed rows, so the
+// accounts hold every billed row but the one without a policy, with the
+// registry's sums.
+TEST_F(ClinicMonthTest, StatisticianMakesTheAccountsInTheAccountEditor) {
+  EnterTheMonth();
+  StatisticianCalculatesTheRegistry(false);
+  RegisterRegistryForms();
+  TClinicMainWindow main(DbPath(), DtMdObj());
+  TfrmReestr* window = main.Open<TfrmReestr>("Реестр|Реестр оказанных медицинских услуг");
+  ASSERT_NE(window, nullptr);
+  TDtMdReestr* dm = window->DtMdReestr();
+  ASSERT_TRUE(dm->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMonth)));
+  ASSERT_TRUE(dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), int(cHdItm)));
+  dm->IBqryTpPaySm()->First();
+  MsgRecorder boxes;
+  const QStringList insurers = Rows("SELECT DISTINCT C.INSC_CDE FROM REESTR R JOIN INSCOMP C ON C.INSC_CD = R.INSC_CD ORDER BY 1");
+  ASSERT_EQ(insurers, (QStringList{"72001", "72002"}));
+  int no = 0;
+  for (const QString& insurer : insurers) {
+    SCOPED_TRACE(insurer.toStdString());
+    bool accepted = false;
+    OnModal<TfrmOssidAccEdt>([&](TfrmOssidAccEdt* f) {
+      TCheckListBox* uslTp = f->frameChLstBoxUslTp->chLstBox;
+      for (int i = 0; i < uslTp->Count(); ++i) uslTp->SetChecked(i, true);
+      f->RefreshActiveTab();
+      const int i = f->cmbBxInsCmp->findText(insurer, Qt::MatchContains);
+      ASSERT_GE(i, 0);
+      f->cmbBxInsCmp->setCurrentIndex(i);
+      f->InsCmpChanged();
+      for (int k = 0; k < f->chLstBxOssidTp->Count(); ++k) f->chLstBxOssidTp->SetChecked(k, true);
+      EXPECT_GT(f->chLstBxOssidTp->Count(), 0);
+      f->dtTmPckOssidAccDt->setDate(QDate(2024, 4, 1));
+      QTest::keyClicks(f->edOssidAccNmb, QString::number(++no));
+      f->RunClick([&] { f->OkClick(); });
+      accepted = f->result() == QDialog::Accepted;
+      if (f->isVisible()) f->reject();
+    });
+    window->UpdateActions();
+    window->Action(QStringLiteral("actOssidAccIns"))->trigger();
+    EXPECT_TRUE(accepted) << boxes.Texts().join(" | ").toStdString();
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
+  // Each account holds its insurer's billed rows with their sum.
+  EXPECT_EQ(Rows("SELECT C.INSC_CDE, A.OSSIDACC_NMB, A.OSSIDACC_DT, CAST(A.OSSIDACC_SM AS NUMERIC(18, 2)), "
+                 "(SELECT COUNT(*) FROM REESTR R WHERE R.OSSIDACC_ID = A.OSSIDACC_ID AND R.PRSSL_CLOSED = 1) FROM OSSIDACCOUNT A "
+                 "JOIN INSCOMP C ON C.INSC_CD = A.INSC_CD ORDER BY 1"),
+            (QStringList{QStringLiteral("72001,1,01.04.2024,") + RegistrySumAndCount("PRSSL_CLOSED = 1 AND INSC_CD = "
+                                                                                     "(SELECT INSC_CD FROM INSCOMP WHERE INSC_CDE = '72001')").replace('|', ','),
+                         QStringLiteral("72002,2,01.04.2024,") + RegistrySumAndCount("PRSSL_CLOSED = 1 AND INSC_CD = "
+                                                                                     "(SELECT INSC_CD FROM INSCOMP WHERE INSC_CDE = '72002')").replace('|', ',')}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1 AND OSSIDACC_ID IS NULL"), "1");
+}
