@@ -390,7 +390,7 @@ void ClinicMonthTest::DoctorRecordsTheVisit(const TClinicVisit& v, const QVarian
   delete form.data();
 }
 
-void ClinicMonthTest::StatisticianCalculatesTheRegistry(bool withAccounts) {
+QStringList ClinicMonthTest::StatisticianCalculatesTheItem() {
   ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
                                 "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
                      .arg(cHdItm)
@@ -400,7 +400,12 @@ void ClinicMonthTest::StatisticianCalculatesTheRegistry(bool withAccounts) {
   gGlbVar->LpuCd = QStringLiteral("720001");
   TDtMdOssidIB calc(nullptr, DtMdObj());
   QStringList calcErrors;
-  ASSERT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
+  EXPECT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
+  return calcErrors;
+}
+
+void ClinicMonthTest::StatisticianCalculatesTheRegistry(bool withAccounts) {
+  const QStringList calcErrors = StatisticianCalculatesTheItem();
   // The one row it cannot price: 26's visit after her policy ended.
   EXPECT_EQ(calcErrors.filter(QRegularExpression(QStringLiteral("^\\d"))),
             QStringList{"1 Код услуги: 1.100 Вид оплаты: 1 Вид региона: <пусто>; Пациент: 1026"})

@@ -183,6 +183,8 @@ protected:
     RegistrarsRecordTheEndedPolicies();
   }
   // ---- the statistician ----
+  // The month's registry item made and calculated; the calculation's error list.
+  QStringList StatisticianCalculatesTheItem();
   // The month's registry item calculated and, unless told otherwise, the two
   // accounts of the two output formats (registry XML pair, block DBF) made.
   void StatisticianCalculatesTheRegistry(bool withAccounts = true);

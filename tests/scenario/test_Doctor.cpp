@@ -165,7 +165,6 @@ TEST_F(ClinicMonthTest, DoctorsOpenAndCloseThreeCases) {
 
 #include "AppType.h"
 #include "ClientDataSet.h"
-#include "DMOssidIB.h"
 #include "DMPersCursEdt.h"
 #include "DgnsEdt.h"
 #include "PersCursEdt.h"
@@ -256,15 +255,7 @@ TEST_F(ClinicMonthTest, DoctorRecordsADayHospitalCourseAndTheRegistryBillsIt) {
   // course's service group (2: first and last day are two days), the
   // registry by the group of the course service, which a day-service course
   // has none of (first and last day count as one): 4 day rows, not 5.
-  ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
-                                "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (%1, %2, %3, %4, '2024-03-01', '2024-03-31', 0)")
-                     .arg(cHdItm)
-                     .arg(cHdMonth)
-                     .arg(cLpuId)
-                     .arg(cOms)});
-  TDtMdOssidIB calc(nullptr, DtMdObj());
-  QStringList calcErrors;
-  ASSERT_TRUE(calc.CalcOssidHdItmLst(QString::number(cHdItm), true, calcErrors)) << calc.LastError().toStdString();
+  const QStringList calcErrors = StatisticianCalculatesTheItem();
   EXPECT_TRUE(calcErrors.filter(QRegularExpression(QStringLiteral("^\\d|Ошибка"))).isEmpty()) << calcErrors.join('\n').toStdString();
   EXPECT_EQ(Value("SELECT OSSIDHDITM_ID FROM PERSCURS"), QString::number(cHdItm));
   const QString prs = QString::number(FPrsCd.value(4));
