@@ -24,7 +24,9 @@
 #include "UnGlbVar.h"
 #include "VisitMonth.h"
 
+#include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -192,6 +194,129 @@ void ClearMonth(TDtMdObj& obj) {
 }
 
 const char* Over(bool over) { return over ? "  (over the target)" : ""; }
+
+// The columns of a table in the catalogue's order.
+QStringList Columns(TDtMdObj& obj, const char* table) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL* q = obj.RunShared(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                           "RDB$RELATION_NAME = '%1' ORDER BY RDB$FIELD_POSITION")
+                                .arg(QLatin1String(table)),
+                            {}, true);
+  QStringList names;
+  for (; !q->Eof(); q->Next()) names << q->Fields(0).AsString();
+  q->Close();
+  obj.IBTrWrite()->Commit();
+  return names;
+}
+
+// The statistics of every index of the tables a month fills, computed
+// again (as after any large load); the number of indexes.
+int ComputeStatistics(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL* q = obj.RunShared(QStringLiteral(
+      "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN ('VISITMED', 'VISITUSL', 'VISITDS', "
+      "'PERSSLUCH', 'PERSSLONC', 'REESTR', 'OSSIDHDITM', 'PERSON', 'PERSINS', 'PERSDIR', 'PERSDISP')"), {}, true);
+  QStringList stats;
+  for (; !q->Eof(); q->Next()) stats << QStringLiteral("SET STATISTICS INDEX %1").arg(q->Fields(0).AsString());
+  q->Close();
+  obj.IBTrWrite()->Commit();
+  Commit(obj, stats);
+  return int(stats.size());
+}
+
+// Months of history before the month: month k back (1..months) is the
+// month's shape again, its keys moved by k x 100,000,000 and its dates by k
+// months, already calculated into header items of its own (1000 + 10 k + the
+// item; its header YYYYMM): the services, visits, diagnoses, cases and
+// oncology records, and the registry rows as the month has them now. The
+// dispensary records and special occurrences are not copied, so the month's
+// own rows stay what they were. Then the statistics of every index of those
+// tables are computed again, as after any large load.
+void FillHistory(TDtMdObj& obj, int months) {
+  const QString off = QStringLiteral("CAST(%1 AS INTEGER)");
+  const QString item = QStringLiteral("IIF(OSSIDHDITM_ID IS NULL, NULL, OSSIDHDITM_ID + %1)");
+  const QString header = QStringLiteral("IIF(OSSIDHDITM_ID IS NULL AND OSSIDHD_ID IS NULL, NULL, %1)");
+  struct TCopy {
+    const char* Table;
+    const char* Where;  // the month's own rows
+    QHash<QString, QString> Values;  // %1 the key offset, %2 the months back, %3 the item offset, %4 the header
+  };
+  const QString shift = QStringLiteral("DATEADD(-%2 MONTH TO %1)");
+  const std::vector<TCopy> copies = {
+      {"VISITMED", "VISMD_CD < 100000000", {{"VISMD_CD", "VISMD_CD + %1"}, {"VIS_DT", shift.arg("VIS_DT")}}},
+      {"VISITUSL",
+       "VISUSL_ID < 100000000",
+       {{"VISUSL_ID", "VISUSL_ID + %1"}, {"VISMD_CD", "VISMD_CD + %1"}, {"VISUSL_ID_PAR", "VISUSL_ID_PAR + %1"},
+        {"PRSSL_ID", "PRSSL_ID + %1"}, {"VISUSL_UUID", "GEN_UUID()"}, {"OSSIDHDITM_ID", item.arg("%3")},
+        {"OSSIDHD_ID", header.arg("%4")}}},
+      {"VISITDS", "VISDS_ID < 100000000", {{"VISDS_ID", "VISDS_ID + %1"}, {"VISUSL_ID", "VISUSL_ID + %1"}}},
+      {"PERSSLUCH",
+       "PRSSL_ID < 100000000",
+       {{"PRSSL_ID", "PRSSL_ID + %1"}, {"PRSSL_DT_BEG", shift.arg("PRSSL_DT_BEG")},
+        {"PRSSL_DT_END", shift.arg("PRSSL_DT_END")}, {"OSSIDHDITM_ID", item.arg("%3")}, {"OSSIDHD_ID", header.arg("%4")}}},
+      {"PERSSLONC",
+       "PRSSLONC_ID < 100000000",
+       {{"PRSSLONC_ID", "PRSSLONC_ID + %1"}, {"VISUSL_ID", "VISUSL_ID + %1"}, {"PRSSL_ID", "PRSSL_ID + %1"}}},
+      {"REESTR",
+       "OSSIDHDITM_ID IN (1, 2, 3)",
+       {{"OSSIDHDITM_ID", "OSSIDHDITM_ID + %3"}, {"OSSIDHD_ID", "%4"}, {"VISUSL_ID", "VISUSL_ID + %1"},
+        {"VISMD_CD", "VISMD_CD + %1"}, {"PRSSL_ID", "PRSSL_ID + %1"}, {"OSSIDACC_ID", "NULL"},
+        {"VIS_DT", shift.arg("VIS_DT")}, {"DT_BEG", shift.arg("DT_BEG")}, {"DT_END", shift.arg("DT_END")}}},
+  };
+  QElapsedTimer t;
+  t.start();
+  for (int k = 1; k <= months; ++k) {
+    const QDate month = QDate(2024, 3, 1).addMonths(-k);
+    const int hd = month.year() * 100 + month.month(), items = 1000 + 10 * k;
+    QStringList sqls;
+    for (int i = 1; i <= 3; ++i)
+      sqls << QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                             "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) SELECT OSSIDHDITM_ID + %1, %2, LPU_ID, TPP_CD, "
+                             "'%3', '%4', 0 FROM OSSIDHDITM WHERE OSSIDHDITM_ID = %5")
+                  .arg(items)
+                  .arg(hd)
+                  .arg(month.toString(Qt::ISODate), month.addMonths(1).addDays(-1).toString(Qt::ISODate))
+                  .arg(i);
+    for (const TCopy& c : copies) {
+      QStringList values;
+      const QStringList columns = Columns(obj, c.Table);
+      for (const QString& column : columns) {
+        const auto v = c.Values.constFind(column);
+        values << (v == c.Values.constEnd() ? column
+                                            : QString(*v).replace(QLatin1String("%1"), off.arg(qint64(k) * 100000000))
+                                                  .replace(QLatin1String("%2"), QString::number(k))
+                                                  .replace(QLatin1String("%3"), QString::number(items))
+                                                  .replace(QLatin1String("%4"), QString::number(hd)));
+      }
+      sqls << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+                  .arg(QLatin1String(c.Table), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                       QLatin1String(c.Where));
+    }
+    Commit(obj, sqls);
+  }
+  const double fill = t.nsecsElapsed() / 1e6;
+  const int stats = ComputeStatistics(obj);
+  std::printf("history: %d months before the month filled in %.1f ms, %d index statistics computed again; %d "
+              "visit services, %d registry rows in all\n",
+              months, fill, stats, Count(obj, QStringLiteral("SELECT COUNT(*) FROM VISITUSL")),
+              Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR")));
+}
+
+// The plan of the month's visit selection (the statement inside its
+// procedure) as the engine reports it for a call.
+void PrintSelectionPlan(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetSQL(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISSEL_FILL(0, '2024-03-01', '2024-03-31', %1, %2, 0, 1)")
+               .arg(cVisitMonthHd)
+               .arg(cLpu));
+  q.Prepare();
+  std::printf("plan of the visit selection:\n%s\n", qPrintable(q.Plan()));
+  q.Unprepare();
+  obj.IBTrWrite()->Rollback();
+}
 }  // namespace
 
 bool BenchCalc(int argc, char** argv) {
@@ -208,6 +333,7 @@ bool BenchCalc(int argc, char** argv) {
                       CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu) +
                       QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
                                                  "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
+  ComputeStatistics(obj);
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);
@@ -274,6 +400,30 @@ bool BenchCalc(int argc, char** argv) {
               first / fIns, Over(first > 2.5 * fIns), first / fReq);
   std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "recalculation with an account", second,
               second / fIns, Over(second > 2.5 * fIns), second / fReq);
+  // The same month with eleven months of history before it (twelve in
+  // all), in the same run: target 1.15 x the month alone.
+  PrintSelectionPlan(obj);
+  FillHistory(obj, 11);
+  PrintSelectionPlan(obj);
+  std::vector<double> grownFirsts, grownSeconds;
+  for (int round = 1; round <= rounds && ok; ++round) {
+    std::printf("round %d with the history\n", round);
+    ClearMonth(obj);
+    bool done = false;
+    grownFirsts.push_back(Run(module, done));
+    const QString roundSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+    if (roundSum != sum) std::printf("  other rows with the history: %s, not %s\n", qPrintable(roundSum), qPrintable(sum));
+    ok = ok && done && roundSum == sum;
+    Commit(obj, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
+    grownSeconds.push_back(Run(module, done));
+    ok = ok && done;
+    std::printf("  first %.1f ms, recalculation %.1f ms\n", grownFirsts.back(), grownSeconds.back());
+  }
+  const double grownFirst = Median(grownFirsts), grownSecond = Median(grownSeconds);
+  std::printf("%-46s %10.1f ms  %.2f x the month alone%s\n", "calculation with 12 months stored", grownFirst,
+              grownFirst / first, Over(grownFirst > 1.15 * first));
+  std::printf("%-46s %10.1f ms  %.2f x the month alone%s\n", "recalculation with 12 months stored", grownSecond,
+              grownSecond / second, Over(grownSecond > 1.15 * second));
   GlbVarFree();
-  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns;
+  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns && grownFirst <= 1.15 * first;
 }

@@ -10,30 +10,48 @@ SET TERM ^ ;
    paid per case, the main diagnosis (a contract service also without any),
    closed for editing when AEDIT_CLOSED = 1, of the payment type (NULL: none).
    One row per service, diagnosis and oncology record, numbered on from
-   ACASE_BASE in that order; ROWS_CNT is the number of rows. */
+   ACASE_BASE in that order; ROWS_CNT is the number of rows.
+   The two ways in are two branches of a UNION ALL (disjoint: a service in
+   no registry, or in this one), each reached by its own index: the visits
+   of the window by their date (a visit at any time of the window's last day
+   counts), the header's services by their header; so a month costs a month
+   however many months the database holds. */
 CREATE OR ALTER PROCEDURE OSSID_VISSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                              ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
 RETURNS (ROWS_CNT INTEGER)
 AS
+DECLARE T_BEG TIMESTAMP;
+DECLARE T_END TIMESTAMP;
 BEGIN
   ROWS_CNT = 0;
+  T_BEG = CAST(ADT_BEG AS TIMESTAMP);
+  T_END = CAST(DATEADD(1 DAY TO ADT_END) AS TIMESTAMP);
   FOR SELECT S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.USL_ID_OSSID, S.USLTP_ID, S.PRGTP_ID, S.SELR_CD, S.USLGRP_CD,
              S.USL_IS_TELE, S.PRSSLONC_ID, S.PRS_CD, S.VIS_DT
-        FROM (SELECT DISTINCT U.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID, G.SELR_CD,
-                     G.USLGRP_CD, G.USL_IS_TELE, O.PRSSLONC_ID, V.PRS_CD, CAST(V.VIS_DT AS DATE) AS VIS_DT
-                FROM VISITUSL U
-                INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
-                LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = U.PRSSL_ID)
-                LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = U.VISUSL_ID)
-                LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID)
-                LEFT OUTER JOIN USL_OSSID G ON (G.USL_CD = U.USL_CD)
-               WHERE (((CAST(V.VIS_DT AS DATE) BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1)
-                       AND (U.OSSIDHD_ID IS NULL)) OR ((U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))))
-                 AND (V.LPU_ID = :ALPU_ID) AND (U.VISUSL_IN_OSSID = 1) AND (U.VISUSL_ID_PAR IS NULL)
+        FROM (SELECT DISTINCT K.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID, G.SELR_CD,
+                     G.USLGRP_CD, G.USL_IS_TELE, O.PRSSLONC_ID, K.PRS_CD, CAST(K.VIS_DT AS DATE) AS VIS_DT
+                FROM (SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.VISUSL_IN_OSSID, U.VISUSL_ID_PAR,
+                             U.VISUSL_EDIT_CLOSED, U.TPP_CD, V.PRS_CD, V.VIS_DT
+                        FROM VISITMED V
+                        INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD)
+                       WHERE (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END) AND (V.LPU_ID + 0 = :ALPU_ID)
+                         AND (U.OSSIDHD_ID + 0 IS NULL) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1)
+                      UNION ALL
+                      SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.VISUSL_IN_OSSID, U.VISUSL_ID_PAR,
+                             U.VISUSL_EDIT_CLOSED, U.TPP_CD, V.PRS_CD, V.VIS_DT
+                        FROM VISITUSL U
+                        INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
+                       WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))
+                         AND (V.LPU_ID + 0 = :ALPU_ID)) K
+                LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)
+                LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = K.VISUSL_ID)
+                LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = K.VISUSL_ID)
+                LEFT OUTER JOIN USL_OSSID G ON (G.USL_CD = K.USL_CD)
+               WHERE (K.VISUSL_IN_OSSID = 1) AND (K.VISUSL_ID_PAR IS NULL)
                  AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
-                 AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (U.CNTRCTANNX_ID IS NOT NULL)))
-                 AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
-                 AND (U.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)) S
+                 AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (K.CNTRCTANNX_ID IS NOT NULL)))
+                 AND ((:AEDIT_CLOSED = 0) OR (K.VISUSL_EDIT_CLOSED = 1))
+                 AND (K.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)) S
        ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.PRSSLONC_ID
       AS CURSOR C
   DO BEGIN
@@ -52,7 +70,9 @@ END^
    of the institution, closed for editing when AEDIT_CLOSED = 1, of the
    payment type (NULL: none); every service of the case taken into the
    registry. Numbered on from ACASE_BASE by case, the closing service last,
-   then by service; ROWS_CNT is the number of rows. */
+   then by service; ROWS_CNT is the number of rows. The two ways in are
+   branches of a UNION ALL, each by its own index (the case end, the
+   header), as for the visits. */
 CREATE OR ALTER PROCEDURE OSSID_SLSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                             ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
 RETURNS (ROWS_CNT INTEGER)
@@ -62,14 +82,19 @@ BEGIN
   FOR SELECT DISTINCT S.PRSSL_ID, U.VISUSL_ID, COALESCE(U.PRSSL_CLOSED, 0) AS PRSSL_CLOSED, O.PRSSLONC_ID,
              GC.USL_ID_OSSID, GC.USLTP_ID, GC.PRGTP_ID, GC.USLGRP_CD, GU.USL_ID_OSSID AS USL_ID_OSSID_USL,
              S.RGNSELTP_ID
-        FROM PERSSLUCH S
+        FROM (SELECT S.PRSSL_ID, S.USL_CD, S.RGNSELTP_ID, S.LPU_ID, S.PRSSL_USL_PAY, S.PRSSL_EDIT_CLOSED, S.TPP_CD
+                FROM PERSSLUCH S
+               WHERE (S.PRSSL_DT_END BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(S.OSSIDACCTP_ID, 0) <> 1)
+                 AND (S.OSSIDHD_ID + 0 IS NULL)
+              UNION ALL
+              SELECT S.PRSSL_ID, S.USL_CD, S.RGNSELTP_ID, S.LPU_ID, S.PRSSL_USL_PAY, S.PRSSL_EDIT_CLOSED, S.TPP_CD
+                FROM PERSSLUCH S
+               WHERE (S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1))) S
         INNER JOIN VISITUSL U ON (U.PRSSL_ID = S.PRSSL_ID)
         LEFT OUTER JOIN PERSSLONC O ON (O.PRSSL_ID = S.PRSSL_ID)
         LEFT OUTER JOIN USL_OSSID GC ON (GC.USL_CD = S.USL_CD)
         LEFT OUTER JOIN USL_OSSID GU ON (GU.USL_CD = U.USL_CD)
-       WHERE (((S.PRSSL_DT_END BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(S.OSSIDACCTP_ID, 0) <> 1)
-               AND (S.OSSIDHD_ID IS NULL)) OR ((S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1))))
-         AND (S.LPU_ID = :ALPU_ID) AND (S.PRSSL_USL_PAY = 1) AND (U.VISUSL_IN_OSSID = 1)
+       WHERE (S.LPU_ID = :ALPU_ID) AND (S.PRSSL_USL_PAY = 1) AND (U.VISUSL_IN_OSSID = 1)
          AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
          AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
        ORDER BY 1, 3, 2, 4

@@ -487,6 +487,14 @@ void TIBSQL::CheckPrepared() {
   if (!Prepared()) Prepare();
 }
 
+QString TIBSQL::Plan(bool detailed) {
+  CheckPrepared();
+  Native& n = *FNative;
+  const char* plan = n.Statement->getPlan(&n.St, detailed);
+  n.St.Check();
+  return plan ? QString::fromUtf8(plan).trimmed() : QString();
+}
+
 bool TIBSQL::IsSelect() const { return Prepared() && FNative->HasCursor; }
 
 TIBSQLType TIBSQL::SQLType() const {

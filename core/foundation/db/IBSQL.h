@@ -161,6 +161,9 @@ public:
   int RowsAffected() const;                   // of the last run, -1 when unknown
   bool IsSelect() const;                      // opens a cursor when run
   TIBSQLType SQLType() const;                 // after Prepare
+  // The engine's access plan of the prepared statement (detailed: the
+  // explained form); benchmarks print it.
+  QString Plan(bool detailed = false);
 
   int ParamCount() const { return int(FParams.size()); }
   TIBXSQLVAR& Params(int i) { return FParams.at(size_t(i)); }
