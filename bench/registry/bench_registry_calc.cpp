@@ -302,16 +302,27 @@ void FillHistory(TDtMdObj& obj, int months) {
               Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR")));
 }
 
-// The plan of the month's visit selection (the statement inside its
-// procedure) as the engine reports it for a call.
+// The plan of the month's visit selection: the selecting statement of its
+// procedure as stored (the engine reports a procedure call's plan only as the
+// procedure), prepared with the month's values in place of its parameters.
 void PrintSelectionPlan(TDtMdObj& obj) {
   obj.IBTrWrite()->StartTransaction();
+  TIBSQL* src = obj.RunShared(
+      QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'OSSID_VISSEL_FILL'"), {},
+      true);
+  const QString body = src->Fields(0).AsString();
+  src->Close();
+  const qsizetype from = body.indexOf(QLatin1String("FOR SELECT")), to = body.indexOf(QLatin1String("AS CURSOR C"));
+  QString sql = body.mid(from + 4, to - from - 4);
+  const std::pair<const char*, QString> values[] = {
+      {":T_BEG", "TIMESTAMP '2024-03-01 00:00'"}, {":T_END", "TIMESTAMP '2024-04-01 00:00'"},
+      {":AOSSIDHD_ID", QString::number(cVisitMonthHd)}, {":ALPU_ID", QString::number(cLpu)},
+      {":AEDIT_CLOSED", "0"}, {":ATPP_CD", "1"}};
+  for (const auto& [name, value] : values) sql.replace(QLatin1String(name), value);
   TIBSQL q;
   q.SetDatabase(obj.Database());
   q.SetTransaction(obj.IBTrWrite());
-  q.SetSQL(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISSEL_FILL(0, '2024-03-01', '2024-03-31', %1, %2, 0, 1)")
-               .arg(cVisitMonthHd)
-               .arg(cLpu));
+  q.SetSQL(sql);
   q.Prepare();
   std::printf("plan of the visit selection:\n%s\n", qPrintable(q.Plan()));
   q.Unprepare();
@@ -334,6 +345,7 @@ bool BenchCalc(int argc, char** argv) {
                       QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
                                                  "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
   ComputeStatistics(obj);
+  PrintSelectionPlan(obj);
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);
@@ -402,7 +414,6 @@ bool BenchCalc(int argc, char** argv) {
               second / fIns, Over(second > 2.5 * fIns), second / fReq);
   // The same month with eleven months of history before it (twelve in
   // all), in the same run: target 1.15 x the month alone.
-  PrintSelectionPlan(obj);
   FillHistory(obj, 11);
   PrintSelectionPlan(obj);
   std::vector<double> grownFirsts, grownSeconds;

@@ -482,8 +482,9 @@ CREATE TABLE VISITMED (
     CONSTRAINT PK_VISITMED PRIMARY KEY (VISMD_CD)
 );
 CREATE INDEX VISITMED_IND1 ON VISITMED (PRS_CD);
--- A registry calculation reaches the visits of its period by their date.
-CREATE INDEX VISITMED_IND4 ON VISITMED (VIS_DT);
+-- A registry calculation reaches the visits of its institution's period by their date (led by the
+-- institution, so that statements bounding only the date keep their own plans).
+CREATE INDEX VISITMED_IND4 ON VISITMED (LPU_ID, VIS_DT);
 CREATE GENERATOR GEN_VISMD_CD;
 SET TERM ^ ;
 CREATE TRIGGER VISITMED_BI FOR VISITMED ACTIVE BEFORE INSERT POSITION 0 AS

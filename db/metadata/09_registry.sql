@@ -88,9 +88,9 @@ SET TERM ; ^
 ALTER TABLE PERSCURS ADD OSSIDHDITM_ID INTEGER;
 CREATE INDEX PERSCURS_IND5 ON PERSCURS (OSSIDHDITM_ID);
 CREATE INDEX PERSSLUCH_IND5 ON PERSSLUCH (OSSIDHDITM_ID);
--- A registry calculation reaches the cases of its period by their end and those already in its header by
--- the header.
-CREATE INDEX PERSSLUCH_IND6 ON PERSSLUCH (PRSSL_DT_END);
+-- A registry calculation reaches the cases of its institution's period by their end and those already in
+-- its header by the header.
+CREATE INDEX PERSSLUCH_IND6 ON PERSSLUCH (LPU_ID, PRSSL_DT_END);
 CREATE INDEX PERSSLUCH_IND7 ON PERSSLUCH (OSSIDHD_ID);
 
 -- Rounding of registry sums to the given number of decimals, halves away

@@ -125,6 +125,25 @@ TEST_F(OssidVisits, SelectionRules) {
   EXPECT_EQ(counter, 3);
 }
 
+// The window holds whole days: a visit at any time of its first or last day
+// is in it, one a minute before or ten minutes after is not; the services of
+// this header come in whatever their date.
+TEST_F(OssidVisits, TheWindowTakesWholeDaysOfVisits) {
+  const struct {
+    int Id;
+    const char* At;
+    int Hd;
+  } services[] = {{200, "2024-02-29 23:59:00", -1}, {201, "2024-03-01 00:00:00", -1}, {202, "2024-03-31 23:30:00", -1},
+                  {203, "2024-04-01 00:10:00", -1}, {204, "2024-04-01 00:00:00", -1}, {205, "2023-11-30 23:30:00", cHd}};
+  for (const auto& s : services) {
+    Service(s.Id, 1, cDay, s.Hd == cHd ? 1 : 0, s.Hd);
+    Diagnosis(s.Id, QStringLiteral("A%1").arg(s.Id));
+    Fix().Exec(QStringLiteral("UPDATE VISITMED SET VIS_DT = '%1' WHERE VISMD_CD = %2").arg(QLatin1String(s.At)).arg(s.Id));
+  }
+  int counter = 0;
+  EXPECT_EQ(Select(counter), QStringList({"1,201,A201,1", "2,202,A202,1", "3,205,A205,1"}));
+}
+
 // The rows LoadVisits writes, "service,case,columns..." by case, read in its
 // transaction, which is rolled back; the error lines and the result too.
 struct TLoad {
