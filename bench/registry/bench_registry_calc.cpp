@@ -14,6 +14,13 @@
 // 9), item by item as the run does, and the checksums of both forms' rows
 // must be equal; the ratio of the two forms is printed. With "--slice" the
 // month is a tenth as large (10,000 services), for that ratio.
+// The month comes with a price book for every billed service, so the price
+// step does its real work. After the rounds on the month alone, eleven
+// months of history are put before the same month in a second database
+// (the same month's shape, already calculated: 1.2 million visit services
+// in all), its index statistics computed again, and the month is
+// calculated in both in alternate rounds: target 1.15 x the month alone,
+// with the same rows; the plan of the visit selection is printed for both.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -58,6 +65,16 @@ public:
 private:
   QString FLast;
   QElapsedTimer FStep;
+};
+
+// Prints nothing (the alternate rounds print their totals).
+class TQuietProgress : public TOssidProgress {
+public:
+  void AddLogLine(const QString&) override {}
+  void CloseLogLine(const QString&) override {}
+  void SetItemLabel(const QString&) override {}
+  void StepItem() override {}
+  void StepAll() override {}
 };
 
 double Run(TDtMdOssidIB& module, bool& ok) {
@@ -194,6 +211,25 @@ void ClearMonth(TDtMdObj& obj) {
 }
 
 const char* Over(bool over) { return over ? "  (over the target)" : ""; }
+
+// A price book for every billed service of the month: every service of the
+// book USL for every payment type and region type (and none) of the
+// institution from the year's start, the odd ones priced anew from the
+// 15th; a contract price of every service in both annexes. So the price
+// step finds a price for each row (the month without it had over 100,000
+// "no price" lines and an idle step).
+QStringList FullPriceBookSql(int lpuId) {
+  return {QStringLiteral(
+              "INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, LPU_ID) "
+              "SELECT U.USL_CD, T.TPP_CD, R.RGNTP_CD, D.DT, 1, 100 + MOD(U.USL_CD, 50) + IIF(D.DT > DATE '2024-01-01', "
+              "10, 0), 0, %1 FROM USL U CROSS JOIN TYPEPAY T CROSS JOIN (SELECT 1 AS RGNTP_CD FROM RDB$DATABASE "
+              "UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT NULL FROM RDB$DATABASE) R CROSS JOIN (SELECT "
+              "DATE '2024-01-01' AS DT FROM RDB$DATABASE UNION ALL SELECT DATE '2024-03-15' FROM RDB$DATABASE) D "
+              "WHERE (D.DT = DATE '2024-01-01') OR (MOD(U.USL_CD, 2) = 1)")
+              .arg(lpuId),
+          QStringLiteral("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) SELECT A.CNTRCTANNX_ID, "
+                         "U.USL_CD, 50 + MOD(U.USL_CD, 30) FROM CONTRACTANNX A CROSS JOIN USL U")};
+}
 
 // The columns of a table in the catalogue's order.
 QStringList Columns(TDtMdObj& obj, const char* table) {
@@ -340,10 +376,12 @@ bool BenchCalc(int argc, char** argv) {
   };
   const int part = given("--slice") ? 10 : 1;
   const int cServices = 100000 / part, cPatients = 40000 / part, cCases = 3000 / part;
-  FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu) +
-                      QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
-                                                 "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
+  const QStringList monthSql = VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                               CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu) +
+                               FullPriceBookSql(cLpu) +
+                               QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
+                                                          "OSSIDACCTP_ID) VALUES (500, 1, 0)")};
+  FillVisitMonth(obj, monthSql);
   ComputeStatistics(obj);
   PrintSelectionPlan(obj);
   TDtMdOssidIB module(nullptr, &obj);
@@ -413,28 +451,48 @@ bool BenchCalc(int argc, char** argv) {
   std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "recalculation with an account", second,
               second / fIns, Over(second > 2.5 * fIns), second / fReq);
   // The same month with eleven months of history before it (twelve in
-  // all), in the same run: target 1.15 x the month alone.
-  FillHistory(obj, 11);
-  PrintSelectionPlan(obj);
-  std::vector<double> grownFirsts, grownSeconds;
+  // all) in a second database of the same run, the two calculated in
+  // alternate rounds: target 1.15 x the month alone. (The program's one
+  // settings store was read from the first database; the second has the
+  // same settings.)
+  TBenchDatabase grownBench;
+  if (!grownBench.Open(argc, argv)) return false;
+  TDtMdObj grownObj(nullptr, &grownBench.Db);
+  FillVisitMonth(grownObj, monthSql);
+  ComputeStatistics(grownObj);
+  TDtMdOssidIB grownModule(nullptr, &grownObj);
+  TQuietProgress quiet;
+  grownModule.SetProgressWnd(&quiet);
+  module.SetProgressWnd(&quiet);
+  bool done = false;
+  Run(grownModule, done);
+  FillHistory(grownObj, 11);
+  PrintSelectionPlan(grownObj);
+  std::vector<double> aloneFirsts, aloneSeconds, grownFirsts, grownSeconds;
   for (int round = 1; round <= rounds && ok; ++round) {
-    std::printf("round %d with the history\n", round);
-    ClearMonth(obj);
-    bool done = false;
-    grownFirsts.push_back(Run(module, done));
-    const QString roundSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
-    if (roundSum != sum) std::printf("  other rows with the history: %s, not %s\n", qPrintable(roundSum), qPrintable(sum));
-    ok = ok && done && roundSum == sum;
-    Commit(obj, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
-    grownSeconds.push_back(Run(module, done));
-    ok = ok && done;
-    std::printf("  first %.1f ms, recalculation %.1f ms\n", grownFirsts.back(), grownSeconds.back());
+    for (const bool grown : {false, true}) {
+      TDtMdObj& o = grown ? grownObj : obj;
+      TDtMdOssidIB& m = grown ? grownModule : module;
+      ClearMonth(o);
+      (grown ? grownFirsts : aloneFirsts).push_back(Run(m, done));
+      const QString roundSum = OssidItemsChecksum(o, QStringLiteral("1, 2, 3"));
+      if (roundSum != sum) std::printf("  other rows: %s, not %s\n", qPrintable(roundSum), qPrintable(sum));
+      ok = ok && done && roundSum == sum;
+      Commit(o, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
+      (grown ? grownSeconds : aloneSeconds).push_back(Run(m, done));
+      ok = ok && done;
+    }
+    std::printf("round %d: month alone %.1f / %.1f ms, with the history %.1f / %.1f ms (first / recalculation)\n", round,
+                aloneFirsts.back(), aloneSeconds.back(), grownFirsts.back(), grownSeconds.back());
   }
+  const double aloneFirst = Median(aloneFirsts), aloneSecond = Median(aloneSeconds);
   const double grownFirst = Median(grownFirsts), grownSecond = Median(grownSeconds);
+  std::printf("%-46s %10.1f ms\n", "calculation, the month alone", aloneFirst);
   std::printf("%-46s %10.1f ms  %.2f x the month alone%s\n", "calculation with 12 months stored", grownFirst,
-              grownFirst / first, Over(grownFirst > 1.15 * first));
+              grownFirst / aloneFirst, Over(grownFirst > 1.15 * aloneFirst));
+  std::printf("%-46s %10.1f ms\n", "recalculation, the month alone", aloneSecond);
   std::printf("%-46s %10.1f ms  %.2f x the month alone%s\n", "recalculation with 12 months stored", grownSecond,
-              grownSecond / second, Over(grownSecond > 1.15 * second));
+              grownSecond / aloneSecond, Over(grownSecond > 1.15 * aloneSecond));
   GlbVarFree();
-  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns && grownFirst <= 1.15 * first;
+  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns && grownFirst <= 1.15 * aloneFirst;
 }

@@ -218,6 +218,18 @@ QString LeftOutRule(const char* alias, const QString& date) {
                         ":OSSIDHD_ID) AND (%1.OSSIDACCTP_ID = 1)))")
       .arg(QLatin1String(alias), date);
 }
+// The visit services LeftOutRule's dates take, by their two ways in as
+// two branches of a UNION ALL, each by its own index (the institution's
+// visits of the window by their date, a visit at any time of the last day
+// included; the header's services of account kind 1 by the header); the
+// list's other conditions are kept off the indexes ("+ 0"), so that a month
+// reads a month however many the database holds.
+constexpr const char* cLeftOutVisitKeys =
+    "SELECT U.VISUSL_ID FROM VISITMED V INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0) "
+    "WHERE (V.LPU_ID = :LPU_ID) AND (V.VIS_DT >= CAST(:DT_BEG AS DATE)) AND "
+    "(V.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) "
+    "UNION ALL SELECT U.VISUSL_ID FROM VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+    "WHERE (U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND (V.LPU_ID + 0 = :LPU_ID)";
 }  // namespace
 
 void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors) {
@@ -235,10 +247,13 @@ void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors
       {"*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)",
        QStringLiteral("SELECT V.PRS_CD, V.VIS_DT, S.MDPRSSET_DESCR, ") +
            PatientColumns("V.PRS_CD", "V.VIS_DT")
-               .arg(QStringLiteral("VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) LEFT OUTER JOIN "
-                                   "MEDPERSSET S ON (S.MDPRSSET_ID = V.MDPRSSET_ID)")) +
-           QStringLiteral(" WHERE (V.LPU_ID = :LPU_ID) AND (U.PRSSL_ID IS NULL) AND (U.VISUSL_ID_PAR IS NULL) AND ") +
-           LeftOutRule("U", QStringLiteral("CAST(V.VIS_DT AS DATE)")) + QStringLiteral(" ORDER BY V.VIS_DT, U.VISUSL_ID"),
+               .arg(QStringLiteral("(%1) X INNER JOIN VISITUSL U ON (U.VISUSL_ID = X.VISUSL_ID) INNER JOIN VISITMED "
+                                   "V ON (V.VISMD_CD = U.VISMD_CD) LEFT OUTER JOIN MEDPERSSET S ON (S.MDPRSSET_ID = "
+                                   "V.MDPRSSET_ID)")
+                        .arg(QLatin1String(cLeftOutVisitKeys))) +
+           QStringLiteral(" WHERE (U.PRSSL_ID + 0 IS NULL) AND (U.VISUSL_ID_PAR + 0 IS NULL) AND "
+                          "(U.OSSIDHDITM_ID + 0 IS NULL) AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :TPP_CD)") +
+           QStringLiteral(" ORDER BY V.VIS_DT, U.VISUSL_ID"),
        [](int n, const TIBSQL& q) {
          return QStringLiteral("%1 Код: %2 ФИО: %3 Дата: %4 Мед перс: %5")
              .arg(n)

@@ -541,6 +541,35 @@ TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
   EXPECT_TRUE(name.startsWith(QStringLiteral("7, Иванов Петр Ильич, М, 02.05.1980"))) << qPrintable(name);
 }
 
+// The visits left out are those of whole days of the window (a visit at
+// 23:30 of its last day is, one ten minutes after midnight is not) and
+// those of account kind 1 of this header whatever their date, in date order.
+TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
+  Fix().TypePay(1, 1, -1).HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  const struct {
+    int Id;
+    const char* At;
+    int AccTp, Hd;
+  } services[] = {{100, "2024-02-29 23:59:00", 0, -1}, {101, "2024-03-01 00:00:00", 0, -1},
+                  {102, "2024-03-31 23:30:00", 0, -1}, {103, "2024-04-01 00:10:00", 0, -1},
+                  {104, "2023-11-30 10:00:00", 1, cHd}, {105, "2023-11-30 10:00:00", 1, 202311}};
+  for (const auto& v : services)
+    Fix().Visit(v.Id, 7, cLpu, QDate(2024, 3, 1))
+        .VisitService(v.Id, v.Id, 300, 1, v.AccTp, v.Hd)
+        .Exec(QStringLiteral("UPDATE VISITMED SET VIS_DT = '%1' WHERE VISMD_CD = %2").arg(QLatin1String(v.At)).arg(v.Id))
+        // Not taken into the registry, so listed as left out.
+        .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = %1").arg(v.Id));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  const QStringList lines = errors.filter(QRegularExpression(QStringLiteral("^\\d+ Код: 7 ")));
+  QStringList dates;
+  for (const QString& line : lines) dates << line.section(QLatin1Char(' '), 0, 0) + line.right(line.size() - line.indexOf(QStringLiteral("Дата: ")));
+  EXPECT_EQ(dates, (QStringList{"1Дата: 30.11.2023 Мед перс: ", "2Дата: 01.03.2024 Мед перс: ", "3Дата: 31.03.2024 Мед перс: "}))
+      << qPrintable(errors.join('\n'));
+}
+
 // The calculation through the interface object: the dialog runs the checked
 // item, the errors are offered and printed as the message log.
 class OssidCalcIntf : public DbTest {};
