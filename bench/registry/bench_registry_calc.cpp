@@ -382,6 +382,8 @@ bool BenchCalc(int argc, char** argv) {
                                QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
                                                           "OSSIDACCTP_ID) VALUES (500, 1, 0)")};
   FillVisitMonth(obj, monthSql);
+  // The price book is the current institution's.
+  GlbVarGet(&obj)->LpuId = cLpu;
   ComputeStatistics(obj);
   PrintSelectionPlan(obj);
   TDtMdOssidIB module(nullptr, &obj);
