@@ -463,9 +463,11 @@ bool BenchCalc(int argc, char** argv) {
   FillVisitMonth(grownObj, monthSql);
   ComputeStatistics(grownObj);
   TDtMdOssidIB grownModule(nullptr, &grownObj);
+  // The steps' times of both with CORVINA_BENCH_STEPS set, else the totals alone.
   TQuietProgress quiet;
-  grownModule.SetProgressWnd(&quiet);
-  module.SetProgressWnd(&quiet);
+  TOssidProgress* shown = qEnvironmentVariableIsSet("CORVINA_BENCH_STEPS") ? static_cast<TOssidProgress*>(&progress) : &quiet;
+  grownModule.SetProgressWnd(shown);
+  module.SetProgressWnd(shown);
   bool done = false;
   Run(grownModule, done);
   FillHistory(grownObj, 11);
