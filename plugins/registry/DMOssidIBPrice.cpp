@@ -108,9 +108,12 @@ QString ByKey(const QString& rows) {
 }
 
 // A source of a merge kept in OSSID_PRICEKEY (KEY_ID, USL_ID_OSSID,
-// TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) and merged from there: whichever way
-// the server joins the rows with it, the keys are found through an index
-// (a derived table as the source would be evaluated again for every row).
+// TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) and merged from there (a derived
+// table as the source would be evaluated again for every row). The merges
+// match the rows by "R.<key> = B.KEY_ID + 0": the staged keys are read in
+// turn and each finds its rows through the rows' key index; reached the
+// other way, the server would read every registry row of every month for
+// the keys' small table.
 QStringList StageKeys(const QString& source) {
   return {QStringLiteral("DELETE FROM OSSID_PRICEKEY"),
           QStringLiteral("INSERT INTO OSSID_PRICEKEY (KEY_ID, USL_ID_OSSID, TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) %1")
@@ -125,7 +128,7 @@ QStringList Staged(const QString& source, const QString& merge) {
 // source B.
 QStringList MergeBook(const QString& rows, const QString& keys, const char* key, const char* date, const QString& set) {
   return Staged(BookPrices(keys),
-                QStringLiteral("(R.%1 = B.KEY_ID) AND %2 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
+                QStringLiteral("(R.%1 = B.KEY_ID + 0) AND %2 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
                                "(R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND (R.RGNTP_CD IS NOT DISTINCT FROM "
                                "B.RGNTP_CD)%3 WHEN MATCHED THEN UPDATE SET %4")
                     .arg(QLatin1String(key), ByKey(rows),
@@ -281,7 +284,7 @@ QList<TPriceStmt> PriceSteps() {
                             "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, "
                             "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID")
                  .arg(part),
-             QStringLiteral("(R.PRSSL_ID = B.KEY_ID) AND %1 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
+             QStringLiteral("(R.PRSSL_ID = B.KEY_ID + 0) AND %1 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
                             "R.PRSCS_PRICE = B.PRICE")
                  .arg(ByKey(inCase))),
       kKind3 | kDetail);
