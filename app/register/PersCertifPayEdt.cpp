@@ -386,13 +386,13 @@ void TfrmPersCertifPayEdt::SelectRepres() {
   FillControls();
 }
 
+// A new certificate to be numbered is stored first and takes its number at the end of the save.
 bool TfrmPersCertifPayEdt::SaveCertif() {
+  const bool numbering = gGlbVar && gGlbVar->IsCalcPrscertifpayNmb &&
+                         FPersCertifPay->DataSetState() == dssInsert && FPersCertifPay->Nmb() == -1;
   try {
     TWriteScope trans(DtMdObj->IBTrWrite());
-    const bool numbered = !(gGlbVar && gGlbVar->IsCalcPrscertifpayNmb) ||
-                          FPersCertifPay->DataSetState() != dssInsert || FPersCertifPay->Nmb() != -1 ||
-                          FPersCertifPay->TakeNextNmb();
-    if (numbered && FPersCertifPay->Post(nullptr)) {
+    if (FPersCertifPay->Post(nullptr) && (!numbering || FPersCertifPay->StoreNextNmb())) {
       trans.Commit();
       return true;
     }
@@ -401,6 +401,7 @@ bool TfrmPersCertifPayEdt::SaveCertif() {
   } catch (const std::exception& e) {
     ShowErrorMsg(ExceptionMessage(e));
   }
+  if (numbering) FPersCertifPay->SetNmb(-1);  // the rolled-back number was never kept
   return false;
 }
 

@@ -383,7 +383,7 @@ private:
     }
     try {
       TWriteScope trans(FObj->IBTrWrite());
-      if (c.TakeNextNmb() && c.Post(nullptr)) {
+      if (c.Post(nullptr) && c.StoreNextNmb()) {
         trans.Commit();
         Write(QStringLiteral("certif %1 %2 %3 %4").arg(c.Id()).arg(op.nsecsElapsed() / 1e6).arg(c.Nmb()).arg(prs));
         return;

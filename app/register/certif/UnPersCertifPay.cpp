@@ -152,6 +152,26 @@ bool TPersCertifPay::TakeNextNmb() {
   return true;
 }
 
+bool TPersCertifPay::StoreNextNmb() {
+  if (!TakeNextNmb()) return false;
+  QString sql;
+  GetFindSql(sql);
+  if (!Exists(sql)) return false;
+  if (FFound) {
+    FLastError = QStringLiteral("Справка с таким номером уже существует!");
+    return false;
+  }
+  try {
+    FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCERTIFPAY SET PRSCRTFP_NMB = :NMB WHERE PRSCRTFP_ID = :ID"),
+                        {{"NMB", FNmb}, {"ID", FId}}, true)
+        ->Close();
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
 bool TPersCertifPay::DoDelete() {
   FLastError.clear();
   try {

@@ -61,6 +61,10 @@ public:
   // the certificate date, in the running write transaction: a number
   // released on that date first. False with the numbering's text.
   bool TakeNextNmb();
+  // The stored new certificate takes the counter's next number, written into its row (inside the
+  // open write transaction, at the end of its save: the counter's row stays locked only for the commit);
+  // a certificate already holding that number refuses it.
+  bool StoreNextNmb();
   // Fills the candidate list with the payment lines of one service kind
   // made between 1 January of the reporting year and the certificate date
   // under the patient's contracts (with the representative, or without any).

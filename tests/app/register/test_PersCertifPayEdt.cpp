@@ -6,12 +6,16 @@
 // refused save.
 #include "CertifWinFixture.h"
 
+#include "AppProc.h"
 #include "DataSet.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersCertifPayEdt.h"
 #include "PersRepres.h"
 #include "PrmPersCertifPayItm.h"
 #include "Screenshot.h"
+#include "ServerPair.h"
 #include "UnPersCertifPay.h"
 #include "UnPerson.h"
 
@@ -336,6 +340,46 @@ TEST_F(CertifEdtTest, OkSavesANumberedCertificateWithItsChosenLines) {
             "11 0 0.00 1500.00 3 5");
   EXPECT_EQ(Stored(), "300/1/2");
   EXPECT_EQ(ValueCommitted("SELECT DNMB_VAL_LAST FROM DOCNMB").toInt(), 11);
+}
+
+// Two workstations on a server: a new certificate is numbered at the end of its save, so while the save
+// writes its row another workstation draws the next number of the same counter at once, and the
+// certificate takes the one after.
+class CertifEdtServerTest : public CertifEdtTest {
+protected:
+  void SetUp() override {
+    CertifEdtTest::SetUp();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
+  }
+  void TearDown() override {
+    Pair.Stop();
+    CertifEdtTest::TearDown();
+  }
+  TServerPair Pair;
+};
+
+TEST_F(CertifEdtServerTest, ANewCertificateLocksItsCounterOnlyAtTheEndOfItsSave) {
+  gGlbVar->IsCalcPrscertifpayNmb = true;
+  int meanwhile = 0;
+  QString err;
+  TIBSQL::SetExecObserver([&](const TIBSQL& s) {
+    if (meanwhile != 0 || !s.SQL().startsWith(QStringLiteral("INSERT INTO PERSCERTIFPAY "))) return;
+    meanwhile = -2;  // the draw below runs statements too
+    TIBTransaction* tr = Pair.ObjB()->IBTrWrite();
+    tr->StartTransaction();
+    meanwhile = GetNextDocNmb(5, 3, tr, err, QDate(2024, 3, 5));
+    tr->Commit();
+  });
+  const int result = Ins(-1, 0, [](TEdt* f) {
+    Fill(f, "10.00", "7701");
+    f->btnOk->click();
+  });
+  TIBSQL::SetExecObserver({});
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join('|').toStdString();
+  ASSERT_EQ(meanwhile, 11) << err.toStdString();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT PRSCRTFP_NMB FROM PERSCERTIFPAY WHERE PRSCRTFP_ID = %1").arg(NewId)).toInt(),
+            12);
 }
 
 TEST_F(CertifEdtTest, OkRefusesAndStaysOpenWritingNothing) {
