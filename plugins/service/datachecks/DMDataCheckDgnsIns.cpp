@@ -533,6 +533,6 @@ void TDtMdDataCheckIB::Check2_14(QStringList& lines, const QDate&, const QDate&)
     clDSTmp->Close();
   } catch (const std::exception& e) {
     // This check reports its own failure and lets the run go on.
-    ShowExceptionMsg(this, &e, QString());
+    ShowCheckError(e, false);
   }
 }

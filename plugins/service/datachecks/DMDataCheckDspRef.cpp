@@ -177,7 +177,7 @@ void TDtMdDataCheckIB::Check14_3(const QString&, QStringList& lines, const QDate
         bindGoal);
   } catch (const std::exception& e) {
     // This check reports its own failure and lets the run go on.
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -226,7 +226,7 @@ void TDtMdDataCheckIB::Check15_1(QStringList& lines) {
           periods.clear();
         });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -262,7 +262,7 @@ void TDtMdDataCheckIB::Check15_2(QStringList& lines) {
           periods.clear();
         });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -293,6 +293,6 @@ void TDtMdDataCheckIB::Check15_3(QStringList& lines) {
           ages.clear();
         });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }

@@ -15,13 +15,22 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ParallelReads.h"
+#include "DTools2Err.h"
 #include "Indic.h"
 #include "PlugInPrm.h"
 #include "StrList.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "WaitCursor.h"
 
+#include <QApplication>
+
+#include <chrono>
+#include <climits>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -174,11 +183,19 @@ TDtMdDataCheckIB::~TDtMdDataCheckIB() { delete AppProc; }
 
 const std::vector<TDataCheckRow>& TDtMdDataCheckIB::BuiltChecks() { return cDataCheckTable; }
 
+bool TDtMdDataCheckIB::RunsInWorker(int grp, int det) {
+  // Questions, corrections, the progress window's cancel, model objects.
+  static const std::set<std::pair<int, int>> cHere = {{8, 14}, {8, 15},  {8, 16},  {8, 25}, {8, 26}, {8, 28},
+                                                      {10, 13}, {12, 3}, {12, 9}, {13, 4}, {14, 3}};
+  return !cHere.contains({grp, det});
+}
+
 bool TDtMdDataCheckIB::ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrLst, QStringList& lines) {
   DtBeg = PrmToDate(reportPrm->DtBeg);
   DtEnd = PrmToDate(reportPrm->DtEnd);
   DoctIdSet = QString(reportPrm->DoctIdSet.Get()).left(4096);
   CorrData = reportPrm->CorrDataChecked;
+  LastWorkers = 0;
   int grp = -1, det = -1;
   bool ok = false;
   {
@@ -194,28 +211,59 @@ bool TDtMdDataCheckIB::ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrL
       indic->SetMaxValue(n);
       indic->show();
       indic->repaint();
+      std::vector<std::unique_ptr<TRunItem>> items;
       for (int i = 0; i < checkErrLst->Count(); ++i) {
         const TCheckErrGrp* g = checkErrLst->Grp(i);
-        grp = g->Nmb;
         for (int j = 0; j < g->Count(); ++j) {
           const TCheckErrDet* d = g->Det(j);
           if (!d->Checked) continue;
-          det = d->Nmb;
-          indic->SetStatusText(QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(grp).arg(det).arg(n));
+          auto item = std::make_unique<TRunItem>();
+          item->Grp = g->Nmb;
+          item->Det = d->Nmb;
+          item->Index = int(items.size());
           for (const TDataCheckRow& row : Checks)
-            if (row.Grp == grp && row.Det == det) {
-              if (!RunCheck(row, lines)) throw Exception(LastErrMsg);
+            if (row.Grp == item->Grp && row.Det == item->Det) {
+              item->Row = &row;
               break;
             }
+          items.push_back(std::move(item));
+        }
+      }
+      const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+      const int workers = ParallelWorkers > 0 ? std::min(ParallelWorkers, cores) : cores;
+      if (workers < 2 || SqlLog || !RunParallel(items, workers, n))
+        for (auto& item : items) {
+          grp = item->Grp;
+          det = item->Det;
+          indic->SetStatusText(QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(grp).arg(det).arg(n));
+          RunItem(*item);
+          item->Done = true;
+          if (item->Failed) break;
           indic->StepIt();
           indic->repaint();
         }
+      // The lines in catalogue order, up to the first failure.
+      for (auto& item : items) {
+        grp = item->Grp;
+        det = item->Det;
+        for (const auto& [shown, viaHandler] : item->Shown) {
+          try {
+            std::rethrow_exception(shown);
+          } catch (const std::exception& e) {
+            if (viaHandler) AppHandleException(this, e);
+            else ShowExceptionMsg(this, &e, QString());
+          }
+        }
+        lines << item->Lines;
+        if (item->Failed) throw Exception(item->Error);
       }
       ok = true;
     } catch (const std::exception& e) {
       LastErrMsg = QStringLiteral("Проверка: %1.%2 (%3)").arg(grp).arg(det).arg(ExceptionMessage(e));
     }
     // The cleanup runs whatever happened.
+    FCancel = nullptr;
+    FKeepShown = false;
     for (TIBQuery* q : {IBqryPersFIO, IBqryDoct}) {
       try {
         q->Close();
@@ -227,6 +275,116 @@ bool TDtMdDataCheckIB::ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrL
     Indic = nullptr;
   }
   return ok;
+}
+
+void TDtMdDataCheckIB::RunItem(TRunItem& item) {
+  FShown.clear();
+  LastErrMsg.clear();
+  try {
+    if (item.Row && !RunCheck(*item.Row, item.Lines)) {
+      item.Failed = true;
+      item.Error = LastErrMsg;
+    }
+  } catch (const std::exception& e) {
+    item.Failed = true;
+    item.Error = ExceptionMessage(e);
+  }
+  item.Shown = std::exchange(FShown, {});
+}
+
+bool TDtMdDataCheckIB::RunParallel(std::vector<std::unique_ptr<TRunItem>>& items, int workers, int checked) {
+  QString name;
+  QStringList params;
+  if (!TParallelReads::Target(DtMdObj->Database(), name, params)) return false;
+  std::vector<TRunItem*> pool, here;
+  for (auto& item : items) (item->Row && RunsInWorker(item->Grp, item->Det) ? pool : here).push_back(item.get());
+  if (pool.empty()) return false;
+  workers = std::min(workers, int(pool.size()));
+  GlbVarGet(DtMdObj);  // the settings the checks read, made here before any worker reads them
+  std::atomic<size_t> next{0};
+  std::atomic<int> firstFailed{INT_MAX}, ended{0};
+  std::atomic<bool> cancel{false};
+  const auto failedAt = [&](const TRunItem& item) {
+    int seen = firstFailed.load();
+    while (item.Index < seen && !firstFailed.compare_exchange_weak(seen, item.Index)) {
+    }
+  };
+  const auto take = [&](TDtMdDataCheckIB& dm) {
+    for (size_t k; (k = next++) < pool.size();) {
+      TRunItem& item = *pool[k];
+      if (item.Index < firstFailed.load()) dm.RunItem(item);
+      if (item.Failed) failedAt(item);
+      item.Done = true;
+    }
+  };
+  int started = 0;
+  {
+    TParallelReads reads(DtMdObj->Database(), name, params, workers);
+    for (; started < workers; ++started) {
+      try {
+        reads.StartSnapshot([&](TIBDatabase& db, TIBTransaction&) {
+          struct TEnd {
+            std::atomic<int>& N;
+            ~TEnd() { ++N; }
+          } end{ended};
+          TDtMdObj obj(nullptr, &db);
+          TDtMdDataCheckIB dm(nullptr, &obj);
+          dm.Checks = Checks;
+          dm.DtBeg = DtBeg;
+          dm.DtEnd = DtEnd;
+          dm.DoctIdSet = DoctIdSet;
+          dm.CorrData = CorrData;
+          dm.FDoctIdList = FDoctIdList;
+          dm.FKeepShown = true;
+          dm.FCancel = &cancel;
+          dm.IBqryDoct->Prepare();
+          dm.IBqryPersFIO->Prepare();
+          take(dm);
+        });
+      } catch (const std::exception&) {
+        if (started == 0) return false;  // no attachment: the run goes on here alone
+        break;
+      }
+    }
+    LastWorkers = started;
+    FCancel = &cancel;
+    FKeepShown = true;  // every check's errors shown after the run, in catalogue order
+    int stepped = 0;
+    // The window counts the finished checks and names the first one not finished.
+    const auto progress = [&] {
+      QApplication::processEvents();
+      if (Indic->Cancelled) cancel = true;
+      int done = 0;
+      const TRunItem* first = nullptr;
+      for (auto& item : items) {
+        if (item->Done) ++done;
+        else if (!first) first = item.get();
+      }
+      if (first)
+        Indic->SetStatusText(
+            QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(first->Grp).arg(first->Det).arg(checked));
+      for (; stepped < done; ++stepped) Indic->StepIt();
+    };
+    for (TRunItem* item : here) {
+      progress();
+      if (item->Index < firstFailed.load()) RunItem(*item);
+      if (item->Failed) failedAt(*item);
+      item->Done = true;
+    }
+    while (ended.load() < started) {
+      progress();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    try {
+      reads.Wait();
+    } catch (const std::exception&) {
+      // A worker that could not start leaves its checks to this thread.
+    }
+    progress();
+  }
+  take(*this);  // what no worker took
+  FKeepShown = false;
+  return true;
 }
 
 bool TDtMdDataCheckIB::RunCheck(const TDataCheckRow& row, QStringList& lines) {
@@ -277,7 +435,16 @@ void TDtMdDataCheckIB::EachRow(const QString& sql, const std::function<void(TIBQ
       }
     }
   } closer{q};
-  for (q->First(); !q->Eof(); q->Next()) row(q);
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (FCancel && FCancel->load()) throw Exception(QString::fromUtf8(cDataCheckCancelText));
+    row(q);
+  }
+}
+
+void TDtMdDataCheckIB::ShowCheckError(const std::exception& e, bool viaHandler) {
+  if (FKeepShown) FShown.emplace_back(std::current_exception(), viaHandler);
+  else if (viaHandler) AppHandleException(this, e);
+  else ShowExceptionMsg(this, &e, QString());
 }
 
 QString TDtMdDataCheckIB::PersFIO(int prsCd) {

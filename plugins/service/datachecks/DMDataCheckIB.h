@@ -10,11 +10,24 @@
 // without a row does nothing (the check groups add their rows). The helpers
 // below carry the contract every check keeps: the doctor condition, the
 // period literals, the section header added once and the numbered name line.
+//
+// The independent checks run at the same time, each worker a module of its
+// own on an attachment of its own (TParallelReads, the connection's own
+// parameters), as many workers as the machine has cores up to
+// ParallelWorkers; the checks that write, ask, correct, use the progress
+// window or the shared model objects run in the calling thread meanwhile.
+// Every check writes its own lines; they are joined in catalogue order, so
+// the list reads as a run of one check after the other. The errors a check
+// shows and goes on after are then shown after the run, in catalogue order.
+// A run recording its statements (SqlLog) runs in the calling thread alone.
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -41,6 +54,9 @@ using TCheckPeriodBool = bool (TDtMdDataCheckIB::*)(QStringList& lines, const QD
 using TCheckMethod =
     std::variant<TCheckPeriodDoct, TCheckPeriod, TCheckDtBeg, TCheckNoPeriod, TCheckCorrData, TCheckPeriodBool>;
 
+// What a cancelled run ends with.
+inline constexpr const char* cDataCheckCancelText = "Принудительная отмена процесса.";
+
 struct TDataCheckRow {
   qint16 Grp;
   qint16 Det;
@@ -63,6 +79,14 @@ public:
   // The checks' dispatch table (the module's copy of the built checks).
   static const std::vector<TDataCheckRow>& BuiltChecks();
   std::vector<TDataCheckRow> Checks;
+  // Whether the check may run in a worker: it reads through the module's own
+  // queries only (no question, correction, progress window or model object).
+  static bool RunsInWorker(int grp, int det);
+  // The most workers of a run (the machine's cores when below 1); 1 runs
+  // every check in the calling thread, one after the other.
+  int ParallelWorkers = 0;
+  // The workers of the last run (0: it ran in the calling thread alone).
+  int LastWorkers = 0;
 
   // ---- the contract helpers of the checks -----------------------------
   // " AND (<alias>.DOCT_ID IN (ids))" for the doctor filter of the run
@@ -101,6 +125,10 @@ public:
   std::vector<std::pair<QString, std::function<void(TIBQuery*)>>>* SqlLog = nullptr;
   // "Surname Name Patronymic" valid today.
   QString PersFIO(int prsCd);
+  // A check's error after which it goes on, shown at once through the host's
+  // handler (viaHandler) or as an exception message; while workers run it is
+  // kept and shown after the run. Called inside the catch block of e.
+  void ShowCheckError(const std::exception& e, bool viaHandler);
   // The second step of the main-medical-service checks (8.25, 10.13): sql
   // gives the services of withOper whose operation is not allowed for their
   // service (VISUSL_ID, OPER_CD, PRS_CD, VIS_DT, MDPRSSET_DESCR, USL_CD_EXT);
@@ -276,5 +304,25 @@ public:
 private:
   // Calls the method of the row with its shape's parameters; false from a Boolean check.
   bool RunCheck(const TDataCheckRow& row, QStringList& lines);
+  // One selected check of a run and what it found.
+  struct TRunItem {
+    const TDataCheckRow* Row = nullptr;  // null: a pair without a row
+    int Grp = 0, Det = 0;
+    QStringList Lines;
+    QString Error;  // the failure's text
+    std::vector<std::pair<std::exception_ptr, bool>> Shown;  // a worker's errors to show
+    int Index = 0;  // in catalogue order
+    bool Failed = false;
+    std::atomic<bool> Done{false};
+  };
+  // Runs the item here; its failure becomes its Error.
+  void RunItem(TRunItem& item);
+  // Runs the items with workers beside the calling thread; false when no
+  // worker could attach (nothing run then).
+  bool RunParallel(std::vector<std::unique_ptr<TRunItem>>& items, int workers, int checked);
   QString FDoctIdList;  // the doctor filter as checked ids, empty for all
+  // Set while checks run in workers: the errors are kept to be shown after the run.
+  bool FKeepShown = false;
+  std::vector<std::pair<std::exception_ptr, bool>> FShown;
+  const std::atomic<bool>* FCancel = nullptr;
 };

@@ -199,7 +199,7 @@ void TDtMdDataCheckIB::Check12_5(QStringList& lines) {
               det->Close();
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -324,7 +324,7 @@ void TDtMdDataCheckIB::Check12_6(QStringList& lines, const QDate&, const QDate&)
               lines << QStringLiteral("%1 Код: %2 ФИО: %3").arg(++nmb).arg(prsDocInt(q, "PRS_CD")).arg(prsDocFioSexBirth(q));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -382,7 +382,7 @@ void TDtMdDataCheckIB::Check12_10(QStringList& lines) {
                            .arg(prsDocInt(q, "PRSDSP_CNT"));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -516,7 +516,7 @@ void TDtMdDataCheckIB::Check12_7(QStringList& lines) {
                            .arg(prsDocFioSexBirth(q), snils, reason);
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -537,7 +537,7 @@ void TDtMdDataCheckIB::Check12_8(QStringList& lines) {
                            .arg(prsDocFioSexBirth(q), prsDocDt(q, "PRSUCH_DT_BEG_MAX"));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -556,7 +556,7 @@ void TDtMdDataCheckIB::Check12_11(QStringList& lines) {
                            .arg(prsDocInt(q, "PRS_CNT"));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -611,7 +611,7 @@ void TDtMdDataCheckIB::Check12_9(bool corrData, QStringList& lines) {
     QString errText;
     if (!CorrScStOverlaps(list, lines, errText)) throw Exception(errText);
   } catch (const std::exception& e) {
-    ShowExceptionMsg(this, &e, QString());
+    ShowCheckError(e, false);
   }
 }
 

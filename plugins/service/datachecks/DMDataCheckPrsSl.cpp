@@ -343,13 +343,9 @@ void TDtMdDataCheckIB::Check8_13(const QString&, QStringList& lines, const QDate
 
 // ---- 8.14 to 8.16: long walks in memory, with the cancel button ----------------
 
-namespace {
-const char* const cPrsSlCancelText = "Принудительная отмена процесса.";
-}  // namespace
-
 void TDtMdDataCheckIB::CheckCancelled() {
   QApplication::processEvents();
-  if (Indic && Indic->Cancelled) throw Exception(QString::fromUtf8(cPrsSlCancelText));
+  if (Indic && Indic->Cancelled) throw Exception(QString::fromUtf8(cDataCheckCancelText));
 }
 
 namespace {

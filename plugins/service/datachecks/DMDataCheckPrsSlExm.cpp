@@ -116,7 +116,7 @@ void TDtMdDataCheckIB::Check8_10(QStringList& lines, const QDate&, const QDate&)
                                 prsSlExmDt(q, "PRSSCST_DT_BEG"), prsSlExmDt(q, "PRSSCST_DT_END"));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -142,7 +142,7 @@ void TDtMdDataCheckIB::Check8_20(QStringList& lines, const QDate&, const QDate&)
                            .arg(prsSlExmInt(q, "DSCH_CNT"));
             });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -173,7 +173,7 @@ void TDtMdDataCheckIB::Check8_21(QStringList& lines, const QDate&, const QDate&)
           q->ParamByName(QStringLiteral("Exam2")).SetAsString(QLatin1String(c.Exam2));
         });
   } catch (const std::exception& e) {
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -391,7 +391,7 @@ void TDtMdDataCheckIB::Check8_25(const QString&, QStringList& lines, const QDate
             << found;
   } catch (const std::exception& e) {
     // The gathered lines are dropped; the run goes on.
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 
@@ -428,7 +428,7 @@ void TDtMdDataCheckIB::Check8_26(const QString&, QStringList& lines, const QDate
             << found;
   } catch (const std::exception& e) {
     // The gathered lines are dropped; the run goes on.
-    ShowExceptionMsg(this, &e, QString());
+    ShowCheckError(e, false);
   }
 }
 

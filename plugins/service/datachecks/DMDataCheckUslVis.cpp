@@ -729,7 +729,7 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
             << found;
   } catch (const std::exception& e) {
     // The lines found so far are dropped; the run goes on.
-    AppHandleException(this, e);
+    ShowCheckError(e, true);
   }
 }
 

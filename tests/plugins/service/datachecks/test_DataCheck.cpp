@@ -191,6 +191,7 @@ protected:
     });
     DtMdObj = std::make_unique<TDtMdObj>(nullptr, Db());
     Dm = std::make_unique<TTestDataCheck>(nullptr, DtMdObj.get());
+    Dm->ParallelWorkers = 1;  // the stand-in checks are this object's own
     using T = TTestDataCheck;
     Dm->Checks = {{1, 1, static_cast<TCheckPeriodDoct>(&T::DoctPeriod)},
                   {2, 1, static_cast<TCheckPeriod>(&T::Period)},
@@ -354,6 +355,7 @@ TEST_F(DataCheckSlots, RunSaysNothingFoundOrPrintsTheLines) {
     ini.UpdateFile();
   }
   Obj->DtMdDataCheckIB = std::make_unique<TTestDataCheck>(nullptr, Obj->DtMdObj.get());
+  Obj->DtMdDataCheckIB->ParallelWorkers = 1;  // the stand-in checks are this object's own
   using T = TTestDataCheck;
   Obj->DtMdDataCheckIB->Checks = {{1, 1, static_cast<TCheckPeriodDoct>(&T::DoctPeriod)},
                                   {2, 3, static_cast<TCheckPeriod>(&T::Raise)}};

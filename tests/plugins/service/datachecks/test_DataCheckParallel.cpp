@@ -1,0 +1,106 @@
+// The whole data check with its checks on parallel attachments: on a year of
+// generated records with planted hits (the benchmark's generator, a few
+// thousand patients), the lines and the failure are those of the run of one
+// check after the other, and "Отмена" ends the run of every worker.
+#include "BenchPatients.h"
+#include "BenchPrsDoc.h"
+#include "BenchVisits.h"
+#include "CheckErr.h"
+#include "DMDataCheckIB.h"
+#include "DMObj.h"
+#include "DTools2Date.h"
+#include "Indic.h"
+#include "MsgRecorder.h"
+#include "PrintQString.h"
+#include "ServiceTest.h"
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int cPatients = 3000;
+
+class DataCheckParallel : public ServiceTest {
+protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    Obj = std::make_unique<TDtMdObj>(nullptr, Db());
+    FillBenchPatients(*Obj, cPatients, true);
+    FillBenchVisits(*Obj, cPatients, 2024);
+    FillBenchCheckRefs(*Obj, cPatients, 2024);
+    FillBenchUslVisRefs(*Obj, cPatients, 2024);
+    FillBenchPrsDocRefs(*Obj, cPatients);
+    TGlbVar* glb = GlbVarGet(Obj.get());  // the settings of the generated records
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    glb->UslgrpCdStac = 1;
+    glb->UslgrpCdDaystac = 1;
+    glb->UslgrpCdAmbul = 1;
+    glb->DschCdFirstSet = QStringLiteral("1, 3");
+    glb->ScstIdWorking = 1;
+    glb->LpuCd = QStringLiteral("720001");
+    Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, Obj.get());
+    Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+    Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+    Prm.DoctIdSet.Set("-1");
+    Cat.SetAllChecked(true);
+  }
+  void TearDown() override {
+    Dm.reset();
+    GlbVarFree();
+    Obj.reset();
+    ServiceTest::TearDown();
+  }
+  // The run with at most workers workers; its lines, or its failure after them.
+  QStringList Run(int workers) {
+    Dm->ParallelWorkers = workers;
+    QStringList lines;
+    if (!Dm->ExecChecks(&Prm, &Cat, lines)) lines << QStringLiteral("failed: ") + Dm->LastErrMsg;
+    return lines;
+  }
+
+  std::unique_ptr<TDtMdObj> Obj;
+  std::unique_ptr<TDtMdDataCheckIB> Dm;
+  TCheckErrLst Cat;
+};
+
+TEST_F(DataCheckParallel, TheLinesAreThoseOfTheRunOfOneCheckAfterTheOther) {
+  MsgRecorder boxes;
+  const QStringList one = Run(1);
+  EXPECT_EQ(Dm->LastWorkers, 0);
+  const QStringList shownOne = boxes.Texts();
+  ASSERT_GT(one.size(), 200);
+  ASSERT_FALSE(one.last().startsWith("failed: ")) << one.last().toStdString();
+  boxes.Clear();
+  const QStringList four = Run(4);
+  EXPECT_GE(Dm->LastWorkers, 2);
+  EXPECT_EQ(four, one);
+  EXPECT_EQ(boxes.Texts(), shownOne);
+  // A failing check ends both runs alike: the lines before it, then its failure.
+  GlbVarGet(Obj.get())->DschCdFirstSet = QStringLiteral("1, x");  // 11.1 refuses a malformed setting
+  const QStringList failedOne = Run(1);
+  ASSERT_TRUE(failedOne.last().startsWith("failed: Проверка: 11.1 (")) << failedOne.last().toStdString();
+  EXPECT_EQ(Run(4), failedOne);
+}
+
+TEST_F(DataCheckParallel, CancelEndsEveryWorkerAtItsNextRow) {
+  const QStringList all = Run(1);
+  // "Отмена" pressed as soon as the window first processes events.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* indic = qobject_cast<TfrmIndic*>(w)) indic->btnCancel->click();
+  });
+  QStringList lines;
+  Dm->ParallelWorkers = 4;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.endsWith("(Принудительная отмена процесса.)")) << Dm->LastErrMsg.toStdString();
+  EXPECT_GE(Dm->LastWorkers, 2);
+  ASSERT_LT(lines.size(), all.size());
+  EXPECT_EQ(lines, all.mid(0, lines.size()));
+}
+
+}  // namespace
