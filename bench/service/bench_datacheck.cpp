@@ -13,6 +13,11 @@
 // within 3 x). With BENCH_DETAIL set in the environment, also each check of
 // groups 8-14 on its own; with BENCH_GROUPS ("5,8,9"), only
 // those groups.
+// First of the built checks, the whole run (all checks selected, their
+// workers on as many attachments as the machine has cores) against the
+// longest group run alone, one check after the other (target: within
+// 1.25 x), its lines compared with those of the groups run one after the
+// other; with BENCH_WHOLE set, only this stage.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
@@ -33,6 +38,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -387,6 +393,7 @@ int main(int argc, char** argv) {
   FillBenchPrsDocRefs(d, patients);
   std::printf("fill: %d patients with a year of records in %.1f s\n", patients, fill.nsecsElapsed() / 1e9);
   TBenchDataCheck dm(nullptr, &d);
+  dm.ParallelWorkers = 1;  // every stage but the whole run: one check after the other
   TGlbVar* glb = GlbVarGet(&d);  // the payment types and service groups of the generated records
   glb->TppCdOms = 1;
   glb->TppCdBudget = 2;
@@ -430,6 +437,51 @@ int main(int argc, char** argv) {
       for (int j = 0; j < cat.Grp(i)->Count(); ++j)
         cat.Grp(i)->Det(j)->Checked = on(cat.Grp(i)->Nmb, cat.Grp(i)->Det(j)->Nmb);
   };
+  {
+    // The whole run against the longest group alone, and its lines against the groups' in catalogue order.
+    std::vector<double> whole, longest;
+    int longestGrp = 0, workers = 0;
+    bool same = true;
+    qsizetype lineCount = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QStringList groupsLines;
+      double top = 0;
+      for (int i = 0; i < cat.Count(); ++i) {
+        const int g = cat.Grp(i)->Nmb;
+        select([g](int gg, int) { return gg == g; });
+        QElapsedTimer t;
+        t.start();
+        if (!dm.ExecChecks(&prm, &cat, groupsLines)) std::printf("group %d failed: %s\n", g, qPrintable(dm.LastErrMsg));
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms > top) {
+          top = ms;
+          longestGrp = g;
+        }
+      }
+      select([](int, int) { return true; });
+      dm.ParallelWorkers = 0;
+      QStringList lines;
+      QElapsedTimer t;
+      t.start();
+      if (!dm.ExecChecks(&prm, &cat, lines)) std::printf("whole run failed: %s\n", qPrintable(dm.LastErrMsg));
+      whole.push_back(t.nsecsElapsed() / 1e6);
+      workers = dm.LastWorkers;
+      dm.ParallelWorkers = 1;
+      longest.push_back(top);
+      same = same && lines == groupsLines;
+      lineCount = lines.size();
+      std::printf("round %d: whole run %.0f ms (%d workers, %lld lines), longest group %d alone %.0f ms\n", r + 1,
+                  whole.back(), workers, (long long)lineCount, longestGrp, top);
+    }
+    const double a = Median(whole), b = Median(longest);
+    std::printf("bench_datacheck: the whole run of all checks on %u cores\n", std::thread::hardware_concurrency());
+    std::printf("  whole run (median)                 %8.0f ms (%d workers)\n", a, workers);
+    std::printf("  longest group alone (median)       %8.0f ms (group %d)\n", b, longestGrp);
+    std::printf("  ratio                              %8.2f x (target: within 1.25 x)\n", b > 0 ? a / b : 0.0);
+    std::printf("  lines                              %8lld, %s the groups' run one after the other\n",
+                (long long)lineCount, same ? "identical to" : "DIFFERENT from");
+    if (qEnvironmentVariableIsSet("BENCH_WHOLE")) return same ? 0 : 1;
+  }
   auto measure = [&](const char* title, double target, const std::function<bool(int, int)>& on,
                      const QStringList& setBased) {
     select(on);
