@@ -439,13 +439,13 @@ int main(int argc, char** argv) {
   };
   {
     // The whole run against the longest group alone, and its lines against the groups' in catalogue order.
-    std::vector<double> whole, longest;
+    std::vector<double> whole, longest, oneByOne;
     int longestGrp = 0, workers = 0;
     bool same = true;
     qsizetype lineCount = 0;
     for (int r = 0; r < rounds; ++r) {
       QStringList groupsLines;
-      double top = 0;
+      double top = 0, sum = 0;
       for (int i = 0; i < cat.Count(); ++i) {
         const int g = cat.Grp(i)->Nmb;
         select([g](int gg, int) { return gg == g; });
@@ -453,6 +453,7 @@ int main(int argc, char** argv) {
         t.start();
         if (!dm.ExecChecks(&prm, &cat, groupsLines)) std::printf("group %d failed: %s\n", g, qPrintable(dm.LastErrMsg));
         const double ms = t.nsecsElapsed() / 1e6;
+        sum += ms;
         if (ms > top) {
           top = ms;
           longestGrp = g;
@@ -468,6 +469,7 @@ int main(int argc, char** argv) {
       workers = dm.LastWorkers;
       dm.ParallelWorkers = 1;
       longest.push_back(top);
+      oneByOne.push_back(sum);
       same = same && lines == groupsLines;
       lineCount = lines.size();
       std::printf("round %d: whole run %.0f ms (%d workers, %lld lines), longest group %d alone %.0f ms\n", r + 1,
@@ -478,6 +480,7 @@ int main(int argc, char** argv) {
     std::printf("  whole run (median)                 %8.0f ms (%d workers)\n", a, workers);
     std::printf("  longest group alone (median)       %8.0f ms (group %d)\n", b, longestGrp);
     std::printf("  ratio                              %8.2f x (target: within 1.25 x)\n", b > 0 ? a / b : 0.0);
+    std::printf("  groups one after the other (median) %7.0f ms\n", Median(oneByOne));
     std::printf("  lines                              %8lld, %s the groups' run one after the other\n",
                 (long long)lineCount, same ? "identical to" : "DIFFERENT from");
     if (qEnvironmentVariableIsSet("BENCH_WHOLE")) return same ? 0 : 1;

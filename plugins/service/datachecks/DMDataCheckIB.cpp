@@ -26,6 +26,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -365,8 +366,22 @@ bool TDtMdDataCheckIB::RunParallel(std::vector<std::unique_ptr<TRunItem>>& items
             QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(first->Grp).arg(first->Det).arg(checked));
       for (; stepped < done; ++stepped) Indic->StepIt();
     };
+    const auto earlierDone = [&](const TRunItem* item) {
+      for (auto& other : items)
+        if (other->Index < item->Index && !other->Done) return false;
+      return true;
+    };
+    // A correction (12.9 with the correction flag) runs last here: it writes only when every earlier
+    // check ended well, as in the run one after the other.
+    std::stable_partition(here.begin(), here.end(),
+                          [this](const TRunItem* item) { return !(CorrData && item->Grp == 12 && item->Det == 9); });
     for (TRunItem* item : here) {
       progress();
+      if (CorrData && item->Grp == 12 && item->Det == 9)
+        while (!earlierDone(item)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          progress();
+        }
       if (item->Index < firstFailed.load()) RunItem(*item);
       if (item->Failed) failedAt(*item);
       item->Done = true;

@@ -76,7 +76,9 @@ public:
   static bool UslSpcOccurAllowed2122(const QString& uslCdExt, const TStringList& spcOccurCds);
   static bool UslSpcOccurAllowed1620(const QString& uslCdExt, const TStringList& spcOccurCds);
 
-  // The checks' dispatch table (the module's copy of the built checks).
+  // The checks' dispatch table (the module's copy of the built checks). The
+  // workers run its rows on modules of this class: a subclass's own checks
+  // run with ParallelWorkers 1.
   static const std::vector<TDataCheckRow>& BuiltChecks();
   std::vector<TDataCheckRow> Checks;
   // Whether the check may run in a worker: it reads through the module's own

@@ -11,6 +11,7 @@
 #include "DMDataCheckIB.h"
 #include "DMFileDBF.h"
 #include "DMInitDB.h"
+#include "IniFile.h"
 #include "DMLoadDBFToFDB.h"
 #include "DMLoadDBFToFDBExt.h"
 #include "DMLoadXMLToFDB.h"
@@ -262,6 +263,9 @@ bool TServiceIntfObj::RunDataCheck() {
     QElapsedTimer timer;
     timer.start();
     CheckErrLst->LoadCheckedFromIni(prm.DataCheckIniSection.Get(), prm.DataCheckIniFileName.Get());
+    // The most checks at the same time (the machine's cores when absent or below 1).
+    DtMdDataCheckIB->ParallelWorkers =
+        TIniFile(prm.DataCheckIniFileName.Get()).ReadInteger(prm.DataCheckIniSection.Get(), QStringLiteral("Workers"), 0);
     if (!DtMdDataCheckIB->ExecChecks(ReportPrm, CheckErrLst.get(), lines)) {
       ShowErrorMsg(DtMdDataCheckIB->LastErrMsg);
       return false;

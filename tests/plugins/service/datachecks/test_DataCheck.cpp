@@ -352,10 +352,10 @@ TEST_F(DataCheckSlots, RunSaysNothingFoundOrPrintsTheLines) {
     TIniFile ini(Dir.filePath("PRIVDTCH.INI"));
     ini.WriteInteger("DataCheck", "CheckErrNmb_01_01", 1);
     ini.WriteInteger("DataCheck", "CheckErrNmb_02_03", 0);
+    ini.WriteInteger("DataCheck", "Workers", 1);  // the stand-in checks are this object's own: one after the other
     ini.UpdateFile();
   }
   Obj->DtMdDataCheckIB = std::make_unique<TTestDataCheck>(nullptr, Obj->DtMdObj.get());
-  Obj->DtMdDataCheckIB->ParallelWorkers = 1;  // the stand-in checks are this object's own
   using T = TTestDataCheck;
   Obj->DtMdDataCheckIB->Checks = {{1, 1, static_cast<TCheckPeriodDoct>(&T::DoctPeriod)},
                                   {2, 3, static_cast<TCheckPeriod>(&T::Raise)}};

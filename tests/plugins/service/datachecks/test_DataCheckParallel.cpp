@@ -85,6 +85,11 @@ TEST_F(DataCheckParallel, TheLinesAreThoseOfTheRunOfOneCheckAfterTheOther) {
   const QStringList failedOne = Run(1);
   ASSERT_TRUE(failedOne.last().startsWith("failed: Проверка: 11.1 (")) << failedOne.last().toStdString();
   EXPECT_EQ(Run(4), failedOne);
+  // The correction waits for the earlier checks: after 11.1's failure 12.9 neither asks nor corrects.
+  Prm.CorrDataChecked = true;
+  boxes.Clear();
+  EXPECT_EQ(Run(4), failedOne);
+  EXPECT_TRUE(boxes.Texts().filter("12.9").isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(DataCheckParallel, CancelEndsEveryWorkerAtItsNextRow) {
