@@ -238,7 +238,12 @@ private:
   void SetupRecords();
   void SetupLinks();
   void SetupSearch();
-  void BuildSearchParts();
+  // Fills SearchJoins, SearchWhere and SearchParams; patientConds gets the
+  // conditions on the patient row alone.
+  void BuildSearchParts(struct TSqlConds& patientConds);
+  void AddPatientConds(struct TSqlConds& conds);
+  bool AllByCurrentName();
+  void OpenSearch(const TSqlParams& params);
   static QString SearchUchJoin();
   void CoursesSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void VisitsSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);

@@ -154,13 +154,44 @@ QString TDtMdPers::SearchUchJoin() {
              : QString();
 }
 
-void TDtMdPers::BuildSearchParts() {
+// The conditions on the patient alone, whatever the name records.
+void TDtMdPers::AddPatientConds(TSqlConds& conds) {
   const TPrivVar& pv = *gPrivVar;
-  TSqlConds conds;
   if (!IsAnonimEnabled()) conds.Text += QStringLiteral(" AND (COALESCE(Prs.PRS_ANONIM, 0) = 0)");  // unflagged rows of old data too
   if (pv.PrsChildOnlyChecked) conds.Text += QStringLiteral(" AND (CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) < 18)");
   if (pv.PrsDtEndExcludeChecked)
     conds.Text += QStringLiteral(" AND (PrsUch.PRSUCH_DT_END IS NULL) AND (Prs.PRS_DT_DEATH IS NULL)");
+}
+
+// Every patient by the name record in force on the work date, and that record
+// is each patient's latest one (no record is dated after the work date, no
+// patient has two records of his latest date): the copy of the latest record
+// on PERSON then gives the rows, and its index their order.
+bool TDtMdPers::AllByCurrentName() {
+  const TPrivVar& pv = *gPrivVar;
+  if (pv.PrsHistChecked) return false;
+  if (pv.PrsSearchMode == 0) {
+    if (!SqlValueBlank(pv.PrsSurname) || !SqlValueBlank(pv.PrsName) || !SqlValueBlank(pv.PrsPatronymic)) return false;
+  } else if (pv.PrsSearchMode >= 1 && pv.PrsSearchMode <= 4) {
+    return false;
+  }
+  TIBQuery* q = Qry->IBqryRead1();
+  q->Close();
+  // The expression of index PERSON_CUR_LATER: two records of one latest date
+  // count as a record after any work date.
+  q->SetSQL(QStringLiteral("SELECT IIF(EXISTS (SELECT 1 FROM PERSON WHERE IIF(PRS_CUR_CNT > 1, DATE '9999-12-31', "
+                           "PRS_CUR_DT_UPDATE) > :DT_WORK), 0, 1) FROM RDB$DATABASE"));
+  BindSqlParams(q, {{QStringLiteral("DT_WORK"), pv.DtWork}});
+  q->Open();
+  const bool fast = q->Field(0)->AsInteger() == 1;
+  q->Close();
+  return fast;
+}
+
+void TDtMdPers::BuildSearchParts(TSqlConds& patientConds) {
+  const TPrivVar& pv = *gPrivVar;
+  AddPatientConds(patientConds);
+  TSqlConds conds = patientConds;
   if (pv.PrsHistChecked) {
     SearchJoins = QStringLiteral("LEFT OUTER JOIN PERSHIST PrsHist ON (PrsHist.PRS_ID = Prs.PRS_CD) ");
   } else {
@@ -201,13 +232,37 @@ void TDtMdPers::BuildSearchParts() {
   SearchParams = conds.Params;
 }
 
+void TDtMdPers::OpenSearch(const TSqlParams& params) {
+  IBqryPers->Close();
+  IBqryPers->SetSQL(SqlText);
+  BindSqlParams(IBqryPers, params);
+  IBqryPers->Prepare();
+  IBqryPers->Open();
+}
+
 bool TDtMdPers::BuildSearchSql() {
   TWaitCursor wait;
   LastErrMsg.clear();
   SearchWhere.clear();
   try {
     if (!gPrivVar) throw Exception(QStringLiteral("Не загружены личные настройки пользователя!"));
-    BuildSearchParts();
+    TSqlConds patientConds;
+    BuildSearchParts(patientConds);
+    if (AllByCurrentName()) {
+      // PERSON leads (every join a left one, so the engine keeps it first) and
+      // is walked by PERSON_CUR_NAME in the list's order: the first rows come
+      // without a sort of every patient. One name record a patient (no two of
+      // his latest date), so the rows need no DISTINCT.
+      const TSqlConds& conds = patientConds;
+      SqlText = QStringLiteral("SELECT ") + PersListCols() +
+                QStringLiteral(" FROM PERSON Prs LEFT OUTER JOIN PERSHIST PrsHist ON (PrsHist.PRS_ID = Prs.PRS_CD AND "
+                               "PrsHist.PRS_DT_UPDATE = Prs.PRS_CUR_DT_UPDATE) ") +
+                QLatin1String(cPersListJoins) + QStringLiteral("WHERE (PrsHist.PRSHIST_ID IS NOT NULL)") + conds.Text +
+                QStringLiteral(" ORDER BY Prs.PRS_CUR_SURNAME_UP, Prs.PRS_CUR_NAME_UP, Prs.PRS_CUR_PATRONYMIC_UP, "
+                               "Prs.PRS_DT_BITH");
+      OpenSearch(conds.Params);
+      return true;
+    }
     // The rows found and their order come from the patient and name-record
     // keys alone (every other column of a row follows from these two: the
     // joins are by primary key and the procedures give one row a patient);
@@ -223,11 +278,7 @@ bool TDtMdPers::BuildSearchSql() {
                              "LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Srch.SRCH_PRS_CD) "
                              "LEFT OUTER JOIN PERSHIST PrsHist ON (PrsHist.PRSHIST_ID = Srch.SRCH_PRSHIST_ID) ") +
               QLatin1String(cPersListJoins);
-    IBqryPers->Close();
-    IBqryPers->SetSQL(SqlText);
-    BindSqlParams(IBqryPers, SearchParams);
-    IBqryPers->Prepare();
-    IBqryPers->Open();
+    OpenSearch(SearchParams);
     return true;
   } catch (const std::exception& e) {
     LastErrMsg = ExceptionMessage(e);

@@ -4,7 +4,9 @@
 // through TObjModelLst.LoadAll (one key query, then one SELECT per patient)
 // and the set-based TPersonLst.LoadAll, against one raw query of the same
 // rows; prints the median times and ratios, the peak memory of each load
-// and the bytes each loaded patient costs.
+// and the bytes each loaded patient costs. Last, the cost of keeping the
+// copy of the latest name record on PERSON: the same saves each way with its
+// two triggers active and inactive, in alternating rounds.
 // Argument: the reference script (found by itself when not given).
 #include "BenchDb.h"
 #include "BenchMem.h"
@@ -130,6 +132,39 @@ double LoadSetBased(TDtMdObj* d, int& count) {
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+void SetCopyTriggers(TIBDatabase& db, bool active) {
+  const char* state = active ? "ACTIVE" : "INACTIVE";
+  BenchFill(db, {QStringLiteral("ALTER TRIGGER PERSHIST_AIUD_CUR %1").arg(QLatin1String(state)),
+                 QStringLiteral("ALTER TRIGGER PERSON_AI_CUR %1").arg(QLatin1String(state))});
+}
+
+// The saves of both ways with the copy kept (its triggers active) against the
+// same saves without it, rows beyond those of the rounds above.
+void BenchCopyCost(TDtMdObj* d, TIBDatabase& db) {
+  std::vector<double> model[2], plain[2], modelRatio, plainRatio;
+  int from = 100000;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const bool kept : {round % 2 == 0, round % 2 != 0}) {
+      if (d->IBTrRead()->InTransaction()) d->IBTrRead()->Commit();
+      SetCopyTriggers(db, kept);
+      model[kept].push_back(SaveThroughModel(d, from));
+      plain[kept].push_back(SaveSetBased(db, from + kRowsPerRound));
+      from += 2 * kRowsPerRound;
+    }
+    modelRatio.push_back(Ratio(model[1].back(), model[0].back()));
+    plainRatio.push_back(Ratio(plain[1].back(), plain[0].back()));
+  }
+  SetCopyTriggers(db, true);
+  std::printf("copy of the latest name record kept / not kept, %d patients a round, medians of %d rounds:\n"
+              "  TPerson.Post %.0f / %.0f ms, ratio %.2f (rounds", kRowsPerRound, kRounds, Median(model[1]),
+              Median(model[0]), Median(modelRatio));
+  for (double r : modelRatio) std::printf(" %.2f", r);
+  std::printf(")\n  prepared inserts %.0f / %.0f ms, ratio %.2f (rounds", Median(plain[1]), Median(plain[0]),
+              Median(plainRatio));
+  for (double r : plainRatio) std::printf(" %.2f", r);
+  std::printf(")\n");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +205,6 @@ int main(int argc, char** argv) {
               "(median of %d rounds), peak %ld MB, %.0f bytes a patient; same result: %s\n",
               lastList.Count, Median(list), Median(raw), nRaw, Median(loadRatio), kRounds, lastList.PeakKb / 1024,
               lastList.GrowthKb * 1024.0 / std::max(1, lastList.Count), perItemLines == setLines ? "yes" : "NO");
+  BenchCopyCost(&dtMdObj, db);
   return 0;
 }

@@ -1,7 +1,8 @@
 // Measures the patient register search on 300,000 patients, each with a
 // policy and a district: a three-letter surname prefix opened (its first
 // packet of rows) and fetched whole, its count, and the all-patients search
-// to its first 100 rows beside the same statement run raw, and the quick patient
+// to its first 100 rows beside the same statement run raw and the general
+// way (every key sorted first: same rows, same order), with its plan, and the quick patient
 // search of the same run and one plain statement of the prefix's rows
 // without the procedure joins, and the name search of the patient lookup
 // dialog (every name record). Then the population of one district of
@@ -18,6 +19,7 @@
 #include "DMUch.h"
 #include "ClientDataSet.h"
 #include "UnGlbVar.h"
+#include "DTools2Msg.h"
 #include "DataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -194,6 +196,11 @@ void BenchPopulation(TDtMdObj& obj, TIBDatabase& db) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A message the program would show goes to the output; the run goes on.
+  SetMsgHandler([](TMsgKind, const QString&, const QString& text) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return true;
+  });
   const int patients = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 300000;
   TBenchDatabase bench;
   if (!bench.Open(argc > 1 ? argc - 1 : argc, argc > 1 ? argv + 1 : argv)) return 1;
@@ -330,8 +337,46 @@ int main(int argc, char** argv) {
   }
   std::printf("%-44s %d of %d rows\n", "all patients: rows out of the list's order", OutOfOrder(dm.IBqryPers),
               dm.IBqryPers->FetchedCount());
+  {
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(obj.IBTrRead());
+    q.SetSQL(allSql);
+    q.Prepare();
+    std::printf("all patients, plan:\n%s\n", qPrintable(q.Plan()));
+  }
+  // The general way: every patient's key and name in force on the work date
+  // sorted, then the first 100 (the list's rows, in its order).
+  std::vector<double> general;
+  QList<QPair<int, int>> generalKeys, walkKeys;
+  for (int round = 0; round < 3; ++round) {
+    t.restart();
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(obj.IBTrRead());
+    q.SetSQL(QStringLiteral("SELECT DISTINCT Prs.PRS_CD, PrsHist.PRSHIST_ID, PrsHist.PRS_SURNAME_UP, PrsHist.PRS_NAME_UP, "
+                            "PrsHist.PRS_PATRONYMIC_UP, Prs.PRS_DT_BITH FROM PERSON Prs ") +
+             dm.SearchJoins + QStringLiteral("WHERE (1 = 1) ") + dm.SearchWhere +
+             QStringLiteral(" ORDER BY 3, 4, 5, 6"));
+    for (int i = 0; i < q.ParamCount(); ++i) q.Params(i).SetAsVariant(gPrivVar->DtWork);  // DT_WORK only
+    q.ExecQuery();
+    generalKeys.clear();
+    for (; !q.Eof() && generalKeys.size() < 100; q.Next())
+      generalKeys << qMakePair(q.FieldByName(QStringLiteral("PRS_CD")).AsInteger(),
+                               q.FieldByName(QStringLiteral("PRSHIST_ID")).AsInteger());
+    q.Close();
+    general.push_back(Ms(t));
+  }
+  int c = 0;
+  for (dm.IBqryPers->First(); !dm.IBqryPers->Eof() && c < 100; dm.IBqryPers->Next(), ++c)
+    walkKeys << qMakePair(dm.IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(),
+                          dm.IBqryPers->FieldByName(QStringLiteral("PRSHIST_ID"))->AsInteger());
+  std::printf("%-44s %s\n", "all patients: first 100 as the general way's", walkKeys == generalKeys ? "yes" : "NO");
   std::printf("%-44s median %7.1f ms (%6d rows)\n", "raw statement, all patients, first 100", Median(raw), rawRows);
+  std::printf("%-44s median %7.1f ms (%6lld rows)\n", "general way (keys sorted), first 100", Median(general),
+              static_cast<long long>(generalKeys.size()));
   Print("BuildSearchSql, all patients, first 100", Median(all), 100, Median(raw), "raw statement");
+  Print("", Median(all), 100, Median(general), "general way");
   Print("", Median(all), 100, quick, "FindPrsLst");
   BenchPopulation(obj, db);
   return 0;

@@ -459,6 +459,82 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The patient's latest name record (the latest update date; PRS_CUR_CNT the
+-- records of that date) copied onto PERSON, so that the register list of all
+-- patients walks PERSON_CUR_NAME in its own order instead of sorting every row.
+-- Kept by the triggers below on every write of a name record; the section is
+-- whole as an update script too: its last block fills the copy of a database
+-- that held patients before it.
+ALTER TABLE PERSON ADD PRS_CUR_SURNAME_UP VARCHAR(40), ADD PRS_CUR_NAME_UP VARCHAR(40),
+  ADD PRS_CUR_PATRONYMIC_UP VARCHAR(40), ADD PRS_CUR_DT_UPDATE DATE, ADD PRS_CUR_CNT INTEGER;
+CREATE INDEX PERSON_CUR_NAME ON PERSON (PRS_CUR_SURNAME_UP, PRS_CUR_NAME_UP, PRS_CUR_PATRONYMIC_UP, PRS_DT_BITH);
+-- The list asks whether any patient's latest record is dated after the work
+-- date or shares its date with another (then counted as of the last date):
+-- one index answers both.
+CREATE INDEX PERSON_CUR_LATER ON PERSON COMPUTED BY (IIF(PRS_CUR_CNT > 1, DATE '9999-12-31', PRS_CUR_DT_UPDATE));
+SET TERM ^ ;
+-- The patient's records are read by PRS_ID alone (a few rows), whatever the
+-- statistics of the other indexes of PERSHIST.
+CREATE PROCEDURE PERSON_CUR_NAME_SET (APRS_ID INTEGER) AS
+DECLARE VARIABLE DT DATE;
+DECLARE VARIABLE CNT INTEGER = 0;
+DECLARE VARIABLE ID INTEGER;
+DECLARE VARIABLE SN VARCHAR(40);
+DECLARE VARIABLE NM VARCHAR(40);
+DECLARE VARIABLE PT VARCHAR(40);
+DECLARE VARIABLE R_DT DATE;
+DECLARE VARIABLE R_ID INTEGER;
+DECLARE VARIABLE R_SN VARCHAR(40);
+DECLARE VARIABLE R_NM VARCHAR(40);
+DECLARE VARIABLE R_PT VARCHAR(40);
+BEGIN
+  IF (APRS_ID IS NULL) THEN EXIT;
+  FOR SELECT PRS_DT_UPDATE, PRSHIST_ID, PRS_SURNAME_UP, PRS_NAME_UP, PRS_PATRONYMIC_UP FROM PERSHIST
+      WHERE PRS_ID = :APRS_ID INTO :R_DT, :R_ID, :R_SN, :R_NM, :R_PT DO
+  BEGIN
+    IF (R_DT IS NOT NULL) THEN
+    BEGIN
+      IF (DT IS NULL OR R_DT > DT) THEN
+      BEGIN
+        DT = R_DT; CNT = 0; ID = NULL;
+      END
+      IF (R_DT = DT) THEN
+      BEGIN
+        CNT = CNT + 1;
+        -- of two records of one date, the later written one
+        IF (ID IS NULL OR R_ID > ID) THEN
+        BEGIN
+          ID = R_ID; SN = R_SN; NM = R_NM; PT = R_PT;
+        END
+      END
+    END
+  END
+  -- Unchanged copies are not rewritten (a record's other columns, a second save).
+  UPDATE PERSON SET PRS_CUR_SURNAME_UP = :SN, PRS_CUR_NAME_UP = :NM, PRS_CUR_PATRONYMIC_UP = :PT,
+    PRS_CUR_DT_UPDATE = :DT, PRS_CUR_CNT = :CNT
+  WHERE PRS_CD = :APRS_ID AND (PRS_CUR_DT_UPDATE IS DISTINCT FROM :DT OR PRS_CUR_CNT IS DISTINCT FROM :CNT OR
+    PRS_CUR_SURNAME_UP IS DISTINCT FROM :SN OR PRS_CUR_NAME_UP IS DISTINCT FROM :NM OR
+    PRS_CUR_PATRONYMIC_UP IS DISTINCT FROM :PT);
+END^
+CREATE TRIGGER PERSHIST_AIUD_CUR FOR PERSHIST ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
+BEGIN
+  IF (NOT DELETING) THEN EXECUTE PROCEDURE PERSON_CUR_NAME_SET(NEW.PRS_ID);
+  IF (NOT INSERTING) THEN
+    IF (NOT UPDATING OR OLD.PRS_ID IS DISTINCT FROM NEW.PRS_ID) THEN EXECUTE PROCEDURE PERSON_CUR_NAME_SET(OLD.PRS_ID);
+END^
+-- A patient stored after his name records (a load) takes them too.
+CREATE TRIGGER PERSON_AI_CUR FOR PERSON ACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM PERSHIST WHERE PRS_ID = NEW.PRS_CD)) THEN EXECUTE PROCEDURE PERSON_CUR_NAME_SET(NEW.PRS_CD);
+END^
+-- The patients stored before the copy existed (none in a new database).
+EXECUTE BLOCK AS
+DECLARE VARIABLE ID INTEGER;
+BEGIN
+  FOR SELECT DISTINCT PRS_ID FROM PERSHIST WHERE PRS_ID IS NOT NULL INTO :ID DO EXECUTE PROCEDURE PERSON_CUR_NAME_SET(:ID);
+END^
+SET TERM ; ^
+
 -- Age in full years of a birth date on a date (NULL when either is NULL).
 SET TERM ^ ;
 CREATE FUNCTION CALCVISAGE (DT_BITH DATE, DT DATE) RETURNS INTEGER AS

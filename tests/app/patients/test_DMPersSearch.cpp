@@ -6,6 +6,7 @@
 #include "DMPers.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "PrsSearchConds.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -75,13 +76,22 @@ protected:
   }
   // The last search as "SELECT DISTINCT" of the list's columns over the
   // patients with all their joins, ordered by the names and the birth date.
+  // The list's statement is either the sorted keys joined to the columns or
+  // the walk of the patients in the order of their latest name.
   QStringList WholeRowsSearch() {
     const QString& sql = Dm->SqlText;
     const QString colsEnd = QStringLiteral(" FROM (SELECT DISTINCT "), keysJoined = QStringLiteral("Srch.SRCH_PRSHIST_ID) ");
-    const int cols = int(sql.indexOf(colsEnd)), joins = int(sql.indexOf(keysJoined));
-    EXPECT_TRUE(sql.startsWith(QLatin1String("SELECT ")) && cols > 0 && joins > cols) << sql.toStdString();
+    const QString walkCols = QStringLiteral(" FROM PERSON Prs LEFT OUTER JOIN PERSHIST PrsHist ON ("),
+                  walkJoined = QStringLiteral("Prs.PRS_CUR_DT_UPDATE) "), walkWhere = QStringLiteral("WHERE (PrsHist.");
+    const bool walk = sql.contains(walkJoined);
+    const int cols = int(sql.indexOf(walk ? walkCols : colsEnd));
+    const int joins = walk ? int(sql.indexOf(walkJoined)) + int(walkJoined.size())
+                           : int(sql.indexOf(keysJoined)) + int(keysJoined.size());
+    const int joinsEnd = walk ? int(sql.indexOf(walkWhere)) : int(sql.size());
+    EXPECT_TRUE(sql.startsWith(QLatin1String("SELECT ")) && cols > 0 && joins > cols && joinsEnd >= joins)
+        << sql.toStdString();
     const QString whole = QStringLiteral("SELECT DISTINCT ") + sql.mid(7, cols - 7) + QStringLiteral(" FROM PERSON Prs ") +
-                          Dm->SearchJoins + sql.mid(joins + keysJoined.size()) + QStringLiteral("WHERE (1 = 1) ") +
+                          Dm->SearchJoins + sql.mid(joins, joinsEnd - joins) + QStringLiteral("WHERE (1 = 1) ") +
                           Dm->SearchWhere +
                           QStringLiteral(" ORDER BY PrsHist.PRS_SURNAME_UP, PrsHist.PRS_NAME_UP, PrsHist.PRS_PATRONYMIC_UP, "
                                          "Prs.PRS_DT_BITH");
@@ -95,6 +105,24 @@ protected:
     for (q.First(); !q.Eof(); q.Next()) rows << RowText(&q);
     q.Close();
     return rows;
+  }
+  // A case of a table: the user's right to anonymous patients, the name
+  // search with every input blank and every option off.
+  void StartCase(const char* anonim) {
+    ExecCommitted({QStringLiteral("UPDATE USGRANT SET ANONIM_ENABLED = %1").arg(QLatin1String(anonim))});
+    TPrivVar& p = *gPrivVar;
+    p.PrsSearchMode = 0;
+    p.PrsSurname = p.PrsName = p.PrsPatronymic = QString();
+    p.PrsChildOnlyChecked = p.PrsDtEndExcludeChecked = p.PrsHistChecked = false;
+  }
+  // The engine's plan of the list's statement.
+  QString ListPlan() {
+    TIBSQL q;
+    q.SetDatabase(Db());
+    q.SetTransaction(Dm->IBqryPers->Transaction());
+    q.SetSQL(Dm->SqlText);
+    q.Prepare();
+    return q.Plan();
   }
 };
 
@@ -134,12 +162,8 @@ TEST_F(DMPersSearchTest, SearchCasesListAndCountTheSameRows) {
   gGlbVar->UseDispUch = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    ExecCommitted({QStringLiteral("UPDATE USGRANT SET ANONIM_ENABLED = %1").arg(QLatin1String(c.Anonim))});
-    TPrivVar& p = *gPrivVar;
-    p.PrsSearchMode = 0;
-    p.PrsSurname = p.PrsName = p.PrsPatronymic = QString();
-    p.PrsChildOnlyChecked = p.PrsDtEndExcludeChecked = p.PrsHistChecked = false;
-    c.Set(p);
+    StartCase(c.Anonim);
+    c.Set(*gPrivVar);
     EXPECT_EQ(Found(), c.Expected);
     EXPECT_FALSE(Dm->SqlText.contains(QLatin1Char('\''))) << "a value in the text: " << Dm->SqlText.toStdString();
   }
@@ -180,4 +204,47 @@ TEST_F(DMPersSearchTest, AFailingOpenKeepsTheServersTextAndLeavesTheListClosed) 
   EXPECT_FALSE(Dm->LastErrMsg.isEmpty());
   EXPECT_FALSE(Dm->IBqryPers->Active());
   EXPECT_FALSE(Dm->IBqryPersIns->Active());
+}
+
+// All patients by their names in force on the work date, when that name is
+// each patient's latest: the patients are walked in the list's order by the
+// index over the copy of the latest name record, not sorted. The rows and
+// their order stay those of the whole search; a name record dated after the
+// work date or two records of a patient's latest date take the general way.
+TEST_F(DMPersSearchTest, AllPatientsWalkTheIndexOfTheLatestNameInTheListsOrder) {
+  const struct {
+    const char* Name;
+    std::function<void(TPrivVar&)> Set;
+    const char* Anonim;
+    QList<int> Expected;
+    bool Walk;
+  } cases[] = {
+      {"blank names, the later name of 300 in force", [](TPrivVar&) {}, "NULL", {100, 200, 300}, true},
+      {"kind \"Все\"", [](TPrivVar& p) { p.PrsSearchMode = 5; }, "NULL", {100, 200, 300}, true},
+      {"anonymous shown", [](TPrivVar&) {}, "1", {400, 100, 200, 300}, true},
+      {"children only", [](TPrivVar& p) { p.PrsChildOnlyChecked = true; }, "NULL", {300}, true},
+      {"attached and alive", [](TPrivVar& p) { p.PrsDtEndExcludeChecked = true; }, "NULL", {100}, true},
+      {"a name record after the work date",
+       [](TPrivVar& p) { p.DtWork = QDate(2024, 6, 1); }, "NULL", {100, 200, 300}, false},
+      {"a prefix", [](TPrivVar& p) { p.PrsSurname = "Сид"; }, "NULL", {300}, false},
+      {"every name record", [](TPrivVar& p) { p.PrsHistChecked = true; }, "NULL", {100, 200, 300, 300}, false},
+  };
+  gGlbVar->UseDispUch = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    StartCase(c.Anonim);
+    gPrivVar->DtWork = QDate(2025, 6, 1);
+    c.Set(*gPrivVar);
+    EXPECT_EQ(Found(), c.Expected);
+    const QString plan = ListPlan();
+    EXPECT_EQ(plan.contains(QLatin1String("PRS ORDER PERSON_CUR_NAME")) && !plan.contains(QLatin1String("SORT")), c.Walk)
+        << plan.toStdString();
+  }
+  // A second record of 300's latest date: both are listed, each by its name.
+  ExecCommitted({"INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (300, 'Абрамова', 'Ольга', 'Ж', '01.01.2025')"});
+  StartCase("NULL");
+  gPrivVar->DtWork = QDate(2025, 6, 1);
+  EXPECT_EQ(Found(), (QList<int>{300, 100, 200, 300}));
+  EXPECT_FALSE(ListPlan().contains(QLatin1String("ORDER PERSON_CUR_NAME")));
 }

@@ -1,8 +1,10 @@
 // Patient and name history on a real database.
 #include "DbFixture.h"
+#include "DbCreate.h"
 #include "DMObj.h"
 #include "DTools2Qry.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "StrList.h"
@@ -15,6 +17,7 @@
 #include "UnPrsScSt.h"
 #include "VarUtils.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -428,4 +431,84 @@ TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
       EXPECT_EQ(mine->GetItem(0)->Id(), stored->GetItem(0)->Id());
     }
   }
+}
+
+// The copy of the latest name record on PERSON (what the register list of
+// all patients walks) after every way a name record is written.
+TEST_F(PersonTest, TheLatestNameRecordIsCopiedOntoThePatientByEveryWrite) {
+  auto copy = [this](int id) {
+    TPrsHist probe(DtMdObj());
+    if (DtMdObj()->IBTrRead()->InTransaction()) DtMdObj()->IBTrRead()->Commit();
+    return VarToStr(QryGetValue(probe.Query(),
+                                QStringLiteral("SELECT COALESCE(PRS_CUR_SURNAME_UP, '-') || '|' || "
+                                               "COALESCE(PRS_CUR_NAME_UP, '-') || '|' || COALESCE(PRS_CUR_PATRONYMIC_UP, "
+                                               "'-') || '|' || COALESCE(CAST(PRS_CUR_DT_UPDATE AS VARCHAR(10)), '-') "
+                                               "|| '|' || COALESCE(CAST(PRS_CUR_CNT AS VARCHAR(9)), '-') FROM PERSON WHERE PRS_CD = %1")
+                                    .arg(id),
+                                0))
+        .toStdString();
+  };
+  auto p = NewPerson("Сидоров");
+  ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  const int id = p->Id();
+  EXPECT_EQ(copy(id), "СИДОРОВ|ИВАН|ПЕТРОВИЧ|2000-01-01|1") << "a new card";
+
+  TPrsHist later(DtMdObj());
+  later.SetOwnerId(id);
+  later.SetSurname("Новиков");
+  later.SetName("Иван");
+  later.SetSex("М");
+  later.SetDtUpdate(QDate(2010, 1, 1));
+  later.SetDataSetState(dssInsert);
+  ASSERT_TRUE(later.Save()) << later.LastError().toStdString();
+  EXPECT_EQ(copy(id), "НОВИКОВ|ИВАН|-|2010-01-01|1") << "a new name record";
+
+  TPrsHist edit(DtMdObj());
+  edit.SetId(later.Id());
+  ASSERT_TRUE(edit.Load()) << edit.LastError().toStdString();
+  edit.SetSurname("Новикова");
+  edit.SetDataSetState(dssEdit);
+  ASSERT_TRUE(edit.Save()) << edit.LastError().toStdString();
+  EXPECT_EQ(copy(id), "НОВИКОВА|ИВАН|-|2010-01-01|1") << "the latest record edited";
+  ExecCommitted({QStringLiteral("UPDATE PERSHIST SET PRS_SURNAME = 'Сидорова' WHERE PRS_ID = %1 AND "
+                                "PRS_DT_UPDATE = '01.01.2000'").arg(id)});
+  EXPECT_EQ(copy(id), "НОВИКОВА|ИВАН|-|2010-01-01|1") << "an earlier record edited";
+
+  ASSERT_TRUE(edit.Delete()) << edit.LastError().toStdString();
+  EXPECT_EQ(copy(id), "СИДОРОВА|ИВАН|ПЕТРОВИЧ|2000-01-01|1") << "the latest record deleted";
+
+  // A load: the name records stored before their patient, two of one date;
+  // then one record moved to another patient.
+  ExecCommitted({"INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (801, 7000, 'Орлов', 'Олег', 'М', '01.01.2020')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (802, 7000, 'Орлова', 'Ольга', 'Ж', '01.01.2020')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (7000, '01.01.1990')"});
+  EXPECT_EQ(copy(7000), "ОРЛОВА|ОЛЬГА|-|2020-01-01|2") << "a load, two records of one date";
+  ExecCommitted({QStringLiteral("UPDATE PERSHIST SET PRS_ID = %1 WHERE PRSHIST_ID = 802").arg(id)});
+  EXPECT_EQ(copy(7000), "ОРЛОВ|ОЛЕГ|-|2020-01-01|1") << "a record moved away";
+  EXPECT_EQ(copy(id), "ОРЛОВА|ОЛЬГА|-|2020-01-01|1") << "a record moved in";
+  ExecCommitted({"DELETE FROM PERSHIST WHERE PRS_ID = 7000"});
+  EXPECT_EQ(copy(7000), "-|-|-|-|0") << "every record deleted";
+
+  // A database whose patients were stored before the copy: the closing block
+  // of the copy's section of the reference script fills it.
+  ExecCommitted({"UPDATE PERSON SET PRS_CUR_SURNAME_UP = NULL, PRS_CUR_NAME_UP = NULL, PRS_CUR_PATRONYMIC_UP = NULL, "
+                 "PRS_CUR_DT_UPDATE = NULL, PRS_CUR_CNT = NULL"});
+  QFile script(ReferenceScriptPath());
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << ReferenceScriptPath().toStdString();
+  const QString text = QString::fromUtf8(script.readAll());
+  const int from = int(text.indexOf(QLatin1String("EXECUTE BLOCK", 13), text.indexOf(QLatin1String("PERSON_AI_CUR"))));
+  const int to = int(text.indexOf(QLatin1String("END^"), from));
+  ASSERT_TRUE(from > 0 && to > from);
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(Db());
+  TIBSQL fill;
+  fill.SetTransaction(&tr);
+  fill.SetParamCheck(false);  // the block's own variables
+  tr.StartTransaction();
+  fill.SetSQL(text.mid(from, to - from + 3));
+  fill.ExecQuery();
+  tr.Commit();
+  EXPECT_EQ(copy(id), "ОРЛОВА|ОЛЬГА|-|2020-01-01|1") << "filled for the patients stored before";
 }
