@@ -173,6 +173,8 @@ double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, b
     return ok;
   };
   for (int a = first; a <= last; ++a) {
+    // Both files of the account in one run: its output dataset built once.
+    TDtMdOssidRslt::TSharedOutput shared(rslt);
     const bool ok = rslt.LoadOssidAccHead(QString::number(a), QStringLiteral("-1")) &&
                     run([&] { return rslt.WriteXmlTfoms(dir.path()); }) &&
                     run([&] { return rslt.WriteDbfTfoms(dir.path()); });

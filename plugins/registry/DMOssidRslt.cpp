@@ -1348,6 +1348,7 @@ TDtMdOssidRslt::TDtMdOssidRslt(QObject* owner, TDtMdObj* dtMdObj)
 TDtMdOssidRslt::~TDtMdOssidRslt() = default;
 
 void TDtMdOssidRslt::CloseOutputDS() {
+  FKeptOutput = false;
   if (clDSReestr.Active()) clDSReestr.Close();
 }
 
@@ -1463,6 +1464,7 @@ bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) { return B
 
 bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total, bool check) {
   total = 0;
+  FKeptOutput = false;  // the state it was kept with is replaced
   if (!DefineOutputDS(ds)) return false;
   // The lookups are read while the rows are selected (not with the run's own).
   TParallelReads* reads = FRunOutput ? nullptr : Reads(FLookupReads, cLookupThreads);
@@ -1509,6 +1511,7 @@ bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total, bool check
 bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {
   FLastError.clear();
   FAddrCache.clear();
+  if (&ds == &clDSReestr) FKeptOutput = false;
   try {
     ds.Close();
     ds.SetIndexFieldNames(QString());

@@ -157,6 +157,23 @@ public:
                   TIBTransaction* tr = nullptr) const;
 
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  // Within its life the XML pair and block DBF runs of one head share one
+  // output dataset (an account's pair and its DBF written in one run): the
+  // first run's build is kept at its end, a later run of the same head
+  // (every field but the account sum) takes it while the registry state it
+  // was built on still holds, else builds anew. Its end closes the dataset.
+  class TSharedOutput {
+  public:
+    explicit TSharedOutput(TDtMdOssidRslt& module);
+    ~TSharedOutput();
+    TSharedOutput(const TSharedOutput&) = delete;
+    TSharedOutput& operator=(const TSharedOutput&) = delete;
+
+  private:
+    TDtMdOssidRslt& FModule;
+    bool FOuter;
+  };
+
   // The lookups the runs (output files, workbooks) complete the output rows
   // and build the block rows with in place of their own (the row-by-row
   // reference of the benchmark); null gives them their own again.
@@ -225,6 +242,15 @@ private:
   };
   // BuildOutputDS without its own closing check: the run checks later.
   bool BuildOutputDS(TClientDataSet& ds, double& total, bool check);
+  // The output dataset of a file run: the kept one when it may be shared
+  // (TSharedOutput), else built; and its end, which keeps it for sharing or
+  // closes it.
+  bool RunOutputDS(double& total, bool check);
+  void EndRunOutputDS();
+  bool FShareOutput = false;
+  bool FKeptOutput = false;  // clDSReestr holds the build of FKeptHead
+  TOssidAccSetParams FKeptHead;
+  double FKeptTotal = 0;
   QList<int> FStateHeaders;
   QString FState;
   TOssidOutputLookups* FRunOutput = nullptr;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <tuple>
 
 namespace {
 // The block rows of a run in the record layout of the XML writer.
@@ -27,7 +28,57 @@ void DefineRecDS(TDtMdXML& xml, TClientDataSet& rec) {
 
 // The account sum as a currency amount: four decimals.
 double Currency(double value) { return std::round(value * 10000.0) / 10000.0; }
+
+// Heads that build the same output dataset: every field but the account
+// sum (the XML run replaces it by the dataset's total).
+bool SameOutputHead(const TOssidAccSetParams& a, const TOssidAccSetParams& b) {
+  const auto fields = [](const TOssidAccSetParams& h) {
+    return std::tie(h.OssidHdIdFrom, h.OssidHdIdTo, h.DtBeg, h.DtEnd, h.TppCd, h.OssidAccId, h.AccCnt, h.FmtOutId,
+                    h.AddrFmtId, h.AddrTpId, h.RgnCd, h.AccNmb, h.AccDt, h.FileName, h.FileNamePref, h.PlatReq,
+                    h.CntrctTpId, h.CntrctId, h.CustInscCde, h.CorrUslSmReq, h.AccPrice, h.RgnOkato, h.AccIdList,
+                    h.UslIdSet);
+  };
+  return fields(a) == fields(b);
+}
 }  // namespace
+
+TDtMdOssidRslt::TSharedOutput::TSharedOutput(TDtMdOssidRslt& module)
+    : FModule(module), FOuter(module.FShareOutput) {
+  FModule.FShareOutput = true;
+}
+
+TDtMdOssidRslt::TSharedOutput::~TSharedOutput() {
+  FModule.FShareOutput = FOuter;
+  if (!FOuter) FModule.CloseOutputDS();
+}
+
+bool TDtMdOssidRslt::RunOutputDS(double& total, bool check) {
+  if (FShareOutput && FKeptOutput && clDSReestr.Active() && SameOutputHead(FKeptHead, FAccHead)) {
+    // Taken only while no commit has changed the registry rows it was built
+    // from; the run's closing check compares with the same state.
+    bool same = false;
+    try {
+      same = OutputState(FStateHeaders) == FState;
+    } catch (const std::exception&) {
+      // Built anew: the build reports what fails.
+    }
+    if (same) {
+      total = FKeptTotal;
+      return true;
+    }
+  }
+  if (!BuildOutputDS(clDSReestr, total, check)) return false;
+  if (FShareOutput) {
+    FKeptOutput = true;
+    FKeptHead = FAccHead;
+    FKeptTotal = total;
+  }
+  return true;
+}
+
+void TDtMdOssidRslt::EndRunOutputDS() {
+  if (!FShareOutput) CloseOutputDS();
+}
 
 bool TDtMdOssidRslt::WriteDbfTfoms(const QString& folder) { return WriteBlockDbfRun(folder, false); }
 
@@ -45,7 +96,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
     // The block rows read the registry too: their run checks its state
     // once, after them.
     const bool blockRows = layoutB || fmt != 2;
-    if (!BuildOutputDS(clDSReestr, total, !blockRows)) throw Exception(FLastError);
+    if (!RunOutputDS(total, !blockRows)) throw Exception(FLastError);
     indic.Step();
     if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
     if (!blockRows) {
@@ -68,7 +119,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
     }
     indic.Step();
   });
-  CloseOutputDS();
+  EndRunOutputDS();
   return ok;
 }
 
@@ -88,7 +139,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     const QString fileL = QDir(folder).filePath(XmlFileBase(false) + QStringLiteral(".XML"));
     CheckOutFileName(QFileInfo(fileH).fileName());
     double total = 0;
-    if (!BuildOutputDS(clDSReestr, total, false)) throw Exception(FLastError);
+    if (!RunOutputDS(total, false)) throw Exception(FLastError);
     FAccHead.AccSm = total;
     indic.Step();
     if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
@@ -129,7 +180,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     check.End();
     indic.Step();
   });
-  CloseOutputDS();
+  EndRunOutputDS();
   if (ok && !errors.isEmpty()) ShowCheckErrors(errors);
   return ok;
 }

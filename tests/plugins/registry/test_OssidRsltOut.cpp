@@ -26,8 +26,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 const QDate cVis(2024, 1, 15);
@@ -802,4 +804,97 @@ TEST_F(OssidBlockRun, TheCheckAsksBeforeWritingAndListsItsErrors) {
   EXPECT_TRUE(Write(Xml));
   EXPECT_TRUE(msgs.Texts().isEmpty());
   EXPECT_TRUE(Files().contains("ACC1.XML"));
+}
+
+// An account's pair and its DBF written in one run (TSharedOutput) share one
+// output dataset: a name changed between the two files does not reach the
+// second (it is written as in the first); a registry row changed meanwhile,
+// or another head, builds it anew; the end of the run closes it, so a run
+// after it reads the data as they are then. The shared files are those the
+// runs write alone, byte for byte (generated identifiers masked).
+namespace {
+QByteArray Masked(QByteArray bytes) {
+  static const QRegularExpression guid(
+      QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+  return QString::fromLatin1(bytes).replace(guid, QStringLiteral("GUID")).toLatin1();
+}
+}  // namespace
+
+TEST_F(OssidBlockRun, OneRunOfThePairAndItsDbfSharesTheOutputWhileItsRowsAndHeadHold) {
+  // The files of each run written alone, before anything changes.
+  std::map<TRun, std::map<QString, QByteArray>> alone;
+  for (TRun run : {DbfA, DbfB, Xml}) {
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(run)) << Module->LastError().toStdString();
+    for (const QString& f : Files()) {
+      alone[run][f] = Masked(Read(Path(f)));
+      QFile::remove(Path(f));
+    }
+  }
+  // Patient 8's surname as the file of the run has it.
+  const auto surname = [&](TRun run) {
+    QStringList names;
+    if (run == Xml) {
+      names = TXmlDoc(Path("LACC1.XML")).Texts("//PERS/FAM");
+    } else {
+      TDbfTable t;
+      t.Open(Path("acc1.DBF"));
+      for (int r = 0; r < t.RecordCount(); ++r) names << t.Value(r, t.FieldIndex("FAM")).toString().trimmed();
+    }
+    for (const char* name : {"Антонов", "Андреев"})
+      if (names.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) return QString::fromUtf8(name);
+    return names.join(",");
+  };
+  enum TMeanwhile { Nothing, RowChanged, OtherHead };
+  const struct {
+    TRun First, Second;
+    TMeanwhile Meanwhile;
+    const char* Name;  // patient 8 in the second file
+  } cases[] = {
+      {Xml, DbfA, Nothing, "Андреев"},     {Xml, DbfB, Nothing, "Андреев"},   {DbfA, Xml, Nothing, "Андреев"},
+      {Xml, DbfA, RowChanged, "Антонов"},  {DbfA, Xml, RowChanged, "Антонов"}, {Xml, DbfA, OtherHead, "Антонов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.First << " then " << c.Second << ", " << c.Meanwhile);
+    {
+      TDtMdOssidRslt::TSharedOutput shared(*Module);
+      ASSERT_TRUE(Load(1, 0));
+      ASSERT_TRUE(Write(c.First)) << Module->LastError().toStdString();
+      EXPECT_TRUE(Module->clDSReestr.Active());
+      for (const QString& f : Files()) EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.First][f].toStdString()) << f.toStdString();
+      Fix().Exec("UPDATE PERSHIST SET PRS_SURNAME = 'Антонов' WHERE PRS_ID = 8");
+      // The same value again: a new version of the row all the same.
+      if (c.Meanwhile == RowChanged) Fix().Exec("UPDATE REESTR SET PRFMD_ID = 97 WHERE PRS_CD = 8");
+      ASSERT_TRUE(Load(1));
+      // Another kind, as the check dialog of the pair sets it.
+      if (c.Meanwhile == OtherHead) {
+        TOssidAccSetParams head = Module->AccHead();
+        head.FmtOutId = 4;
+        Module->SetAccHead(head);
+      }
+      for (const QString& f : Files()) QFile::remove(Path(f));
+      ASSERT_TRUE(Write(c.Second)) << Module->LastError().toStdString();
+      EXPECT_EQ(surname(c.Second), QString::fromUtf8(c.Name));
+      if (c.Meanwhile == Nothing) {
+        for (const QString& f : Files()) EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.Second][f].toStdString()) << f.toStdString();
+      }
+    }
+    EXPECT_FALSE(Module->clDSReestr.Active());
+    // The next run reads the name as it is now.
+    ASSERT_TRUE(Load(1));
+    ASSERT_TRUE(Write(c.Second)) << Module->LastError().toStdString();
+    EXPECT_EQ(surname(c.Second), QStringLiteral("Антонов"));
+    for (const QString& f : Files()) QFile::remove(Path(f));
+    Fix().Exec("UPDATE PERSHIST SET PRS_SURNAME = 'Андреев' WHERE PRS_ID = 8");
+  }
+  // The pair alone in a run: the next DBF, after the run, is built anew.
+  {
+    TDtMdOssidRslt::TSharedOutput shared(*Module);
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(Xml));
+  }
+  Fix().Exec("UPDATE PERSHIST SET PRS_SURNAME = 'Антонов' WHERE PRS_ID = 8");
+  ASSERT_TRUE(Load(1, 0));
+  ASSERT_TRUE(Write(DbfA)) << Module->LastError().toStdString();
+  EXPECT_EQ(surname(DbfA), QStringLiteral("Антонов"));
 }
