@@ -243,10 +243,10 @@ private:
   // BuildOutputDS without its own closing check: the run checks later.
   bool BuildOutputDS(TClientDataSet& ds, double& total, bool check);
   // The output dataset of a file run: the kept one when it may be shared
-  // (TSharedOutput), else built; and its end, which keeps it for sharing or
-  // closes it.
+  // (TSharedOutput), else built; and its end, which keeps it for sharing
+  // after a run that went well, else closes it.
   bool RunOutputDS(double& total, bool check);
-  void EndRunOutputDS();
+  void EndRunOutputDS(bool ok);
   bool FShareOutput = false;
   bool FKeptOutput = false;  // clDSReestr holds the build of FKeptHead
   TOssidAccSetParams FKeptHead;

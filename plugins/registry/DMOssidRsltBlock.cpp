@@ -54,18 +54,12 @@ TDtMdOssidRslt::TSharedOutput::~TSharedOutput() {
 
 bool TDtMdOssidRslt::RunOutputDS(double& total, bool check) {
   if (FShareOutput && FKeptOutput && clDSReestr.Active() && SameOutputHead(FKeptHead, FAccHead)) {
-    // Taken only while no commit has changed the registry rows it was built
-    // from; the run's closing check compares with the same state.
-    bool same = false;
-    try {
-      same = OutputState(FStateHeaders) == FState;
-    } catch (const std::exception&) {
-      // Built anew: the build reports what fails.
-    }
-    if (same) {
-      total = FKeptTotal;
-      return true;
-    }
+    // The state it was built on is compared by the run's closing check (a
+    // run without one compares here): a commit since the build refuses the
+    // run, which then drops the kept dataset.
+    if (check) CheckOutputState();
+    total = FKeptTotal;
+    return true;
   }
   if (!BuildOutputDS(clDSReestr, total, check)) return false;
   if (FShareOutput) {
@@ -76,8 +70,8 @@ bool TDtMdOssidRslt::RunOutputDS(double& total, bool check) {
   return true;
 }
 
-void TDtMdOssidRslt::EndRunOutputDS() {
-  if (!FShareOutput) CloseOutputDS();
+void TDtMdOssidRslt::EndRunOutputDS(bool ok) {
+  if (!FShareOutput || !ok) CloseOutputDS();
 }
 
 bool TDtMdOssidRslt::WriteDbfTfoms(const QString& folder) { return WriteBlockDbfRun(folder, false); }
@@ -119,7 +113,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
     }
     indic.Step();
   });
-  EndRunOutputDS();
+  EndRunOutputDS(ok);
   return ok;
 }
 
@@ -180,7 +174,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     check.End();
     indic.Step();
   });
-  EndRunOutputDS();
+  EndRunOutputDS(ok);
   if (ok && !errors.isEmpty()) ShowCheckErrors(errors);
   return ok;
 }

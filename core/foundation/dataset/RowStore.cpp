@@ -206,7 +206,7 @@ QVariant Read(const unsigned char* p) {
     case tgDate: return QVariant(DayOf(Load24(p)));
     case tgDateInvalid: return QVariant(QDate());
     case tgDateTime:
-      return QVariant(QDateTime(DayOf(Load24(p)), QTime::fromMSecsSinceStartOfDay(Load<int32_t>(p + 3))));
+      return QVariant(LocalDateTime(DayOf(Load24(p)), QTime::fromMSecsSinceStartOfDay(Load<int32_t>(p + 3))));
     case tgTime: return QVariant(QTime::fromMSecsSinceStartOfDay(Load<int32_t>(p)));
     case tgTimeInvalid: return QVariant(QTime());
     case tgStrNull: return QVariant(QString());

@@ -58,10 +58,17 @@ TBlockRows::TBlockRows(TDataSet* ds) : FDs(ds) {
   SortServices();
 }
 
-int TBlockRows::FieldIndex(const char* field) const {
+int TBlockRows::Find(const char* field) const {
+  const auto known = FByText.find(field);
+  if (known != FByText.end()) return known->second;
   const auto it = FFields.find(field);
-  if (it == FFields.end()) FDs->FieldByName(QString::fromLatin1(field));  // raises naming the field
-  return it->second;
+  return FByText.emplace(field, it == FFields.end() ? -1 : it->second).first->second;
+}
+
+int TBlockRows::FieldIndex(const char* field) const {
+  const int i = Find(field);
+  if (i < 0) FDs->FieldByName(QString::fromLatin1(field));  // raises naming the field
+  return i;
 }
 
 QVariant TBlockRows::Value(int row, const char* field) const { return FDs->RowValue(row, FieldIndex(field)); }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TDataSet;
@@ -18,7 +19,7 @@ public:
   // Raises when a field the links need is missing.
   explicit TBlockRows(TDataSet* ds);
 
-  bool Has(const char* field) const { return FFields.find(field) != FFields.end(); }
+  bool Has(const char* field) const { return Find(field) >= 0; }
   // The value of a field of a row; a missing field raises naming it.
   QVariant Value(int row, const char* field) const;
 
@@ -36,11 +37,15 @@ public:
 
 private:
   int FieldIndex(const char* field) const;
+  // The field's index, -1 without it. The names are texts written in the
+  // code, so each is looked up by name once and then by its address.
+  int Find(const char* field) const;
   void Add(char letter, const QString& key, int row);
   void SortServices();
 
   TDataSet* FDs;
   std::map<std::string, int, std::less<>> FFields;  // upper-case name -> field index
+  mutable std::unordered_map<const char*, int> FByText;
   std::vector<QString> FCaseIds;
   int FCountS = 0;
   QHash<QString, std::vector<int>> FChildren[9];  // by letter, see LetterSlot

@@ -31,7 +31,13 @@ namespace {
 // A date as the files write it, "yyyy-MM-dd" (the ISO text without the
 // format's parsing for the years it covers).
 QString XmlDate(const QDate& d) {
-  return d.year() >= 0 && d.year() <= 9999 ? d.toString(Qt::ISODate) : d.toString(QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid() || d.year() < 0 || d.year() > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+  const int y = d.year(), m = d.month(), day = d.day();
+  const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),   u'-',
+                             char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),      u'-',
+                             char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 // The input record layout: name and type (C<n> text, S small whole number,

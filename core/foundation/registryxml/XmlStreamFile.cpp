@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QTemporaryFile>
+#include <cstring>
 #include <libxml/xmlwriter.h>
 
 TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
@@ -50,11 +51,17 @@ void TXmlStreamFile::Free() {
 // Bytes from the writer's encoder: every line end becomes CR LF.
 int TXmlStreamFile::Write(void* context, const char* buffer, int len) {
   auto* self = static_cast<TXmlStreamFile*>(context);
-  QByteArray chunk;
-  chunk.reserve(len + len / 16 + 2);
-  for (int i = 0; i < len; ++i) {
-    if (buffer[i] == '\n') chunk.append('\r');
-    chunk.append(buffer[i]);
+  QByteArray& chunk = self->FChunk;  // its room kept from chunk to chunk
+  chunk.resize(0);
+  const char* end = buffer + len;
+  for (const char* from = buffer; from < end;) {
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+    if (!nl) {
+      chunk.append(from, end - from);
+      break;
+    }
+    chunk.append(from, nl - from).append("\r\n", 2);
+    from = nl + 1;
   }
   return self->FFile.write(chunk) == chunk.size() ? len : -1;
 }

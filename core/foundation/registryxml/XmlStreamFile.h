@@ -41,6 +41,7 @@ private:
 
   QString FTarget, FTemp;
   QFile FFile;
+  QByteArray FChunk;  // the bytes of a chunk with CR LF line ends
   _xmlTextWriter* FWriter = nullptr;
   bool FCommitted = false;
 };

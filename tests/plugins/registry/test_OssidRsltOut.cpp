@@ -808,9 +808,10 @@ TEST_F(OssidBlockRun, TheCheckAsksBeforeWritingAndListsItsErrors) {
 
 // An account's pair and its DBF written in one run (TSharedOutput) share one
 // output dataset: a name changed between the two files does not reach the
-// second (it is written as in the first); a registry row changed meanwhile,
-// or another head, builds it anew; the end of the run closes it, so a run
-// after it reads the data as they are then. The shared files are those the
+// second (it is written as in the first); a registry row changed meanwhile
+// refuses the second file as a change during one file's run does, and its
+// repeat builds anew; another head builds anew; the end of the run closes
+// the dataset, so a run after it reads the data as they are then. The shared files are those the
 // runs write alone, byte for byte (generated identifiers masked).
 namespace {
 QByteArray Masked(QByteArray bytes) {
@@ -861,7 +862,8 @@ TEST_F(OssidBlockRun, OneRunOfThePairAndItsDbfSharesTheOutputWhileItsRowsAndHead
       ASSERT_TRUE(Load(1, 0));
       ASSERT_TRUE(Write(c.First)) << Module->LastError().toStdString();
       EXPECT_TRUE(Module->clDSReestr.Active());
-      for (const QString& f : Files()) EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.First][f].toStdString()) << f.toStdString();
+      for (const QString& f : Files())
+        EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.First][f].toStdString()) << f.toStdString();
       Fix().Exec("UPDATE PERSHIST SET PRS_SURNAME = 'Антонов' WHERE PRS_ID = 8");
       // The same value again: a new version of the row all the same.
       if (c.Meanwhile == RowChanged) Fix().Exec("UPDATE REESTR SET PRFMD_ID = 97 WHERE PRS_CD = 8");
@@ -873,10 +875,19 @@ TEST_F(OssidBlockRun, OneRunOfThePairAndItsDbfSharesTheOutputWhileItsRowsAndHead
         Module->SetAccHead(head);
       }
       for (const QString& f : Files()) QFile::remove(Path(f));
+      if (c.Meanwhile == RowChanged) {
+        // Changed since the build: refused as during one file's run, no
+        // file written; the repeat builds anew.
+        EXPECT_FALSE(Write(c.Second));
+        EXPECT_EQ(Module->LastError(), QStringLiteral("Данные реестра по счету изменились во время подготовки "
+                                                      "(реестр пересчитан или изменен). Повторите операцию."));
+        EXPECT_EQ(Files(), QStringList());
+      }
       ASSERT_TRUE(Write(c.Second)) << Module->LastError().toStdString();
       EXPECT_EQ(surname(c.Second), QString::fromUtf8(c.Name));
       if (c.Meanwhile == Nothing) {
-        for (const QString& f : Files()) EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.Second][f].toStdString()) << f.toStdString();
+        for (const QString& f : Files())
+          EXPECT_EQ(Masked(Read(Path(f))).toStdString(), alone[c.Second][f].toStdString()) << f.toStdString();
       }
     }
     EXPECT_FALSE(Module->clDSReestr.Active());
