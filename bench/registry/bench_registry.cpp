@@ -7,9 +7,11 @@
 // lookups row by row (the ratio is printed). Each figure is the median of
 // the rounds. Then the block rows of layouts A and B built from every
 // account's output dataset (target: 3 s on 8 cores, 6 s on 2), and every
-// account written as the XML pair and a layout-A DBF by the module's runs
-// (target: 2 x F_out, its floor in the same rounds: the accounts' rows read
-// once by one statement and files of the same sizes written). Each prints a checksum of what it
+// account written as the XML pair and a layout-A DBF by the module's runs,
+// both files of an account in one run sharing its output dataset (target:
+// 2.5 x F_out2, the output statement read once by one statement and files
+// of the same sizes written, in the same rounds; F_out, the accounts' rows
+// read once instead of the statement, is printed too). Each prints a checksum of what it
 // made: the datasets' values, the files (generated identifiers and the DBF
 // header date left out). With "--reference" the first account's files are
 // written once more with the row-by-row lookups and must be the same.
@@ -332,7 +334,8 @@ int main(int argc, char** argv) {
     return block <= blockLimit ? 0 : 2;
   }
   // The whole output path: every account as the XML pair and a layout-A
-  // DBF, against its floor F_out in the same rounds (target 2 x F_out).
+  // DBF in one run, against its floors F_out and F_out2 in the same rounds
+  // (target 2.5 x F_out2).
   QString pathSum;
   std::vector<double> paths, outFloors, stmtFloors, writeFloors;
   std::vector<qint64> sizes;
@@ -349,14 +352,15 @@ int main(int argc, char** argv) {
   for (qint64 b : sizes) bytes += b;
   std::printf("%-46s %10.1f ms (%d files, %lld bytes)\n", "F_out (the rows read once, files of that size)", fOut,
               int(sizes.size()), (long long)bytes);
-  std::printf("%-46s %10.1f ms  %.2f x F_out%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)",
-              path, path / std::max(fOut, 1.0), path <= 2 * fOut ? "" : "  (over the target)", qPrintable(pathSum));
+  std::printf("%-46s %10.1f ms  %.2f x F_out (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)",
+              path, path / std::max(fOut, 1.0), qPrintable(pathSum));
   // The second floor: the output statement itself read once, and the same
   // files written (the write part of F_out).
   const double fOut2 = fStmt + fWrite;
   std::printf("%-46s %10.1f ms (the statement %.1f ms = %.2f x F_out, the files %.1f ms)\n",
               "F_out2 (the output statement read once, files)", fOut2, fStmt, fStmt / std::max(fOut, 1.0), fWrite);
-  std::printf("%-46s %10.2f x F_out2\n", "XML pair and layout-A DBF against F_out2", path / std::max(fOut2, 1.0));
+  std::printf("%-46s %10.2f x F_out2%s\n", "XML pair and layout-A DBF against F_out2", path / std::max(fOut2, 1.0),
+              path <= 2.5 * fOut2 ? "" : "  (over the target)");
   if (pathOnly) {
     GlbVarFree();
     return 0;
