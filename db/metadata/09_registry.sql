@@ -92,6 +92,9 @@ CREATE INDEX PERSSLUCH_IND5 ON PERSSLUCH (OSSIDHDITM_ID);
 -- its header by the header.
 CREATE INDEX PERSSLUCH_IND6 ON PERSSLUCH (LPU_ID, PRSSL_DT_END);
 CREATE INDEX PERSSLUCH_IND7 ON PERSSLUCH (OSSIDHD_ID);
+-- The same two ways in to the courses, for the list of those left out.
+CREATE INDEX PERSCURS_IND7 ON PERSCURS (LPU_ID, PRSCS_DT_END);
+CREATE INDEX PERSCURS_IND8 ON PERSCURS (OSSIDHD_ID);
 
 -- Rounding of registry sums to the given number of decimals, halves away
 -- from zero (2.345 gives 2.35, -2.345 gives -2.35), in exact arithmetic.

@@ -19,7 +19,9 @@ SET TERM ^ ;
    index statistics or without. The "+ 0" keep that plan: the visits are
    read from their date, not reached from the services, and the conditions
    every service meets (a payment type, no parent) read no index of all
-   months. */
+   months. Those conditions stand in each branch: the engine tests a
+   condition on the union only after the joins, so an item of another
+   payment type would join every service of the month first. */
 CREATE OR ALTER PROCEDURE OSSID_VISSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                              ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
 RETURNS (ROWS_CNT INTEGER)
@@ -40,22 +42,23 @@ BEGIN
                         INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
                        WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
                          AND (U.OSSIDHD_ID + 0 IS NULL) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1)
+                         AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (U.VISUSL_IN_OSSID = 1)
+                         AND (U.VISUSL_ID_PAR + 0 IS NULL) AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
                       UNION ALL
                       SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.VISUSL_IN_OSSID, U.VISUSL_ID_PAR,
                              U.VISUSL_EDIT_CLOSED, U.TPP_CD, V.PRS_CD, V.VIS_DT
                         FROM VISITUSL U
                         INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
                        WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))
+                         AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (U.VISUSL_IN_OSSID = 1)
+                         AND (U.VISUSL_ID_PAR + 0 IS NULL) AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
                          AND (V.LPU_ID + 0 = :ALPU_ID)) K
                 LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)
                 LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = K.VISUSL_ID)
                 LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = K.VISUSL_ID)
                 LEFT OUTER JOIN USL_OSSID G ON (G.USL_CD = K.USL_CD)
-               WHERE (K.VISUSL_IN_OSSID = 1) AND (K.VISUSL_ID_PAR + 0 IS NULL)
-                 AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
-                 AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (K.CNTRCTANNX_ID IS NOT NULL)))
-                 AND ((:AEDIT_CLOSED = 0) OR (K.VISUSL_EDIT_CLOSED = 1))
-                 AND (K.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD)) S
+               WHERE (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
+                 AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (K.CNTRCTANNX_ID IS NOT NULL)))) S
        ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.PRSSLONC_ID
       AS CURSOR C
   DO BEGIN
@@ -76,7 +79,7 @@ END^
    registry. Numbered on from ACASE_BASE by case, the closing service last,
    then by service; ROWS_CNT is the number of rows. The two ways in are
    branches of a UNION ALL, each by its own index (the case end, the
-   header), as for the visits. */
+   header), with the case's own conditions in each, as for the visits. */
 CREATE OR ALTER PROCEDURE OSSID_SLSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                             ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
 RETURNS (ROWS_CNT INTEGER)
@@ -91,17 +94,19 @@ BEGIN
                WHERE (S.LPU_ID = :ALPU_ID) AND (S.PRSSL_DT_END BETWEEN :ADT_BEG AND :ADT_END)
                  AND (COALESCE(S.OSSIDACCTP_ID, 0) <> 1)
                  AND (S.OSSIDHD_ID + 0 IS NULL)
+                 AND (S.PRSSL_USL_PAY = 1) AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
+                 AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
               UNION ALL
               SELECT S.PRSSL_ID, S.USL_CD, S.RGNSELTP_ID, S.LPU_ID, S.PRSSL_USL_PAY, S.PRSSL_EDIT_CLOSED, S.TPP_CD
                 FROM PERSSLUCH S
-               WHERE (S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1)) AND (S.LPU_ID + 0 = :ALPU_ID)) S
+               WHERE (S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1)) AND (S.LPU_ID + 0 = :ALPU_ID)
+                 AND (S.PRSSL_USL_PAY = 1) AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
+                 AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)) S
         INNER JOIN VISITUSL U ON (U.PRSSL_ID = S.PRSSL_ID)
         LEFT OUTER JOIN PERSSLONC O ON (O.PRSSL_ID = S.PRSSL_ID)
         LEFT OUTER JOIN USL_OSSID GC ON (GC.USL_CD = S.USL_CD)
         LEFT OUTER JOIN USL_OSSID GU ON (GU.USL_CD = U.USL_CD)
-       WHERE (S.PRSSL_USL_PAY = 1) AND (U.VISUSL_IN_OSSID = 1)
-         AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
-         AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+       WHERE (U.VISUSL_IN_OSSID = 1)
        ORDER BY 1, 3, 2, 4
       AS CURSOR C
   DO BEGIN

@@ -209,27 +209,41 @@ QString PatientText(const TIBSQL& q, int first) {
            q.Fields(first + 4).AsString(), birth.isValid() ? DateToStr(birth) : QString());
 }
 
-// The selection rule of a source record: not in a registry item, of the
-// item's payment type (both may be empty), dated in the item or corrective
-// of its header.
-QString LeftOutRule(const char* alias, const QString& date) {
-  return QStringLiteral("(%1.OSSIDHDITM_ID IS NULL) AND (%1.TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (((%2 BETWEEN "
-                        ":DT_BEG AND :DT_END) AND (COALESCE(%1.OSSIDACCTP_ID, 0) <> 1)) OR ((%1.OSSIDHD_ID = "
-                        ":OSSIDHD_ID) AND (%1.OSSIDACCTP_ID = 1)))")
-      .arg(QLatin1String(alias), date);
+// The conditions on a source record (alias) of a left-out list beside its
+// dates: in no registry item, of the item's payment type (both may be
+// empty), and the list's own (extra). Each stands in both branches of the
+// list's keys: the engine tests a condition on a union only after reading
+// the union's every row. "+ 0": off the indexes of all months.
+QString LeftOutRecord(const char* alias, const char* extra = "") {
+  return QStringLiteral("(%1.OSSIDHDITM_ID + 0 IS NULL) AND (%1.TPP_CD + 0 IS NOT DISTINCT FROM :TPP_CD)%2")
+      .arg(QLatin1String(alias), QLatin1String(extra));
 }
-// The visit services LeftOutRule's dates take, by their two ways in as
-// two branches of a UNION ALL, each by its own index (the institution's
-// visits of the window by their date, a visit at any time of the last day
-// included; the header's services of account kind 1 by the header); the
-// list's other conditions are kept off the indexes ("+ 0"), so that a month
-// reads a month however many the database holds.
-constexpr const char* cLeftOutVisitKeys =
-    "SELECT U.VISUSL_ID FROM VISITMED V INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0) "
-    "WHERE (V.LPU_ID = :LPU_ID) AND (V.VIS_DT >= CAST(:DT_BEG AS DATE)) AND "
-    "(V.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) "
-    "UNION ALL SELECT U.VISUSL_ID FROM VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
-    "WHERE (U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND (V.LPU_ID + 0 = :LPU_ID)";
+// The source records of a table (courses, cases) a left-out list reads, by
+// the two ways in of its selection rule as two branches of a UNION ALL,
+// each by its own index: the institution's records dated in the item (not
+// of account kind 1) by the date, the header's records of account kind 1 by
+// the header. The branches are disjoint by the account kind.
+QString LeftOutKeys(const char* table, const char* key, const char* date, const char* extra = "") {
+  const QString record = LeftOutRecord("X", extra);
+  return QStringLiteral("SELECT X.%2 AS KEY_ID FROM %1 X WHERE (X.LPU_ID = :LPU_ID) AND (X.%3 BETWEEN :DT_BEG AND "
+                        ":DT_END) AND (COALESCE(X.OSSIDACCTP_ID, 0) <> 1) AND %4 UNION ALL SELECT X.%2 FROM %1 X WHERE "
+                        "(X.OSSIDHD_ID = :OSSIDHD_ID) AND (X.OSSIDACCTP_ID = 1) AND (X.LPU_ID + 0 = :LPU_ID) AND %4")
+      .arg(QLatin1String(table), QLatin1String(key), QLatin1String(date), record);
+}
+// The visit services the same way: the institution's visits of the window
+// by their date (a visit at any time of the last day included), the
+// header's services of account kind 1 by the header; without case and
+// without parent service.
+QString LeftOutVisitKeys() {
+  const QString record = LeftOutRecord("U", " AND (U.PRSSL_ID + 0 IS NULL) AND (U.VISUSL_ID_PAR + 0 IS NULL)");
+  return QStringLiteral(
+             "SELECT U.VISUSL_ID AS KEY_ID FROM VISITMED V INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0) "
+             "WHERE (V.LPU_ID = :LPU_ID) AND (V.VIS_DT >= CAST(:DT_BEG AS DATE)) AND "
+             "(V.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND %1 "
+             "UNION ALL SELECT U.VISUSL_ID FROM VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+             "WHERE (U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND %1 AND (V.LPU_ID + 0 = :LPU_ID)")
+      .arg(record);
+}
 }  // namespace
 
 void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors) {
@@ -247,12 +261,10 @@ void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors
       {"*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)",
        QStringLiteral("SELECT V.PRS_CD, V.VIS_DT, S.MDPRSSET_DESCR, ") +
            PatientColumns("V.PRS_CD", "V.VIS_DT")
-               .arg(QStringLiteral("(%1) X INNER JOIN VISITUSL U ON (U.VISUSL_ID = X.VISUSL_ID) INNER JOIN VISITMED "
+               .arg(QStringLiteral("(%1) X INNER JOIN VISITUSL U ON (U.VISUSL_ID = X.KEY_ID) INNER JOIN VISITMED "
                                    "V ON (V.VISMD_CD = U.VISMD_CD) LEFT OUTER JOIN MEDPERSSET S ON (S.MDPRSSET_ID = "
                                    "V.MDPRSSET_ID)")
-                        .arg(QLatin1String(cLeftOutVisitKeys))) +
-           QStringLiteral(" WHERE (U.PRSSL_ID + 0 IS NULL) AND (U.VISUSL_ID_PAR + 0 IS NULL) AND "
-                          "(U.OSSIDHDITM_ID + 0 IS NULL) AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :TPP_CD)") +
+                        .arg(LeftOutVisitKeys())) +
            QStringLiteral(" ORDER BY V.VIS_DT, U.VISUSL_ID"),
        [](int n, const TIBSQL& q) {
          return QStringLiteral("%1 Код: %2 ФИО: %3 Дата: %4 Мед перс: %5")
@@ -262,8 +274,9 @@ void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors
        }},
       {"*** Ошибка 0.2 *** (Список курсов лечения не вошедших в реестр)",
        QStringLiteral("SELECT C.PRS_CD, C.PRSCS_CD, C.PRSCS_DT_BEG, C.PRSCS_DT_END, COALESCE(C.PRSCS_CLOSED, 0), ") +
-           PatientColumns("C.PRS_CD", "C.PRSCS_DT_END").arg(QStringLiteral("PERSCURS C")) +
-           QStringLiteral(" WHERE (C.LPU_ID = :LPU_ID) AND ") + LeftOutRule("C", QStringLiteral("C.PRSCS_DT_END")) +
+           PatientColumns("C.PRS_CD", "C.PRSCS_DT_END")
+               .arg(QStringLiteral("(%1) K INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.KEY_ID)")
+                        .arg(LeftOutKeys("PERSCURS", "PRSCS_CD", "PRSCS_DT_END"))) +
            QStringLiteral(" ORDER BY C.PRSCS_DT_END, C.PRSCS_CD"),
        [](int n, const TIBSQL& q) {
          return QStringLiteral("%1 Код: %2 ФИО: %3 Курс: %4 ДатаНач: %5 ДатаКон: %6 Опл: %7")
@@ -276,9 +289,10 @@ void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors
        }},
       {"*** Ошибка 0.3 *** (Список ЗС не вошедших в реестр)",
        QStringLiteral("SELECT S.PRS_CD, S.PRSSL_ID, S.PRSSL_DT_BEG, S.PRSSL_DT_END, ") +
-           PatientColumns("S.PRS_CD", "S.PRSSL_DT_END").arg(QStringLiteral("PERSSLUCH S")) +
-           QStringLiteral(" WHERE (S.LPU_ID = :LPU_ID) AND (S.PRSSL_USL_PAY = 1) AND ") +
-           LeftOutRule("S", QStringLiteral("S.PRSSL_DT_END")) + QStringLiteral(" ORDER BY S.PRSSL_DT_END, S.PRSSL_ID"),
+           PatientColumns("S.PRS_CD", "S.PRSSL_DT_END")
+               .arg(QStringLiteral("(%1) K INNER JOIN PERSSLUCH S ON (S.PRSSL_ID = K.KEY_ID)")
+                        .arg(LeftOutKeys("PERSSLUCH", "PRSSL_ID", "PRSSL_DT_END", " AND (X.PRSSL_USL_PAY + 0 = 1)"))) +
+           QStringLiteral(" ORDER BY S.PRSSL_DT_END, S.PRSSL_ID"),
        [](int n, const TIBSQL& q) {
          return QStringLiteral("%1 Код: %2 ФИО: %3 ЗС: %4 ДатаНач: %5 ДатаКон: %6")
              .arg(n)

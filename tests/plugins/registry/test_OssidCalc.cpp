@@ -570,6 +570,55 @@ TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
       << qPrintable(errors.join('\n'));
 }
 
+// The courses and cases left out are those ending in the item's dates (not
+// of account kind 1) and those of account kind 1 of this header whatever
+// their dates; not those of another institution, payment type or header, nor
+// those another item took; in order of their end.
+TEST_F(OssidCalcMonth, CoursesAndCasesLeftOutByTheirEndAndByTheHeader) {
+  Fix().TypePay(1, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(2, 202311, cLpu, 1, QDate(2023, 11, 1), QDate(2023, 11, 30));
+  const struct {
+    int Id;
+    const char* End;
+    int Lpu, Tpp, AccTp, Hd, Item;
+  } records[] = {{1, "2024-02-29", cLpu, 1, 0, -1, -1}, {2, "2024-03-01", cLpu, 1, 0, -1, -1},
+                 {3, "2024-03-31", cLpu, 1, 0, -1, -1}, {4, "2024-04-01", cLpu, 1, 0, -1, -1},
+                 {5, "2023-11-30", cLpu, 1, 1, cHd, -1}, {6, "2023-11-30", cLpu, 1, 1, 202311, -1},
+                 {7, "2024-03-10", cLpu, 1, 1, -1, -1},  {8, "2024-03-11", cLpu + 1, 1, 0, -1, -1},
+                 {9, "2024-03-12", cLpu, 2, 0, -1, -1},  {10, "2024-03-13", cLpu, 1, 0, -1, 2},
+                 {11, "2023-10-01", cLpu + 1, 1, 1, cHd, -1}};
+  const auto orNull = [](int v) { return v < 0 ? QStringLiteral("NULL") : QString::number(v); };
+  for (const auto& r : records) {
+    const QString values = QStringLiteral("%1, 7, %2, %3, '2023-10-01', '%4', %5, %6, %7")
+                               .arg(r.Id)
+                               .arg(r.Lpu)
+                               .arg(r.Tpp)
+                               .arg(QLatin1String(r.End))
+                               .arg(r.AccTp)
+                               .arg(orNull(r.Hd), orNull(r.Item));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+                              "OSSIDACCTP_ID, OSSIDHD_ID, OSSIDHDITM_ID, PRSCS_CLOSED) VALUES (%1, 1)").arg(values))
+        .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
+                             "OSSIDACCTP_ID, OSSIDHD_ID, OSSIDHDITM_ID, PRSSL_USL_PAY) VALUES (%1, 1)").arg(values));
+  }
+  // A case not paid per case is not listed.
+  Fix().Exec(QStringLiteral("UPDATE PERSSLUCH SET PRSSL_USL_PAY = 0 WHERE PRSSL_ID = 3"));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  const auto listed = [&](const char* key) {
+    QStringList ids;
+    const QRegularExpression line(QStringLiteral("^(\\d+) Код: 7 .* %1: (\\d+) ").arg(QLatin1String(key)));
+    for (const QString& e : errors)
+      if (const auto m = line.match(e); m.hasMatch()) ids << m.captured(1) + QLatin1Char('.') + m.captured(2);
+    return ids;
+  };
+  EXPECT_EQ(listed("Курс"), (QStringList{"1.5", "2.2", "3.3"})) << qPrintable(errors.join('\n'));
+  EXPECT_EQ(listed("ЗС"), (QStringList{"1.5", "2.2"})) << qPrintable(errors.join('\n'));
+}
+
 // The calculation through the interface object: the dialog runs the checked
 // item, the errors are offered and printed as the message log.
 class OssidCalcIntf : public DbTest {};
