@@ -610,7 +610,7 @@ TEST_F(OssidCalcMonth, CoursesAndCasesLeftOutByTheirEndAndByTheHeader) {
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
   const auto listed = [&](const char* key) {
     QStringList ids;
-    const QRegularExpression line(QStringLiteral("^(\\d+) Код: 7 .* %1: (\\d+) ").arg(QLatin1String(key)));
+    const QRegularExpression line(QStringLiteral("^(\\d+) Код: 7 .* %1: (\\d+) ").arg(QString::fromUtf8(key)));
     for (const QString& e : errors)
       if (const auto m = line.match(e); m.hasMatch()) ids << m.captured(1) + QLatin1Char('.') + m.captured(2);
     return ids;
