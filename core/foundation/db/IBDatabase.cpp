@@ -141,6 +141,21 @@ void TIBDatabase::SetHandle(Firebird::IAttachment* handle) {
   Q_EMIT AfterConnect();
 }
 
+void TIBDatabase::SetOwnerLogin(const QString& name, const QStringList& params) {
+  WipeOwnerLogin();
+  if (!Connected() || FOwnsHandle) return;
+  FOwnerName = name;
+  FOwnerParams = params;
+  for (QString& line : FOwnerParams) line.detach();  // wiped on close without touching the caller's copy
+}
+
+void TIBDatabase::WipeOwnerLogin() {
+  // The password is overwritten before the memory is given back.
+  for (QString& line : FOwnerParams) std::fill(line.begin(), line.end(), QChar(u'\0'));
+  FOwnerParams.clear();
+  FOwnerName.clear();
+}
+
 void TIBDatabase::EndTransactions() {
   for (TIBTransaction* tr : std::vector<TIBTransaction*>(FTransactions)) {
     if (!tr->InTransaction()) continue;
@@ -158,6 +173,7 @@ void TIBDatabase::Close() {
   EndTransactions();
   Firebird::IAttachment* handle = FHandle;
   FHandle = nullptr;
+  WipeOwnerLogin();
   if (!FOwnsHandle) {
     handle->release();  // the owner's attachment stays open
     return;

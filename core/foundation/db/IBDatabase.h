@@ -12,7 +12,11 @@
 //
 // A second connection object may share the attachment another module owns:
 // SetHandle(owner.Handle()) connects it without a log-in; its Close lets go
-// of the handle and leaves the owner's attachment open.
+// of the handle and leaves the owner's attachment open. SetOwnerLogin then
+// gives it the owner's database name and log-in parameters (the password
+// among them), so that attachments of their own can be opened beside it
+// (TParallelReads): kept in memory only, apart from Params, never saved or
+// logged, wiped when the connection closes.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,6 +51,11 @@ public:
   // Connects to an attachment owned elsewhere (see above).
   void SetHandle(Firebird::IAttachment* handle);
   bool OwnsHandle() const { return FOwnsHandle; }
+  // The owner's log-in of a shared attachment (see above); ignored unless
+  // connected by SetHandle. Empty when none was given.
+  void SetOwnerLogin(const QString& name, const QStringList& params);
+  const QString& OwnerName() const { return FOwnerName; }
+  const QStringList& OwnerParams() const { return FOwnerParams; }
 
   // Transactions whose DefaultDatabase is this one (kept by TIBTransaction).
   const std::vector<TIBTransaction*>& Transactions() const { return FTransactions; }
@@ -60,10 +69,13 @@ Q_SIGNALS:
 private:
   void Attach(bool create);
   void EndTransactions();
+  void WipeOwnerLogin();
 
   QString FDatabaseName;
   QStringList FParams;
   Firebird::IAttachment* FHandle = nullptr;
   bool FOwnsHandle = false;
+  QString FOwnerName;
+  QStringList FOwnerParams;
   std::vector<TIBTransaction*> FTransactions;
 };

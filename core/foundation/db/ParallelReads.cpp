@@ -37,6 +37,11 @@ bool TParallelReads::Target(TIBDatabase* like, QString& name, QStringList& param
     return true;
   }
   if (!like || !like->Connected()) return false;
+  if (!like->OwnerName().isEmpty()) {
+    name = like->OwnerName();
+    params = like->OwnerParams();
+    return true;
+  }
   TIBTransaction tr;
   tr.SetDefaultDatabase(like);
   tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait")

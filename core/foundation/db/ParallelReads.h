@@ -50,10 +50,11 @@ public:
   // another's attachment by handle has none).
   static bool CanAttach(const TIBDatabase* like);
   // The name and parameters attachments of their own take to the database
-  // of a connection: its own; for a connection sharing an embedded
-  // attachment (a plug-in's, on the host's), the file, user and role of that
-  // attachment. False when there are none: a shared attachment through a
-  // server would need the password, which is not at hand.
+  // of a connection: its own; for a connection sharing another's attachment
+  // (a plug-in's, on the host's), the owner's log-in it was given
+  // (SetOwnerLogin), else for an embedded attachment the file, user and role
+  // of that attachment. False when there are none: a shared attachment
+  // through a server without the owner's log-in has no password at hand.
   static bool Target(TIBDatabase* like, QString& name, QStringList& params);
   int Threads() const { return FThreads; }
   const QString& DatabaseName() const { return FName; }

@@ -170,6 +170,16 @@ void TServiceIntfObj::SetDBHandle(TDBHandle handle) {
   }
 }
 
+void TServiceIntfObj::SetDBLogin(const char* databaseName, const char* params) {
+  try {
+    if (IBDatabase)
+      IBDatabase->SetOwnerLogin(QString::fromUtf8(databaseName ? databaseName : ""),
+                                QString::fromUtf8(params ? params : "").split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+  }
+}
+
 bool TServiceIntfObj::IsConnected() const { return FConnected && IBDatabase && IBDatabase->Connected(); }
 
 void TServiceIntfObj::CheckConnected() const {

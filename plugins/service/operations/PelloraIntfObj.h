@@ -38,6 +38,7 @@ public:
   // system settings and those of TReportPrm.LPUId; an error goes to the
   // handler and leaves the object unconnected.
   void SetDBHandle(TDBHandle handle) override;
+  void SetDBLogin(const char* databaseName, const char* params) override;
   void SetHelpContext(std::int32_t helpContext) override { HelpContext = helpContext; }
 
   bool UpdPrsScStDtEnd() override;

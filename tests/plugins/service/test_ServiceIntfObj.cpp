@@ -16,6 +16,9 @@
 #include "PrmDataCheck.h"
 #include "PrmLoadRefStd.h"
 #include "PelloraIntfObj.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "ParallelReads.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
@@ -111,6 +114,35 @@ TEST_F(ServiceIntfObj, HandOverLoadsTheSettingsOfTheInstitution) {
     EXPECT_TRUE(Db()->Connected());
     EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LPU")).toInt(), 2);
   }
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The host's log-in handed after the connection is the library
+// connection's owner log-in, the target of its read attachments, and goes
+// when the library lets go of the connection.
+TEST_F(ServiceIntfObj, HandedLogInIsTheTargetOfTheReadAttachments) {
+  TServiceIntfObj* obj = Connect();
+  ASSERT_TRUE(obj->IsConnected());
+  QString name;
+  QStringList params;
+  const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=s3cr\u00e9t"),
+                          QStringLiteral("lc_ctype=UTF8")};
+  obj->SetDBLogin(Db()->DatabaseName().toUtf8().constData(), login.join(QLatin1Char('\n')).toUtf8().constData());
+  ASSERT_TRUE(TParallelReads::Target(obj->IBDatabase.get(), name, params));
+  EXPECT_EQ(name, Db()->DatabaseName());
+  EXPECT_EQ(params, login);
+  EXPECT_TRUE(obj->IBDatabase->Params().isEmpty());
+  {
+    TParallelReads reads(obj->IBDatabase.get(), name, params, 2);
+    int rows = 0;
+    reads.Start(QStringLiteral("SELECT LPU_ID FROM LPU"), nullptr, [&](TIBSQL&) { ++rows; });
+    reads.Wait();
+    EXPECT_EQ(rows, 2);
+  }
+  obj->IBDatabase->Close();
+  EXPECT_TRUE(obj->IBDatabase->OwnerName().isEmpty());
+  EXPECT_TRUE(obj->IBDatabase->OwnerParams().isEmpty());
+  EXPECT_TRUE(Db()->Connected());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -76,6 +76,7 @@ TEST_F(Launch, PelloraCallsInOrderWithTheHelpPathAndTheInstitution) {
                                       QCoreApplication::applicationDirPath() + QStringLiteral("/../Hlp/USDOC.CHM"),
                                   QStringLiteral("Pellora.SetHelpContext 5"),
                                   QStringLiteral("Pellora.SetDBHandle attached"),
+                                  QStringLiteral("Pellora.SetDBLogin attached user_name lc_ctype"),
                                   QStringLiteral("Pellora.UpdPrsScStDtEnd"), QStringLiteral("Pellora.Release")}));
   EXPECT_EQ(gReportPrm.LPUId, 42);
   EXPECT_FALSE(gIsProcRunning);
@@ -87,7 +88,7 @@ TEST_F(Launch, PelloraCallsInOrderWithTheHelpPathAndTheInstitution) {
   EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 0);
   ClearCalls();
   EXPECT_EQ(PelloraRunOp(Db(), 37, 0, QString()), 1);
-  EXPECT_EQ(Calls().size(), 4);  // export, two set-ups, release
+  EXPECT_EQ(Calls().size(), 5);  // export, three set-ups, release
 }
 
 TEST_F(Launch, PelloraWithoutZephrinRunsOnlyWhatNeedsNoDialog) {

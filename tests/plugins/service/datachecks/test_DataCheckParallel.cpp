@@ -11,11 +11,15 @@
 #include "DTools2Date.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
+#include "IBDatabase.h"
 #include "PrintQString.h"
+#include "ServerPair.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -106,6 +110,51 @@ TEST_F(DataCheckParallel, CancelEndsEveryWorkerAtItsNextRow) {
   EXPECT_GE(Dm->LastWorkers, 2);
   ASSERT_LT(lines.size(), all.size());
   EXPECT_EQ(lines, all.mid(0, lines.size()));
+}
+
+// Through a server, on a plug-in's connection sharing the host's attachment:
+// with the host's log-in handed over (in memory), the checks run on several
+// workers and give the lines of the run of one check after the other; the
+// password is in no file of the server's folder, and the log-in is gone
+// once the connection closes.
+TEST_F(DataCheckParallel, ThroughAServerTheSharedConnectionRunsOnWorkers) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  const QString password = Db()->ParamValue(QStringLiteral("password"));
+  ASSERT_FALSE(password.isEmpty());
+  auto shared = std::make_unique<TIBDatabase>();
+  shared->SetHandle(Db()->Handle());
+  shared->SetOwnerLogin(Db()->DatabaseName(), Db()->Params());
+  EXPECT_TRUE(shared->Params().isEmpty());
+  TDtMdObj obj(nullptr, shared.get());
+  Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, &obj);
+  MsgRecorder boxes;
+  const QStringList one = Run(1);
+  ASSERT_GT(one.size(), 200);
+  ASSERT_FALSE(one.last().startsWith("failed: ")) << one.last().toStdString();
+  const QStringList shownOne = boxes.Texts();
+  boxes.Clear();
+  EXPECT_EQ(Run(4), one);
+  EXPECT_GE(Dm->LastWorkers, 2);
+  EXPECT_EQ(boxes.Texts(), shownOne);
+  Dm.reset();
+  shared->Close();
+  EXPECT_TRUE(shared->OwnerName().isEmpty());
+  EXPECT_TRUE(shared->OwnerParams().isEmpty());
+  // The server's folder: its root, its log, the database copy.
+  const QString entry = pair.Entry();
+  const QString folder = QFileInfo(entry.mid(entry.indexOf(QLatin1Char(':')) + 1)).absolutePath();
+  int files = 0;
+  for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QByteArray bytes = f.readAll();
+    ++files;
+    EXPECT_FALSE(bytes.contains(password.toUtf8())) << f.fileName().toStdString();
+    EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2)))
+        << f.fileName().toStdString();
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
