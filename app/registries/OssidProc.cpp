@@ -111,6 +111,7 @@ TOssidRunResult RunWithPlugIns(TIBDatabase* database, std::uint8_t op, int helpC
   const TDBHandle handle = database ? database->Handle() : nullptr;
   ossid->SetHelpContext(helpContext);
   ossid->SetDBHandle(handle);
+  HandDBLogin(database, [&](const char* name, const char* params) { ossid->SetDBLogin(name, params); });
   TIntfPtr<IntfZephrin> zephrin;
   if (NeedsZephrin(cOps[op].Ask)) {
     ZephrinIntfCreate(gPlugInHandles[plZephrin], zephrin);

@@ -10,6 +10,11 @@ class QVariant;
 class IntfOssid : public IPlugInUnknown {
 public:
   virtual bool SetDBHandle(TDBHandle handle) = 0;
+  // After SetDBHandle: the host's database name and log-in parameters
+  // ("name=value" lines joined by line feeds, UTF-8), so that the library
+  // can open read attachments of its own beside the shared one. Kept in
+  // memory only and dropped with the connection.
+  virtual void SetDBLogin(const char* databaseName, const char* params) = 0;
   virtual void SetHelpContext(std::int32_t helpContext) = 0;
   virtual bool CalcRegistry() = 0;
   virtual void PrintAccountRegister() = 0;

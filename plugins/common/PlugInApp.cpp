@@ -84,3 +84,8 @@ bool PlugInAttachHostDb(TIBDatabase& db, TDBHandle handle, TGlbVar& glb, std::op
   if (lpuId) glb.SetLpu(*lpuId);
   return glb.LoadLpuKeys(glb.LpuId);
 }
+
+void PlugInTakeHostLogin(TIBDatabase& db, const char* databaseName, const char* params) {
+  db.SetOwnerLogin(QString::fromUtf8(databaseName ? databaseName : ""),
+                   QString::fromUtf8(params ? params : "").split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}

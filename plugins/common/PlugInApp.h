@@ -47,3 +47,7 @@ void PlugInHandleException(const std::exception& e);
 // whether both settings loads succeeded (the second is not tried after the
 // first failed).
 bool PlugInAttachHostDb(TIBDatabase& db, TDBHandle handle, TGlbVar& glb, std::optional<int> lpuId);
+// The host's log-in as handed after the handle (database name; "name=value"
+// lines joined by line feeds, UTF-8) kept beside the component's parameters
+// for its read attachments of its own (TIBDatabase::SetOwnerLogin).
+void PlugInTakeHostLogin(TIBDatabase& db, const char* databaseName, const char* params);

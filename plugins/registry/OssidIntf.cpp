@@ -71,6 +71,14 @@ bool TOssidIntfObj::SetDBHandle(TDBHandle handle) {
   }
 }
 
+void TOssidIntfObj::SetDBLogin(const char* databaseName, const char* params) {
+  try {
+    if (FDatabase) PlugInTakeHostLogin(*FDatabase, databaseName, params);
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+  }
+}
+
 bool TOssidIntfObj::Run(const std::function<bool()>& body) {
   try {
     if (!FReestrPrm) throw Exception(QStringLiteral("Не задан блок параметров реестра"));

@@ -1,7 +1,7 @@
 #pragma once
 // TOssidIntfObj: the registry library's interface object, one per registry
-// operation of the host (export, SetHelpContext, SetDBHandle, one
-// operation, release). It works on its own database component attached to
+// operation of the host (export, SetHelpContext, SetDBHandle, SetDBLogin,
+// one operation, release). It works on its own database component attached to
 // the host's connection, with its own settings store, lookups, address
 // service and calculation module. No exception leaves it: each goes to the
 // host's exception handler.
@@ -27,6 +27,7 @@ public:
   // system settings, makes TReestrPrm.LPUId current and gives the result
   // of loading its settings; a null handle gives false with a message.
   bool SetDBHandle(TDBHandle handle) override;
+  void SetDBLogin(const char* databaseName, const char* params) override;
   void SetHelpContext(std::int32_t helpContext) override { FHelpContext = helpContext; }
   std::int32_t HelpContext() const { return FHelpContext; }
 

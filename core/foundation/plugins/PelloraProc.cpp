@@ -167,14 +167,7 @@ std::uint8_t PelloraRunOp(TIBDatabase* database, std::uint8_t op, int helpContex
         if (pellora) {
           pellora->SetHelpContext(helpContext);
           pellora->SetDBHandle(database ? database->Handle() : nullptr);
-          if (database && database->OwnsHandle()) {
-            // The log-in for the library's read attachments, handed in memory
-            // and wiped here once it is the library's.
-            QByteArray name = database->DatabaseName().toUtf8();
-            QByteArray params = database->Params().join(QLatin1Char('\n')).toUtf8();
-            pellora->SetDBLogin(name.constData(), params.constData());
-            params.fill('\0');
-          }
+          HandDBLogin(database, [&](const char* name, const char* params) { pellora->SetDBLogin(name, params); });
           TIntfPtr<IntfZephrin> zephrin;
           if (NeedsZephrin(op)) {
             ZephrinIntfCreate(gPlugInHandles[plZephrin], zephrin);

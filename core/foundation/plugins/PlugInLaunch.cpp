@@ -4,6 +4,7 @@
 #include "AppType.h"
 #include "DTools2Msg.h"
 #include "DllProc.h"
+#include "IBDatabase.h"
 #include "UnGlbVar.h"
 
 #include <QCoreApplication>
@@ -31,3 +32,11 @@ void NotifyCloseWaitWhenClosing() {
 }
 
 void LaunchFailed(const std::exception& e) { AppHandleException(nullptr, e); }
+
+void HandDBLogin(const TIBDatabase* database, const std::function<void(const char* name, const char* params)>& hand) {
+  if (!database || !database->OwnsHandle()) return;
+  const QByteArray name = database->DatabaseName().toUtf8();
+  QByteArray params = database->Params().join(QLatin1Char('\n')).toUtf8();
+  hand(name.constData(), params.constData());
+  params.fill('\0');
+}

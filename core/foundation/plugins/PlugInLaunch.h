@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QObject;
+class TIBDatabase;
 
 // Holds gIsProcRunning from construction to destruction, then gives it back
 // the value it found (a launch nested in another leaves it held).
@@ -35,3 +37,9 @@ bool UnloadDllSet();
 void NotifyCloseWaitWhenClosing();
 // An exception that reached a launcher goes to the application's handler.
 void LaunchFailed(const std::exception& e);
+// After a library's SetDBHandle, for a connection that owns its attachment:
+// gives hand the connection's database name and log-in parameters
+// ("name=value" lines joined by line feeds, UTF-8), so that the library can
+// open read attachments of its own, and wipes the buffer afterwards. Nothing
+// for no connection or one sharing another's attachment.
+void HandDBLogin(const TIBDatabase* database, const std::function<void(const char* name, const char* params)>& hand);

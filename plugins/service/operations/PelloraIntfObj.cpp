@@ -172,9 +172,7 @@ void TServiceIntfObj::SetDBHandle(TDBHandle handle) {
 
 void TServiceIntfObj::SetDBLogin(const char* databaseName, const char* params) {
   try {
-    if (IBDatabase)
-      IBDatabase->SetOwnerLogin(QString::fromUtf8(databaseName ? databaseName : ""),
-                                QString::fromUtf8(params ? params : "").split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    if (IBDatabase) PlugInTakeHostLogin(*IBDatabase, databaseName, params);
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }

@@ -131,7 +131,8 @@ TEST_F(OssidRun, EveryOperationAsksFirstThenRunsItsSlot) {
       const bool cancelled = dialog && answer[0] != '1';
       const bool slotFalse = !dialog && answer[0] == '0';
       QStringList expected{OssidExport(), QStringLiteral("Ossid.SetHelpContext 7"),
-                           QStringLiteral("Ossid.SetDBHandle attached")};
+                           QStringLiteral("Ossid.SetDBHandle attached"),
+                           QStringLiteral("Ossid.SetDBLogin attached user_name lc_ctype")};
       if (dialog)
         expected << Export("Zephrin") << QStringLiteral("Zephrin.SetHelpContext 7")
                  << QStringLiteral("Zephrin.SetDBHandle attached") << QStringLiteral("Zephrin.") + QLatin1String(c.Dialog);
@@ -230,7 +231,9 @@ TEST_F(OssidRun, RefusalsAndMissingPartsFail) {
   SetPlugInDir(FolderWith({QStringLiteral("Ossid")}));
   EXPECT_EQ(OssidRunOp(Db(), 10, 0), TOssidRunResult::Failed);
   EXPECT_EQ(Calls(), (QStringList{OssidExport(), QStringLiteral("Ossid.SetHelpContext 0"),
-                                  QStringLiteral("Ossid.SetDBHandle attached"), QStringLiteral("Ossid.Release")}));
+                                  QStringLiteral("Ossid.SetDBHandle attached"),
+                                  QStringLiteral("Ossid.SetDBLogin attached user_name lc_ctype"),
+                                  QStringLiteral("Ossid.Release")}));
   EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека %1\nФайл %2 не найден в папке %3").arg("ZEPHRIN.DLL", "libZephrin.so", PlugInDir())});
 
   // Without the registry library: the loader's message, failed.

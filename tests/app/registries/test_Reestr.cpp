@@ -253,6 +253,7 @@ protected:
     QStringList ops;
     for (const QString& c : Calls())
       if (c.startsWith(QStringLiteral("Ossid.")) && !c.startsWith(QStringLiteral("Ossid.SetDBHandle")) &&
+          !c.startsWith(QStringLiteral("Ossid.SetDBLogin")) &&
           !c.startsWith(QStringLiteral("Ossid.SetHelpContext")) &&
           !c.startsWith(QStringLiteral("Ossid.export")) && c != QStringLiteral("Ossid.Release"))
         ops << c;

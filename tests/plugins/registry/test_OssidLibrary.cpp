@@ -6,13 +6,16 @@
 #include "CheckListBox.h"
 #include "DMObj.h"
 #include "DllProc.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "IntfOssid.h"
 #include "LoadedLibraryTest.h"
 #include "ModalDriver.h"
 #include "OssidIntf.h"
+#include "PlugInLaunch.h"
 #include "PrmRepGrp.h"
 #include "Screenshot.h"
+#include "ServerPair.h"
 #include "VarUtils.h"
 
 #include <QAbstractButton>
@@ -302,6 +305,61 @@ TEST_F(OssidOutLibrary, BlockDbfAndXmlShowTheirMessagesOnce) {
                                       QStringLiteral("Для указанного формата Файл не формируется.")}));
   EXPECT_EQ(boxes.Dialogs.size(), 1);
   EXPECT_EQ(Files().size(), 3);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+// Through a server: with the host's log-in handed over as the launcher hands
+// it (in memory), the library's shared connection reads the block DBF of an
+// account on attachments of its own, more than one, and writes the file it
+// writes without it, reading one statement after another on the shared
+// attachment; the password is in no written file.
+TEST_F(OssidOutLibrary, ThroughAServerTheSharedConnectionReadsOnWorkers) {
+  HostTr.Rollback();
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  const QString password = Db()->ParamValue(QStringLiteral("password"));
+  ASSERT_FALSE(password.isEmpty());
+  // Attachments to the server's database now (the two workstations among them).
+  const auto attachments = [&] {
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(pair.B());
+    tr.Params() << "read_committed" << "rec_version" << "nowait" << "read";
+    TIBSQL q;
+    q.SetDatabase(pair.B());
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    q.ExecQuery();
+    const int n = q.Fields(0).AsInteger();
+    q.Close();
+    tr.Commit();
+    return n;
+  };
+  ASSERT_EQ(attachments(), 2);
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  const auto write = [&](bool login, int& during) {
+    TIntfPtr<IntfOssid> intf;
+    Connect(intf);
+    if (login) HandDBLogin(Db(), [&](const char* name, const char* params) { intf->SetDBLogin(name, params); });
+    TBoxCloser boxes;
+    intf->MakeDBF();
+    EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файл %1 успешно сформирован!").arg(Native("acc1.DBF"))));
+    during = attachments();
+    QFile f(QDir(Dir.path()).filePath(QStringLiteral("acc1.DBF")));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    f.remove();
+    return bytes;
+  };
+  int serial = 0, parallel = 0;
+  const QByteArray one = write(false, serial);
+  EXPECT_EQ(serial, 2);
+  ASSERT_FALSE(one.isEmpty());
+  const QByteArray many = write(true, parallel);
+  EXPECT_GE(parallel, 4);
+  EXPECT_EQ(many, one);
+  EXPECT_FALSE(many.contains(password.toUtf8()));
+  EXPECT_EQ(attachments(), 2);  // the library's attachments closed with it
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -48,6 +48,15 @@ inline int Answer(int def) { return std::atoi(AnswerText(std::to_string(def)).c_
 
 inline std::string Handle(const void* handle) { return handle ? "attached" : "null"; }
 
+// "<lib>.SetDBLogin <name> <param names>": the names of the log-in lines
+// only, their values never reach the log file.
+inline void LogLogin(const std::string& lib, const char* name, const char* params) {
+  std::string line = lib + ".SetDBLogin " + Handle(name && *name ? name : nullptr);
+  std::istringstream in(params ? params : "");
+  for (std::string p; std::getline(in, p);) line += " " + p.substr(0, p.find('='));
+  Log(line);
+}
+
 }  // namespace doubles
 
 #define DOUBLE_EXPORT_LOG(lib, helpFile) \

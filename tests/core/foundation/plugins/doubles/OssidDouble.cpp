@@ -32,6 +32,7 @@ public:
     doubles::Log("Ossid.SetDBHandle " + doubles::Handle(h));
     return h != nullptr;
   }
+  void SetDBLogin(const char* name, const char* params) override { doubles::LogLogin("Ossid", name, params); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Ossid.SetHelpContext " + std::to_string(c)); }
   bool CalcRegistry() override { return Op("CalcRegistry"); }
   void PrintAccountRegister() override { Op("PrintAccountRegister"); }

@@ -7,13 +7,7 @@ class TPelloraDouble : public TPlugInIntfObj<IntfPellora> {
 public:
   ~TPelloraDouble() override { doubles::Log("Pellora.Release"); }
   void SetDBHandle(TDBHandle h) override { doubles::Log("Pellora.SetDBHandle " + doubles::Handle(h)); }
-  // The names of the log-in lines only: their values never reach the log file.
-  void SetDBLogin(const char* name, const char* params) override {
-    std::string line = "Pellora.SetDBLogin " + doubles::Handle(name && *name ? name : nullptr);
-    std::istringstream in(params ? params : "");
-    for (std::string p; std::getline(in, p);) line += " " + p.substr(0, p.find('='));
-    doubles::Log(line);
-  }
+  void SetDBLogin(const char* name, const char* params) override { doubles::LogLogin("Pellora", name, params); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Pellora.SetHelpContext " + std::to_string(c)); }
   bool SetPrsScStByCd(const char* cd) override { return Op(std::string("SetPrsScStByCd ") + cd); }
   bool CorrPrsScStWork(const char* cd) override { return Op(std::string("CorrPrsScStWork ") + cd); }
