@@ -20,6 +20,7 @@
 // patients (services / 5), and "z" for the layout with block Z.
 #include "BenchCopyRows.h"
 #include "BenchDb.h"
+#include "BenchHistory.h"
 #include "BenchMem.h"
 #include "BenchRoundTripAccount.h"
 #include "BenchStat.h"
@@ -45,6 +46,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -208,6 +210,37 @@ double BareStatements(TDtMdObj& d, int rows, int patients, bool selects) {
   return t.nsecsElapsed() / 1e6;
 }
 
+// The tables of the history: the load's tables but the staff sets, which
+// the months share.
+std::vector<const char*> HistoryTables() {
+  std::vector<const char*> t;
+  for (const char* table : BenchLoadTables())
+    if (!QLatin1String(table).startsWith(QLatin1String("MEDPERSSET"))) t.push_back(table);
+  return t;
+}
+
+// What a load finds its patients and cards by, other in every month of the
+// history: the history's patients are other people of the same shape.
+const std::vector<TBenchHistoryValue>& HistoryValues() {
+  static const std::vector<TBenchHistoryValue> v = {
+      {"PERSHIST", "PRS_SURNAME", "PRS_SURNAME || '-%1'"},
+      {"PERSINS", "PRSINS_POLICY_NMB", "'%1-' || PRSINS_POLICY_NMB"},
+      {"PERSCRD", "PRSCRD_NMB", "'%1/' || PRSCRD_NMB"},
+  };
+  return v;
+}
+
+// The month's own rows (keys below the history's) of every table of the
+// load: the load's result, the same whatever the history.
+QString MonthRows(TDtMdObj& d) {
+  QStringList counts;
+  for (const char* t : HistoryTables())
+    counts << QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(BenchNames(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3")
+                                                                                  .arg(QLatin1String(t), BenchPrimaryKey(d, t))
+                                                                                  .arg(cBenchHistoryStep)).value(0));
+  return counts.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +265,21 @@ int main(int argc, char** argv) {
     FillVisitMonth(c, RegistryLoadBooksSql());
     GlbVarFree();
   }
+  // A fresh database of the load: its books, the program's settings of it.
+  const auto settings = [z](TDtMdObj& d) {
+    GlbVarFree();
+    TGlbVar* glb = GlbVarGet(&d);
+    glb->LpuId = z ? 5 : cRtLpu;
+    glb->LpuCd = QStringLiteral("000005");
+    glb->TppCdOms = 1;
+  };
+  const auto books = [&](TDtMdObj& d) {
+    if (z)
+      FillBooks(*d.Database());
+    else
+      FillVisitMonth(d, RegistryLoadBooksSql());
+    settings(d);
+  };
   std::vector<double> first, reload, insertFloor, selectFloor, reads;
   long peak = 0;
   int lines = 0, records = 0;
@@ -240,14 +288,7 @@ int main(int argc, char** argv) {
     TBenchDatabase bench;
     if (!bench.Open(argc, argv)) return 1;
     TDtMdObj d(nullptr, &bench.Db);
-    if (z)
-      FillBooks(bench.Db);
-    else
-      FillVisitMonth(d, RegistryLoadBooksSql());
-    TGlbVar* glb = GlbVarGet(&d);
-    glb->LpuId = z ? 5 : cRtLpu;
-    glb->LpuCd = QStringLiteral("000005");
-    glb->TppCdOms = 1;
+    books(d);
     ResetPeakRss();
     first.push_back(LoadOnce(d, path, lines, z, firstStmts));
     peak = std::max(peak, PeakRssKb());
@@ -291,5 +332,47 @@ int main(int argc, char** argv) {
     std::printf("  statements per record: first load %.1f (bare INSERTs %.1f), reload %.1f (SELECTs %.1f)\n",
                 double(firstStmts) / recs, double(written) / recs, double(reloadStmts) / recs, double(finds) / recs);
   }
-  return 0;
+  // Growth: the same month loaded into a database already holding twelve
+  // months of its shape (the month's rows copied 1..12 months back, other
+  // patients and cards, then the month's own rows dropped again), in
+  // alternate rounds with a fresh database of the books alone: target
+  // 1.2 x. The month's rows of both must be the same.
+  TBenchDatabase grownBench;
+  if (!grownBench.Open(argc, argv)) return 1;
+  TDtMdObj grown(nullptr, &grownBench.Db);
+  books(grown);
+  LoadOnce(grown, path, lines, z, firstStmts);
+  BenchFillHistory(grown, 12, HistoryTables(), HistoryValues());
+  BenchDropMonth(grown, HistoryTables());
+  std::vector<double> aloneFirst, aloneReload, grownFirst, grownReload;
+  bool same = true;
+  for (int r = 0; r < rounds; ++r) {
+    QString rows[2];
+    for (const bool g : {false, true}) {
+      TBenchDatabase fresh;
+      if (!g && !fresh.Open(argc, argv)) return 1;
+      std::unique_ptr<TDtMdObj> own(g ? nullptr : new TDtMdObj(nullptr, &fresh.Db));
+      TDtMdObj& d = g ? grown : *own;
+      if (g)
+        settings(d);
+      else
+        books(d);
+      (g ? grownFirst : aloneFirst).push_back(LoadOnce(d, path, lines, z, firstStmts));
+      (g ? grownReload : aloneReload).push_back(LoadOnce(d, path, lines, z, reloadStmts));
+      rows[g] = MonthRows(d);
+      if (g) BenchDropMonth(d, HistoryTables());
+    }
+    same = same && rows[0] == rows[1];
+    if (rows[0] != rows[1]) std::printf("  month's rows differ:\n  alone %s\n  grown %s\n", qPrintable(rows[0]), qPrintable(rows[1]));
+    std::printf("round %d: empty database %.0f / %.0f ms, twelve months stored %.0f / %.0f ms (first load / reload)\n", r + 1,
+                aloneFirst.back(), aloneReload.back(), grownFirst.back(), grownReload.back());
+  }
+  GlbVarFree();
+  const double af = Median(aloneFirst), gf = Median(grownFirst), ar = Median(aloneReload), gr = Median(grownReload);
+  std::printf("  first load, empty database (median)  %8.0f ms\n", af);
+  std::printf("  first load, twelve months stored     %8.0f ms  %.2f x (target: within 1.2 x)\n", gf, af > 0 ? gf / af : 0.0);
+  std::printf("  reload, empty database (median)      %8.0f ms\n", ar);
+  std::printf("  reload, twelve months stored         %8.0f ms  %.2f x (target: within 1.2 x)\n", gr, ar > 0 ? gr / ar : 0.0);
+  std::printf("  the month's rows of both             %s\n", same ? "the same" : "DIFFERENT");
+  return same ? 0 : 1;
 }
