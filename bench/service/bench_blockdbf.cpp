@@ -15,6 +15,9 @@
 // Printed: the medians and ratios, the peak resident memory of the loads
 // (the whole file is one dataset), the statements per record and per
 // service of both loads and the cores.
+// Then the growth: the same file loaded into a database already holding
+// twelve months of its shape against an empty one, alternate rounds (with
+// CORVINA_BENCH_STMTS set, the costliest statements of each load).
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (100000; 20000 with block Z), the
 // patients (services / 5), and "z" for the layout with block Z.
@@ -42,11 +45,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -131,7 +135,41 @@ QString WriteRegistryMonth(int argc, char** argv, const QString& folder, int vis
   return QDir(folder).filePath(QStringLiteral("HM500.DBF"));
 }
 
+// With CORVINA_BENCH_STMTS set, the time from each statement's start to
+// the next one's, summed by statement text: the costliest few are printed
+// after each load.
+struct TStatementTimes {
+  QHash<QString, std::pair<double, int>> Times;
+  QString Last;
+  QElapsedTimer Clock;
+  TStatementTimes() {
+    if (!qEnvironmentVariableIsSet("CORVINA_BENCH_STMTS")) return;
+    Clock.start();
+    TIBSQL::SetExecObserver([this](const TIBSQL& q) { Step(q.SQL()); });
+  }
+  void Step(const QString& next) {
+    if (!Last.isEmpty()) {
+      auto& [ms, n] = Times[Last];
+      ms += Clock.nsecsElapsed() / 1e6;
+      ++n;
+    }
+    Clock.restart();
+    Last = next;
+  }
+  ~TStatementTimes() {
+    if (!Clock.isValid()) return;
+    TIBSQL::SetExecObserver({});
+    Step(QString());
+    std::vector<std::pair<double, QString>> top;
+    for (auto it = Times.cbegin(); it != Times.cend(); ++it)
+      top.emplace_back(it->first, QStringLiteral("%1 x %2").arg(it->second).arg(it.key().left(220)));
+    std::sort(top.rbegin(), top.rend());
+    for (size_t i = 0; i < top.size() && i < 8; ++i) std::printf("    %8.0f ms  %s\n", top[i].first, qPrintable(top[i].second));
+  }
+};
+
 double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& statements) {
+  TStatementTimes times;
   QElapsedTimer t;
   t.start();
   const qint64 before = TIBSQL::ExecutedCount();
@@ -208,37 +246,6 @@ double BareStatements(TDtMdObj& d, int rows, int patients, bool selects) {
   }
   tr->Rollback();
   return t.nsecsElapsed() / 1e6;
-}
-
-// The tables of the history: the load's tables but the staff sets, which
-// the months share.
-std::vector<const char*> HistoryTables() {
-  std::vector<const char*> t;
-  for (const char* table : BenchLoadTables())
-    if (!QLatin1String(table).startsWith(QLatin1String("MEDPERSSET"))) t.push_back(table);
-  return t;
-}
-
-// What a load finds its patients and cards by, other in every month of the
-// history: the history's patients are other people of the same shape.
-const std::vector<TBenchHistoryValue>& HistoryValues() {
-  static const std::vector<TBenchHistoryValue> v = {
-      {"PERSHIST", "PRS_SURNAME", "PRS_SURNAME || '-%1'"},
-      {"PERSINS", "PRSINS_POLICY_NMB", "'%1-' || PRSINS_POLICY_NMB"},
-      {"PERSCRD", "PRSCRD_NMB", "'%1/' || PRSCRD_NMB"},
-  };
-  return v;
-}
-
-// The month's own rows (keys below the history's) of every table of the
-// load: the load's result, the same whatever the history.
-QString MonthRows(TDtMdObj& d) {
-  QStringList counts;
-  for (const char* t : HistoryTables())
-    counts << QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(BenchNames(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3")
-                                                                                  .arg(QLatin1String(t), BenchPrimaryKey(d, t))
-                                                                                  .arg(cBenchHistoryStep)).value(0));
-  return counts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -336,39 +343,25 @@ int main(int argc, char** argv) {
   // months of its shape (the month's rows copied 1..12 months back, other
   // patients and cards, then the month's own rows dropped again), in
   // alternate rounds with a fresh database of the books alone: target
-  // 1.2 x. The month's rows of both must be the same.
+  // 1.2 x. The month's rows of both must be the same (first load / reload
+  // in each round's line).
   TBenchDatabase grownBench;
   if (!grownBench.Open(argc, argv)) return 1;
   TDtMdObj grown(nullptr, &grownBench.Db);
   books(grown);
   LoadOnce(grown, path, lines, z, firstStmts);
-  BenchFillHistory(grown, 12, HistoryTables(), HistoryValues());
-  BenchDropMonth(grown, HistoryTables());
-  std::vector<double> aloneFirst, aloneReload, grownFirst, grownReload;
-  bool same = true;
-  for (int r = 0; r < rounds; ++r) {
-    QString rows[2];
-    for (const bool g : {false, true}) {
-      TBenchDatabase fresh;
-      if (!g && !fresh.Open(argc, argv)) return 1;
-      std::unique_ptr<TDtMdObj> own(g ? nullptr : new TDtMdObj(nullptr, &fresh.Db));
-      TDtMdObj& d = g ? grown : *own;
-      if (g)
-        settings(d);
-      else
-        books(d);
-      (g ? grownFirst : aloneFirst).push_back(LoadOnce(d, path, lines, z, firstStmts));
-      (g ? grownReload : aloneReload).push_back(LoadOnce(d, path, lines, z, reloadStmts));
-      rows[g] = MonthRows(d);
-      if (g) BenchDropMonth(d, HistoryTables());
-    }
-    same = same && rows[0] == rows[1];
-    if (rows[0] != rows[1]) std::printf("  month's rows differ:\n  alone %s\n  grown %s\n", qPrintable(rows[0]), qPrintable(rows[1]));
-    std::printf("round %d: empty database %.0f / %.0f ms, twelve months stored %.0f / %.0f ms (first load / reload)\n", r + 1,
-                aloneFirst.back(), aloneReload.back(), grownFirst.back(), grownReload.back());
-  }
+  BenchFillHistory(grown, 12, BenchLoadHistoryTables(), BenchLoadHistoryValues());
+  BenchDropMonth(grown, BenchLoadHistoryTables());
+  std::vector<std::vector<double>> alone, withHistory;
+  const bool same = BenchGrowthRounds(argc, argv, grown, BenchLoadHistoryTables(), rounds, books, settings,
+                                      [&](TDtMdObj& d) {
+                                        return std::vector<double>{LoadOnce(d, path, lines, z, firstStmts),
+                                                                   LoadOnce(d, path, lines, z, reloadStmts)};
+                                      },
+                                      alone, withHistory);
   GlbVarFree();
-  const double af = Median(aloneFirst), gf = Median(grownFirst), ar = Median(aloneReload), gr = Median(grownReload);
+  const double af = BenchStageMedian(alone, 0), gf = BenchStageMedian(withHistory, 0);
+  const double ar = BenchStageMedian(alone, 1), gr = BenchStageMedian(withHistory, 1);
   std::printf("  first load, empty database (median)  %8.0f ms\n", af);
   std::printf("  first load, twelve months stored     %8.0f ms  %.2f x (target: within 1.2 x)\n", gf, af > 0 ? gf / af : 0.0);
   std::printf("  reload, empty database (median)      %8.0f ms\n", ar);

@@ -9,10 +9,14 @@
 // the loaded database into a third fresh one, same keys). Printed: both
 // times and their ratio, the load's parse / prepare / post split,
 // statements per "ZAP", and the peak resident memory of the load.
+// Then the growth: the same load into a database already holding twelve
+// months of the month's shape against an empty one, alternate rounds.
 // Arguments: the reference script (found by itself when empty or absent),
-// the number of visits (100000), the number of patients (visits / 5).
+// the number of visits (100000), the number of patients (visits / 5), the
+// rounds of the growth (3).
 #include "BenchCopyRows.h"
 #include "BenchDb.h"
+#include "BenchHistory.h"
 #include "BenchMem.h"
 #include "BenchRoundTripAccount.h"
 #include "DMAddr.h"
@@ -150,5 +154,45 @@ int main(int argc, char** argv) {
   std::printf("  ratio load / floor                   %9.2f x (target: within 4 x)\n", floor > 0 ? loadMs / floor : 0.0);
   std::printf("  statements per ZAP                   %9.1f\n", zaps > 0 ? double(statements) / double(zaps) : 0.0);
   std::printf("  peak resident memory of the load     %9ld kB (%ld kB before)\n", peak, rssBefore);
-  return 0;
+
+  // Growth: the same pair loaded into a database already holding twelve
+  // months of its shape (the loaded month's rows copied 1..12 months back,
+  // other patients, policies and cards, then the month's own rows dropped
+  // again), in alternate rounds with a fresh database of the books alone:
+  // target 1.2 x; the month's rows of both the same.
+  const auto settings = [](TDtMdObj& d) {
+    GlbVarFree();
+    TGlbVar* g = GlbVarGet(&d);
+    g->LpuId = cRtLpu;
+    g->LpuCd = QStringLiteral("000005");
+    g->TppCdOms = 1;
+  };
+  BenchFillHistory(b, 12, BenchLoadHistoryTables(), BenchLoadHistoryValues());
+  BenchDropMonth(b, BenchLoadHistoryTables());
+  std::vector<std::vector<double>> alone, withHistory;
+  const bool same = BenchGrowthRounds(
+      argc, argv, b, BenchLoadHistoryTables(), BenchRounds(argc, argv, 4, 3),
+      [&](TDtMdObj& d) {
+        FillVisitMonth(d, BenchLoadBooksSql());
+        settings(d);
+      },
+      settings,
+      [&](TDtMdObj& d) {
+        QStringList msgs;
+        QElapsedTimer clock;
+        clock.start();
+        TDtMdLoadXMLToFDB l(nullptr, &d);
+        l.SetMsgLst(&msgs);
+        l.SetLFileName(lFile);
+        if (!(l.LoadLFile() && l.LoadHFile())) std::printf("load failed: %s\n", qPrintable(l.LastErrMsg));
+        l.SetMsgLst(nullptr);
+        return std::vector<double>{double(clock.nsecsElapsed()) / 1e6};
+      },
+      alone, withHistory);
+  GlbVarFree();
+  const double a1 = BenchStageMedian(alone, 0), g1 = BenchStageMedian(withHistory, 0);
+  std::printf("  load, empty database (median)        %9.0f ms\n", a1);
+  std::printf("  load, twelve months stored           %9.0f ms  %.2f x (target: within 1.2 x)\n", g1, a1 > 0 ? g1 / a1 : 0.0);
+  std::printf("  the month's rows of both             %s\n", same ? "the same" : "DIFFERENT");
+  return same ? 0 : 1;
 }

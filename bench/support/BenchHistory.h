@@ -11,6 +11,9 @@
 // set by the caller's expression, %1 there standing for k. Then the
 // statistics of every index of those tables are computed again, as after
 // any large load.
+#include "BenchCopyRows.h"
+#include "BenchDb.h"
+#include "BenchStat.h"
 #include "DMObj.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -159,4 +162,79 @@ inline void BenchDropMonth(TDtMdObj& obj, const std::vector<const char*>& tables
     sqls << QStringLiteral("DELETE FROM %1 WHERE %2 < %3").arg(QLatin1String(*t), BenchPrimaryKey(obj, *t)).arg(cBenchHistoryStep);
   BenchCommit(obj, sqls);
   for (const char* t : tables) BenchNames(obj, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)));
+}
+
+// The month's own rows (keys below the history's) of every table given,
+// counted by table: a load's result, the same whatever the history.
+inline QString BenchMonthRows(TDtMdObj& obj, const std::vector<const char*>& tables) {
+  QStringList counts;
+  for (const char* t : tables)
+    counts << QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(BenchNames(obj, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < %3")
+                                                                                    .arg(QLatin1String(t), BenchPrimaryKey(obj, t))
+                                                                                    .arg(cBenchHistoryStep)).value(0));
+  return counts.join(QStringLiteral(", "));
+}
+
+// The growth of a work (a load of the month, its stages' times in ms) in
+// alternate rounds: a fresh database made ready by fresh(obj), and grown
+// (the month's history stored, the month itself not) made ready by
+// again(obj); after each round the month's rows of both compared and the
+// grown database's month dropped. The times by stage of each; false when
+// the rows differed.
+template <class TFresh, class TAgain, class TWork>
+bool BenchGrowthRounds(int argc, char** argv, TDtMdObj& grown, const std::vector<const char*>& tables, int rounds,
+                       TFresh fresh, TAgain again, TWork work, std::vector<std::vector<double>>& alone,
+                       std::vector<std::vector<double>>& withHistory) {
+  bool same = true;
+  for (int r = 0; r < rounds; ++r) {
+    TBenchDatabase db;
+    if (!db.Open(argc, argv)) return false;
+    QString rows[2];
+    TDtMdObj obj(nullptr, &db.Db);  // kept until grown's settings replace its own
+    fresh(obj);
+    alone.push_back(work(obj));
+    rows[0] = BenchMonthRows(obj, tables);
+    again(grown);
+    withHistory.push_back(work(grown));
+    rows[1] = BenchMonthRows(grown, tables);
+    BenchDropMonth(grown, tables);
+    if (rows[0] != rows[1]) {
+      same = false;
+      std::printf("  the month's rows differ:\n  alone %s\n  grown %s\n", qPrintable(rows[0]), qPrintable(rows[1]));
+    }
+    QStringList a, g;
+    for (double ms : alone.back()) a << QString::number(ms, 'f', 0);
+    for (double ms : withHistory.back()) g << QString::number(ms, 'f', 0);
+    std::printf("round %d: empty database %s ms, twelve months stored %s ms\n", r + 1, qPrintable(a.join(" / ")),
+                qPrintable(g.join(" / ")));
+  }
+  return same;
+}
+
+// The median of stage stage of the rounds' times.
+inline double BenchStageMedian(const std::vector<std::vector<double>>& times, size_t stage) {
+  std::vector<double> v;
+  for (const auto& t : times) v.push_back(t.at(stage));
+  return Median(v);
+}
+
+// The history of the exchange loads: the load's tables but the staff sets,
+// which the months share.
+inline std::vector<const char*> BenchLoadHistoryTables() {
+  std::vector<const char*> t;
+  for (const char* table : BenchLoadTables())
+    if (!QLatin1String(table).startsWith(QLatin1String("MEDPERSSET"))) t.push_back(table);
+  return t;
+}
+
+// What the loads find their patients, policies and cards by, other in every
+// month of the history: the history's patients are other people of the same
+// shape.
+inline const std::vector<TBenchHistoryValue>& BenchLoadHistoryValues() {
+  static const std::vector<TBenchHistoryValue> v = {
+      {"PERSHIST", "PRS_SURNAME", "PRS_SURNAME || '-%1'"},
+      {"PERSINS", "PRSINS_POLICY_NMB", "'%1-' || PRSINS_POLICY_NMB"},
+      {"PERSCRD", "PRSCRD_NMB", "'%1/' || PRSCRD_NMB"},
+  };
+  return v;
 }

@@ -1,4 +1,5 @@
 #include "DMLoadDBFToFDB.h"
+#include "LoadStatistics.h"
 #include "BlockDbfValues.h"
 #include "LoadCacheKey.h"
 
@@ -1280,8 +1281,10 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
       }
       indic.StepIt();
     }
+    const int records = clDSBlockS->RecordCount();
     closeAll();
     tr->Commit();
+    LoadRecomputeStatistics(DtMdObj, records);
     return true;
   } catch (const std::exception& e) {
     return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);

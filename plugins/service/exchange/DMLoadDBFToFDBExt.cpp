@@ -1,4 +1,5 @@
 #include "DMLoadDBFToFDBExt.h"
+#include "LoadStatistics.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -381,8 +382,10 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
       }
       indic.StepIt();
     }
+    const int records = clDSBlockZ->RecordCount();
     closeAll();
     tr->Commit();
+    LoadRecomputeStatistics(DtMdObj, records);
     return true;
   } catch (const std::exception& e) {
     return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);

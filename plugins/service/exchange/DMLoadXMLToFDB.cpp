@@ -1,4 +1,5 @@
 #include "DMLoadXMLToFDB.h"
+#include "LoadStatistics.h"
 
 #include "AppHandlers.h"
 #include "DMObj.h"
@@ -218,7 +219,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   // The load commits its own rows: another operation's pending work is refused.
   TWriteScope scope(tr, TWriteScope::RefuseCallers);
-  int pass = 0;
+  int pass = 0, zaps = 0;
   try {
     for (pass = 0; pass < 2; ++pass) {
       indic.SetPosValue(0);
@@ -228,7 +229,10 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
         readClock.Add(Times.ParseMs);
         const QString name = XmlNodeName(node);
         if (pass == 0 && name == QLatin1String("SCHET")) CheckSender(node);
-        else if (name == QLatin1String("ZAP")) WorkZap(node, pass, zsl, patient, repres);
+        else if (name == QLatin1String("ZAP")) {
+          WorkZap(node, pass, zsl, patient, repres);
+          zaps += pass;
+        }
         QCoreApplication::processEvents();
         if (indic.Cancelled) throw ELoadXmlStop(QStringLiteral("Процесс прерван пользователем!"));
         indic.SetPosValue(loadXmlPermille(rd));
@@ -238,6 +242,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
         throw ELoadXmlStop(QStringLiteral("При проверке исходных данных обнаружены ошибки!"));
     }
     tr->Commit();
+    LoadRecomputeStatistics(DtMdObj, zaps);
     return true;
   } catch (const ELoadXmlStop& stop) {
     if (tr->InTransaction()) tr->Rollback();

@@ -3,6 +3,7 @@
 // S and U blocks: cases with visits, UET services, courses, the skip.
 #include "DMLoadDBFToFDBExt.h"
 #include "LoadDbfFixture.h"
+#include "LoadStatistics.h"
 #include "MsgRecorder.h"
 
 namespace {
@@ -230,4 +231,42 @@ TEST_F(LoadDbfZBlocksTest, ReferralAndDispRuleReachTheRows) {
   EXPECT_EQ(Value("SELECT LIST(COALESCE(PRSDIR_CD, 0), ' ') FROM PERSCURS").toString(), dir);
   EXPECT_EQ(Value("SELECT COUNT(*) || '/' || COUNT(RSLTOBR_ID) || '/' || COUNT(ISHDZAB_ID) FROM PERSCURS").toString(), "1/0/0");
   EXPECT_EQ(Value("SELECT COUNT(*) || '/' || COUNT(RSLTOBR_ID) || '/' || COUNT(ISHDZAB_ID) FROM VISITMED").toString(), "2/0/0");
+}
+
+// A large load computes the statistics of the indexes its finds use again
+// (a find's plan follows them); a small one leaves them as they were. The
+// statistics of the policies' patient index: 0 on the empty table, one over
+// the patients after a large load.
+TEST_F(LoadDbfZTest, ALargeLoadComputesTheIndexStatisticsAgain) {
+  const auto statistics = [this] {
+    return Value("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PERSINS_IND1'").toDouble();
+  };
+  const double before = statistics();
+  int next = 0;
+  const auto patients = [&next](int n) {
+    std::vector<TBlockRow> rows;
+    for (int i = 0; i < n; ++i, ++next) {
+      TBlockRow z = ZRow(next + 1);
+      QString surname = QStringLiteral("Иванов");  // a surname of its own: the digits of next as letters
+      for (const QChar d : QString::number(next)) surname += QChar(u'а' + (d.unicode() - u'0'));
+      z["FAM"] = surname;
+      z["DR"] = QDate(1950, 1, 1).addDays(next);
+      z["NPOLIS"] = QString::number(5000000 + next);
+      rows.push_back(z);
+    }
+    return rows;
+  };
+  struct {
+    int Records;
+    bool Computed;
+  } const cases[] = {{cLoadStatisticsRecords - 1, false}, {cLoadStatisticsRecords, true}};
+  for (const auto& c : cases) {
+    QStringList lines;
+    ASSERT_TRUE(LoadZ(patients(c.Records), lines)) << lines.join(" | ").toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSINS").toInt(), next);
+    if (c.Computed)
+      EXPECT_NEAR(statistics(), 1.0 / next, 0.1 / next) << c.Records;
+    else
+      EXPECT_EQ(statistics(), before) << c.Records;
+  }
 }
