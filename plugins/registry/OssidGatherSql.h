@@ -43,21 +43,22 @@ inline QString PolicyBaseColumns(const QString& lt, const QString& prs, const QS
   return QStringLiteral("%1 AS TPP_LT, %2 AS TPP_Q, (%3) AS POL_PRS").arg(lt, q, PrsPolicySql(prs, q, date));
 }
 
-// The base with the representative's policy when the patient has none and
-// the policy's insurer, active on the date or its active successor: OWNER,
-// POL_ID, P_INSC, P_RGN, P_RGNTP, ACT_INSC (as the derived table's columns).
+// The base with the patient's policy, else the representative's when the
+// patient has none, and the policy's insurer, active on the date or its
+// active successor: OWNER (the policy's patient), POL_ID, P_INSC, P_RGN,
+// P_RGNTP, ACT_INSC (as the derived table's columns). The engine evaluates
+// a derived table's column again at every reference, so each policy
+// look-up stands once, in the join.
 inline QString WithPolicy(const QString& base) {
-  const QString withRepr = QStringLiteral(
-      "SELECT A.*, IIF((A.POL_PRS IS NULL) AND (A.PRS_ID_PAR IS NOT NULL), (%2), NULL) AS POL_PAR FROM (%1) A")
-      .arg(base, PrsPolicySql(QStringLiteral("A.PRS_ID_PAR"), QStringLiteral("A.TPP_Q"), QStringLiteral("A.POL_DT")));
   return QStringLiteral(
-      "SELECT B.*, IIF(B.POL_PRS IS NOT NULL, B.PRS_CD, B.PRS_ID_PAR) AS OWNER, PI.PRSINS_ID AS POL_ID, "
+      "SELECT B.*, PI.PRS_CD AS OWNER, PI.PRSINS_ID AS POL_ID, "
       "PI.INSC_CD AS P_INSC, PC.RGN_CD AS P_RGN, PR.RGNTP_CD AS P_RGNTP, "
       "CASE WHEN PI.INSC_CD IS NULL THEN NULL WHEN (PC.INSC_DT_BEG <= B.POL_DT) AND "
-      "((PC.INSC_DT_END IS NULL) OR (B.POL_DT <= PC.INSC_DT_END)) THEN PI.INSC_CD ELSE (%2) END AS ACT_INSC "
-      "FROM (%1) B LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = COALESCE(B.POL_PRS, B.POL_PAR)) "
+      "((PC.INSC_DT_END IS NULL) OR (B.POL_DT <= PC.INSC_DT_END)) THEN PI.INSC_CD ELSE (%3) END AS ACT_INSC "
+      "FROM (%1) B LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = COALESCE(B.POL_PRS, IIF(B.PRS_ID_PAR IS NULL, NULL, (%2)))) "
       "LEFT OUTER JOIN INSCOMP PC ON (PC.INSC_CD = PI.INSC_CD) LEFT OUTER JOIN REGION PR ON (PR.RGN_CD = PC.RGN_CD)")
-      .arg(withRepr, ActiveSuccessorSql(QStringLiteral("PC.INSC_ID_DLG"), QStringLiteral("B.POL_DT")));
+      .arg(base, PrsPolicySql(QStringLiteral("B.PRS_ID_PAR"), QStringLiteral("B.TPP_Q"), QStringLiteral("B.POL_DT")),
+           ActiveSuccessorSql(QStringLiteral("PC.INSC_ID_DLG"), QStringLiteral("B.POL_DT")));
 }
 
 // The entry over WithPolicy as C: PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD,
