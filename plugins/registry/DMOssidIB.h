@@ -243,7 +243,9 @@ private:
   // registry service, staff set) the keys select into OSSID_HLPMAP; the book
   // loads the staff sets and services given; false when none was found.
   bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
-  void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
+  // ownRows: the rows without the maps' joins (the staging of their prices).
+  void WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
+                      const TSqlParams& params);
   // The steps of LoadCases.
   bool LoadCaseRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter, bool correctHeaders);
   void LookUpCaseRows();
@@ -360,6 +362,16 @@ private:
   // afterPrices: the visits alone keep the sums of the price step's first
   // write; courseRows False: the item has no billed course row.
   bool WriteUslSm(int itemId, bool afterPrices = false, bool courseRows = true);
+  // The visit rows (aliases S, L over rows) about to be written get their
+  // prices in the same INSERT: the sums' service flags of those rows staged
+  // in OSSID_USLSM and their book prices in OSSID_PRICEKEY; the insert of
+  // values over rows with the first write's price, kind and sum.
+  void StageVisitPrices(const QString& rows, const TSqlParams& params);
+  static QString PricedRowsInsertSql(const QStringList& values, const QString& rows);
+  // Inside a calculation run: the visit rows are priced as they are
+  // written, and the price step leaves them out (their sums are written
+  // again only for a service whose flag the item's other rows changed).
+  bool FPriceOnWrite = false;
   // ---- registry kinds by criteria ----
 public:
   // The registry kinds of the item's compulsory-insurance rows of the region

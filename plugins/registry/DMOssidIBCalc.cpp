@@ -378,6 +378,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   StepItemBar();
 
   int caseCounter = 0;
+  FPriceOnWrite = true;
   GatherRows(item, errors, caseCounter);
   UnlinkNotGathered(item.Id);
 
@@ -389,7 +390,9 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   CloseStep();
 
   LogStep(QStringLiteral("Подстановка цен..."));
-  if (!SetPrice(item, errors)) throw Exception(FLastError);
+  const bool priced = SetPrice(item, errors);
+  FPriceOnWrite = false;
+  if (!priced) throw Exception(FLastError);
   CloseStep();
   CheckCancel();
   StepItemBar();
@@ -447,6 +450,7 @@ bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds,
     AppHandleException(nullptr, e);
   }
   FCancel = false;
+  FPriceOnWrite = false;
   return ok;
 }
 

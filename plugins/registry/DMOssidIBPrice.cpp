@@ -16,6 +16,7 @@
 #include "OssidHdItm.h"
 #include "UnGlbVar.h"
 
+#include <QSet>
 #include <utility>
 #include <vector>
 
@@ -138,12 +139,14 @@ QStringList MergeBook(const QString& rows, const QString& keys, const char* key,
 // The service flags of the row sums: per billing service of the item's
 // billed rows whether it is counted by work with a row of 0.01 labour units
 // or more (then all its rows take the labour-unit formula).
-QStringList UslSmFlags() {
+// The rows are given as their service and labour units over a FROM text.
+QStringList UslSmFlags(const QString& rows = QStringLiteral("R.USL_ID_OSSID, R.OSSID_UET_QTTY FROM REESTR R WHERE %1")
+                                                 .arg(QLatin1String(cBilled))) {
   return {QStringLiteral("DELETE FROM OSSID_USLSM"),
           QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT G.USL_ID_OSSID, IIF((U.USL_CALC_FOR_WORK "
-                         "= 1) AND (G.UET >= 0.01), 1, 0) FROM (SELECT R.USL_ID_OSSID, MAX(R.OSSID_UET_QTTY) AS UET FROM "
-                         "REESTR R WHERE %1 GROUP BY R.USL_ID_OSSID) G LEFT JOIN USL U ON U.USL_CD = G.USL_ID_OSSID")
-              .arg(QLatin1String(cBilled))};
+                         "= 1) AND (G.UET >= 0.01), 1, 0) FROM (SELECT G.USL_ID_OSSID, MAX(G.OSSID_UET_QTTY) AS UET FROM "
+                         "(SELECT %1) G GROUP BY G.USL_ID_OSSID) G LEFT JOIN USL U ON U.USL_CD = G.USL_ID_OSSID")
+              .arg(rows)};
 }
 // The sum of a row without course (alias R) with the unit price and course
 // price given, by its service's flag.
@@ -161,22 +164,40 @@ QString RowSum(const QString& price, const QString& coursePrice) {
 // its price as the unit price, and a contract visit kind 1 and the
 // contract price; the billed rows without course take their sums for these
 // prices (the rows priced later get theirs again from the sums' step).
-QString FirstWrite() {
-  const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
-  const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
-  const QString book = QStringLiteral(
-      "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
-      "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
-  // The price as the column keeps it (two decimals), for the sum as well.
-  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS "
-                                       "NUMERIC(18,2)), 0))")
-                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)), contract,
-                                 QLatin1String(cContractPrice));
-  return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
-                        "IIF(%2, %3, IIF(%4, 1, NULL)), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
-                        "NULL), %5, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
-      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)), contract,
-           RowSum(price, QStringLiteral("0")));
+// Its values over a row R: unit price, kind and sum.
+struct TFirstValues {
+  QString Price, Kind, Sum;
+};
+const TFirstValues& FirstValues() {
+  static const TFirstValues values = [] {
+    const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
+    const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
+    const QString book = QStringLiteral(
+        "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
+        "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
+    // The price as the column keeps it (two decimals), for the sum as well.
+    const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS "
+                                         "NUMERIC(18,2)), 0))")
+                              .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)), contract,
+                                   QLatin1String(cContractPrice));
+    return TFirstValues{
+        price,
+        QStringLiteral("IIF(R.PRSSL_CLOSED = 1, IIF(%1, %2, IIF(%3, 1, NULL)), R.CLCR_CD)")
+            .arg(alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)), contract),
+        QStringLiteral("IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS NULL), %1, R.USL_SM)")
+            .arg(RowSum(price, QStringLiteral("0")))};
+  }();
+  return values;
+}
+// The rows a calculation run prices as it writes them: the visits alone
+// and of a contract outside a case.
+const char* const cVisitOutOfCase = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NULL)";
+QString FirstWrite(bool visitsPriced) {
+  const TFirstValues& v = FirstValues();
+  return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = %2, R.USL_SM = %3 "
+                        "WHERE (R.OSSIDHDITM_ID = :ID)%4")
+      .arg(v.Price, v.Kind, v.Sum,
+           visitsPriced ? QStringLiteral(" AND NOT (%1)").arg(QLatin1String(cVisitOutOfCase)) : QString());
 }
 
 // The row kinds a statement of the price step serves. A statement runs
@@ -235,8 +256,10 @@ TPriceStmt KindsProbe() {
           0, bits};
 }
 
-// The statements of the price step before the missing prices are listed.
-QList<TPriceStmt> PriceSteps() {
+// The statements of the price step before the missing prices are listed;
+// visitsPriced: the visits outside a case have their prices (a
+// calculation run priced them as it wrote them).
+QList<TPriceStmt> PriceSteps(bool visitsPriced) {
   const QString inCase = And({cBilled, cInCase}), alone = And({cBilled, cAlone});
   const QString part = QLatin1String(cPart);
   const QString partBook = part + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL)");
@@ -252,8 +275,8 @@ QList<TPriceStmt> PriceSteps() {
   Add(steps, UslSmFlags(), 0);
   const QStringList aloneKeys = StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate)));
   Add(steps, {aloneKeys.first()}, 0);
-  Add(steps, {aloneKeys.last()}, kAlone);
-  Add(steps, {FirstWrite()}, 0);
+  if (!visitsPriced) Add(steps, {aloneKeys.last()}, kAlone);
+  Add(steps, {FirstWrite(visitsPriced)}, 0);
   // A visit in a case: kind 1 the unit price, kind 2 the course price
   // less the case's deduction under compulsory insurance, kind 3 priced
   // by its parts below.
@@ -308,6 +331,35 @@ QList<TPriceStmt> PriceSteps() {
 }
 }  // namespace
 
+void TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& params) {
+  for (const QString& sql : UslSmFlags(QStringLiteral("S.USL_ID_OSSID, L.OSSID_UET_QTTY %1").arg(rows)))
+    RunOnWrite(sql, params)->Close();
+  TSqlParams withLpu = params;
+  withLpu.push_back({QStringLiteral("LPU"), GlbVarGet(FDtMdObj)->LpuId});
+  const QString keys = QStringLiteral("SELECT DISTINCT S.USL_ID_OSSID AS KEY_ID, S.USL_ID_OSSID, L.TPP_CD, L.RGNTP_CD, "
+                                      "S.VIS_DT AS PR_DT %1 AND (L.CNTRCTANNX_ID IS NULL)")
+                           .arg(rows);
+  for (const QString& sql : StageKeys(BookPrices(keys))) RunOnWrite(sql, withLpu)->Close();
+}
+
+QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows) {
+  // The row's values as the columns of R, so that the first write's
+  // expressions over R serve as they stand.
+  const QStringList& columns = OssidRowColumns();
+  const TFirstValues& v = FirstValues();
+  QStringList named, priced;
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    named << QStringLiteral("%1 AS %2").arg(values[i], columns[i]);
+    priced << (columns[i] == QLatin1String("USLPR_PRICE") ? v.Price
+               : columns[i] == QLatin1String("CLCR_CD")   ? v.Kind
+                                                          : QStringLiteral("R.") + columns[i]);
+  }
+  return QStringLiteral("INSERT INTO REESTR (%1, USL_SM) SELECT %2, %3 FROM (SELECT %4, CAST(NULL AS NUMERIC(18,2)) "
+                        "AS USL_SM %5) R")
+      .arg(columns.join(QStringLiteral(", ")), priced.join(QStringLiteral(", ")), v.Sum,
+           named.join(QStringLiteral(", ")), rows);
+}
+
 bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
   FLastError.clear();
   const TGlbVar* glb = GlbVarGet(FDtMdObj);
@@ -317,8 +369,19 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
                              {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)},
                              {QStringLiteral("ITEM_END"), GetOssidHdItmEnd(item)}};
   unsigned kinds = 0;
+  const bool visitsPriced = FPriceOnWrite;
+  // The services counted by labour units: as the visits' sums were written
+  // (from the visit rows alone), then from all the item's billed rows.
+  const auto byUet = [this] {
+    QSet<QString> services;
+    TIBSQL* q = RunOnWrite(QStringLiteral("SELECT COALESCE(USL_ID_OSSID, -1) FROM OSSID_USLSM WHERE BY_UET = 1"));
+    for (; !q->Eof(); q->Next()) services << q->Fields(0).AsString();
+    q->Close();
+    return services;
+  };
   try {
-    for (const TPriceStmt& step : PriceSteps()) {
+    const QSet<QString> visitsByUet = visitsPriced ? byUet() : QSet<QString>();
+    for (const TPriceStmt& step : PriceSteps(visitsPriced)) {
       if ((kinds & step.Need) != step.Need) continue;
       TIBSQL* q = RunOnWrite(step.Sql, params);
       int column = 0;
@@ -329,6 +392,14 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
         }
       q->Close();
     }
+    // A service the other rows made counted by labour units: its visits
+    // take their sums again.
+    if (visitsPriced && !(byUet() - visitsByUet).isEmpty())
+      RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.USL_SM = %1 WHERE %2 AND %3 AND (R.USL_SM IS DISTINCT FROM %1)")
+                     .arg(RowSum(QStringLiteral("R.USLPR_PRICE"), QStringLiteral("0")), QLatin1String(cBilled),
+                          QLatin1String(cVisitOutOfCase)),
+                 params)
+          ->Close();
     const bool byParts = (kinds & (kKind3 | kDetail)) == (kKind3 | kDetail);
     AddMissingPrices(item, errors, byParts);
     RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = -1 WHERE (R.OSSIDHDITM_ID = :ID) AND "

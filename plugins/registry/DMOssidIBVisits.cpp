@@ -73,15 +73,24 @@ QString LookUpSql(bool crdNmbExt) {
            carried.join(QStringLiteral(", C.")));
 }
 
-// The selected rows of seller kind 1 with their lookups and the item's period test.
-QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
-  return QStringLiteral(
-             "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
-             "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
-             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
-             "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
-             "(D.VIS_DT = S.VIS_DT)) WHERE (S.SELR_CD = 1) AND %1")
-      .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
+// The selected rows of seller kind 1 with their lookups and the item's
+// period test: alone (the rows' own values), and with the dispensary states
+// and help kinds joined (each map gives a row at most one match).
+struct TVisitRows {
+  QString Own, WithMaps;
+};
+TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
+  const QString from = QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) ");
+  const QString where =
+      QStringLiteral("WHERE (S.SELR_CD = 1) AND %1")
+          .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
+  return {from + where,
+          from + QStringLiteral(
+                     "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
+                     "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
+                     "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
+                     "(D.VIS_DT = S.VIS_DT)) ") +
+              where};
 }
 
 // The value of each written column of a visit row over VisitRows, the
@@ -291,10 +300,16 @@ QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& ro
       .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
 }
 
-void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params) {
+void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
+                                  const TSqlParams& params) {
   QStringList values;
   for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
-  RunOnWrite(RowsInsertSql(values, rows), params)->Close();
+  if (FPriceOnWrite) {
+    StageVisitPrices(ownRows, params);
+    RunOnWrite(PricedRowsInsertSql(values, rows), params)->Close();
+  } else {
+    RunOnWrite(RowsInsertSql(values, rows), params)->Close();
+  }
   // The services that gave rows belong to the item now. Without exceptions
   // every selected row of seller kind 1 gave one (the lookups' joins drop
   // none), so the selection alone names them and is linked as it stands.
@@ -405,9 +420,10 @@ bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors,
     MapVisitDspStates();
     MapVisitHelpKinds();
     TSqlParams params = GatherParams(item);
-    const QString rows = VisitRows(item, params);
+    const TVisitRows visitRows = VisitRows(item, params);
+    const QString& rows = visitRows.WithMaps;
     QString error;
-    const int failedCase = CheckGatheredRows(rows, params, true, error);
+    const int failedCase = CheckGatheredRows(visitRows.Own, params, true, error);
     // The lines the row-by-row form would have given up to where it stops.
     AddLostInsurerLines(QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID)"),
                         errors, failedCase ? failedCase : INT_MAX);
@@ -415,7 +431,7 @@ bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors,
       FLastError = error;
       return false;
     }
-    WriteVisitRows(item, rows, params);
+    WriteVisitRows(item, visitRows.Own, rows, params);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

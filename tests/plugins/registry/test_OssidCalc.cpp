@@ -459,6 +459,42 @@ TEST_F(OssidCalcMonth, AMonthOfThreeItemsAsTheRowByRowFormsMakeIt) {
   EXPECT_EQ(set, byRow);
 }
 
+// The visits outside a case are priced as the run writes them, their sums
+// by the labour-unit rule of their service as the visits alone give it; a
+// case whose tariff service is the same service counted by work brings
+// labour units, so the visits' sums follow the rule of all the item's rows
+// (no labour units: sum 0), and a visit of another service keeps its own.
+TEST_F(OssidCalcMonth, VisitSumsFollowTheRuleOfAllTheItemsRows) {
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Exec(QStringLiteral("UPDATE USL SET USL_CALC_FOR_WORK = 1 WHERE USL_CD = 300"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK) VALUES (301, 1, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (350, 3, 2)"))  // the case step runs
+      .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, USL_CD, DSUN_CD, TPP_CD, PRSSL_DT_BEG, "
+                           "PRSSL_DT_END, PRSSL_USL_PAY, RGNSELTP_ID) VALUES (1, 7, %1, 300, 'J06.9', 1, '2024-03-01', "
+                           "'2024-03-07', 1, 0)")
+               .arg(cLpu))
+      .Visit(200, 7, cLpu, QDate(2024, 3, 7))
+      .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, "
+                           "VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (200, 200, 300, 1, 1, 1, 1, 1, "
+                           "1, 2)"));
+  for (const char* rgnTp : {"1", "2", "NULL"})
+    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
+                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
+                   .arg(QLatin1String(rgnTp))
+                   .arg(cLpu));
+  Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 6));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = 301 WHERE VISUSL_ID = 101"));
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, USL_ID_OSSID, CLCR_CD, USLPR_PRICE, USL_SM FROM REESTR WHERE "
+                                "PRSSL_ID IS NULL ORDER BY 1")),
+            (QStringList{QStringLiteral("100,300,1,100,0"), QStringLiteral("101,301,1,100,100")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT USL_ID_OSSID, OSSID_UET_QTTY FROM REESTR WHERE PRSSL_ID = 1 AND PRSSL_CLOSED = 1")),
+            QStringList{QStringLiteral("300,2")});
+}
+
 TEST_F(OssidCalcMonth, ItemListErrors) {
   Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
   MsgRecorder msgs;
