@@ -104,6 +104,7 @@ QString DecodeUtf8Or1251(const QByteArray& bytes) {
 int Cp1251Code(QChar c) {
   const char16_t u = c.unicode();
   if (u < 128) return u;
+  if (u >= 0x410 && u <= 0x44F) return 0xC0 + (u - 0x410);  // А..я, the code page's upper quarter
   auto it = Cp1251().fromUni.constFind(u);
   return it == Cp1251().fromUni.constEnd() ? -1 : *it;
 }

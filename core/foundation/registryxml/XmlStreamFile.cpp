@@ -1,11 +1,15 @@
 #include "XmlStreamFile.h"
 
+#include "CodePage.h"
 #include "Exceptions.h"
 
-#include <QByteArray>
 #include <QTemporaryFile>
+#include <charconv>
 #include <cstring>
-#include <libxml/xmlwriter.h>
+
+namespace {
+constexpr qsizetype cFlushAt = 32 * 1024;
+}
 
 TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
   {
@@ -22,86 +26,137 @@ TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
     QFile::remove(FTemp);
     throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, err));
   }
-  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&TXmlStreamFile::Write, &TXmlStreamFile::CloseFile, this, nullptr);
-  if (out) FWriter = xmlNewTextWriter(out);
-  if (!FWriter) {
-    if (out) xmlOutputBufferClose(out);
-    FFile.close();
-    FFile.remove();
-    throw Exception(QStringLiteral("Не удалось создать файл %1").arg(FTemp));
-  }
-  xmlTextWriterSetIndent(FWriter, 1);
-  xmlTextWriterSetIndentString(FWriter, BAD_CAST "  ");
+  FBuf.reserve(cFlushAt * 2);
 }
 
 TXmlStreamFile::~TXmlStreamFile() {
-  Free();
   if (!FCommitted) {
     FFile.close();
     FFile.remove();
   }
 }
 
-void TXmlStreamFile::Free() {
-  if (!FWriter) return;
-  xmlFreeTextWriter(FWriter);  // flushes and closes the output buffer
-  FWriter = nullptr;
+void TXmlStreamFile::Fail() const { throw Exception(QStringLiteral("Ошибка записи файла %1").arg(FTemp)); }
+
+void TXmlStreamFile::Flush() {
+  if (FBuf.isEmpty()) return;
+  if (FFile.write(FBuf) != FBuf.size()) Fail();
+  FBuf.resize(0);
 }
 
-// Bytes from the writer's encoder: every line end becomes CR LF.
-int TXmlStreamFile::Write(void* context, const char* buffer, int len) {
-  auto* self = static_cast<TXmlStreamFile*>(context);
-  QByteArray& chunk = self->FChunk;  // its room kept from chunk to chunk
-  chunk.resize(0);
-  const char* end = buffer + len;
-  for (const char* from = buffer; from < end;) {
-    const char* nl = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
-    if (!nl) {
-      chunk.append(from, end - from);
-      break;
+void TXmlStreamFile::FlushSometimes() {
+  if (FBuf.size() >= cFlushAt) Flush();
+}
+
+void TXmlStreamFile::PutIndent() {
+  for (size_t i = 1; i < FDepth; ++i) Put("  ", 2);
+}
+
+void TXmlStreamFile::CloseStartTag() {
+  if (!FTagOpen) return;
+  Put(">\r\n", 3);
+  FTagOpen = false;
+}
+
+void TXmlStreamFile::PutEscaped(const QString& text, bool attribute) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const char16_t* end = p + text.size();
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      switch (c) {
+        case 0: return;  // the end of a C string
+        case '&': Put("&amp;", 5); continue;
+        case '<': Put("&lt;", 4); continue;
+        case '>': Put("&gt;", 4); continue;
+        case '"': if (attribute) { Put("&quot;", 6); continue; } break;
+        case '\n': if (attribute) Put("&#10;", 5); else Put("\r\n", 2); continue;
+        case '\r': if (attribute) { Put("&#13;", 5); continue; } break;
+        case '\t': if (attribute) { Put("&#9;", 4); continue; } break;
+        default: break;
+      }
+      FBuf.append(char(c));
+      continue;
     }
-    chunk.append(from, nl - from).append("\r\n", 2);
-    from = nl + 1;
+    char32_t code = c;
+    if (QChar::isSurrogate(c)) {
+      if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+        code = QChar::surrogateToUcs4(c, p[1]);
+        ++p;
+      } else {
+        FBuf.append('?');  // a lone half of a pair
+        continue;
+      }
+    } else {
+      const int byte = Cp1251Code(QChar(c));
+      if (byte >= 0) {
+        FBuf.append(char(byte));
+        continue;
+      }
+    }
+    char ref[16] = "&#";
+    const auto res = std::to_chars(ref + 2, ref + sizeof ref - 1, quint32(code));
+    *res.ptr = ';';
+    Put(ref, res.ptr + 1 - ref);
   }
-  return self->FFile.write(chunk) == chunk.size() ? len : -1;
-}
-
-int TXmlStreamFile::CloseFile(void*) { return 0; }
-
-void TXmlStreamFile::Check(int rc) const {
-  if (rc < 0) throw Exception(QStringLiteral("Ошибка записи файла %1").arg(FTemp));
 }
 
 void TXmlStreamFile::StartDocument() {
-  Check(xmlTextWriterStartDocument(FWriter, "1.0", "Windows-1251", "yes"));
+  static const char decl[] = "<?xml version=\"1.0\" encoding=\"Windows-1251\" standalone=\"yes\"?>\r\n";
+  Put(decl, sizeof decl - 1);
 }
 
-void TXmlStreamFile::Start(const char* name) { Check(xmlTextWriterStartElement(FWriter, BAD_CAST name)); }
+void TXmlStreamFile::Start(const char* name) {
+  if (FClosed) Fail();
+  CloseStartTag();
+  if (FDepth == FOpen.size()) FOpen.emplace_back();
+  FOpen[FDepth++].assign(name);
+  PutIndent();
+  FBuf.append('<').append(name);
+  FTagOpen = true;
+}
 
-void TXmlStreamFile::End() { Check(xmlTextWriterEndElement(FWriter)); }
-
-// Markup characters of a text; quotes stay as they are (the JSON comments).
-QByteArray TXmlStreamFile::Escaped(const QString& text) {
-  QByteArray out = text.toUtf8();
-  if (!out.contains('&') && !out.contains('<') && !out.contains('>')) return out;
-  out.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
-  return out;
+void TXmlStreamFile::End() {
+  if (FDepth == 0) Fail();
+  const std::string& name = FOpen[FDepth - 1];
+  if (FTagOpen) {
+    Put("/>\r\n", 4);
+    FTagOpen = false;
+  } else {
+    if (FIndentEnd) PutIndent();
+    Put("</", 2);
+    Put(name.data(), qsizetype(name.size()));
+    Put(">\r\n", 3);
+  }
+  FIndentEnd = true;
+  --FDepth;
+  FlushSometimes();
 }
 
 void TXmlStreamFile::Attribute(const char* name, const QString& value) {
-  Check(xmlTextWriterWriteAttribute(FWriter, BAD_CAST name, BAD_CAST value.toUtf8().constData()));
+  if (!FTagOpen) Fail();
+  FBuf.append(' ').append(name);
+  Put("=\"", 2);
+  PutEscaped(value, true);
+  FBuf.append('"');
 }
 
 void TXmlStreamFile::Element(const char* name, const QString& text) {
   Start(name);
-  if (!text.isEmpty()) Check(xmlTextWriterWriteRaw(FWriter, BAD_CAST Escaped(text).constData()));
+  if (!text.isEmpty()) {
+    // The text right after the start tag; the end tag follows on its line.
+    FBuf.append('>');
+    FTagOpen = false;
+    FIndentEnd = false;
+    PutEscaped(text, false);
+  }
   End();
 }
 
 void TXmlStreamFile::EndDocument() {
-  Check(xmlTextWriterEndDocument(FWriter));
-  Check(xmlTextWriterFlush(FWriter));
-  Free();
+  while (FDepth > 0) End();
+  FClosed = true;
+  Flush();
   if (!FFile.flush() || FFile.error() != QFileDevice::NoError)
     throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(FTemp, FFile.errorString()));
   FFile.close();

@@ -1,16 +1,18 @@
 #pragma once
-// TXmlStreamFile: one XML file written element by element through libxml2's
-// streaming writer, in Windows-1251 with CR LF line ends, two blanks of
-// indent per level and <X/> for an element without text. The text goes to a
-// temporary file of a unique name beside the target; Commit renames it to
-// the target, and a file never committed is deleted when the object goes,
-// so a failed or abandoned write leaves an existing target as it was.
-// Every failure raises Exception naming the file.
+// TXmlStreamFile: one XML file written element by element, in Windows-1251
+// with CR LF line ends, two blanks of indent per level and <X/> for an
+// element without text. A character the code page lacks is written as a
+// decimal character reference; a text keeps its quotes and its line ends
+// (as CR LF), an attribute value has its quotes, tabs and line ends as
+// references. The text goes to a temporary file of a unique name beside
+// the target; Commit renames it to the target, and a file never committed
+// is deleted when the object goes, so a failed or abandoned write leaves an
+// existing target as it was. Every failure raises Exception naming the file.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-struct _xmlTextWriter;
+#include <string>
+#include <vector>
 
 class TXmlStreamFile {
 public:
@@ -33,15 +35,23 @@ public:
   void Commit();
 
 private:
-  static int Write(void* context, const char* buffer, int len);
-  static int CloseFile(void* context);
-  static QByteArray Escaped(const QString& text);
-  void Check(int rc) const;
-  void Free();
+  void Put(const char* text, qsizetype len) { FBuf.append(text, len); }
+  void PutIndent();
+  // The text escaped as a text or as an attribute value, in the code page;
+  // a NUL ends it.
+  void PutEscaped(const QString& text, bool attribute);
+  void CloseStartTag();
+  void FlushSometimes();
+  void Flush();
+  void Fail() const;
 
   QString FTarget, FTemp;
   QFile FFile;
-  QByteArray FChunk;  // the bytes of a chunk with CR LF line ends
-  _xmlTextWriter* FWriter = nullptr;
+  QByteArray FBuf;                 // bytes not yet in the file
+  std::vector<std::string> FOpen;  // the open elements' names, outermost first
+  size_t FDepth = 0;               // how many of FOpen are open
+  bool FTagOpen = false;           // the innermost start tag still takes attributes
+  bool FIndentEnd = true;          // the next end tag of a parent goes on a line of its own
+  bool FClosed = false;
   bool FCommitted = false;
 };
