@@ -2,9 +2,12 @@
 // 10,000 closed rows each (120,000 rows: 5,000 patients with their name
 // records, every third row of a course of three rows, every fourth of a
 // case, the rest single visits; two services with operations), built one
-// account after another (target: 4 s on 8 cores, 8 s on 2), and one
+// account after another, and one
 // account of 5,000 rows alone, also with the completion that asks its
-// lookups row by row (the ratio is printed). Each figure is the median of
+// lookups row by row (the ratio is printed); the months' build, which
+// includes each account's closing check of the registry state, is printed
+// against the output statement read once over the accounts in the same
+// rounds (target: within 2 x that statement). Each figure is the median of
 // the rounds. Then the block rows of layouts A and B built from every
 // account's output dataset (target: 3 s on 8 cores, 6 s on 2), and every
 // account written as the XML pair and a layout-A DBF by the module's runs,
@@ -273,12 +276,11 @@ int main(int argc, char** argv) {
   glb->RgnCdMain = QStringLiteral("72");
   TDtMdOssidRslt rslt(nullptr, &obj);
   const int cores = QThread::idealThreadCount();
-  const double limit = cores >= 8 ? 4000 : 8000;
   std::printf("output dataset: %d accounts of %d closed rows, %d cores\n", cAccounts, cRowsPerAccount, cores);
   const int rounds = BenchRounds(argc, argv, 3);
   const bool blockOnly = stage == QLatin1String("block"), pathOnly = stage == QLatin1String("path");
   int rows = 0, n = 0;
-  std::vector<double> months;
+  std::vector<double> months, monthStmts;
   QString outSum;
   for (int r = 0; r < (blockOnly || pathOnly ? 0 : rounds); ++r) {
     double all = 0;
@@ -290,11 +292,14 @@ int main(int argc, char** argv) {
     }
     months.push_back(all);
     outSum = Hex(h);
+    monthStmts.push_back(StatementFloor(obj, rslt));
   }
   const double all = blockOnly || pathOnly ? 0 : Median(months);
+  const double limit = blockOnly || pathOnly ? 0 : 2 * Median(monthStmts);
   if (!blockOnly && !pathOnly)
-    std::printf("%-46s %10.1f ms%s (%d output rows, median of %d, checksum %s)\n", "output dataset (the month's accounts)",
-                all, all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
+    std::printf("%-46s %10.1f ms  %.2f x the output statement (%.1f ms)%s (%d output rows, median of %d, checksum %s)\n",
+                "output dataset (the month's accounts)", all, all / std::max(limit / 2, 1.0), limit / 2,
+                all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
   // Block rows: both builders over every account's output dataset.
   const double blockLimit = cores >= 8 ? 3000 : 6000;
   std::vector<double> blocks(size_t(rounds), 0.0);
@@ -401,5 +406,5 @@ int main(int argc, char** argv) {
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
   const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);
-  return all <= limit && same && visits && calc ? 0 : 2;
+  return all <= limit && path <= 2.5 * fOut2 && same && visits && calc ? 0 : 2;
 }

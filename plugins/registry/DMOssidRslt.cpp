@@ -1349,6 +1349,7 @@ TDtMdOssidRslt::~TDtMdOssidRslt() = default;
 
 void TDtMdOssidRslt::CloseOutputDS() {
   FKeptOutput = false;
+  FKeptBlockA.reset();
   if (clDSReestr.Active()) clDSReestr.Close();
 }
 

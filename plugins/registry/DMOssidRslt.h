@@ -25,6 +25,7 @@ class TIBQuery;
 class TIBSQL;
 class TIBTransaction;
 class TRecOMSLookups;
+class TDtMdXML;
 
 // A rule of the completion over the registry rows that share the output
 // row's service line or case: the columns equal to the row's (Null matching
@@ -158,7 +159,8 @@ public:
 
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
   // Within its life the XML pair and block DBF runs of one head share one
-  // output dataset (an account's pair and its DBF written in one run): the
+  // output dataset and its block rows of layout A (an account's pair and its
+  // DBF written in one run): the
   // first run's build is kept at its end, a later run of the same head
   // (every field but the account sum) takes it while the registry state it
   // was built on still holds, else builds anew. Its end closes the dataset.
@@ -247,6 +249,10 @@ private:
   // after a run that went well, else closes it.
   bool RunOutputDS(double& total, bool check);
   void EndRunOutputDS(bool ok);
+  // The block rows of layout A of a run over the output dataset: when it is
+  // shared, those the first run built (kept with it), else built into own.
+  TClientDataSet& RunBlockRowsA(TDtMdXML& xml, TClientDataSet& own);
+  std::unique_ptr<TClientDataSet> FKeptBlockA;
   bool FShareOutput = false;
   bool FKeptOutput = false;  // clDSReestr holds the build of FKeptHead
   TOssidAccSetParams FKeptHead;

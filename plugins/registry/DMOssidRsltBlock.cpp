@@ -61,6 +61,7 @@ bool TDtMdOssidRslt::RunOutputDS(double& total, bool check) {
     total = FKeptTotal;
     return true;
   }
+  FKeptBlockA.reset();
   if (!BuildOutputDS(clDSReestr, total, check)) return false;
   if (FShareOutput) {
     FKeptOutput = true;
@@ -68,6 +69,18 @@ bool TDtMdOssidRslt::RunOutputDS(double& total, bool check) {
     FKeptTotal = total;
   }
   return true;
+}
+
+TClientDataSet& TDtMdOssidRslt::RunBlockRowsA(TDtMdXML& xml, TClientDataSet& own) {
+  const bool share = FShareOutput && FKeptOutput;
+  if (share && FKeptBlockA) return *FKeptBlockA;
+  // Rows built for sharing live with the kept dataset, dropped with it.
+  std::unique_ptr<TClientDataSet> kept = share ? std::make_unique<TClientDataSet>() : nullptr;
+  TClientDataSet& rec = kept ? *kept : own;
+  DefineRecDS(xml, rec);
+  if (!FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)) throw Exception(FLastError);
+  if (kept) FKeptBlockA = std::move(kept);
+  return rec;
 }
 
 void TDtMdOssidRslt::EndRunOutputDS(bool ok) {
@@ -97,10 +110,12 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
       if (!WritePrsDbf(folder, FAccHead.FileName)) throw Exception(FLastError);
     } else {
       TDtMdXML xml;
-      TClientDataSet rec;
-      DefineRecDS(xml, rec);
-      if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec, FRunBlock) : FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)))
-        throw Exception(FLastError);
+      TClientDataSet own;
+      if (layoutB) {
+        DefineRecDS(xml, own);
+        if (!FillBlockRowsRecFOMSPMH(clDSReestr, own, FRunBlock)) throw Exception(FLastError);
+      }
+      TClientDataSet& rec = layoutB ? own : RunBlockRowsA(xml, own);
       // The state is read while the file is written; the file is put in
       // place when both are done and nothing has changed.
       TStateCheck check(*this);
@@ -140,9 +155,8 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     TDtMdXML xml;
     xml.SetRunFlag(true);
     xml.SetReestrKind(qint16(FAccHead.FmtOutId));
-    TClientDataSet rec;
-    DefineRecDS(xml, rec);
-    if (!FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)) throw Exception(FLastError);
+    TClientDataSet own;
+    TClientDataSet& rec = RunBlockRowsA(xml, own);
     // The state after the last read (the block rows read the registry too):
     // read while the files are written, before the pair is put in place;
     // with the check of the fields, before it asks.

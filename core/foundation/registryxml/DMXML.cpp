@@ -17,8 +17,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSet>
-#include <QUuid>
+#include <QRandomGenerator>
+#include <cstring>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -280,8 +282,15 @@ TClientDataSet* CreatePrsIdentTable(TClientDataSet* ds, const TPrsIdentField (&f
 }  // namespace
 
 struct TDtMdXML::TRun {
-  explicit TRun(TDataSet* ds) : Rows(ds) {}
+  explicit TRun(TDataSet* ds) : Rows(ds), Random(Seed().data(), 8) {}
+  // 256 bits from the system's generator: runs never share a sequence.
+  static std::array<quint32, 8> Seed() {
+    std::array<quint32, 8> seed;
+    QRandomGenerator::system()->fillRange(seed.data(), seed.size());
+    return seed;
+  }
   TBlockRows Rows;
+  QRandomGenerator64 Random;      // the generated identifiers
   std::unique_ptr<TXmlStreamFile> H, L;
   TXmlStreamFile* Out = nullptr;  // the file the builders write to
   int ZapCount = 0;
@@ -531,7 +540,25 @@ QString TDtMdXML::PersonKey(int z) const {
   return parts.join(QChar(0x1F));
 }
 
-QString TDtMdXML::NewId() const { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+// A random (version 4) identifier in capitals, from the run's generator:
+// seeded by the system's once a run instead of asking the system every time.
+QString TDtMdXML::NewId() const {
+  quint64 bits[2];
+  FRun->Random.fillRange(bits);
+  uchar b[16];
+  std::memcpy(b, bits, sizeof b);
+  b[6] = uchar((b[6] & 0x0F) | 0x40);
+  b[8] = uchar((b[8] & 0x3F) | 0x80);
+  static const char hex[] = "0123456789ABCDEF";
+  char16_t out[36];
+  int n = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out[n++] = u'-';
+    out[n++] = char16_t(hex[b[i] >> 4]);
+    out[n++] = char16_t(hex[b[i] & 0x0F]);
+  }
+  return QString::fromUtf16(out, 36);
+}
 
 void TDtMdXML::WriteZap(int z, const QString& idcase) {
   TRun& run = *FRun;
@@ -1283,7 +1310,7 @@ bool TDtMdXML::BuildSmList(TDataSet* ds) {
       AddSmChild(sm, "DOCNUM", NonBlankText(col("PRS_PASP_NMB")));
       AddSmChild(sm, "SNILS", SetText(col("PRS_SNILS")));
       ++FCurRecord;
-      ProcessEventsSometimes();
+      QCoreApplication::processEvents();
     }
     ds->Close();
     return true;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype cFlushAt = 32 * 1024;
+constexpr size_t cFlushAt = 32 * 1024;
 }
 
 TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
@@ -26,7 +26,7 @@ TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
     QFile::remove(FTemp);
     throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, err));
   }
-  FBuf.reserve(cFlushAt * 2);
+  FBuf.resize(cFlushAt * 2);
 }
 
 TXmlStreamFile::~TXmlStreamFile() {
@@ -39,13 +39,18 @@ TXmlStreamFile::~TXmlStreamFile() {
 void TXmlStreamFile::Fail() const { throw Exception(QStringLiteral("Ошибка записи файла %1").arg(FTemp)); }
 
 void TXmlStreamFile::Flush() {
-  if (FBuf.isEmpty()) return;
-  if (FFile.write(FBuf) != FBuf.size()) Fail();
-  FBuf.resize(0);
+  if (FLen == 0) return;
+  if (FFile.write(FBuf.data(), qint64(FLen)) != qint64(FLen)) Fail();
+  FLen = 0;
 }
 
 void TXmlStreamFile::FlushSometimes() {
-  if (FBuf.size() >= cFlushAt) Flush();
+  if (FLen >= cFlushAt) Flush();
+}
+
+void TXmlStreamFile::Room(size_t len) {
+  Flush();
+  if (len > FBuf.size()) FBuf.resize(len);
 }
 
 void TXmlStreamFile::PutIndent() {
@@ -75,7 +80,7 @@ void TXmlStreamFile::PutEscaped(const QString& text, bool attribute) {
         case '\t': if (attribute) { Put("&#9;", 4); continue; } break;
         default: break;
       }
-      FBuf.append(char(c));
+      Put(char(c));
       continue;
     }
     char32_t code = c;
@@ -84,20 +89,20 @@ void TXmlStreamFile::PutEscaped(const QString& text, bool attribute) {
         code = QChar::surrogateToUcs4(c, p[1]);
         ++p;
       } else {
-        FBuf.append('?');  // a lone half of a pair
+        Put('?');  // a lone half of a pair
         continue;
       }
     } else {
       const int byte = Cp1251Code(QChar(c));
       if (byte >= 0) {
-        FBuf.append(char(byte));
+        Put(char(byte));
         continue;
       }
     }
     char ref[16] = "&#";
     const auto res = std::to_chars(ref + 2, ref + sizeof ref - 1, quint32(code));
     *res.ptr = ';';
-    Put(ref, res.ptr + 1 - ref);
+    Put(ref, size_t(res.ptr + 1 - ref));
   }
 }
 
@@ -112,7 +117,8 @@ void TXmlStreamFile::Start(const char* name) {
   if (FDepth == FOpen.size()) FOpen.emplace_back();
   FOpen[FDepth++].assign(name);
   PutIndent();
-  FBuf.append('<').append(name);
+  Put('<');
+  Put(name);
   FTagOpen = true;
 }
 
@@ -125,7 +131,7 @@ void TXmlStreamFile::End() {
   } else {
     if (FIndentEnd) PutIndent();
     Put("</", 2);
-    Put(name.data(), qsizetype(name.size()));
+    Put(name.data(), name.size());
     Put(">\r\n", 3);
   }
   FIndentEnd = true;
@@ -135,17 +141,18 @@ void TXmlStreamFile::End() {
 
 void TXmlStreamFile::Attribute(const char* name, const QString& value) {
   if (!FTagOpen) Fail();
-  FBuf.append(' ').append(name);
+  Put(' ');
+  Put(name);
   Put("=\"", 2);
   PutEscaped(value, true);
-  FBuf.append('"');
+  Put('"');
 }
 
 void TXmlStreamFile::Element(const char* name, const QString& text) {
   Start(name);
   if (!text.isEmpty()) {
     // The text right after the start tag; the end tag follows on its line.
-    FBuf.append('>');
+    Put('>');
     FTagOpen = false;
     FIndentEnd = false;
     PutEscaped(text, false);

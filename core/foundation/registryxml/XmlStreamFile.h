@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,18 @@ public:
   void Commit();
 
 private:
-  void Put(const char* text, qsizetype len) { FBuf.append(text, len); }
+  void Put(const char* text, size_t len) {
+    if (FLen + len > FBuf.size()) Room(len);
+    std::memcpy(FBuf.data() + FLen, text, len);
+    FLen += len;
+  }
+  void Put(char c) {
+    if (FLen == FBuf.size()) Room(1);
+    FBuf[FLen++] = c;
+  }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
+  // Room for len more bytes: the buffer written out, or grown for a longer text.
+  void Room(size_t len);
   void PutIndent();
   // The text escaped as a text or as an attribute value, in the code page;
   // a NUL ends it.
@@ -47,7 +59,8 @@ private:
 
   QString FTarget, FTemp;
   QFile FFile;
-  QByteArray FBuf;                 // bytes not yet in the file
+  std::vector<char> FBuf;          // bytes not yet in the file: the first FLen
+  size_t FLen = 0;
   std::vector<std::string> FOpen;  // the open elements' names, outermost first
   size_t FDepth = 0;               // how many of FOpen are open
   bool FTagOpen = false;           // the innermost start tag still takes attributes

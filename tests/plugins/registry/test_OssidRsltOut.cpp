@@ -909,3 +909,68 @@ TEST_F(OssidBlockRun, OneRunOfThePairAndItsDbfSharesTheOutputWhileItsRowsAndHead
   ASSERT_TRUE(Write(DbfA)) << Module->LastError().toStdString();
   EXPECT_EQ(surname(DbfA), QStringLiteral("Антонов"));
 }
+
+// The block rows of layout A are built once for an account's pair and its
+// DBF in one run (the second run asks no lookup of them), in either order;
+// layout B, another head and a run after the scope build their own.
+namespace {
+class TCountingLookups : public TRecOMSLookups {
+public:
+  using TRecOMSLookups::TRecOMSLookups;
+  const TVisitUsl* VisitService(int visuslId) override {
+    ++Asked;
+    return TRecOMSLookups::VisitService(visuslId);
+  }
+  int Asked = 0;
+};
+}  // namespace
+
+TEST_F(OssidBlockRun, OneRunOfThePairAndItsDbfBuildsTheirBlockRowsOnce) {
+  const struct {
+    TRun First, Second;
+    bool OtherHead;
+    int Asked;  // by both runs; one build of the three rows asks three times
+  } cases[] = {
+      {Xml, DbfA, false, 3}, {DbfA, Xml, false, 3}, {Xml, DbfB, false, 6}, {Xml, DbfA, true, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.First << " then " << c.Second << (c.OtherHead ? ", another head" : ""));
+    TCountingLookups lookups(Module.get());
+    Module->SetRunLookups(nullptr, &lookups);
+    {
+      TDtMdOssidRslt::TSharedOutput shared(*Module);
+      ASSERT_TRUE(Load(1, 0));
+      ASSERT_TRUE(Write(c.First)) << Module->LastError().toStdString();
+      EXPECT_EQ(lookups.Asked, 3);
+      if (c.OtherHead) {
+        TOssidAccSetParams head = Module->AccHead();
+        head.FmtOutId = 4;
+        Module->SetAccHead(head);
+      }
+      ASSERT_TRUE(Write(c.Second)) << Module->LastError().toStdString();
+      EXPECT_EQ(lookups.Asked, c.Asked);
+    }
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(c.Second)) << Module->LastError().toStdString();
+    EXPECT_EQ(lookups.Asked, c.Asked + 3);
+    Module->SetRunLookups(nullptr, nullptr);
+    for (const QString& f : Files()) QFile::remove(Path(f));
+  }
+}
+
+// The identifiers the pair generates (persons, cases, services) are random
+// ones of version 4 in capitals, none repeated within a pair or across runs.
+TEST_F(OssidBlockRun, GeneratedIdentifiersAreRandomAndNeverRepeated) {
+  static const QRegularExpression id(
+      QStringLiteral("<(ID_PAC|SL_ID|IDSERV)>([0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12})</"));
+  QStringList ids;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(Xml)) << Module->LastError().toStdString();
+    // The case file carries each person's identifier too.
+    for (const auto& m : id.globalMatch(QString::fromLatin1(Read(Path("ACC1.XML"))))) ids << m.captured(2);
+    for (const QString& f : Files()) QFile::remove(Path(f));
+  }
+  EXPECT_EQ(ids.size(), 2 * 9);  // 3 persons, 3 cases and 3 services a run
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+}
