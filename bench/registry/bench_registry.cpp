@@ -344,9 +344,13 @@ int main(int argc, char** argv) {
   QString pathSum;
   std::vector<double> paths, outFloors, stmtFloors, writeFloors;
   std::vector<qint64> sizes;
+  bool pathSame = true;  // the same files in every round
   for (int r = 0; r < rounds; ++r) {
     stmtFloors.push_back(StatementFloor(obj, rslt));
-    paths.push_back(WritePath(obj, rslt, pathSum, sizes));
+    QString roundSum;
+    paths.push_back(WritePath(obj, rslt, roundSum, sizes));
+    pathSame = pathSame && (r == 0 || roundSum == pathSum);
+    pathSum = roundSum;
     double writeMs = 0;
     outFloors.push_back(OutputFloor(obj, sizes, writeMs));
     writeFloors.push_back(writeMs);
@@ -357,8 +361,8 @@ int main(int argc, char** argv) {
   for (qint64 b : sizes) bytes += b;
   std::printf("%-46s %10.1f ms (%d files, %lld bytes)\n", "F_out (the rows read once, files of that size)", fOut,
               int(sizes.size()), (long long)bytes);
-  std::printf("%-46s %10.1f ms  %.2f x F_out (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)",
-              path, path / std::max(fOut, 1.0), qPrintable(pathSum));
+  std::printf("%-46s %10.1f ms  %.2f x F_out (checksum %s%s)\n", "XML pair and layout-A DBF (the month's accounts)",
+              path, path / std::max(fOut, 1.0), qPrintable(pathSum), pathSame ? " in every round" : ", rounds DIFFERENT");
   // The second floor: the output statement itself read once, and the same
   // files written (the write part of F_out).
   const double fOut2 = fStmt + fWrite;
@@ -406,5 +410,5 @@ int main(int argc, char** argv) {
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
   const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);
-  return all <= limit && path <= 2.5 * fOut2 && same && visits && calc ? 0 : 2;
+  return all <= limit && path <= 2.5 * fOut2 && pathSame && same && visits && calc ? 0 : 2;
 }
