@@ -1310,7 +1310,7 @@ bool TDtMdXML::BuildSmList(TDataSet* ds) {
       AddSmChild(sm, "DOCNUM", NonBlankText(col("PRS_PASP_NMB")));
       AddSmChild(sm, "SNILS", SetText(col("PRS_SNILS")));
       ++FCurRecord;
-      QCoreApplication::processEvents();
+      ProcessEventsSometimes();
     }
     ds->Close();
     return true;
