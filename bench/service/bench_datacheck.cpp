@@ -17,7 +17,14 @@
 // workers on as many attachments as the machine has cores) against the
 // longest group run alone, one check after the other (target: within
 // 1.25 x), its lines compared with those of the groups run one after the
-// other; with BENCH_WHOLE set, only this stage.
+// other; with BENCH_WHOLE set, only this stage; BENCH_WORKERS (8) caps the
+// run's workers (as the key "Workers" does), else one per core.
+// With BENCH_GROWTH set, only the growth: every check over the last month
+// of the year (December) on a database holding that month alone (the
+// year's records of the other months deleted) against one that holds
+// twelve months of the same patients' records before it (the month copied
+// 1 to 12 months back by BenchFillHistory), alternate rounds, group after
+// group (target: within 1.2 x); the lines of both compared (count and hash).
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
@@ -34,7 +41,10 @@
 #include "PlugInPrm.h"
 #include "UnGlbVar.h"
 
+#include "BenchHistory.h"
+
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
@@ -373,6 +383,142 @@ double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
   return t.nsecsElapsed() / 1e6;
 }
 
+
+// The patients with a year of records and what the checks read besides.
+void FillBenchCheckYear(TDtMdObj& d, int patients) {
+  FillBenchPatients(d, patients, true);
+  FillBenchVisits(d, patients, 2024);
+  FillBenchCheckRefs(d, patients, 2024);
+  FillBenchUslVisRefs(d, patients, 2024);
+  FillBenchPrsDocRefs(d, patients);
+}
+
+// The payment types, service groups and settings of the generated records.
+void SetBenchCheckSettings(TDtMdObj& d) {
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->TppCdOms = 1;
+  glb->TppCdBudget = 2;
+  glb->UslgrpCdStac = 1;
+  glb->UslgrpCdDaystac = 1;
+  glb->UslgrpCdAmbul = 1;  // the settings the checks of groups 11-13 read
+  glb->DschCdFirstSet = QStringLiteral("1, 3");
+  glb->ScstIdWorking = 1;
+  glb->LpuCd = QStringLiteral("720001");
+}
+
+// The record tables of FillBenchCheckYear, parents first: what a month of
+// the history holds. The dispensary registrations are the patients' own,
+// kept over the months, not copied.
+const std::vector<const char*> cBenchRecordTables = {
+    "VISITMED", "PERSSLUCH", "VISITUSL", "VISITDS", "PERSSLONC", "VISUSLSPCOCCUR", "PERSSLUCHSPCOCCUR",
+    "PERSSLUCHMDEXMTP", "PERSSLUCHUSL", "PERSCURS", "EXTRANOTIF"};
+// The notification numbers, unique in a year.
+const std::vector<TBenchHistoryValue> cBenchRecordValues = {
+    {"EXTRANOTIF", "EXNTF_NMB", "CAST(CAST(EXNTF_NMB AS INTEGER) + %1 * 1000 AS VARCHAR(5))"}};
+
+// The records of the year before its last month deleted, children first,
+// so that the database holds December alone.
+void BenchKeepLastMonth(TDtMdObj& d) {
+  const QString vm = QStringLiteral("SELECT VISMD_CD FROM VISITMED WHERE VIS_DT < '01.12.2024'");
+  const QString vu = QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE VISMD_CD IN (%1)").arg(vm);
+  const QString ps = QStringLiteral("SELECT PRSSL_ID FROM PERSSLUCH WHERE PRSSL_DT_END < '01.12.2024'");
+  BenchCommit(d, {QStringLiteral("DELETE FROM PERSDISP WHERE VISDS_ID_BEG IN (SELECT VISDS_ID FROM VISITDS WHERE "
+                                 "VISUSL_ID IN (%1))").arg(vu),
+                  QStringLiteral("DELETE FROM VISITDS WHERE VISUSL_ID IN (%1)").arg(vu),
+                  QStringLiteral("DELETE FROM PERSSLONC WHERE VISUSL_ID IN (%1)").arg(vu),
+                  QStringLiteral("DELETE FROM VISUSLSPCOCCUR WHERE VISUSL_ID IN (%1)").arg(vu),
+                  QStringLiteral("DELETE FROM VISITUSL WHERE VISMD_CD IN (%1)").arg(vm),
+                  QStringLiteral("DELETE FROM VISITMED WHERE VIS_DT < '01.12.2024'"),
+                  QStringLiteral("DELETE FROM PERSSLUCHSPCOCCUR WHERE PRSSL_ID IN (%1)").arg(ps),
+                  QStringLiteral("DELETE FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID IN (%1)").arg(ps),
+                  QStringLiteral("DELETE FROM PERSSLUCHUSL WHERE PRSSL_ID IN (%1)").arg(ps),
+                  QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = NULL WHERE PRSSL_ID IN (%1)").arg(ps),
+                  QStringLiteral("DELETE FROM PERSSLUCH WHERE PRSSL_DT_END < '01.12.2024'"),
+                  QStringLiteral("DELETE FROM PERSCURS WHERE PRSCS_DT_END < '01.12.2024'"),
+                  QStringLiteral("DELETE FROM EXTRANOTIF WHERE EXNTF_DT < '01.12.2024'")});
+  for (const char* t : cBenchRecordTables) BenchNames(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)));
+  BenchComputeStatistics(d, cBenchRecordTables);
+}
+
+// The growth stage (see the head of the file).
+int BenchCheckGrowth(int argc, char** argv, int rounds, int patients) {
+  TBenchDatabase alone, grown;
+  if (!alone.Open(argc, argv) || !grown.Open(argc, argv)) return 1;
+  TDtMdObj a(nullptr, &alone.Db), g(nullptr, &grown.Db);
+  QElapsedTimer fill;
+  fill.start();
+  for (TDtMdObj* d : {&a, &g}) {
+    FillBenchCheckYear(*d, patients);
+    BenchKeepLastMonth(*d);
+  }
+  std::printf("fill: %d patients, December 2024 alone, twice, in %.1f s\n", patients, fill.nsecsElapsed() / 1e9);
+  BenchFillHistory(g, 12, cBenchRecordTables, cBenchRecordValues);
+  SetBenchCheckSettings(a);
+  TBenchDataCheck dmA(nullptr, &a), dmG(nullptr, &g);
+  TCheckErrLst cat;
+  TReportPrm prm{};
+  prm.DtBeg = DateToPrm(QDate(2024, 12, 1));
+  prm.DtEnd = DateToPrm(QDate(2024, 12, 31));
+  prm.DoctIdSet.Set(QStringLiteral("-1"));
+  // Every group on its own, one check after the other: the times by group, the lines in catalogue order.
+  auto run = [&](TBenchDataCheck& dm, std::vector<double>& times, QStringList& lines) {
+    dm.Checks = TDtMdDataCheckIB::BuiltChecks();
+    dm.ParallelWorkers = 1;
+    for (int i = 0; i < cat.Count(); ++i) {
+      cat.SetAllChecked(false);
+      for (int j = 0; j < cat.Grp(i)->Count(); ++j) cat.Grp(i)->Det(j)->Checked = true;
+      QElapsedTimer t;
+      t.start();
+      if (!dm.ExecChecks(&prm, &cat, lines)) std::printf("group %d failed: %s\n", cat.Grp(i)->Nmb, qPrintable(dm.LastErrMsg));
+      times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    double sum = 0;
+    for (double ms : times) sum += ms;
+    times.push_back(sum);
+  };
+  auto digest = [](const QStringList& lines) {
+    return QStringLiteral("%1 lines, hash %2").arg(lines.size()).arg(QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
+  };
+  std::vector<std::vector<double>> tAlone, tGrown;
+  bool same = true;
+  QString sig;
+  for (int r = 0; r < rounds; ++r) {
+    QStringList la, lg;
+    tAlone.emplace_back();
+    tGrown.emplace_back();
+    run(dmA, tAlone.back(), la);
+    run(dmG, tGrown.back(), lg);
+    const QString da = digest(la), dg = digest(lg);
+    if (la != lg) {
+      same = false;
+      // The first lines that only one of them has: what the history changed.
+      const QSet<QString> sa(la.begin(), la.end()), sg(lg.begin(), lg.end());
+      int shown = 0;
+      for (const QString& l : la)
+        if (!sg.contains(l) && shown++ < 10) std::printf("  alone only: %s\n", qPrintable(l));
+      shown = 0;
+      for (const QString& l : lg)
+        if (!sa.contains(l) && shown++ < 10) std::printf("  stored only: %s\n", qPrintable(l));
+    }
+    sig = da;
+    std::printf("round %d: month alone %.0f ms (%s), twelve months stored %.0f ms (%s)\n", r + 1, tAlone.back().back(),
+                qPrintable(da), tGrown.back().back(), qPrintable(dg));
+  }
+  std::printf("bench_datacheck: growth, every check over December 2024 (%d patients), medians of %d rounds\n",
+              patients, rounds);
+  for (int i = 0; i < cat.Count(); ++i) {
+    const double x = BenchStageMedian(tGrown, i), y = BenchStageMedian(tAlone, i);
+    std::printf("  group %2d  %8.0f ms stored / %8.0f ms alone: %5.2f x\n", cat.Grp(i)->Nmb, x, y, y > 0 ? x / y : 0.0);
+  }
+  const double x = BenchStageMedian(tGrown, cat.Count()), y = BenchStageMedian(tAlone, cat.Count());
+  std::printf("  all checks, twelve months stored (median) %8.0f ms\n", x);
+  std::printf("  all checks, the month alone (median)      %8.0f ms\n", y);
+  std::printf("  ratio                                     %8.2f x (target: within 1.2 x)\n", y > 0 ? x / y : 0.0);
+  std::printf("  lines %s, %s\n", qPrintable(sig), same ? "identical in both" : "DIFFERENT");
+  return same ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,26 +529,15 @@ int main(int argc, char** argv) {
   if (!bench.Open(argc, argv)) return 1;
   const int rounds = BenchRounds(argc, argv, 2, 5);
   const int patients = argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000;
+  if (qEnvironmentVariableIsSet("BENCH_GROWTH")) return BenchCheckGrowth(argc, argv, rounds, patients);
   TDtMdObj d(nullptr, &bench.Db);
   QElapsedTimer fill;
   fill.start();
-  FillBenchPatients(d, patients, true);
-  FillBenchVisits(d, patients, 2024);
-  FillBenchCheckRefs(d, patients, 2024);
-  FillBenchUslVisRefs(d, patients, 2024);
-  FillBenchPrsDocRefs(d, patients);
+  FillBenchCheckYear(d, patients);
   std::printf("fill: %d patients with a year of records in %.1f s\n", patients, fill.nsecsElapsed() / 1e9);
   TBenchDataCheck dm(nullptr, &d);
   dm.ParallelWorkers = 1;  // every stage but the whole run: one check after the other
-  TGlbVar* glb = GlbVarGet(&d);  // the payment types and service groups of the generated records
-  glb->TppCdOms = 1;
-  glb->TppCdBudget = 2;
-  glb->UslgrpCdStac = 1;
-  glb->UslgrpCdDaystac = 1;
-  glb->UslgrpCdAmbul = 1;  // the settings the checks of groups 11-13 read
-  glb->DschCdFirstSet = QStringLiteral("1, 3");
-  glb->ScstIdWorking = 1;
-  glb->LpuCd = QStringLiteral("720001");
+  SetBenchCheckSettings(d);
   dm.Checks = {{8, 2, static_cast<TCheckPeriod>(&TBenchDataCheck::CheckDtBeg)},
                {8, 23, static_cast<TCheckPeriodDoct>(&TBenchDataCheck::CheckNoUsl)}};
   TCheckErrLst cat;
@@ -441,6 +576,7 @@ int main(int argc, char** argv) {
     // The whole run against the longest group alone, and its lines against the groups' in catalogue order.
     std::vector<double> whole, longest, oneByOne;
     int longestGrp = 0, workers = 0;
+    const int wholeWorkers = qEnvironmentVariableIntValue("BENCH_WORKERS");  // 0: as many as the cores
     bool same = true;
     qsizetype lineCount = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -460,7 +596,7 @@ int main(int argc, char** argv) {
         }
       }
       select([](int, int) { return true; });
-      dm.ParallelWorkers = 0;
+      dm.ParallelWorkers = wholeWorkers;
       QStringList lines;
       QElapsedTimer t;
       t.start();

@@ -3,6 +3,8 @@
 #include "CntrctNew.h"
 
 #include "AppDef.h"
+#include "CRMPrm.h"
+#include "DMLookup.h"
 #include "DMValidate.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
@@ -53,6 +55,12 @@ void CntrctTest::SetUp() {
 }
 
 void CntrctTest::TearDown() {
+  if (FPayLookups) {
+    gCRMPrm.CRMDevId = FPrevDev;
+    delete gDtMdLookup;
+    gDtMdLookup = nullptr;
+    FPayLookups = false;
+  }
   Dm.reset();
   Boxes.reset();
   GlbVarFree();
@@ -61,6 +69,22 @@ void CntrctTest::TearDown() {
   delete gPrivVar;
   gPrivVar = FPrevPrivVar;
   DbTest::TearDown();
+}
+
+void CntrctTest::MakePayment(int rsltCd, const QVariant& cash) {
+  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+  FPrevDev = gCRMPrm.CRMDevId;
+  gCRMPrm.CRMDevId = -1;
+  FPayLookups = true;
+  MakeSavedCntrct();
+  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
+                 QStringLiteral("INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, "
+                                "CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, %1, %2)")
+                     .arg(rsltCd)
+                     .arg(cash.isValid() ? cash.toString() : QStringLiteral("NULL")),
+                 "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
+                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
 }
 
 void CntrctTest::NewCntrct(const QDate& dt, const QVariant& nmbReg) {

@@ -34,11 +34,19 @@ protected:
   // A saved contract 50 of patient 1 with annex 60 (number 1) and 61
   // (number 2), each with service 100.
   void MakeSavedCntrct(int qttyReq = 1);
+  // The saved contract with payment 1 of annex 60 (5 of service 101 at 200,
+  // price kind 1; an income check of 3 of them paid 600 by mode 1 on
+  // 02.03.2024, of the print result and the cash sum given, none when
+  // invalid), taken without a cash register; the look-ups it needs live
+  // until the test's end.
+  void MakePayment(int rsltCd, const QVariant& cash = QVariant());
 
   std::unique_ptr<TDtMdCntrct> Dm;
   std::unique_ptr<MsgRecorder> Boxes;
 
 private:
   TPrivVar* FPrevPrivVar = nullptr;
+  bool FPayLookups = false;  // MakePayment made the look-ups and switched the register off
+  int FPrevDev = -1;
 };
 }  // namespace cntrcttest

@@ -5,7 +5,6 @@
 #include "CntrctFixture.h"
 
 #include "CRMPrm.h"
-#include "DMLookup.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
 
@@ -19,18 +18,9 @@ class CntrctPayTest : public CntrctTest {
 protected:
   void SetUp() override {
     CntrctTest::SetUp();
-    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
-    FPrevDev = gCRMPrm.CRMDevId;
-    gCRMPrm.CRMDevId = -1;
-    MakeSavedCntrct();
     // Annex 60: 5 of service 101 at 200; paid 3 by an income check, 1 returned, 2 in a failed check.
-    ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
-                   "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
-                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
-                   "VALUES (1, 60, '02.03.2024', 1, 0)",
-                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
-                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)",
-                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+    MakePayment(0);
+    ExecCommitted({"INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
                    "VALUES (2, 60, '03.03.2024', 2, -1000)",
                    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (2, 101, 1)",
                    "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (2, 1, 200)",
@@ -39,12 +29,6 @@ protected:
                    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (3, 101, 2)",
                    "SET GENERATOR GEN_CNTRCTPY_ID TO 99"});
     Dm->SetPayAnnxId(60);
-  }
-  void TearDown() override {
-    gCRMPrm.CRMDevId = FPrevDev;
-    delete gDtMdLookup;
-    gDtMdLookup = nullptr;
-    CntrctTest::TearDown();
   }
   // A new payment of annex 60 of the check type, its composition formed.
   TIBQuery* NewPay(int checkTp) {
@@ -61,7 +45,6 @@ protected:
     Fld(s, "CNTRCTPYSI_SM")->SetValue(sum);
     s->Post();
   }
-  int FPrevDev = -1;
 };
 
 TEST_F(CntrctPayTest, FormingIncomeAndRefundCountsOnlyTakenMoneySigned) {

@@ -3,8 +3,6 @@
 // the record.
 #include "CntrctFixture.h"
 
-#include "CRMPrm.h"
-#include "DMLookup.h"
 #include "DMObj.h"
 #include "FieldAccess.h"
 #include "AppProc.h"
@@ -32,11 +30,6 @@ protected:
     DmB.reset();
     Dm.reset();
     Pair.Stop();
-    if (gDtMdLookup) {
-      gCRMPrm.CRMDevId = FPrevDev;
-      delete gDtMdLookup;
-      gDtMdLookup = nullptr;
-    }
     CntrctTest::TearDown();
   }
   TIBQuery* OpenB() {
@@ -55,20 +48,6 @@ protected:
     q->Post();
   }
 
-  // Payment 1 of annex 60 (an income check of 3 of service 101 for 600 in cash, of the print result
-  // given), taken without a cash register; the lookups it needs live until the test's end.
-  void MakePayment(int rsltCd) {
-    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
-    FPrevDev = gCRMPrm.CRMDevId;
-    gCRMPrm.CRMDevId = -1;
-    MakeSavedCntrct();
-    ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
-                   "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
-                   QStringLiteral("INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, "
-                                  "CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CASH) VALUES (1, 60, '02.03.2024', 1, %1, 600)").arg(rsltCd),
-                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
-                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)"});
-  }
   // One value of a row edited and posted.
   static void Set(TIBQuery* q, const char* field, const QVariant& v) {
     q->Edit();
@@ -92,7 +71,6 @@ protected:
   TServerPair Pair;
   std::unique_ptr<TDtMdCntrct> DmB;
   int Id = -1;
-  int FPrevDev = -1;
 };
 
 TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsItsEdits) {
@@ -212,7 +190,7 @@ TEST_F(CntrctServerTest, ANewContractLocksItsCounterOnlyAtTheEndOfItsSave) {
 // yet) open at two cash desks: the first prints it, the second, editing the
 // cash received of what it read, may not turn the printed check back.
 TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsItsEdits) {
-  MakePayment(-1000);
+  MakePayment(-1000, 600);
   const auto open = [](TDtMdCntrct* dm) {
     dm->SetPayAnnxId(60);
     return dm->OpenCntrctPayEdt(1) ? dm->IBqryCntrctPayEdt : nullptr;
@@ -249,7 +227,7 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsIt
 // The same payment's composition and part at two cash desks: a quantity or a part's sum the second
 // desk read before the first one changed it is not written back over the change.
 TEST_F(CntrctServerTest, SecondSaveOfAPaymentLineChangedMeanwhileIsRefused) {
-  MakePayment(-1);
+  MakePayment(-1, 600);
   const auto open = [](TDtMdCntrct* dm) {
     dm->SetPayAnnxId(60);
     return dm->OpenCntrctPayEdt(1);
