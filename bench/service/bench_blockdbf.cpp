@@ -135,39 +135,6 @@ QString WriteRegistryMonth(int argc, char** argv, const QString& folder, int vis
   return QDir(folder).filePath(QStringLiteral("HM500.DBF"));
 }
 
-// With CORVINA_BENCH_STMTS set, the time from each statement's start to
-// the next one's, summed by statement text: the costliest few are printed
-// after each load.
-struct TStatementTimes {
-  QHash<QString, std::pair<double, int>> Times;
-  QString Last;
-  QElapsedTimer Clock;
-  TStatementTimes() {
-    if (!qEnvironmentVariableIsSet("CORVINA_BENCH_STMTS")) return;
-    Clock.start();
-    TIBSQL::SetExecObserver([this](const TIBSQL& q) { Step(q.SQL()); });
-  }
-  void Step(const QString& next) {
-    if (!Last.isEmpty()) {
-      auto& [ms, n] = Times[Last];
-      ms += Clock.nsecsElapsed() / 1e6;
-      ++n;
-    }
-    Clock.restart();
-    Last = next;
-  }
-  ~TStatementTimes() {
-    if (!Clock.isValid()) return;
-    TIBSQL::SetExecObserver({});
-    Step(QString());
-    std::vector<std::pair<double, QString>> top;
-    for (auto it = Times.cbegin(); it != Times.cend(); ++it)
-      top.emplace_back(it->first, QStringLiteral("%1 x %2").arg(it->second).arg(it.key().left(220)));
-    std::sort(top.rbegin(), top.rend());
-    for (size_t i = 0; i < top.size() && i < 8; ++i) std::printf("    %8.0f ms  %s\n", top[i].first, qPrintable(top[i].second));
-  }
-};
-
 double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& statements) {
   TStatementTimes times;
   QElapsedTimer t;

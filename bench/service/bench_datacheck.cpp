@@ -469,8 +469,13 @@ int BenchCheckGrowth(int argc, char** argv, int rounds, int patients) {
       for (int j = 0; j < cat.Grp(i)->Count(); ++j) cat.Grp(i)->Det(j)->Checked = true;
       QElapsedTimer t;
       t.start();
-      if (!dm.ExecChecks(&prm, &cat, lines)) std::printf("group %d failed: %s\n", cat.Grp(i)->Nmb, qPrintable(dm.LastErrMsg));
+      {
+        TStatementTimes costliest;  // with CORVINA_BENCH_STMTS set: the group's costliest statements
+        if (!dm.ExecChecks(&prm, &cat, lines)) std::printf("group %d failed: %s\n", cat.Grp(i)->Nmb, qPrintable(dm.LastErrMsg));
+      }
       times.push_back(t.nsecsElapsed() / 1e6);
+      if (qEnvironmentVariableIsSet("CORVINA_BENCH_STMTS"))
+        std::printf("  group %d, %s: %.0f ms\n", cat.Grp(i)->Nmb, &dm == &dmA ? "alone" : "stored", times.back());
     }
     double sum = 0;
     for (double ms : times) sum += ms;

@@ -22,10 +22,44 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 constexpr qint64 cBenchHistoryStep = 100000000;
+
+// With CORVINA_BENCH_STMTS set, the time from each statement's start to
+// the next one's, summed by statement text: the costliest few are printed
+// at the end of its scope (a load, a check's group).
+struct TStatementTimes {
+  QHash<QString, std::pair<double, int>> Times;
+  QString Last;
+  QElapsedTimer Clock;
+  TStatementTimes() {
+    if (!qEnvironmentVariableIsSet("CORVINA_BENCH_STMTS")) return;
+    Clock.start();
+    TIBSQL::SetExecObserver([this](const TIBSQL& q) { Step(q.SQL()); });
+  }
+  void Step(const QString& next) {
+    if (!Last.isEmpty()) {
+      auto& [ms, n] = Times[Last];
+      ms += Clock.nsecsElapsed() / 1e6;
+      ++n;
+    }
+    Clock.restart();
+    Last = next;
+  }
+  ~TStatementTimes() {
+    if (!Clock.isValid()) return;
+    TIBSQL::SetExecObserver({});
+    Step(QString());
+    std::vector<std::pair<double, QString>> top;
+    for (auto it = Times.cbegin(); it != Times.cend(); ++it)
+      top.emplace_back(it->first, QStringLiteral("%1 x %2").arg(it->second).arg(it.key().left(qEnvironmentVariableIntValue("CORVINA_BENCH_STMTS") > 1 ? 100000 : 220)));
+    std::sort(top.rbegin(), top.rend());
+    for (size_t i = 0; i < top.size() && i < 8; ++i) std::printf("    %8.0f ms  %s\n", top[i].first, qPrintable(top[i].second));
+  }
+};
 
 // One column of a table changed in every copy: the SQL expression, %1 the months back.
 struct TBenchHistoryValue {

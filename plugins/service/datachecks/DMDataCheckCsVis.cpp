@@ -297,7 +297,7 @@ void TDtMdDataCheckIB::Check6_3(const QString&, QStringList& lines, const QDate&
   const QString sql =
       cols + QStringLiteral("Vm.VIS_DT, CAST(NULL AS DATE) AS PRSSL_DT_BEG, CAST(NULL AS DATE) AS PRSSL_DT_END ") +
       from + where +
-      QStringLiteral(" AND (Vu.TPP_CD = %1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %2 AND (Vu.PRSSL_ID IS NULL)")
+      QStringLiteral(" AND (Vu.TPP_CD = %1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %2 AND (Vu.PRSSL_ID + 0 IS NULL)")
           .arg(glb->TppCdOms)
           .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT"))) +
       QStringLiteral(" UNION ") + cols +

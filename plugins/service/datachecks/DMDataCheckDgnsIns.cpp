@@ -223,7 +223,7 @@ void TDtMdDataCheckIB::Check2_1(const QString&, QStringList& lines, const QDate&
                              "Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE "
                              "(Vm.PRS_CD = :PrsCd) AND ") +
              SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":VisDt"), QStringLiteral(":VisDt")) +
-             QStringLiteral(" AND (Vu.PRSSL_ID IS NULL)"));
+             QStringLiteral(" AND (Vu.PRSSL_ID + 0 IS NULL)"));
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT FROM VISITMED Vm INNER JOIN "
                          "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2%3%4 AND EXISTS (SELECT 1 "
                          "FROM PERSINS Pi WHERE (Pi.PRS_CD = Vm.PRS_CD) AND (Pi.TPP_CD = Vu.TPP_CD)) AND NOT EXISTS "
@@ -491,7 +491,7 @@ void TDtMdDataCheckIB::Check2_14(QStringList& lines, const QDate&, const QDate&)
         QStringLiteral(
             "SELECT Vm.PRS_CD, Gp.RGN_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT "
             "OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE "
-            "%8 AND (Vu.TPP_CD = %2) AND (Vu.PRSSL_ID IS NULL)%5 AND (Gp.RGN_CD <> :Rgn) "
+            "%8 AND (Vu.TPP_CD = %2) AND (Vu.PRSSL_ID + 0 IS NULL)%5 AND (Gp.RGN_CD <> :Rgn) "
             "UNION SELECT Ps.PRS_CD, Gp.RGN_CD FROM PERSSLUCH Ps LEFT OUTER JOIN GET_PRS_POLICY(Ps.PRS_CD, %1, "
             "Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %3 AND %4) AND "
             "(Ps.TPP_CD = %2)%6 AND (Gp.RGN_CD <> :Rgn) "

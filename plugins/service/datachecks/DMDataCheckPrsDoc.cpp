@@ -89,7 +89,7 @@ static QString prsDocPolicyPatientsSql(const QString& dtBeg, const QString& dtEn
   return QStringLiteral(
              "SELECT %6 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
              "Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp "
-             "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE %7 AND (Vu.PRSSL_ID IS NULL) AND "
+             "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE %7 AND (Vu.PRSSL_ID + 0 IS NULL) AND "
              "(Vu.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
              "UNION SELECT %6 FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) LEFT OUTER JOIN "
              "GET_PRS_POLICY(Ps.PRS_CD, %1, Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END "

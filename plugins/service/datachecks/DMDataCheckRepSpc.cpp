@@ -142,7 +142,7 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
     EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, H.PRS_SURNAME, "
                            "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
                            "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2%1 WHERE %3 AND "
-                           "(Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
+                           "(Vu.PRSSL_ID + 0 IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
                            "Vs WHERE Vs.VISUSL_ID = Vu.VISUSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
                            "Vm.VIS_DT")
                 .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), DtPeriodCond(QStringLiteral("Vm.VIS_DT"))),
@@ -272,7 +272,7 @@ void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&)
     EachRow(QStringLiteral("SELECT Vso.VISUSL_ID, So.SPCOCCUR_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                            "Vm.VISMD_CD) INNER JOIN VISUSLSPCOCCUR Vso ON (Vso.VISUSL_ID = Vu.VISUSL_ID) INNER JOIN "
                            "SPCOCCURENCE So ON (So.SPCOCCUR_ID = Vso.SPCOCCUR_ID) WHERE %1 AND "
-                           "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %2)")
+                           "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %2)")
                 .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
                 .arg(oms),
             [&](TIBQuery* q) { visCodes[repSpcInt(q, "VISUSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
@@ -313,7 +313,7 @@ void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&)
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vu.USL_CD, (SELECT U.USL_CD_EXT FROM USL U WHERE U.USL_CD = "
                          "Vu.USL_CD) AS USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
                          "LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND "
-                         "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3) ORDER BY H.PRS_SURNAME, "
+                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %3) ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
               .arg(QLatin1String(cRepSpcVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(oms),

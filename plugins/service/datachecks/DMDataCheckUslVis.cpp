@@ -101,7 +101,7 @@ void TDtMdDataCheckIB::Check9_1(const QString&, QStringList& lines, const QDate&
   THits hits{lines, QStringLiteral("*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)")};
   EachRow(QStringLiteral("SELECT Vm.VIS_DT, Vm.PRS_CD, Dct.DOCT_CD, Msp.MDSPC_CD_V021 FROM VISITMED Vm LEFT OUTER JOIN "
                          "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2 AND "
-                         "(((Vu.PRSSL_ID IS NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.TPP_CD IS NULL) OR (Vu.VISUSL_QTY IS "
+                         "(((Vu.PRSSL_ID + 0 IS NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.TPP_CD IS NULL) OR (Vu.VISUSL_QTY IS "
                          "NULL))) OR ((Vu.PRSSL_ID IS NOT NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.VISUSL_QTY IS "
                          "NULL))))%3%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
               .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
@@ -355,7 +355,7 @@ void TDtMdDataCheckIB::Check10_1(QStringList& lines, const QDate&, const QDate&)
                                    "один день)")};
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Msp.MDSPC_CD_V021, COUNT(DISTINCT Vm.VISMD_CD) AS "
                          "VIS_CNT FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE "
-                         "%2 AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)%4 GROUP BY Vm.PRS_CD, "
+                         "%2 AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %3)%4 GROUP BY Vm.PRS_CD, "
                          "CAST(Vm.VIS_DT AS DATE), Msp.MDSPC_CD_V021 HAVING COUNT(DISTINCT Vm.VISMD_CD) > 1")
               .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
@@ -531,7 +531,7 @@ void TDtMdDataCheckIB::Check10_8(const QString&, QStringList& lines, const QDate
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN "
                          "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN GET_USL_ID_OSSID(Vu.USL_CD) "
                          "Go ON (Go.USL_ID_OUT = Vu.USL_CD)%1 WHERE %2 AND (Vu.TPP_CD = %3) "
-                         "AND (Vu.PRSSL_ID IS NULL) AND EXISTS (SELECT 1 FROM USLVISGOAL Ug WHERE Ug.USL_ID = "
+                         "AND (Vu.PRSSL_ID + 0 IS NULL) AND EXISTS (SELECT 1 FROM USLVISGOAL Ug WHERE Ug.USL_ID = "
                          "Go.USL_ID_OSSID) AND NOT EXISTS (SELECT 1 FROM USLVISGOAL Ug WHERE (Ug.USL_ID = "
                          "Go.USL_ID_OSSID) AND (Ug.VISGL_ID = Vm.VISGL_CD))%4%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC")
@@ -613,7 +613,7 @@ void TDtMdDataCheckIB::Check10_11(QStringList& lines, const QDate&, const QDate&
       QStringLiteral(
           "SELECT Vm.PRS_CD, Vm.VIS_DT FROM VISITMED Vm LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT "
           "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = "
-          "Vu.VISUSL_ID) WHERE %1 AND (Vu.PRSSL_ID IS NULL)%2 AND (Vd.DSTP_CD = 1) AND "
+          "Vu.VISUSL_ID) WHERE %1 AND (Vu.PRSSL_ID + 0 IS NULL)%2 AND (Vd.DSTP_CD = 1) AND "
           "(Vd.DSUN_CD IN (:Ds1, :Ds2)) AND NOT EXISTS (SELECT 1 FROM VISITDS D2 WHERE (D2.VISUSL_ID = Vu.VISUSL_ID) "
           "AND (D2.DSTP_CD = 2) AND ((D2.DSUN_CD BETWEEN :OBeg AND :OEnd) OR (D2.DSUN_CD BETWEEN :ZBeg AND :ZEnd))) AND "
           "((NOT EXISTS (SELECT 1 FROM DRUGCOVID Dc WHERE Dc.VISMD_ID = Vm.VISMD_CD)) OR (Vm.VISMD_WEIGHT IS NULL)) AND "
@@ -638,7 +638,7 @@ void TDtMdDataCheckIB::Check10_12(const QString&, QStringList& lines, const QDat
                          "H.PRS_PATRONYMIC, U.USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                          "Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON "
                          "(Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND (Vu.TPP_CD = %3) "
-                         "AND (Vu.PRSSL_ID IS NULL) AND (U.USL_PRSDIR_REQ = 1) AND (Vu.PRSDIR_ID IS NULL)%4%5 ORDER BY "
+                         "AND (Vu.PRSSL_ID + 0 IS NULL) AND (U.USL_PRSDIR_REQ = 1) AND (Vu.PRSDIR_ID IS NULL)%4%5 ORDER BY "
                          "Vm.PRS_CD")
               .arg(QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
@@ -695,7 +695,7 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
       return QStringLiteral(
         "FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = "
         "Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 "
-        "AND (Vu.TPP_CD = %3) AND (Vu.PRSSL_ID IS NULL) AND (U.USL_OPER_REQ = 1)%4%5")
+        "AND (Vu.TPP_CD = %3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (U.USL_OPER_REQ = 1)%4%5")
         .arg(join, DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
         .arg(GlbVarGet(DtMdObj)->TppCdOms)
         .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this));
