@@ -17,7 +17,8 @@
 // service of both loads and the cores.
 // Then the growth: the same file loaded into a database already holding
 // twelve months of its shape against an empty one, alternate rounds (with
-// CORVINA_BENCH_STMTS set, the costliest statements of each load).
+// CORVINA_BENCH_STMTS set, the costliest statements of each load), and its
+// floor: the load's rows inserted bare into both.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (100000; 20000 with block Z), the
 // patients (services / 5), and "z" for the layout with block Z.
@@ -219,6 +220,7 @@ double BareStatements(TDtMdObj& d, int rows, int patients, bool selects) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows through a pipe
   QApplication app(argc, argv);  // the progress forms
   const int rounds = BenchRounds(argc, argv, 2, 3);
   const bool z = argc > 5 && QByteArray(argv[5]) == "z";
@@ -326,11 +328,35 @@ int main(int argc, char** argv) {
                                                                    LoadOnce(d, path, lines, z, reloadStmts)};
                                       },
                                       alone, withHistory);
+  // The floor of the growth (layout B): the rows of a first load inserted
+  // bare into the empty database of the books and into the grown one (its
+  // month dropped), each rolled back, alternate rounds.
+  std::vector<double> floorAlone, floorGrown;
+  if (!z) {
+    TBenchDatabase src;
+    if (!src.Open(argc, argv)) return 1;
+    TDtMdObj s(nullptr, &src.Db);
+    books(s);
+    LoadOnce(s, path, lines, z, firstStmts);
+    for (int r = 0; r < rounds; ++r) {
+      qint64 rowsGrown = 0;
+      floorAlone.push_back(BenchCopyRows(src.Db, bare.Db, written));
+      // The grown database holds the load's staff sets already, as every month shares them.
+      floorGrown.push_back(BenchCopyRows(src.Db, grownBench.Db, rowsGrown, BenchLoadHistoryTables()));
+      std::printf("floor round %d: bare INSERTs, empty database %lld rows %.0f ms, twelve months stored %lld rows %.0f ms\n",
+                  r + 1, written, floorAlone.back(), rowsGrown, floorGrown.back());
+    }
+  }
   GlbVarFree();
   const double af = BenchStageMedian(alone, 0), gf = BenchStageMedian(withHistory, 0);
   const double ar = BenchStageMedian(alone, 1), gr = BenchStageMedian(withHistory, 1);
   std::printf("  first load, empty database (median)  %8.0f ms\n", af);
   std::printf("  first load, twelve months stored     %8.0f ms  %.2f x (target: within 1.2 x)\n", gf, af > 0 ? gf / af : 0.0);
+  if (!floorAlone.empty()) {
+    const double fa = Median(floorAlone), fg = Median(floorGrown);
+    std::printf("  bare INSERTs, empty database         %8.0f ms\n", fa);
+    std::printf("  bare INSERTs, twelve months stored   %8.0f ms  %.2f x (the floor of the growth)\n", fg, fa > 0 ? fg / fa : 0.0);
+  }
   std::printf("  reload, empty database (median)      %8.0f ms\n", ar);
   std::printf("  reload, twelve months stored         %8.0f ms  %.2f x (target: within 1.2 x)\n", gr, ar > 0 ? gr / ar : 0.0);
   std::printf("  the month's rows of both             %s\n", same ? "the same" : "DIFFERENT");

@@ -517,10 +517,14 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
     q->Close();
 
     std::unordered_map<int, std::set<int>> performed;
+    // The operations rendered, from the period's cases by their end (the
+    // cases of one kind as the table to start from walked every such case
+    // of the whole history and its services).
     q = QryOpenSql(DtMdQry->IBqryRead1(),
-                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM %1 LEFT OUTER JOIN VISITUSL Vu ON "
-                                  "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND %2")
-                       .arg(oneKind, periodCond),
+                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM PERSSLUCH PrsSl INNER JOIN VISITUSL Vu ON "
+                                  "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND %1 AND ((SELECT "
+                                  "COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE Pe.PRSSL_ID = PrsSl.PRSSL_ID) = 1)")
+                       .arg(periodCond),
                    err);
     if (!q) throw Exception(err);
     for (q->First(); !q->Eof(); q->Next()) performed[prsSlExmInt(q, "PRSSL_ID")].insert(prsSlExmInt(q, "OPER_ID"));
