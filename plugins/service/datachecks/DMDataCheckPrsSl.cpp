@@ -165,13 +165,12 @@ void TDtMdDataCheckIB::Check8_6(QStringList& lines, const QDate&, const QDate&) 
 }
 
 void TDtMdDataCheckIB::Check8_7(QStringList& lines, const QDate&, const QDate&) {
-  // The other case by the patient, not by its end (a range of every later case per case).
   THits hits{lines, QStringLiteral("*** Предупреждение 8.7 *** (ЗС с наложением дат)")};
   EachRow(QStringLiteral("SELECT DISTINCT P1.PRS_CD, P1.PRSSL_ID AS PRSSL_ID_1, P2.PRSSL_ID AS PRSSL_ID_2 FROM "
                          "PERSSLUCH P1 INNER JOIN PERSSLUCH P2 ON ((P2.PRS_CD = P1.PRS_CD) AND (P2.PRSSL_ID <> "
                          "P1.PRSSL_ID)) WHERE (P1.PRSSL_DT_END BETWEEN %1 AND %2) AND (P1.OSSIDACCTP_ID IN (0, 1)) AND "
                          "(P2.OSSIDACCTP_ID IN (0, 1)) AND (P1.PRSSL_DT_END BETWEEN P2.PRSSL_DT_BEG AND "
-                         "P2.PRSSL_DT_END + 0)")
+                         "P2.PRSSL_DT_END)")
               .arg(DtBegSql(), DtEndSql()),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
