@@ -85,14 +85,16 @@ inline QString RegionBySelection(const QStringList& entry) {
 
 // The patient's dispensary records (alias Dsp, begin visit DspVis) of the
 // key K (PRS_CD, DSUN_CD) for that diagnosis or a similar one begun by the
-// end date: joins and condition.
+// end date: joins and condition. The begin visit is reached by its key; its
+// date test is kept off any date index ("+ 0"), so that an index on the
+// visit date alone never makes the engine read every earlier visit.
 inline QString DspRecordsSql(const QString& dtEnd) {
   return QStringLiteral(
              "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
              "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
              "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
              "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
-             "WHERE (DspVis.VIS_DT < DATEADD(1 DAY TO %1)) AND ((DspDs.DSUN_CD = K.DSUN_CD) OR "
+             "WHERE (DspVis.VIS_DT + 0 < DATEADD(1 DAY TO %1)) AND ((DspDs.DSUN_CD = K.DSUN_CD) OR "
              "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD = DspDs.DSUN_CD) AND (Sm.DSUN_CD_SMLR = K.DSUN_CD)) OR "
              "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD_SMLR = DspDs.DSUN_CD) AND (Sm.DSUN_CD = K.DSUN_CD)))")
       .arg(dtEnd);
