@@ -338,30 +338,43 @@ void FillHistory(TDtMdObj& obj, int months) {
               Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR")));
 }
 
-// The plan of the month's visit selection: the selecting statement of its
-// procedure as stored (the engine reports a procedure call's plan only as the
-// procedure), prepared with the month's values in place of its parameters.
+// The plans of the month's three selections (visits, cases, courses of
+// seller kind 2 and 5): the selecting statement of each procedure as stored
+// (the engine reports a procedure call's plan only as the procedure),
+// prepared with the month's values in place of its parameters.
 void PrintSelectionPlan(TDtMdObj& obj) {
   obj.IBTrWrite()->StartTransaction();
-  TIBSQL* src = obj.RunShared(
-      QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'OSSID_VISSEL_FILL'"), {},
-      true);
-  const QString body = src->Fields(0).AsString();
-  src->Close();
-  const qsizetype from = body.indexOf(QLatin1String("FOR SELECT")), to = body.indexOf(QLatin1String("AS CURSOR C"));
-  QString sql = body.mid(from + 4, to - from - 4);
-  const std::pair<const char*, QString> values[] = {
-      {":T_BEG", "TIMESTAMP '2024-03-01 00:00'"}, {":T_END", "TIMESTAMP '2024-04-01 00:00'"},
-      {":AOSSIDHD_ID", QString::number(cVisitMonthHd)}, {":ALPU_ID", QString::number(cLpu)},
-      {":AEDIT_CLOSED", "0"}, {":ATPP_CD", "1"}};
-  for (const auto& [name, value] : values) sql.replace(QLatin1String(name), value);
-  TIBSQL q;
-  q.SetDatabase(obj.Database());
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetSQL(sql);
-  q.Prepare();
-  std::printf("plan of the visit selection:\n%s\n", qPrintable(q.Plan()));
-  q.Unprepare();
+  struct TSelection {
+    const char* Proc;
+    const char* End;   // the text after the selecting statement
+    const char* Selr;  // the seller kind of the courses
+  };
+  for (const TSelection& p : {TSelection{"OSSID_VISSEL_FILL", "AS CURSOR C", "1"},
+                              TSelection{"OSSID_SLSEL_FILL", "AS CURSOR C", "3"},
+                              TSelection{"OSSID_CSSEL_FILL", "INTO :CASE_CD", "2"},
+                              TSelection{"OSSID_CSSEL_FILL", "INTO :CASE_CD", "5"}}) {
+    TIBSQL* src = obj.RunShared(
+        QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1'")
+            .arg(QLatin1String(p.Proc)),
+        {}, true);
+    const QString body = src->Fields(0).AsString();
+    src->Close();
+    const qsizetype from = body.indexOf(QLatin1String("FOR SELECT")), to = body.indexOf(QLatin1String(p.End));
+    QString sql = body.mid(from + 4, to - from - 4);
+    const std::pair<const char*, QString> values[] = {
+        {":T_BEG", "TIMESTAMP '2024-03-01 00:00'"}, {":T_END", "TIMESTAMP '2024-04-01 00:00'"},
+        {":ADT_BEG", "DATE '2024-03-01'"}, {":ADT_END", "DATE '2024-03-31'"},
+        {":AOSSIDHD_ID", QString::number(cVisitMonthHd)}, {":ALPU_ID", QString::number(cLpu)},
+        {":AEDIT_CLOSED", "0"}, {":ATPP_CD", "1"}, {":ASELR_CD", p.Selr}};
+    for (const auto& [name, value] : values) sql.replace(QLatin1String(name), value);
+    TIBSQL q;
+    q.SetDatabase(obj.Database());
+    q.SetTransaction(obj.IBTrWrite());
+    q.SetSQL(sql);
+    q.Prepare();
+    std::printf("plan of %s, seller kind %s:\n%s\n", p.Proc, p.Selr, qPrintable(q.Plan()));
+    q.Unprepare();
+  }
   obj.IBTrWrite()->Rollback();
 }
 }  // namespace
