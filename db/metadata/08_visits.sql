@@ -260,6 +260,8 @@ CREATE INDEX PERSCURS_IND1 ON PERSCURS (CNTRCTANNX_ID);
 CREATE INDEX PERSCURS_IND3 ON PERSCURS (PRSDIR_CD);
 CREATE INDEX PERSCURS_IND4 ON PERSCURS (PRS_CD);
 CREATE INDEX PERSCURS_IND6 ON PERSCURS (PRSCS_ID_PAR);
+-- The data check reaches the courses of its period by their end alone (of every institution).
+CREATE INDEX PERSCURS_IND9 ON PERSCURS (PRSCS_DT_END);
 CREATE GENERATOR GEN_PRSCS_CD;
 SET TERM ^ ;
 CREATE TRIGGER PERSCURS_BI FOR PERSCURS ACTIVE BEFORE INSERT POSITION 0 AS
@@ -485,6 +487,8 @@ CREATE INDEX VISITMED_IND1 ON VISITMED (PRS_CD);
 -- A registry calculation reaches the visits of its institution's period by their date (led by the
 -- institution, so that statements bounding only the date keep their own plans).
 CREATE INDEX VISITMED_IND4 ON VISITMED (LPU_ID, VIS_DT);
+-- The data check reaches the visits of its period by their date alone (of every institution).
+CREATE INDEX VISITMED_IND5 ON VISITMED (VIS_DT);
 CREATE GENERATOR GEN_VISMD_CD;
 SET TERM ^ ;
 CREATE TRIGGER VISITMED_BI FOR VISITMED ACTIVE BEFORE INSERT POSITION 0 AS

@@ -214,7 +214,7 @@ void TDtMdDataCheckIB::Check6_1(const QString&, QStringList& lines, const QDate&
           .arg(DoctCond(QStringLiteral("Dct"), true));
   const QString b = DtBegSql(), e = DtEndSql();
   const QString visInCourse =
-      SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Pc.PRSCS_DT_BEG"),
+      SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral("Pc.PRSCS_DT_BEG"),
                        QStringLiteral("Pc.PRSCS_DT_END"));
   const QString pass1 =
       head + QStringLiteral("(Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (%3 OR (Ps.PRSSL_DT_END BETWEEN "
@@ -365,7 +365,7 @@ void TDtMdDataCheckIB::Check7_1(QStringList& lines, const QDate&, const QDate&) 
   // other courses of the same number (none read as 0) ending within its dates.
   EachRow(QStringLiteral("SELECT Pc.PRS_CD, Pc.PRSCS_CD, COUNT(*) AS CNT FROM PERSCURS Pc INNER JOIN PERSCURS P2 ON "
                          "((P2.PRS_CD = Pc.PRS_CD) AND (P2.PRSCS_CD <> Pc.PRSCS_CD) AND (P2.PRSCS_NMB = "
-                         "COALESCE(Pc.PRSCS_NMB, 0)) AND (P2.PRSCS_DT_END BETWEEN Pc.PRSCS_DT_BEG AND "
+                         "COALESCE(Pc.PRSCS_NMB, 0)) AND (P2.PRSCS_DT_END + 0 BETWEEN Pc.PRSCS_DT_BEG AND "
                          "Pc.PRSCS_DT_END)) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (Pc.OSSIDACCTP_ID IN (0, 1)) "
                          "GROUP BY Pc.PRS_CD, Pc.PRSCS_CD ORDER BY Pc.PRS_CD, Pc.PRSCS_CD")
               .arg(DtBegSql(), DtEndSql()),

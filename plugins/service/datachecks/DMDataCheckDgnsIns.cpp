@@ -222,7 +222,7 @@ void TDtMdDataCheckIB::Check2_1(const QString&, QStringList& lines, const QDate&
   det->SetSQL(QStringLiteral("SELECT Ms.MDPRSSET_DESCR FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                              "Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE "
                              "(Vm.PRS_CD = :PrsCd) AND ") +
-             SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":VisDt"), QStringLiteral(":VisDt")) +
+             SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":VisDt"), QStringLiteral(":VisDt")) +
              QStringLiteral(" AND (Vu.PRSSL_ID + 0 IS NULL)"));
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT FROM VISITMED Vm INNER JOIN "
                          "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2%3%4 AND EXISTS (SELECT 1 "

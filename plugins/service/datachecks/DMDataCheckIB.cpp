@@ -113,7 +113,7 @@ TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
           "SELECT Pi.PRSINS_ID, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
           "Pi.PRSINS_DT_END FROM PERSINS Pi INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Pi.PRS_CD) WHERE (Pi.PRS_CD = "
           ":PrsCd) AND (Pi.TPP_CD = :TppCd) AND ") +
-          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd")) +
+          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd")) +
           QStringLiteral(
           " UNION SELECT Pi.PRSINS_ID, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
           "Pi.PRSINS_DT_END FROM PERSINS Pi INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Pi.PRS_CD) WHERE (Pi.PRS_CD = "
@@ -139,7 +139,7 @@ TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
           "MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
           "Mpi.DOCTSPC_ID) LEFT OUTER JOIN DOCT Dct ON (Dct.DOCT_ID = Dsp.DOCT_ID) LEFT OUTER JOIN MEDSPEC Msp ON "
           "(Msp.MDSPC_ID = Dsp.MDSPC_ID) WHERE (Vd.DSTP_CD = 1) AND (Pc.PRSCS_CD = :PrsCsCd) AND ") +
-          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral("Pc.PRSCS_DT_END")) +
+          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":DtBeg"), QStringLiteral("Pc.PRSCS_DT_END")) +
           QStringLiteral(" ORDER BY Vm.VIS_DT"));
   // The visits of a patient in a span whose main diagnosis has a similarity code.
   IBqryDSSmlrVisMed = dataCheckQuery(
@@ -148,7 +148,7 @@ TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
                      "ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
                      "(Vd.DSTP_CD = 1)) INNER JOIN DSSMLR Dsm ON (Dsm.DSUN_CD = Vd.DSUN_CD) LEFT OUTER JOIN MEDPERSSET "
                      "Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND ") +
-          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd")) +
+          SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd")) +
           QStringLiteral(" AND (Dsm.DSUN_CD_SMLR = :DSUnCdSmlr) ORDER BY Vm.VIS_DT"));
   // The visits of a case with their staff sets and main diagnoses.
   IBqryVisMedPersSl = dataCheckQuery(

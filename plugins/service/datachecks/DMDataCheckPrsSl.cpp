@@ -50,7 +50,7 @@ void TDtMdDataCheckIB::Check8_1(const QString&, QStringList& lines, const QDate&
                          "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD + 0 = Ps.TPP_CD)%4 "
                          "ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
               .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true),
-                   SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Ps.PRSSL_DT_BEG"),
+                   SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral("Ps.PRSSL_DT_BEG"),
                                     QStringLiteral("Ps.PRSSL_DT_END"))),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
@@ -165,12 +165,13 @@ void TDtMdDataCheckIB::Check8_6(QStringList& lines, const QDate&, const QDate&) 
 }
 
 void TDtMdDataCheckIB::Check8_7(QStringList& lines, const QDate&, const QDate&) {
+  // The other case by the patient, not by its end (a range of every later case per case).
   THits hits{lines, QStringLiteral("*** Предупреждение 8.7 *** (ЗС с наложением дат)")};
   EachRow(QStringLiteral("SELECT DISTINCT P1.PRS_CD, P1.PRSSL_ID AS PRSSL_ID_1, P2.PRSSL_ID AS PRSSL_ID_2 FROM "
                          "PERSSLUCH P1 INNER JOIN PERSSLUCH P2 ON ((P2.PRS_CD = P1.PRS_CD) AND (P2.PRSSL_ID <> "
                          "P1.PRSSL_ID)) WHERE (P1.PRSSL_DT_END BETWEEN %1 AND %2) AND (P1.OSSIDACCTP_ID IN (0, 1)) AND "
                          "(P2.OSSIDACCTP_ID IN (0, 1)) AND (P1.PRSSL_DT_END BETWEEN P2.PRSSL_DT_BEG AND "
-                         "P2.PRSSL_DT_END)")
+                         "P2.PRSSL_DT_END + 0)")
               .arg(DtBegSql(), DtEndSql()),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
@@ -394,7 +395,7 @@ void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate
                              "AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %3 ORDER BY Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
                   .arg(oms)
-                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"),
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":DtBeg"),
                                         QStringLiteral(":DtEnd"))));
   vis->Prepare();
   // A visit of the patient within the case's dates with a service outside cases.
@@ -410,7 +411,7 @@ void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate
                            "%4%5")
                 .arg(DtBegSql(), DtEndSql())
                 .arg(oms)
-                .arg(SqlDayPeriodCond(QStringLiteral("Vm2.VIS_DT"), QStringLiteral("Ps.PRSSL_DT_BEG"),
+                .arg(SqlDayPeriodCond(QStringLiteral("Vm2.VIS_DT + 0"), QStringLiteral("Ps.PRSSL_DT_BEG"),
                                       QStringLiteral("Ps.PRSSL_DT_END")),
                      DoctCond(QStringLiteral("Dct2"), true)));
   for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
@@ -489,7 +490,7 @@ void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate
                              "Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
                   .arg(oms)
-                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"),
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT + 0"), QStringLiteral(":DtBeg"),
                                         QStringLiteral(":DtEnd"))));
   vis->Prepare();
   prsSlCopy(*this,
