@@ -160,10 +160,10 @@ public:
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
   // Within its life the XML pair and block DBF runs of one head share one
   // output dataset and its block rows of layout A (an account's pair and its
-  // DBF written in one run): the
-  // first run's build is kept at its end, a later run of the same head
-  // (every field but the account sum) takes it while the registry state it
-  // was built on still holds, else builds anew. Its end closes the dataset.
+  // DBF written in one run): the first run's build is kept at its end, a
+  // later run of the same head (every field but the account sum) takes it
+  // while the registry state it was built on still holds, else builds anew.
+  // Its end closes the dataset.
   class TSharedOutput {
   public:
     explicit TSharedOutput(TDtMdOssidRslt& module);
