@@ -77,11 +77,54 @@ public:
   void StepAll() override {}
 };
 
+// With CORVINA_BENCH_SQL set, the time from each statement's execution to
+// the next one's, summed by the statement's text: the run's heaviest
+// statements (their fetches and the program's work on them included).
+class TStatementProfile {
+ public:
+  TStatementProfile() : FOn(qEnvironmentVariableIsSet("CORVINA_BENCH_SQL")) {
+    if (!FOn) return;
+    FClock.start();
+    TIBSQL::SetExecObserver([this](const TIBSQL& q) {
+      Close();
+      FCurrent = q.SQL().simplified();
+      FCount[FCurrent] += 1;
+    });
+  }
+  ~TStatementProfile() {
+    if (!FOn) return;
+    TIBSQL::SetExecObserver({});
+    Close();
+    std::vector<std::pair<double, QString>> byTime;
+    for (auto it = FTime.cbegin(); it != FTime.cend(); ++it) byTime.push_back({it.value(), it.key()});
+    std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < byTime.size() && i < 30; ++i)
+      std::printf("    %9.1f ms %6d x  %s\n", byTime[i].first, FCount.value(byTime[i].second),
+                  qPrintable(byTime[i].second.left(220)));
+  }
+
+ private:
+  void Close() {
+    const double now = FClock.nsecsElapsed() / 1e6;
+    if (!FCurrent.isEmpty()) FTime[FCurrent] += now - FLast;
+    FLast = now;
+  }
+  bool FOn;
+  QElapsedTimer FClock;
+  double FLast = 0;
+  QString FCurrent;
+  QHash<QString, double> FTime;
+  QHash<QString, int> FCount;
+};
+
 double Run(TDtMdOssidIB& module, bool& ok) {
   QStringList errors;
   QElapsedTimer t;
   t.start();
-  ok = module.CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors);
+  {
+    TStatementProfile profile;
+    ok = module.CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors);
+  }
   const double ms = t.nsecsElapsed() / 1e6;
   std::printf("  %d error lines\n", int(errors.size()));
   return ms;
