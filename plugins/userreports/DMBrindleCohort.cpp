@@ -45,7 +45,9 @@ std::set<TConscriptSource> ConscriptSources(const QStringList& groups) {
 // The mothers' rows of the twins list: each course of the mothers of
 // mothersSql with her children born within it, the names of both on the
 // course's begin, the course's service and payment type, and her policies
-// valid on the course's begin (none: empty policy columns).
+// valid on the course's begin (none: empty policy columns). The birth
+// within the course is kept off the course's date indexes ("+ 0"): the course
+// is reached by its mother, not by a range of every course per child.
 QString PrsTwinsDetailSql(const QString& mothersSql) {
   return QStringLiteral(
              "SELECT Pc.PRS_CD AS PRS_CD_PAR, Hm.PRS_SURNAME AS PRS_SURNAME_PAR, Hm.PRS_NAME AS PRS_NAME_PAR, "
@@ -53,8 +55,8 @@ QString PrsTwinsDetailSql(const QString& mothersSql) {
              "Hc.PRS_SURNAME, Hc.PRS_NAME, Hc.PRS_PATRONYMIC, Hc.PRS_SEX, Ch.PRS_DT_BITH, Pc.PRSCS_DT_END, U.USL_CDE, "
              "Tp.TPP_NAME, Ic.RGN_CD, Ic.INSC_CDE AS INSC_CD, Ic.INSC_NAME, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB "
              "FROM PERSCURS Pc INNER JOIN PERSON M ON (M.PRS_CD = Pc.PRS_CD) INNER JOIN PERSPAR Pp ON (Pp.PRS_CD_PAR = "
-             "Pc.PRS_CD) INNER JOIN PERSON Ch ON ((Ch.PRS_CD = Pp.PRS_CD) AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG "
-             "AND Pc.PRSCS_DT_END)) LEFT OUTER JOIN GET_PERSHIST(Pc.PRS_CD, Pc.PRSCS_DT_BEG) Hm ON (Hm.PRS_ID_OUT = "
+             "Pc.PRS_CD) INNER JOIN PERSON Ch ON ((Ch.PRS_CD = Pp.PRS_CD) AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG + 0 "
+             "AND Pc.PRSCS_DT_END + 0)) LEFT OUTER JOIN GET_PERSHIST(Pc.PRS_CD, Pc.PRSCS_DT_BEG) Hm ON (Hm.PRS_ID_OUT = "
              "Pc.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(Ch.PRS_CD, Pc.PRSCS_DT_BEG) Hc ON (Hc.PRS_ID_OUT = Ch.PRS_CD) "
              "LEFT OUTER JOIN USL U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN TYPEPAY Tp ON (Tp.TPP_CD = Pc.TPP_CD) "
              "LEFT OUTER JOIN PERSINS Pi ON ((Pi.PRS_CD = Pc.PRS_CD) AND (Pi.PRSINS_DT_BEG <= Pc.PRSCS_DT_BEG) AND "
@@ -381,11 +383,13 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QD
 
 TClientDataSet* TDtMdBrindle::OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    // Mothers: more than one child born within her courses ending in the period.
+    // Mothers: more than one child born within her courses ending in the period
+    // (the period reaches the courses; the birth within one is kept off their
+    // date indexes, "+ 0").
     const QString mothers = QStringLiteral(
                                 "SELECT Pc.PRS_CD FROM PERSCURS Pc INNER JOIN PERSPAR Pp ON (Pp.PRS_CD_PAR = Pc.PRS_CD) "
                                 "INNER JOIN PERSON Ch ON (Ch.PRS_CD = Pp.PRS_CD) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) "
-                                "AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) GROUP BY Pc.PRS_CD HAVING "
+                                "AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG + 0 AND Pc.PRSCS_DT_END + 0) GROUP BY Pc.PRS_CD HAVING "
                                 "COUNT(DISTINCT Pp.PRS_CD) > 1")
                                 .arg(BrindleDt(dtBeg), BrindleDt(dtEnd));
     indic.StepIt();

@@ -904,8 +904,10 @@ int TRecDBF::UetCnt(const TBlockUsl& usl, double uet) const { return int(std::ne
 void TRecDBF::SavePrsSl() {
   const int tpp = gGlbVar ? gGlbVar->TppCdOms : 1;
   const QString ds = loadDbfNoPoints(Ds1);
+  // By the patient alone: the end's test is kept off the index on the case's
+  // end ("+ 0"), which the engine would otherwise combine once per record.
   PrsSlId = One(QStringLiteral("SELECT PRSSL_ID FROM PERSSLUCH WHERE (PRS_CD = :PRS) AND (USL_CD = :USL) AND (DSUN_CD = :DS) "
-                               "AND (PRSSL_DT_BEG = :DT1) AND (PRSSL_DT_END = :DT2)"),
+                               "AND (PRSSL_DT_BEG = :DT1) AND (PRSSL_DT_END + 0 = :DT2)"),
                 {{"PRS", PrsCd()}, {"USL", UslCd}, {"DS", ds}, {"DT1", Date1}, {"DT2", Date2}}, true);
   if (!PrsSlId.isValid()) {
     const QVariant dir = GetPrsDir();

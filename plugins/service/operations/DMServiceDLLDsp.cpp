@@ -240,11 +240,14 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
             QStringLiteral("SELECT DISTINCT ") + cDspPrsCols + QStringLiteral(" FROM PERSON Prs ") + cDspPersHistJoin +
                 cDspUchJoin + where + cDspOrder,
             uchPrm);
+    // The patient's cases are reached by the patient alone: their date tests
+    // are kept off the index on the case's end ("+ 0"), which the engine would
+    // otherwise combine, reading the period's cases of everyone per patient.
     const QString slFrom = QStringLiteral(
         "FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) WHERE (PrsSl.PRS_CD = :PRS_CD) ");
     const QString uslValid = QStringLiteral(" AND ((U.USL_DT_END IS NULL) OR (U.USL_DT_END <= PrsSl.PRSSL_DT_END))");
     TRowStmt firstStage(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID ") + slFrom +
-                                     QStringLiteral("AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG AND :DT_END) AND "
+                                     QStringLiteral("AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DT_BEG AND :DT_END) AND "
                                                     "(PrsSl.OSSIDACCTP_ID IN (0, 1)) AND (U.USL_CD_EXT IN (%1))")
                                          .arg(DspSqlCodes(cDspFirstStageCodes)));
     TRowStmt secondStage(
@@ -255,16 +258,16 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
                            "AND NOT EXISTS (SELECT PrsSl2.PRSSL_ID FROM PERSSLUCH PrsSl2 INNER JOIN USL U2 ON "
                            "(U2.USL_CD = PrsSl2.USL_CD) WHERE (PrsSl2.PRS_CD = PrsSl.PRS_CD) AND (U2.USL_CD_EXT IN "
                            "(%3)) AND ((U2.USL_DT_END IS NULL) OR (U2.USL_DT_END <= PrsSl2.PRSSL_DT_END)) AND "
-                           "(PrsSl2.PRSSL_DT_END > PrsSl.PRSSL_DT_END) AND (PrsSl2.OSSIDACCTP_ID IN (0, 1))) "
+                           "(PrsSl2.PRSSL_DT_END + 0 > PrsSl.PRSSL_DT_END) AND (PrsSl2.OSSIDACCTP_ID IN (0, 1))) "
                            "ORDER BY PrsSl.PRSSL_DT_END DESC")
                 .arg(DspSqlCodes(cDspFirstStageCodes), uslValid, DspSqlCodes(cDspSecondStageCodes)));
     TRowStmt prevExam(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_END ") + slFrom +
-                                   QStringLiteral("AND (PrsSl.PRSSL_DT_END < :DT_B) AND (PrsSl.OSSIDACCTP_ID IN (0, 1)) "
+                                   QStringLiteral("AND (PrsSl.PRSSL_DT_END + 0 < :DT_B) AND (PrsSl.OSSIDACCTP_ID IN (0, 1)) "
                                                   "AND (U.USL_CD_EXT IN (%1))%2 ORDER BY PrsSl.PRSSL_DT_END DESC")
                                        .arg(DspSqlCodes(cPrevExamCodes), uslValid));
     TRowStmt passedStmt(
         DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, U.USL_CD_EXT ") + slFrom +
-                     QStringLiteral("AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG AND :DT_END) AND (PrsSl.USL_CD IN "
+                     QStringLiteral("AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DT_BEG AND :DT_END) AND (PrsSl.USL_CD IN "
                                     "(SELECT U2.USL_CD FROM USL U2 WHERE U2.USL_CD_EXT IN (%1)))%2")
                          .arg(DspSqlCodes(cDspPassedCodes), uslValid));
     const QString ten(10, QLatin1Char(' '));
@@ -424,13 +427,14 @@ bool TDtMdServiceDLL::ExportDspDoneXml(TProcThreadExt* thread, const QString& fi
                                        const QDate& dtEnd, int tppCd, const QString& lpuCd, bool uchChecked,
                                        const QString& uchCdSet) {
   return dspRunExport(*this, thread, file, cDspCancelDot, lpuCd, dtEnd, [&](TDspRun& run) {
+    // Each patient's cases by the patient, the period's test off the date index ("+ 0").
     const QString sql =
         QStringLiteral("SELECT DISTINCT ") + cDspPrsCols +
         QStringLiteral(", U.USL_CD_EXT, PrsSl.RSLTSLDSP_ID, PrsSl.PRSSL_MOBILE FROM PERSON Prs ") + cDspPersHistJoin +
         QStringLiteral("LEFT OUTER JOIN PERSSLUCH PrsSl ON (PrsSl.PRS_CD = Prs.PRS_CD) "
                        "LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) ") +
         cDspUchJoin + QStringLiteral("WHERE ") + cDspAttached +
-        QStringLiteral(" AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG AND :DT_END)") + dspUchCond(uchChecked, uchCdSet) +
+        QStringLiteral(" AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DT_BEG AND :DT_END)") + dspUchCond(uchChecked, uchCdSet) +
         cDspOrder;
     run.SetRecCount(dspOpen(*this, sql,
                             {{QStringLiteral("DT_UCH"), dtBeg},
@@ -474,6 +478,7 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
   const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
   const int tppCd = glbVar ? glbVar->TppCdOms : 0;
   return dspRunExport(*this, thread, prm.FileNameShar.Get(), cDspCancel, prm.LPUCd.Get(), dtBeg, [&](TDspRun& run) {
+    // Each patient's courses by the patient, the period's test off the date index ("+ 0").
     const QString sql =
         QStringLiteral("SELECT DISTINCT ") + cDspPrsCols + QStringLiteral(" FROM PERSON Prs ") + cDspPersHistJoin +
         cDspUchJoin +
@@ -484,7 +489,7 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
                        "LEFT OUTER JOIN PERSCURSDIAGNSEND PrsCsDSEnd ON (PrsCsDSEnd.PRSCS_ID = PrsCs.PRSCS_CD) "
                        "WHERE ((VisDS.DSUN_CD IN (%1)) OR (PrsCsDSEnd.DSUN_CD IN (%1))) "
                        "AND %2 "
-                       "AND (PrsCs.PRSCS_DT_END BETWEEN :CS_BEG AND :CS_END) AND (Prs.PRS_DT_DEATH IS NULL) AND ")
+                       "AND (PrsCs.PRSCS_DT_END + 0 BETWEEN :CS_BEG AND :CS_END) AND (Prs.PRS_DT_DEATH IS NULL) AND ")
             .arg(DspSqlCodes(cCovidDgnsCodes),
                  SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":VIS_BEG"),
                                   QStringLiteral(":VIS_END"))) +
@@ -498,7 +503,7 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
     TRowStmt rsltStmt(DtMdObj, QStringLiteral("SELECT DISTINCT PrsSl.RSLTSLDSP_ID FROM PERSSLUCH PrsSl "
                                               "LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) "
                                               "LEFT OUTER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) "
-                                              "WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG "
+                                              "WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DT_BEG "
                                               "AND :DT_END) AND (U.USL_CD_EXT = :USL_CD_EXT)"));
     int nmb = 0;
     for (TIBQuery* q = IBqryTmp; !q->Eof(); q->Next()) {

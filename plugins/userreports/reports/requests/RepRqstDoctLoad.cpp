@@ -28,6 +28,8 @@ QString rqstRepLoadTitle(TIBQuery& q, int rqstId, const QDate& beg, const QDate&
 }
 
 // The cases of the request closed in the period and their visit services of a case's service.
+// The cases are reached by their request; the period's test is kept off the
+// index on the case's end ("+ 0"), the range of every case of the period.
 const char* const rqstRepLoadFrom =
     " FROM PERSSLUCH PrsSl INNER JOIN REQUEST Rqst ON (Rqst.RQST_ID = PrsSl.RQST_ID) INNER JOIN VISITUSL VisUsl ON "
     "(VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) INNER JOIN VISITMED VisMed ON (VisMed.VISMD_CD = VisUsl.VISMD_CD) INNER JOIN "
@@ -101,7 +103,7 @@ TDataSet* TRepRqstDoctLoad::BuildDataSet() {
                              "AND (CntrctItm.USL_ID = VisUsl.USL_CD)) LEFT OUTER JOIN MEDPERSSET Mps ON "
                              "(Mps.MDPRSSET_ID = VisMed.MDPRSSET_ID) LEFT OUTER JOIN MEDPERSSET MpsDir ON "
                              "(MpsDir.MDPRSSET_ID = VisUsl.MDPRSSET_ID_DIR) WHERE (PrsSl.RQST_ID = :RQST_ID) AND "
-                             "(PrsSl.PRSSL_DT_END BETWEEN :DTBEG AND :DTEND)%1 GROUP BY %2")
+                             "(PrsSl.PRSSL_DT_END + 0 BETWEEN :DTBEG AND :DTEND)%1 GROUP BY %2")
                   .arg(doct, groupCols);
     TIBQuery& q = RepRqstOpen(*DtMdQry->IBqryRead1(), SqlText,
                               {{QStringLiteral("RQST_ID"), RqstId}, {QStringLiteral("DTBEG"), DtBeg},
@@ -168,7 +170,7 @@ TDataSet* TRepRqstDoctLoadDetail::BuildDataSet() {
               QLatin1String(rqstRepLoadFrom) +
               QStringLiteral(" INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsSl.PRS_CD) LEFT OUTER JOIN "
                              "GET_PERSHIST(PrsSl.PRS_CD, PrsSl.PRSSL_DT_BEG) H ON (H.PRS_ID_OUT = PrsSl.PRS_CD) WHERE "
-                             "(PrsSl.RQST_ID = :RQST_ID) AND (PrsSl.PRSSL_DT_END BETWEEN :DTBEG AND :DTEND) AND "
+                             "(PrsSl.RQST_ID = :RQST_ID) AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DTBEG AND :DTEND) AND "
                              "(VisUsl.USL_CD = :USL_ID) AND (VisMed.MDPRSSET_ID %1) ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                              "H.PRS_PATRONYMIC")
                   .arg(noSet ? QStringLiteral("IS NULL") : QStringLiteral("= :MDPRSSET_ID"));
