@@ -55,14 +55,14 @@ QString PrsTwinsDetailSql(const QString& mothersSql) {
              "Hc.PRS_SURNAME, Hc.PRS_NAME, Hc.PRS_PATRONYMIC, Hc.PRS_SEX, Ch.PRS_DT_BITH, Pc.PRSCS_DT_END, U.USL_CDE, "
              "Tp.TPP_NAME, Ic.RGN_CD, Ic.INSC_CDE AS INSC_CD, Ic.INSC_NAME, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB "
              "FROM PERSCURS Pc INNER JOIN PERSON M ON (M.PRS_CD = Pc.PRS_CD) INNER JOIN PERSPAR Pp ON (Pp.PRS_CD_PAR = "
-             "Pc.PRS_CD) INNER JOIN PERSON Ch ON ((Ch.PRS_CD = Pp.PRS_CD) AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG + 0 "
-             "AND Pc.PRSCS_DT_END + 0)) LEFT OUTER JOIN GET_PERSHIST(Pc.PRS_CD, Pc.PRSCS_DT_BEG) Hm ON (Hm.PRS_ID_OUT = "
-             "Pc.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(Ch.PRS_CD, Pc.PRSCS_DT_BEG) Hc ON (Hc.PRS_ID_OUT = Ch.PRS_CD) "
-             "LEFT OUTER JOIN USL U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN TYPEPAY Tp ON (Tp.TPP_CD = Pc.TPP_CD) "
-             "LEFT OUTER JOIN PERSINS Pi ON ((Pi.PRS_CD = Pc.PRS_CD) AND (Pi.PRSINS_DT_BEG <= Pc.PRSCS_DT_BEG) AND "
-             "((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= Pc.PRSCS_DT_BEG))) LEFT OUTER JOIN INSCOMP Ic ON "
-             "(Ic.INSC_CD = Pi.INSC_CD) WHERE Pc.PRS_CD IN (%1) ORDER BY Pc.PRS_CD, Pc.PRSCS_DT_BEG, Ch.PRS_DT_BITH, "
-             "Ch.PRS_CD, Pi.PRSINS_ID")
+             "Pc.PRS_CD) INNER JOIN PERSON Ch ON ((Ch.PRS_CD = Pp.PRS_CD) AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG "
+             "+ 0 AND Pc.PRSCS_DT_END + 0)) LEFT OUTER JOIN GET_PERSHIST(Pc.PRS_CD, Pc.PRSCS_DT_BEG) Hm ON "
+             "(Hm.PRS_ID_OUT = Pc.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(Ch.PRS_CD, Pc.PRSCS_DT_BEG) Hc ON "
+             "(Hc.PRS_ID_OUT = Ch.PRS_CD) LEFT OUTER JOIN USL U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN TYPEPAY Tp "
+             "ON (Tp.TPP_CD = Pc.TPP_CD) LEFT OUTER JOIN PERSINS Pi ON ((Pi.PRS_CD = Pc.PRS_CD) AND (Pi.PRSINS_DT_BEG "
+             "<= Pc.PRSCS_DT_BEG) AND ((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= Pc.PRSCS_DT_BEG))) LEFT "
+             "OUTER JOIN INSCOMP Ic ON (Ic.INSC_CD = Pi.INSC_CD) WHERE Pc.PRS_CD IN (%1) ORDER BY Pc.PRS_CD, "
+             "Pc.PRSCS_DT_BEG, Ch.PRS_DT_BITH, Ch.PRS_CD, Pi.PRSINS_ID")
       .arg(mothersSql);
 }
 
@@ -383,14 +383,14 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QD
 
 TClientDataSet* TDtMdBrindle::OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    // Mothers: more than one child born within her courses ending in the period
-    // (the period reaches the courses; the birth within one is kept off their
-    // date indexes, "+ 0").
+    // Mothers: more than one child born within her courses ending in the period.
+    // The detail tests each mother against it, so the courses are reached by the
+    // mother and every date test is kept off the course's date indexes ("+ 0").
     const QString mothers = QStringLiteral(
                                 "SELECT Pc.PRS_CD FROM PERSCURS Pc INNER JOIN PERSPAR Pp ON (Pp.PRS_CD_PAR = Pc.PRS_CD) "
-                                "INNER JOIN PERSON Ch ON (Ch.PRS_CD = Pp.PRS_CD) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) "
-                                "AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG + 0 AND Pc.PRSCS_DT_END + 0) GROUP BY Pc.PRS_CD HAVING "
-                                "COUNT(DISTINCT Pp.PRS_CD) > 1")
+                                "INNER JOIN PERSON Ch ON (Ch.PRS_CD = Pp.PRS_CD) WHERE (Pc.PRSCS_DT_END + 0 BETWEEN %1 "
+                                "AND %2) AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG + 0 AND Pc.PRSCS_DT_END + 0) "
+                                "GROUP BY Pc.PRS_CD HAVING COUNT(DISTINCT Pp.PRS_CD) > 1")
                                 .arg(BrindleDt(dtBeg), BrindleDt(dtEnd));
     indic.StepIt();
     // One detail statement over all mothers found.

@@ -262,8 +262,9 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
                            "ORDER BY PrsSl.PRSSL_DT_END DESC")
                 .arg(DspSqlCodes(cDspFirstStageCodes), uslValid, DspSqlCodes(cDspSecondStageCodes)));
     TRowStmt prevExam(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_END ") + slFrom +
-                                   QStringLiteral("AND (PrsSl.PRSSL_DT_END + 0 < :DT_B) AND (PrsSl.OSSIDACCTP_ID IN (0, 1)) "
-                                                  "AND (U.USL_CD_EXT IN (%1))%2 ORDER BY PrsSl.PRSSL_DT_END DESC")
+                                   QStringLiteral("AND (PrsSl.PRSSL_DT_END + 0 < :DT_B) AND (PrsSl.OSSIDACCTP_ID "
+                                                  "IN (0, 1)) AND (U.USL_CD_EXT IN (%1))%2 ORDER BY "
+                                                  "PrsSl.PRSSL_DT_END DESC")
                                        .arg(DspSqlCodes(cPrevExamCodes), uslValid));
     TRowStmt passedStmt(
         DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, U.USL_CD_EXT ") + slFrom +
@@ -503,8 +504,8 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
     TRowStmt rsltStmt(DtMdObj, QStringLiteral("SELECT DISTINCT PrsSl.RSLTSLDSP_ID FROM PERSSLUCH PrsSl "
                                               "LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) "
                                               "LEFT OUTER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) "
-                                              "WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.PRSSL_DT_END + 0 BETWEEN :DT_BEG "
-                                              "AND :DT_END) AND (U.USL_CD_EXT = :USL_CD_EXT)"));
+                                              "WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.PRSSL_DT_END + 0 BETWEEN "
+                                              ":DT_BEG AND :DT_END) AND (U.USL_CD_EXT = :USL_CD_EXT)"));
     int nmb = 0;
     for (TIBQuery* q = IBqryTmp; !q->Eof(); q->Next()) {
       const TDspPrs p = dspPrsOf(q);
