@@ -202,11 +202,14 @@ QString Rep201UchStartSql(const QDate& dt) {
       .replace(QStringLiteral("%4"), Rep201Dt(dt));
 }
 // The latest visit with a health group before the day after dt (the later
-// entered of one moment).
+// entered of one moment). The visits are reached by their patient: the
+// date's test is kept off the index on the visit date alone ("+ 0"), which
+// the engine would otherwise walk over every earlier visit per patient.
 QString Rep201GrpZdSql(const QDate& dt) {
   return QStringLiteral(
              "SELECT %1VisMd.GRPZD_ID, VisMd.VIS_DT FROM VISITMED VisMd WHERE (VisMd.PRS_CD %2) AND "
-             "(VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %4) ORDER BY VisMd.VIS_DT DESC, VisMd.VISMD_CD DESC")
+             "(VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT + 0 < %4) ORDER BY VisMd.VIS_DT DESC, "
+             "VisMd.VISMD_CD DESC")
       .replace(QStringLiteral("%4"), Rep201Dt(dt.addDays(1)));
 }
 // The look-up over a statement of the helpers above: "%3" groups the bulk
@@ -282,9 +285,10 @@ TDtMdRep201::TDtMdRep201(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), Dt
   frxDBDSPaspUch = link("frxDBDSPaspUch", clDSPaspUch);
   frxReport->OnGetValue = [this](const QString& name, QVariant& value) { frxReportGetValue(name, value); };
 
-  // The health group of a patient before the day after :VIS_DT.
+  // The health group of a patient before the day after :VIS_DT (by the
+  // patient, the date kept off the visit date's index, "+ 0").
   IBqryGrpZd->SetSQL(QStringLiteral(
-      "SELECT VisMd.GRPZD_ID, VisMd.VIS_DT FROM VISITMED VisMd WHERE (VisMd.PRS_CD = :PRS_CD) AND (VisMd.VIS_DT < "
+      "SELECT VisMd.GRPZD_ID, VisMd.VIS_DT FROM VISITMED VisMd WHERE (VisMd.PRS_CD = :PRS_CD) AND (VisMd.VIS_DT + 0 < "
       ":VIS_DT) AND (VisMd.GRPZD_ID IS NOT NULL) ORDER BY VisMd.VIS_DT DESC, VisMd.VISMD_CD DESC"));
 
   // The streets of a district and the houses of the current street.
@@ -533,10 +537,11 @@ bool TDtMdRep201::BuildPrsLstUch(std::int16_t uchCd, int sortTp, const QDate& dt
 bool TDtMdRep201::BuildPrsLstNoVis(std::int16_t uchCd, int sortTp, const QDate& dt, const QDate& dtBeg,
                                    const QDate& dtEnd, int podrId, std::int16_t tppCd) {
   return RunBuild(2, [&](TfrmIndic& indic) {
+    // The patient's visits by the patient, the dates off the visit date's index ("+ 0").
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, false, false, false) +
                 Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
                 QStringLiteral(" AND NOT EXISTS (SELECT VisMd.VISMD_CD FROM VISITMED VisMd WHERE (VisMd.PRS_CD = "
-                               "Prs.PRS_CD) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2))")
+                               "Prs.PRS_CD) AND (VisMd.VIS_DT + 0 >= %1) AND (VisMd.VIS_DT + 0 < %2))")
                     .arg(Rep201Dt(dtBeg), Rep201Dt(dtEnd.addDays(1))),
             indic);
     auto fill = TRowFill::On(dt, TRowFill::PolKind, tppCd, true);
@@ -676,11 +681,12 @@ bool TDtMdRep201::BuildPrsLstGrpZd(std::int16_t uchCd, const QString& grpZdIdSet
 
 bool TDtMdRep201::BuildPrsLstGrpZdUndef(std::int16_t uchCd, int sortTp, const QDate& dt) {
   return RunBuild(2, [&](TfrmIndic& indic) {
+    // The patient's visits by the patient, the date off the visit date's index ("+ 0").
     OpenSel(QStringLiteral("SELECT DISTINCT ") +
                 Rep201GrpCols(QStringLiteral("CALCVISAGEEXT(Prs.PRS_DT_BITH, CURRENT_TIMESTAMP)")) +
                 Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
                 QStringLiteral(" AND NOT EXISTS (SELECT VisMd.VISMD_CD FROM VISITMED VisMd WHERE (VisMd.PRS_CD = "
-                               "Prs.PRS_CD) AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %1))")
+                               "Prs.PRS_CD) AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT + 0 < %1))")
                     .arg(Rep201Dt(dt.addDays(1))),
             indic);
     const auto fill = TRowFill::On(dt);
@@ -943,14 +949,14 @@ bool TDtMdRep201::BuildGrpZdMove(const QString& uchCdLst, const QDate& dtBeg, co
     ch.SetLogChanges(false);
     ch.SetIndexFieldNames(QStringLiteral("GRPZD_ID_BEG;GRPZD_ID_END"));
     // A pass: the district's patients on DtEnd with a group visit up to the
-    // bound; the group of that visit.
+    // bound; the group of that visit (the visits by the patient, "+ 0").
     const auto pass = [&](const QDate& bound, bool first) {
       TIBQuery& q = Open(*IBqryTmp, QStringLiteral("SELECT Prs.PRS_CD, MAX(VisMd.VIS_DT) AS VIS_DT_MAX FROM PERSON Prs "
                                                    "INNER JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) INNER JOIN "
                                                    "VISITMED VisMd ON (VisMd.PRS_CD = Prs.PRS_CD) WHERE ") +
                                         Rep201Memb(QStringLiteral("IN (%1)").arg(uchIn), dtEnd) +
-                                        QStringLiteral(" AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %1) GROUP "
-                                                       "BY Prs.PRS_CD")
+                                        QStringLiteral(" AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT + 0 < %1) "
+                                                       "GROUP BY Prs.PRS_CD")
                                             .arg(Rep201Dt(bound.addDays(1))));
       TRep201Look grp = Rep201Make(*IBqryTmpDet, QStringLiteral("VisMd.PRS_CD"), Rep201GrpZdSql(bound), PerStatement);
       grp.Prefetch(Rep201Ids(q));
