@@ -339,11 +339,13 @@ QVariant TAppProcObj::SuggestDsChCd(qint16 firstCd, qint16 secondCd, const QVari
   QVariant result = VarNull();
   if (dsCd.isEmpty() || dsCd.startsWith(QLatin1Char('Z'))) return result;
   try {
+    // The patient's earlier visits by the patient: the date is kept off the
+    // index on the visit date alone ("+ 0"), not walked over every earlier visit.
     OpenQuery(QStringLiteral("SELECT DISTINCT VisMed.VIS_DT, VisDS.DSUN_CD, VisDS.DSCH_CD, VisMed.RSLTOBR_ID FROM VISITMED "
                              "VisMed LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMed.VISMD_CD) LEFT OUTER JOIN "
                              "VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN DSSMLR DSSm ON "
                              "(DSSm.DSUN_CD = VisDS.DSUN_CD) WHERE ((SUBSTRING(VisDS.DSUN_CD FROM 1 FOR 3) = %1) OR "
-                             "(SUBSTRING(DSSm.DSUN_CD_SMLR FROM 1 FOR 3) = %1)) AND (VisMed.VIS_DT < %2) AND "
+                             "(SUBSTRING(DSSm.DSUN_CD_SMLR FROM 1 FOR 3) = %1)) AND (VisMed.VIS_DT + 0 < %2) AND "
                              "(VisMed.PRS_CD = %3) ORDER BY VisMed.VIS_DT DESC")
                   .arg(SqlQuotedOrNull(dsCd.left(3)), SqlDate(visDt), QString::number(prsId)));
     TEarlierVisit prev;

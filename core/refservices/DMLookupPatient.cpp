@@ -109,8 +109,9 @@ TIBQuery* TDtMdLookup::GetPrsSpcVisLookupQry(int prsCd, const QString& mdSpcList
   if (mdSpcList.trimmed().isEmpty()) return nullptr;
   QString ids;
   if (!IdList(mdSpcList, ids)) return nullptr;
-  // the visits after the day dt, from the next day on
-  return OpenLookup(VisitSql(QStringLiteral(" AND (MdSpc.MDSPC_CD_V021 IN (%1)) AND (VisMd.VIS_DT >= '%2')")
+  // the visits after the day dt, from the next day on (by the patient: the
+  // date kept off the visit date's index, "+ 0")
+  return OpenLookup(VisitSql(QStringLiteral(" AND (MdSpc.MDSPC_CD_V021 IN (%1)) AND (VisMd.VIS_DT + 0 >= '%2')")
                                  .arg(ids, DateToStr(dt.addDays(1))))
                         .arg(prsCd),
                     kVisitCols);

@@ -43,23 +43,26 @@ TDataSet* TRepPrsMedCertifOMS::BuildDataSet() {
     });
     const QString policy = QStringLiteral(
         " LEFT OUTER JOIN GET_PRS_POLICY(%1.PRS_CD, :TPP_CD, %2) Pol ON (Pol.PRS_CD_OUT = %1.PRS_CD)");
+    // One patient's visits, cases and courses, each reached by the patient: the
+    // date tests are kept off the date indexes ("+ 0").
     SqlText =
         QStringLiteral("SELECT CAST(VisMd.VIS_DT AS DATE) AS DT, VisUsl.USL_CD AS USL_ID, U.USL_CD_EXT, U.USL_NAME, "
                        "VisUsl.VISUSL_QTY AS QTY, Pol.RGNTP_CD FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON "
                        "(VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD)") +
         policy.arg(QStringLiteral("VisMd"), QStringLiteral("CAST(VisMd.VIS_DT AS DATE)")) +
-        QStringLiteral(" WHERE (VisMd.PRS_CD = :PRS_CD) AND (VisMd.LPU_ID = :LPU_ID) AND (VisMd.VIS_DT >= :DT_BEG) AND "
-                       "(VisMd.VIS_DT < :DT_NEXT) AND (VisUsl.PRSSL_ID IS NULL) AND (VisUsl.TPP_CD = :TPP_CD) UNION ALL "
-                       "SELECT PrsSl.PRSSL_DT_END, PrsSl.USL_CD, U.USL_CD_EXT, U.USL_NAME, CAST(1 AS NUMERIC(18, 2)), "
-                       "Pol.RGNTP_CD FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD)") +
+        QStringLiteral(" WHERE (VisMd.PRS_CD = :PRS_CD) AND (VisMd.LPU_ID = :LPU_ID) AND (VisMd.VIS_DT + 0 >= :DT_BEG) "
+                       "AND (VisMd.VIS_DT + 0 < :DT_NEXT) AND (VisUsl.PRSSL_ID IS NULL) AND (VisUsl.TPP_CD = :TPP_CD) "
+                       "UNION ALL SELECT PrsSl.PRSSL_DT_END, PrsSl.USL_CD, U.USL_CD_EXT, U.USL_NAME, "
+                       "CAST(1 AS NUMERIC(18, 2)), Pol.RGNTP_CD FROM PERSSLUCH PrsSl INNER JOIN USL U ON "
+                       "(U.USL_CD = PrsSl.USL_CD)") +
         policy.arg(QStringLiteral("PrsSl"), QStringLiteral("PrsSl.PRSSL_DT_END")) +
-        QStringLiteral(" WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.LPU_ID = :LPU_ID) AND (PrsSl.PRSSL_DT_END BETWEEN "
-                       ":DT_BEG AND :DT_END) AND (PrsSl.TPP_CD = :TPP_CD) UNION ALL SELECT PrsCs.PRSCS_DT_END, "
+        QStringLiteral(" WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.LPU_ID = :LPU_ID) AND (PrsSl.PRSSL_DT_END + 0 "
+                       "BETWEEN :DT_BEG AND :DT_END) AND (PrsSl.TPP_CD = :TPP_CD) UNION ALL SELECT PrsCs.PRSCS_DT_END, "
                        "PrsCs.USL_ID, U.USL_CD_EXT, U.USL_NAME, CAST(1 AS NUMERIC(18, 2)), Pol.RGNTP_CD FROM PERSCURS "
                        "PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID)") +
         policy.arg(QStringLiteral("PrsCs"), QStringLiteral("PrsCs.PRSCS_DT_END")) +
-        QStringLiteral(" WHERE (PrsCs.PRS_CD = :PRS_CD) AND (PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRSCS_DT_END BETWEEN "
-                       ":DT_BEG AND :DT_END) AND (PrsCs.TPP_CD = :TPP_CD)");
+        QStringLiteral(" WHERE (PrsCs.PRS_CD = :PRS_CD) AND (PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRSCS_DT_END + 0 "
+                       "BETWEEN :DT_BEG AND :DT_END) AND (PrsCs.TPP_CD = :TPP_CD)");
     q.Close();
     q.SetSQL(SqlText);
     for (const auto& [name, value] : std::vector<std::pair<const char*, QVariant>>{

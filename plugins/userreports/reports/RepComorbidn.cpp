@@ -122,14 +122,17 @@ bool TRepComorbidn::GetHspShCnt(int prsId, int& cnt, int& dayCnt) {
   }
 }
 
+// The patient's courses, visits and cases below are reached by the patient:
+// their date tests are kept off the date indexes ("+ 0"), which the engine
+// would otherwise take for a range of every record of the period per patient.
 bool TRepComorbidn::GetPrsCsCnt(int prsId, int& cnt) {
   try {
     TIBQuery* q = comorbOpen(
         DtMdQry->IBqryRead2(),
         QStringLiteral("SELECT COUNT(DISTINCT PrsCs.PRSCS_CD) FROM PERSCURS PrsCs INNER JOIN PERSCURSDIAGNSEND PrsCsDs ON "
                        "(PrsCsDs.PRSCS_ID = PrsCs.PRSCS_CD) INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID) WHERE "
-                       "(PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRS_CD = :PRS_ID) AND (PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND "
-                       ":DT_END) AND (U.USLGRP_CD = 1) AND ") +
+                       "(PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRS_CD = :PRS_ID) AND (PrsCs.PRSCS_DT_END + 0 BETWEEN "
+                       ":DT_BEG AND :DT_END) AND (U.USLGRP_CD = 1) AND ") +
             comorbCond(0, QStringLiteral("PrsCsDs.DSUN_CD")),
         {{"LPU_ID", LPUId}, {"PRS_ID", prsId}, {"DT_BEG", DtBeg}, {"DT_END", DtEnd}});
     cnt = VarToIntDef(q->Field(0)->Value(), 0);
@@ -152,8 +155,8 @@ bool TRepComorbidn::GetVisCnt(int prsId, int& zabCnt, int& dispNablCnt, int& pro
                                             "INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN "
                                             "VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN VISGOAL G "
                                             "ON (G.VISGL_CD = VisMd.VISGL_CD) WHERE (VisMd.LPU_ID = :LPU_ID) AND "
-                                            "(VisMd.PRS_CD = :PRS_ID) AND (VisMd.VIS_DT >= :DT_BEG) AND (VisMd.VIS_DT < "
-                                            ":DT_NEXT) AND (VisUsl.PRSSL_ID IS NULL) AND ") +
+                                            "(VisMd.PRS_CD = :PRS_ID) AND (VisMd.VIS_DT + 0 >= :DT_BEG) AND "
+                                            "(VisMd.VIS_DT + 0 < :DT_NEXT) AND (VisUsl.PRSSL_ID IS NULL) AND ") +
                                  comorbCond(0, QStringLiteral("VisDS.DSUN_CD")),
                              binds);
     for (; !q->Eof(); q->Next()) {
@@ -168,7 +171,8 @@ bool TRepComorbidn::GetVisCnt(int prsId, int& zabCnt, int& dispNablCnt, int& pro
                    QStringLiteral("SELECT DISTINCT VisUsl.VISMD_CD, TRIM(G.VISGL_CD_V025) FROM PERSSLUCH PrsSl INNER JOIN "
                                   "VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) LEFT OUTER JOIN VISGOAL G ON "
                                   "(G.VISGL_CD = PrsSl.VISGL_ID) WHERE (PrsSl.LPU_ID = :LPU_ID) AND (PrsSl.PRS_CD = "
-                                  ":PRS_ID) AND (PrsSl.PRSSL_DT_END >= :DT_BEG) AND (PrsSl.PRSSL_DT_END < :DT_NEXT) AND ") +
+                                  ":PRS_ID) AND (PrsSl.PRSSL_DT_END + 0 >= :DT_BEG) AND (PrsSl.PRSSL_DT_END + 0 < "
+                                  ":DT_NEXT) AND ") +
                        comorbCond(0, QStringLiteral("PrsSl.DSUN_CD")),
                    binds);
     for (; !q->Eof(); q->Next()) {
