@@ -1067,7 +1067,7 @@ int RunObsl(int argc, char** argv, int rounds, int services) {
   const QDate beg(2024, 1, 1), end(2024, 12, 31);
   const auto bindPeriod = [&](TIBQuery* q) {
     q->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(beg);
-    q->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(end.addDays(1));
+    q->ParamByName(QStringLiteral("DT_END")).SetAsVariant(end);
   };
   const auto sums = [](TClientDataSet* ds, std::initializer_list<std::pair<const char*, const char*>> fields) {
     std::map<QString, double> out;
