@@ -148,13 +148,15 @@ QStringList UslSmFlags(const QString& rows = QStringLiteral("R.USL_ID_OSSID, R.O
                          "(SELECT %1) G GROUP BY G.USL_ID_OSSID) G LEFT JOIN USL U ON U.USL_CD = G.USL_ID_OSSID")
               .arg(rows)};
 }
+// The service flag of a row R (OSSID_USLSM), looked up.
+const char* const cByUet =
+    "(SELECT S.BY_UET FROM OSSID_USLSM S WHERE S.USL_ID_OSSID IS NOT DISTINCT FROM R.USL_ID_OSSID)";
 // The sum of a row without course (alias R) with the unit price and course
-// price given, by its service's flag.
-QString RowSum(const QString& price, const QString& coursePrice) {
-  return QStringLiteral("IIF((SELECT S.BY_UET FROM OSSID_USLSM S WHERE S.USL_ID_OSSID IS NOT DISTINCT FROM "
-                        "R.USL_ID_OSSID) = 1, DROUNDTFOMS(R.OSSID_UET_QTTY * %1 * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
+// price given, by its service's flag byUet.
+QString RowSum(const QString& price, const QString& coursePrice, const QString& byUet = QLatin1String(cByUet)) {
+  return QStringLiteral("IIF(%3 = 1, DROUNDTFOMS(R.OSSID_UET_QTTY * %1 * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
                         "DROUNDTFOMS(((R.VISUSL_QTY * %1) + %2) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
-      .arg(price, coursePrice);
+      .arg(price, coursePrice, byUet);
 }
 
 // The first write of the price step, one pass over the item's rows: all
@@ -168,25 +170,33 @@ QString RowSum(const QString& price, const QString& coursePrice) {
 struct TFirstValues {
   QString Price, Kind, Sum;
 };
+// The staged book row of a row R (alias B): its join condition.
+QString BookOfRow() {
+  return QStringLiteral("(B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %1) AND (B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND "
+                        "(B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD)")
+      .arg(QLatin1String(cVisitDate));
+}
+// The values with the book row's column (book, "%1" the column's name)
+// and the service flag (byUet) given as expressions over R.
+TFirstValues FirstValuesOf(const QString& book, const QString& byUet) {
+  const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
+  const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
+  // The price as the column keeps it (two decimals), for the sum as well.
+  const QString price =
+      QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS NUMERIC(18,2)), 0))")
+          .arg(alone, book.arg(QStringLiteral("PRICE")), contract, QLatin1String(cContractPrice));
+  return TFirstValues{price,
+                      QStringLiteral("IIF(R.PRSSL_CLOSED = 1, IIF(%1, %2, IIF(%3, 1, NULL)), R.CLCR_CD)")
+                          .arg(alone, book.arg(QStringLiteral("KIND")), contract),
+                      QStringLiteral("IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS NULL), %1, R.USL_SM)")
+                          .arg(RowSum(price, QStringLiteral("0"), byUet))};
+}
+// The values over the rows already written: the book row and the flag
+// looked up for each row.
 const TFirstValues& FirstValues() {
-  static const TFirstValues values = [] {
-    const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
-    const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
-    const QString book = QStringLiteral(
-        "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
-        "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
-    // The price as the column keeps it (two decimals), for the sum as well.
-    const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS "
-                                         "NUMERIC(18,2)), 0))")
-                              .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)), contract,
-                                   QLatin1String(cContractPrice));
-    return TFirstValues{
-        price,
-        QStringLiteral("IIF(R.PRSSL_CLOSED = 1, IIF(%1, %2, IIF(%3, 1, NULL)), R.CLCR_CD)")
-            .arg(alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)), contract),
-        QStringLiteral("IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS NULL), %1, R.USL_SM)")
-            .arg(RowSum(price, QStringLiteral("0")))};
-  }();
+  static const TFirstValues values = FirstValuesOf(
+      QStringLiteral("(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE %2)").arg(QStringLiteral("%1"), BookOfRow()),
+      QLatin1String(cByUet));
   return values;
 }
 // The rows a calculation run prices as it writes them: the visits alone
@@ -344,9 +354,11 @@ void TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& param
 
 QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows) {
   // The row's values as the columns of R, so that the first write's
-  // expressions over R serve as they stand.
+  // expressions over R serve as they stand; the book row (the staged keys
+  // are distinct: one at most) and the service flag are joined to each row
+  // once, where the expressions' own look-ups read the book row three times.
   const QStringList& columns = OssidRowColumns();
-  const TFirstValues& v = FirstValues();
+  static const TFirstValues v = FirstValuesOf(QStringLiteral("B.%1"), QStringLiteral("US.BY_UET"));
   QStringList named, priced;
   for (qsizetype i = 0; i < columns.size(); ++i) {
     named << QStringLiteral("%1 AS %2").arg(values[i], columns[i]);
@@ -355,9 +367,10 @@ QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QStri
                                                           : QStringLiteral("R.") + columns[i]);
   }
   return QStringLiteral("INSERT INTO REESTR (%1, USL_SM) SELECT %2, %3 FROM (SELECT %4, CAST(NULL AS NUMERIC(18,2)) "
-                        "AS USL_SM %5) R")
+                        "AS USL_SM %5) R LEFT OUTER JOIN OSSID_PRICEKEY B ON %6 LEFT OUTER JOIN OSSID_USLSM US ON "
+                        "(US.USL_ID_OSSID IS NOT DISTINCT FROM R.USL_ID_OSSID)")
       .arg(columns.join(QStringLiteral(", ")), priced.join(QStringLiteral(", ")), v.Sum,
-           named.join(QStringLiteral(", ")), rows);
+           named.join(QStringLiteral(", ")), rows, BookOfRow());
 }
 
 bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {

@@ -495,6 +495,36 @@ TEST_F(OssidCalcMonth, VisitSumsFollowTheRuleOfAllTheItemsRows) {
             QStringList{QStringLiteral("300,2")});
 }
 
+// The visits the run prices as it writes them find their book row each by
+// its own date, region type and payment type: services of one code on one
+// day for patients of two region types, and on a day after the book's new
+// price, each take their own price (and sum).
+TEST_F(OssidCalcMonth, VisitsWrittenPricedTakeTheirOwnBookRow) {
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Region(QStringLiteral("73"), 2)
+      .Insurer(2, QStringLiteral("73"))
+      .Patient(8)
+      .Policy(80, 8, 1, 2, QDate(2020, 1, 1));
+  // Service, payment type, region type, date, unit price.
+  for (const char* price : {"1, 1, '2024-01-01', 100", "1, 1, '2024-03-15', 110", "1, 2, '2024-01-01', 120",
+                            "2, 1, '2024-01-01', 80", "1, NULL, '2024-01-01', 90"})
+    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE, LPU_ID, CLCR_CD, "
+                              "PRSCS_PRICE) VALUES (300, %1, %2, 1, 0)")
+                   .arg(QLatin1String(price))
+                   .arg(cLpu));
+  Service(100, QDate(2024, 3, 5));
+  Service(102, QDate(2024, 3, 20));
+  Fix().Visit(101, 8, cLpu, QDate(2024, 3, 5)).VisitService(101, 101, 300, 1).Exec(
+      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) "
+                     "VALUES (GEN_ID(GEN_VISDS_ID, 1), 101, 'J06.9', 1, 1)"));
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, RGNTP_CD, CLCR_CD, USLPR_PRICE, USL_SM FROM REESTR ORDER BY 1")),
+            (QStringList{QStringLiteral("100,1,1,100,100"), QStringLiteral("101,2,1,120,120"),
+                         QStringLiteral("102,1,1,110,110")}));
+}
+
 TEST_F(OssidCalcMonth, ItemListErrors) {
   Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
   MsgRecorder msgs;
