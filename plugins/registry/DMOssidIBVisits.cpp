@@ -287,8 +287,11 @@ int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& param
 }
 
 void TDtMdOssidIB::AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase) {
+  // The case number's test is kept off its index ("+ 0"): that index's
+  // range, joined with the key's match for each lookup row, made the engine
+  // intersect the whole range again for every row.
   TIBSQL* q = RunOnWrite(QStringLiteral("SELECT L.PRS_CD %1 WHERE (L.INSC_LOST = 1) AND "
-                                        "(S.OSSID_CASE_ID <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID")
+                                        "(S.OSSID_CASE_ID + 0 <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID")
                              .arg(selected),
                          {{QStringLiteral("LAST_CASE"), lastCase}});
   for (; !q->Eof(); q->Next()) errors << LostInsurerLine(q->Fields(0).AsInteger());
