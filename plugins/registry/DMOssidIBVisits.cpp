@@ -207,11 +207,14 @@ void TDtMdOssidIB::MapVisitDspStates() {
 }
 
 void TDtMdOssidIB::MapVisitHelpKinds() {
+  // The keys of every looked-up service, not only of those with a row of
+  // seller kind 1: a key's kind depends on the key alone, so a key more
+  // changes no row, and the test of the selection for each service cost
+  // more than the keys themselves.
   static const QString keys = QStringLiteral(
       "SELECT DISTINCT L.PODR_ID, L.USLGRP_CD, L.USL_ID_OSSID, L.MDPRSSET_ID FROM OSSID_VISLKP L WHERE %1 AND "
       "(L.PODR_ID IS NOT NULL) AND (L.USLGRP_CD IS NOT NULL) AND (L.USL_ID_OSSID IS NOT NULL) AND "
-      "(L.MDPRSSET_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM OSSID_VISSEL S WHERE (S.VISUSL_ID = L.VISUSL_ID) AND "
-      "(S.SELR_CD = 1))")
+      "(L.MDPRSSET_ID IS NOT NULL)")
       .arg(OmsOrBudget("L.TPP_CD"));
   // The rows take their kind from OSSID_HLPMAP as they are written.
   FillHelpKindMap(keys, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
