@@ -266,8 +266,8 @@ TEST_F(OssidCalc, RoundingCorrectionFollowsTheRuleRowByRow) {
 class OssidCalcMonth : public OssidCalc {
 protected:
   // One visit service of item's window per item, each with its diagnosis.
-  void Service(int id, const QDate& day) {
-    Fix().Visit(id, 7, cLpu, day).VisitService(id, id, 300, 1).Exec(
+  void Service(int id, const QDate& day, int prsCd = 7) {
+    Fix().Visit(id, prsCd, cLpu, day).VisitService(id, id, 300, 1).Exec(
         QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) "
                        "VALUES (GEN_ID(GEN_VISDS_ID, 1), %1, 'J06.9', 1, 1)")
             .arg(id));
@@ -506,18 +506,17 @@ TEST_F(OssidCalcMonth, VisitsWrittenPricedTakeTheirOwnBookRow) {
       .Insurer(2, QStringLiteral("73"))
       .Patient(8)
       .Policy(80, 8, 1, 2, QDate(2020, 1, 1));
-  // Service, payment type, region type, date, unit price.
-  for (const char* price : {"1, 1, '2024-01-01', 100", "1, 1, '2024-03-15', 110", "1, 2, '2024-01-01', 120",
-                            "2, 1, '2024-01-01', 80", "1, NULL, '2024-01-01', 90"})
-    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE, LPU_ID, CLCR_CD, "
-                              "PRSCS_PRICE) VALUES (300, %1, %2, 1, 0)")
-                   .arg(QLatin1String(price))
-                   .arg(cLpu));
+  // Payment type, region type, date and unit price of service 300.
+  Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE, LPU_ID, CLCR_CD, "
+                            "PRSCS_PRICE) SELECT 300, P.TPP, P.RGNTP, P.DT, P.PRICE, %1, 1, 0 FROM (SELECT 1 AS TPP, 1 AS "
+                            "RGNTP, DATE '2024-01-01' AS DT, 100 AS PRICE FROM RDB$DATABASE UNION ALL SELECT 1, 1, "
+                            "DATE '2024-03-15', 110 FROM RDB$DATABASE UNION ALL SELECT 1, 2, DATE '2024-01-01', 120 FROM "
+                            "RDB$DATABASE UNION ALL SELECT 2, 1, DATE '2024-01-01', 80 FROM RDB$DATABASE UNION ALL "
+                            "SELECT 1, NULL, DATE '2024-01-01', 90 FROM RDB$DATABASE) P")
+                 .arg(cLpu));
   Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 5), 8);
   Service(102, QDate(2024, 3, 20));
-  Fix().Visit(101, 8, cLpu, QDate(2024, 3, 5)).VisitService(101, 101, 300, 1).Exec(
-      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) "
-                     "VALUES (GEN_ID(GEN_VISDS_ID, 1), 101, 'J06.9', 1, 1)"));
   QStringList errors;
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
   EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, RGNTP_CD, CLCR_CD, USLPR_PRICE, USL_SM FROM REESTR ORDER BY 1")),
