@@ -482,3 +482,25 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCSET (
     OSSIDACC_ID                  INTEGER NOT NULL
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_ACCSET_IND1 ON OSSID_ACCSET (ROW_KEY);
+
+-- The visit services of an institution's window that a calculation's
+-- selection and list of visits left out read, of every payment type:
+-- those not in a registry of account kind 1 and without a parent service,
+-- with the columns the selection tests. Read once for the items of a run
+-- that share the window (they differ by payment type), each reading its
+-- payment type's part by the index; kept across their commits and emptied
+-- at the run's end. The calculation writes none of these columns.
+CREATE GLOBAL TEMPORARY TABLE OSSID_VISMON (
+    LPU_ID                       INTEGER NOT NULL,
+    TPP_CD                       INTEGER,
+    VISUSL_ID                    INTEGER NOT NULL,
+    PRSSL_ID                     INTEGER,
+    USL_CD                       INTEGER,
+    CNTRCTANNX_ID                INTEGER,
+    OSSIDHD_ID                   INTEGER,
+    VISUSL_IN_OSSID              SMALLINT,
+    VISUSL_EDIT_CLOSED           SMALLINT,
+    PRS_CD                       INTEGER,
+    VIS_DT                       TIMESTAMP
+) ON COMMIT PRESERVE ROWS;
+CREATE INDEX OSSID_VISMON_IND1 ON OSSID_VISMON (TPP_CD);

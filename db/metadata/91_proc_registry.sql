@@ -3,6 +3,29 @@
 
 SET TERM ^ ;
 
+/* Stages into OSSID_VISMON the institution's visit services of the
+   window (a visit at any time of its last day counts) of every payment
+   type, not in a registry of account kind 1, without a parent service:
+   what OSSID_VISSEL_FILL and the list of visits left out read of the
+   window. The visits by their date (VISITMED_IND4), the services by their
+   visit; the "+ 0" keep that plan. ROWS_CNT is the number of rows. */
+CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE)
+RETURNS (ROWS_CNT INTEGER)
+AS
+BEGIN
+  INSERT INTO OSSID_VISMON (LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID, VISUSL_IN_OSSID,
+                            VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+    SELECT V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID, U.VISUSL_IN_OSSID,
+           U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+      FROM VISITMED V
+      INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
+     WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= CAST(:ADT_BEG AS TIMESTAMP))
+       AND (V.VIS_DT < CAST(DATEADD(1 DAY TO :ADT_END) AS TIMESTAMP))
+       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL);
+  ROWS_CNT = ROW_COUNT;
+  SUSPEND;
+END^
+
 /* The visit services a calculation of a header item takes, into
    OSSID_VISSEL: by the visit date in the window and not yet in a registry
    (account kind not 1), or already in this header with account kind 0 or 1;
@@ -12,14 +35,13 @@ SET TERM ^ ;
    One row per service, diagnosis and oncology record, numbered on from
    ACASE_BASE in that order; ROWS_CNT is the number of rows.
    The two ways in are two branches of a UNION ALL (disjoint: a service in
-   no registry, or in this one), each reached by its own index: the visits
-   of the institution's window by their date (a visit at any time of the
-   window's last day counts), the header's services by their header; so a
-   month costs a month however many months the database holds, with fresh
-   index statistics or without. The "+ 0" keep that plan: the visits are
-   read from their date, not reached from the services, and the conditions
-   every service meets (a payment type, no parent) read no index of all
-   months. Those conditions stand in each branch: the engine tests a
+   no registry, or in this one): the window's services as staged in
+   OSSID_VISMON (the caller stages the institution's window first, see
+   OSSID_VISMON_FILL), their payment type's part by its index, and the
+   header's services by their header; so a month costs a month however
+   many months the database holds. The "+ 0" keep that plan: the
+   conditions every service meets (a payment type, no parent) read no index
+   of all months. Those conditions stand in each branch: the engine tests a
    condition on the union only after the joins, so an item of another
    payment type would join every service of the month first. */
 CREATE OR ALTER PROCEDURE OSSID_VISSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
@@ -36,17 +58,13 @@ BEGIN
   -- the rows distinct and sorted in one sort.
   FOR SELECT DISTINCT K.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, O.PRSSLONC_ID, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID,
              G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE, K.PRS_CD, CAST(K.VIS_DT AS DATE) AS VIS_DT
-                FROM (SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.VISUSL_IN_OSSID, U.VISUSL_ID_PAR,
-                             U.VISUSL_EDIT_CLOSED, U.TPP_CD, V.PRS_CD, V.VIS_DT
-                        FROM VISITMED V
-                        INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
-                       WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
-                         AND (U.OSSIDHD_ID + 0 IS NULL) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1)
-                         AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (U.VISUSL_IN_OSSID = 1)
-                         AND (U.VISUSL_ID_PAR + 0 IS NULL) AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
+                FROM (SELECT M.VISUSL_ID, M.PRSSL_ID, M.USL_CD, M.CNTRCTANNX_ID, M.PRS_CD, M.VIS_DT
+                        FROM OSSID_VISMON M
+                       WHERE (M.TPP_CD IS NOT DISTINCT FROM :ATPP_CD) AND (M.LPU_ID = :ALPU_ID)
+                         AND (M.VIS_DT >= :T_BEG) AND (M.VIS_DT < :T_END) AND (M.OSSIDHD_ID IS NULL)
+                         AND (M.VISUSL_IN_OSSID = 1) AND ((:AEDIT_CLOSED = 0) OR (M.VISUSL_EDIT_CLOSED = 1))
                       UNION ALL
-                      SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.VISUSL_IN_OSSID, U.VISUSL_ID_PAR,
-                             U.VISUSL_EDIT_CLOSED, U.TPP_CD, V.PRS_CD, V.VIS_DT
+                      SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, V.PRS_CD, V.VIS_DT
                         FROM VISITUSL U
                         INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
                        WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))

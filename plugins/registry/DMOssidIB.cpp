@@ -608,7 +608,34 @@ bool TDtMdOssidIB::UpdOssidHdItmSm(int id) {
 // ---- gathering of visit services ----
 
 int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter) {
+  const TVisitMonthKeep keep(*this);
+  StageVisitMonth(item);
   return FillSelection("OSSID_VISSEL_FILL", item, caseCounter);
+}
+
+void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
+  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item)};
+  if (FVisitMonth == month) return;
+  // Whatever an earlier staging left (rolled back or not) goes first.
+  FVisitMonth.reset();
+  ClearTables({"OSSID_VISMON"});
+  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END)"),
+             {{QStringLiteral("LPU_ID"), month.LpuId},
+              {QStringLiteral("DT_BEG"), month.Beg},
+              {QStringLiteral("DT_END"), month.End}})
+      ->Close();
+  FVisitMonth = month;
+}
+
+void TDtMdOssidIB::ClearVisitMonth() noexcept {
+  FVisitMonth.reset();
+  try {
+    TWriteScope scope(FDtMdObj->IBTrWrite());
+    ClearTables({"OSSID_VISMON"});
+    scope.Commit();
+  } catch (const std::exception&) {
+    // The next staging empties the table first.
+  }
 }
 
 int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd) {

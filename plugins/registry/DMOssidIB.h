@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,33 @@ private:
   // Runs a selection procedure of the gathering for the item, numbering on
   // from caseCounter; the number of rows.
   int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
+  // The institution's visit services of a window, every payment type,
+  // staged once in OSSID_VISMON for the visit selection and the list of
+  // visits left out of the items that share the window: staged for the
+  // item's institution and selection window unless those are staged
+  // already. A TVisitMonthKeep (the run, a calculation, LoadVisits) keeps
+  // them; the outermost one empties them at its end, whatever the outcome.
+  void StageVisitMonth(const TOssidHdItmParam& item);
+  void ClearVisitMonth() noexcept;
+  class TVisitMonthKeep {
+  public:
+    explicit TVisitMonthKeep(TDtMdOssidIB& module) : FModule(module) { ++FModule.FVisitMonthKeeps; }
+    ~TVisitMonthKeep() {
+      if (--FModule.FVisitMonthKeeps == 0) FModule.ClearVisitMonth();
+    }
+    TVisitMonthKeep(const TVisitMonthKeep&) = delete;
+    TVisitMonthKeep& operator=(const TVisitMonthKeep&) = delete;
+
+  private:
+    TDtMdOssidIB& FModule;
+  };
+  struct TVisitMonth {
+    int LpuId = 0;
+    QDate Beg, End;
+    bool operator==(const TVisitMonth&) const = default;
+  };
+  std::optional<TVisitMonth> FVisitMonth;  // what OSSID_VISMON holds
+  int FVisitMonthKeeps = 0;
   // The steps of LoadVisits.
   void LookUpVisitServices();
   void MapVisitDspStates();
@@ -273,8 +301,10 @@ private:
   // After the gathering: the records still linked to the item that it did
   // not gather this time lose the link (the same outcome as clearing every
   // link of the item before gathering, without writing the records that
-  // are gathered again).
-  void UnlinkNotGathered(int itemId);
+  // are gathered again). linkedBefore: the link tables that had a record of
+  // the item before the gathering (LinkedTables); the others are passed by.
+  void UnlinkNotGathered(int itemId, const std::vector<int>& linkedBefore);
+  std::vector<int> LinkedTables(int itemId);
   TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
   // The steps of LoadCourses.

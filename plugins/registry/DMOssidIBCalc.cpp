@@ -230,16 +230,19 @@ QString LeftOutKeys(const char* table, const char* key, const char* date, const 
                         "(X.OSSIDHD_ID = :OSSIDHD_ID) AND (X.OSSIDACCTP_ID = 1) AND (X.LPU_ID + 0 = :LPU_ID) AND %4")
       .arg(QLatin1String(table), QLatin1String(key), QLatin1String(date), record);
 }
-// The visit services the same way: the institution's visits of the window
-// by their date (a visit at any time of the last day included), the
-// header's services of account kind 1 by the header; without case and
-// without parent service.
+// The visit services the same way: the institution's visits of the
+// window as staged in OSSID_VISMON (a visit at any time of the last day
+// included), the payment type's part by its index, each service's own
+// columns read from the service itself (the calculation links the services
+// it takes); the header's services of account kind 1 by the header;
+// without case and without parent service.
 QString LeftOutVisitKeys() {
   const QString record = LeftOutRecord("U", " AND (U.PRSSL_ID + 0 IS NULL) AND (U.VISUSL_ID_PAR + 0 IS NULL)");
   return QStringLiteral(
-             "SELECT U.VISUSL_ID AS KEY_ID FROM VISITMED V INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0) "
-             "WHERE (V.LPU_ID = :LPU_ID) AND (V.VIS_DT >= CAST(:DT_BEG AS DATE)) AND "
-             "(V.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND %1 "
+             "SELECT U.VISUSL_ID AS KEY_ID FROM OSSID_VISMON M INNER JOIN VISITUSL U ON (U.VISUSL_ID = M.VISUSL_ID) "
+             "WHERE (M.TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (M.LPU_ID = :LPU_ID) AND "
+             "(M.VIS_DT >= CAST(:DT_BEG AS DATE)) AND (M.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND "
+             "(COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND %1 "
              "UNION ALL SELECT U.VISUSL_ID FROM VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
              "WHERE (U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND %1 AND (V.LPU_ID + 0 = :LPU_ID)")
       .arg(record);
@@ -247,6 +250,8 @@ QString LeftOutVisitKeys() {
 }  // namespace
 
 void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors) {
+  const TVisitMonthKeep keep(*this);
+  StageVisitMonth(item);
   const TSqlParams params = {{QStringLiteral("LPU_ID"), item.LpuId},
                              {QStringLiteral("TPP_CD"), item.TppCd.isValid() ? item.TppCd : VarNull()},
                              {QStringLiteral("DT_BEG"), item.DtBeg},
@@ -373,6 +378,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   // The item's links to its source records are cleared once the rows are
   // gathered again (UnlinkNotGathered).
   ClearTables({"OSSID_ITMLINK"});
+  const std::vector<int> linked = LinkedTables(item.Id);
   CloseStep();
   CheckCancel();
   StepItemBar();
@@ -380,7 +386,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   int caseCounter = 0;
   FPriceOnWrite = true;
   GatherRows(item, errors, caseCounter);
-  UnlinkNotGathered(item.Id);
+  UnlinkNotGathered(item.Id, linked);
 
   LogStep(QStringLiteral("Подстановка дат отчетного периода..."));
   RunOnWrite(QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "
@@ -438,6 +444,7 @@ bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds,
   FCancel = false;
   const int kept = errors.size();
   bool ok = false;
+  const TVisitMonthKeep month(*this);
   try {
     TWriteScope scope(FDtMdObj->IBTrWrite());
     CalcSteps(item, substKinds, errors);
@@ -463,6 +470,9 @@ bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QSt
     return false;
   }
   bool result = true;
+  // The items of one institution and window (by payment type) read its
+  // visit services once.
+  const TVisitMonthKeep month(*this);
   for (int id : ids) {
     TOssidHdItmParam item;
     if (!LoadOssidHdItmParam(id, item)) {

@@ -394,7 +394,18 @@ void TDtMdOssidIB::LinkSelection(int selection, const TSqlParams& params) {
       ->Close();
 }
 
-void TDtMdOssidIB::UnlinkNotGathered(int itemId) {
+std::vector<int> TDtMdOssidIB::LinkedTables(int itemId) {
+  std::vector<int> linked;
+  for (const TLinkTable& t : cLinkTables) {
+    TIBSQL* q = RunOnWrite(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE OSSIDHDITM_ID = :ID").arg(QLatin1String(t.Table)),
+                           {{QStringLiteral("ID"), itemId}});
+    if (!q->Eof()) linked.push_back(t.No);
+    q->Close();
+  }
+  return linked;
+}
+
+void TDtMdOssidIB::UnlinkNotGathered(int itemId, const std::vector<int>& linkedBefore) {
   // The selections linked as they stand; the records they name are gathered.
   std::vector<const TLinkSelection*> linked;
   TIBSQL* q = RunOnWrite(QStringLiteral("SELECT DISTINCT TBL_NO FROM OSSID_ITMLINK WHERE (TBL_NO > :LAST) AND (KEY_ID = 0)"),
@@ -402,6 +413,11 @@ void TDtMdOssidIB::UnlinkNotGathered(int itemId) {
   for (; !q->Eof(); q->Next()) linked.push_back(&LinkSelectionOf(q->Fields(0).AsInteger()));
   q->Close();
   for (const TLinkTable& t : cLinkTables) {
+    // A table with no record of the item before the gathering holds only
+    // those the gathering linked: nothing to unlink.
+    bool before = false;
+    for (int no : linkedBefore) before = before || no == t.No;
+    if (!before) continue;
     QString gathered = QStringLiteral("NOT EXISTS (SELECT 1 FROM OSSID_ITMLINK L WHERE (L.TBL_NO = %1) AND (L.KEY_ID = T.%2))")
                            .arg(t.No)
                            .arg(QLatin1String(t.Key));

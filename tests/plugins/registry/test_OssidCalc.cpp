@@ -635,6 +635,50 @@ TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
       << qPrintable(errors.join('\n'));
 }
 
+// The items of one institution and window that differ by payment type
+// read the window's visit services once in a run: each still takes and
+// lists as left out its own payment type's services alone, the first
+// item's links hiding none of the second's; and each run reads the
+// services as they are then: those changed between two runs are taken and
+// listed by their new values.
+TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
+  Fix().TypePay(1, 1, -1)
+      .TypePay(2, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  for (int id : {100, 101, 102, 103}) Service(id, QDate(2024, 3, 5 + id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID IN (101, 102)"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID IN (102, 103)"));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  // The payment type of each left-out visit's item with the visit's date.
+  const auto leftOut = [](const QStringList& errors) {
+    QStringList listed;
+    QString tpp;
+    const QRegularExpression head(QStringLiteral("^\\*{5} Вид расчета: (\\d+),")),
+        line(QStringLiteral("^\\d+ Код: 7 .* Дата: (\\S+) "));
+    for (const QString& e : errors) {
+      if (const auto m = head.match(e); m.hasMatch()) tpp = m.captured(1);
+      if (const auto m = line.match(e); m.hasMatch()) listed << tpp + QLatin1Char(':') + m.captured(1);
+    }
+    return listed;
+  };
+  const struct {
+    const char* Change;
+    QStringList Rows, LeftOut;
+  } runs[] = {{"", {"1,100,0,NULL", "2,101,0,NULL"}, {"1:08.03.2024", "2:07.03.2024"}},
+              {"UPDATE VISITUSL SET VISUSL_IN_OSSID = IIF(VISUSL_ID = 102, 1, 0), TPP_CD = 2 WHERE VISUSL_ID IN (102, 103)",
+               {"1,100,0,NULL", "2,101,0,NULL", "2,102,0,NULL"},
+               {"2:08.03.2024"}}};
+  for (const auto& r : runs) {
+    if (*r.Change) Fix().Exec(QString::fromUtf8(r.Change));
+    QStringList errors;
+    ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2"), true, errors)) << qPrintable(Module->LastError());
+    EXPECT_EQ(ItemRows(), r.Rows) << r.Change;
+    EXPECT_EQ(leftOut(errors), r.LeftOut) << r.Change << qPrintable(errors.join('\n'));
+  }
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
+}
+
 // The courses and cases left out are those ending in the item's dates (not
 // of account kind 1) and those of account kind 1 of this header whatever
 // their dates; not those of another institution, payment type or header, nor
