@@ -350,9 +350,12 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
     CheckCancel();
   }
   // The courses that gave rows (of any seller kind, child courses with
-  // their own key) belong to the item now.
+  // their own key) belong to the item now. The course key as a range of
+  // every integer (IS NOT NULL reads no index): the engine joins the
+  // course index to the item's and reads the item's course rows alone, not
+  // every row of the item (and of its rows deleted before).
   LinkToItem(cLinkCourses, QStringLiteral("R.PRSCS_CD"),
-             QStringLiteral("FROM REESTR R WHERE (R.OSSIDHDITM_ID = :OSSIDHDITM_ID) AND (R.PRSCS_CD IS NOT NULL)"),
+             QStringLiteral("FROM REESTR R WHERE (R.OSSIDHDITM_ID = :OSSIDHDITM_ID) AND (R.PRSCS_CD >= -2147483648)"),
              {{QStringLiteral("OSSIDHDITM_ID"), item.Id}});
   StepItemBar();
 }
