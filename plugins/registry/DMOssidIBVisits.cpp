@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 using namespace OssidGather;
@@ -415,9 +416,7 @@ void TDtMdOssidIB::UnlinkNotGathered(int itemId, const std::vector<int>& linkedB
   for (const TLinkTable& t : cLinkTables) {
     // A table with no record of the item before the gathering holds only
     // those the gathering linked: nothing to unlink.
-    bool before = false;
-    for (int no : linkedBefore) before = before || no == t.No;
-    if (!before) continue;
+    if (std::find(linkedBefore.begin(), linkedBefore.end(), t.No) == linkedBefore.end()) continue;
     QString gathered = QStringLiteral("NOT EXISTS (SELECT 1 FROM OSSID_ITMLINK L WHERE (L.TBL_NO = %1) AND (L.KEY_ID = T.%2))")
                            .arg(t.No)
                            .arg(QLatin1String(t.Key));
