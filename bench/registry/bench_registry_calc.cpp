@@ -508,6 +508,11 @@ bool BenchCalc(int argc, char** argv) {
               first / fIns, Over(first > 2.5 * fIns), first / fReq);
   std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "recalculation with an account", second,
               second / fIns, Over(second > 2.5 * fIns), second / fReq);
+  // CORVINA_BENCH_MONTH_ONLY: the month alone (a quick run of a change).
+  if (qEnvironmentVariableIsSet("CORVINA_BENCH_MONTH_ONLY")) {
+    GlbVarFree();
+    return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns;
+  }
   // The same month with eleven months of history before it (twelve in
   // all) in a second database of the same run, the two calculated in
   // alternate rounds: target 1.15 x the month alone. (The program's one
