@@ -132,17 +132,19 @@ const char* const cAccRowPick =
     "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R "
     "WHERE (R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
 
-// The accounts written in one pass: the closed rows of neither a case nor
-// a course joined to the account of their combination, read in the order
-// they are stored, then the rows picked for a case or a course, each target
-// row fetched by its key. (An UPDATE of the item's rows would look each
-// row's combination up twice, to choose the row and to set it.)
+// The accounts written: the closed rows of neither a case nor a course,
+// read in the order they are stored, each with the account of its
+// combination looked up once (Null, as it was, for a combination no group
+// takes); then the rows picked for a case or a course, each fetched by its
+// key. (A MERGE of both by the row key costs more than the update itself:
+// the rows are mostly of neither.)
 const char* const cAccRowWrite =
-    "MERGE INTO REESTR T USING (SELECT Ossid.RDB$DB_KEY AS ROW_KEY, M.OSSIDACC_ID FROM REESTR Ossid INNER JOIN "
-    "OSSID_ACCCMB M ON " ACC_CMB_MATCH " WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
-    "(Ossid.PRSSL_ID + 0 IS NULL) AND (Ossid.PRSCS_CD + 0 IS NULL) AND (Ossid.PRSSL_CLOSED = 1) UNION ALL SELECT "
-    "K.ROW_KEY, K.OSSIDACC_ID FROM OSSID_ACCSET K) S ON (T.RDB$DB_KEY = S.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
-    "T.OSSIDACC_ID = S.OSSIDACC_ID";
+    "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = (SELECT M.OSSIDACC_ID FROM OSSID_ACCCMB M WHERE " ACC_CMB_MATCH
+    ") WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND (Ossid.PRSSL_ID + 0 IS NULL) AND "
+    "(Ossid.PRSCS_CD + 0 IS NULL) AND (Ossid.PRSSL_CLOSED = 1)";
+const char* const cAccSetWrite =
+    "MERGE INTO REESTR T USING OSSID_ACCSET K ON (T.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
+    "T.OSSIDACC_ID = K.OSSIDACC_ID";
 
 #undef ACC_CMB_MATCH
 
@@ -177,6 +179,7 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
     Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));
+    Exec(sql, QString::fromLatin1(cAccSetWrite));
     // The staging tables empty themselves at commit; a later call of the
     // same transaction empties them first.
     return true;

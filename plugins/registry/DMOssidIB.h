@@ -413,8 +413,10 @@ public:
   // LastError; the kinds assigned before stay in the transaction.
   bool SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd);
   // The kinds of the item's rows cleared, then assigned for region types 1
-  // and 2; raises on failure.
-  void SetOssidTp(const TOssidHdItmParam& item);
+  // and 2; raises on failure. rowsGathered: the item's rows were all written
+  // by the calculation's gathering, which gives no kind, so there is none
+  // to clear.
+  void SetOssidTp(const TOssidHdItmParam& item, bool rowsGathered = false);
   // The kind step alone over the items of a comma list in one write
   // transaction with the progress form; any failure rolls back and is shown.
   bool SetOssidTpLst(const QString& idList);

@@ -410,7 +410,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   // anew whenever there are any.
   if (substKinds || !accounts.empty()) {
     LogStep(QStringLiteral("Подстановка вида реестра..."));
-    SetOssidTp(item);
+    SetOssidTp(item, true);
     CloseStep();
   }
   CheckCancel();

@@ -468,13 +468,14 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
   return ok && WriteStagedKinds(item.Id);
 }
 
-void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item) {
+void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item, bool rowsGathered) {
   // Only the rows that have a kind: an update writes a row version even
   // when the value stays.
-  RunOnWrite(
-      QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE (OSSIDHDITM_ID = :ID) AND (OSSIDTP_CD IS NOT NULL)"),
-      {{QStringLiteral("ID"), item.Id}})
-      ->Close();
+  if (!rowsGathered)
+    RunOnWrite(
+        QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE (OSSIDHDITM_ID = :ID) AND (OSSIDTP_CD IS NOT NULL)"),
+        {{QStringLiteral("ID"), item.Id}})
+        ->Close();
   // Region types 1 and 2 together (see RunKindStmts).
   if (!SetOssidTpByCrit(item, 0)) throw Exception(FLastError);
 }
