@@ -274,6 +274,9 @@ private:
   // ownRows: the rows without the maps' joins (the staging of their prices).
   void WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
                       const TSqlParams& params);
+  // The lost-insurer lines and the set check of the visit rows in one pass
+  // (period: the item's period test of a row); the failed case, 0 without.
+  int CheckVisitRows(const QString& period, const TSqlParams& params, QStringList& errors, QString& error);
   // The steps of LoadCases.
   bool LoadCaseRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter, bool correctHeaders);
   void LookUpCaseRows();
@@ -286,6 +289,11 @@ private:
   int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
                         bool dgnsSets = false);
   void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);
+  // The writer's text for a row whose set is too long (the row's sets from
+  // column from: the special occurrences, and the two diagnosis sets when
+  // the row has them), with the patient's code when withPrsCd; empty when
+  // none is.
+  QString SetTooLongError(const TIBSQL& q, int from, bool withPrsCd, int prsCd) const;
   static QString RowsInsertSql(const QStringList& values, const QString& rows);
   TSqlParams GatherParams(const TOssidHdItmParam& item) const;
   void ClearTables(std::initializer_list<const char*> tables);

@@ -392,8 +392,14 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   UnlinkNotGathered(item.Id, linked);
 
   LogStep(QStringLiteral("Подстановка дат отчетного периода..."));
+  // Rows of seller kind 1 and region type 2. The visit rows come with
+  // these dates (WriteVisitRows) and the case rows are of seller kind 3:
+  // only course rows are left, found as their links are (the course key as
+  // a range of every integer), and written only when their dates differ.
   RunOnWrite(QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "
-                            "(OSSIDHDITM_ID = :ID) AND (SELR_CD = 1) AND (RGNTP_CD = 2)"),
+                            "(OSSIDHDITM_ID = :ID) AND (PRSCS_CD >= -2147483648) AND (SELR_CD = 1) AND (RGNTP_CD = 2) AND "
+                            "((DT_BEG IS DISTINCT FROM CAST(VIS_DT AS DATE)) OR (DT_END IS DISTINCT FROM "
+                            "CAST(VIS_DT AS DATE)))"),
              key)
       ->Close();
   CloseStep();

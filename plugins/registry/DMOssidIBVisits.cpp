@@ -78,25 +78,30 @@ QString LookUpSql(bool crdNmbExt) {
 // period test: alone (the rows' own values), and with the dispensary states
 // and help kinds joined (each map gives a row at most one match).
 struct TVisitRows {
-  QString Own, WithMaps;
+  QString Own, WithMaps, Period;
 };
 TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
   const QString from = QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) ");
-  const QString where =
-      QStringLiteral("WHERE (S.SELR_CD = 1) AND %1")
-          .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
+  const QString period =
+      PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"});
+  const QString where = QStringLiteral("WHERE (S.SELR_CD = 1) AND %1").arg(period);
   return {from + where,
           from + QStringLiteral(
                      "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
                      "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
                      "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
                      "(D.VIS_DT = S.VIS_DT)) ") +
-              where};
+              where,
+          period};
 }
 
 // The value of each written column of a visit row over VisitRows, the
-// service's and visit's own columns as OSSID_VISLKP carries them.
-QString VisitRowValue(const QString& column) {
+// service's and visit's own columns as OSSID_VISLKP carries them. With
+// periodDates (a calculation run) a row of region type 2 takes its visit
+// date as its period, as the run's step of the period dates would set it.
+QString VisitRowValue(const QString& column, bool periodDates) {
+  if (periodDates && (column == QLatin1String("DT_BEG") || column == QLatin1String("DT_END")))
+    return QStringLiteral("IIF(L.RGNTP_CD = 2, S.VIS_DT, CAST(:%1 AS DATE))").arg(column);
   static const QHash<QString, QString> values = {
       {"USL_ID", "L.USL_CD"},
       {"USL_ID_OSSID", "S.USL_ID_OSSID"},
@@ -255,38 +260,43 @@ bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets
   return any;
 }
 
+QString TDtMdOssidIB::SetTooLongError(const TIBSQL& q, int from, bool withPrsCd, int prsCd) const {
+  // The writer's text of the row's first set too long (the special
+  // occurrences, then the diagnosis sets at the next two columns, if any).
+  try {
+    CheckSetLen(q.Fields(from).AsVariant(), cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
+    if (q.FieldCount() > from + 2) {
+      CheckSetLen(q.Fields(from + 1).AsVariant(), cDsUnCdSetMax, QStringLiteral("Набор кодов сопутствующих заболеваний"),
+                  prsCd);
+      CheckSetLen(q.Fields(from + 2).AsVariant(), cDsUnCdSetMax, QStringLiteral("Набор кодов осложняющих заболеваний"),
+                  prsCd);
+    }
+  } catch (const std::exception& e) {
+    return ExceptionMessage(e) + (withPrsCd ? QString::number(prsCd) : QString());
+  }
+  return QString();
+}
+
 int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
                                     bool dgnsSets) {
   // Visit and case rows carry only the special-occurrence set of the
   // writer's checks, course rows the diagnosis sets too; the first row in
   // case (and course) order with a set too long fails with the writer's
   // text of its first such set.
-  const QString sets = dgnsSets ? QStringLiteral("L.DSUN_CD_SET_SOP, L.DSUN_CD_SET_OSL") : QStringLiteral("NULL, NULL");
+  const QString sets = dgnsSets ? QStringLiteral(", L.DSUN_CD_SET_SOP, L.DSUN_CD_SET_OSL") : QString();
   const QString tooLong =
       dgnsSets ? QStringLiteral(" OR (CHAR_LENGTH(L.DSUN_CD_SET_SOP) > %1) OR (CHAR_LENGTH(L.DSUN_CD_SET_OSL) > %1)")
                      .arg(cDsUnCdSetMax)
                : QString();
-  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD, %1 %2 AND "
+  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.PRS_CD, L.SPCOCCUR_CD_SET%1 %2 AND "
                                      "((CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %3)%4) ORDER BY S.OSSID_CASE_ID%5")
                           .arg(sets, rows)
                           .arg(cSpcOccurCdSetMax)
                           .arg(tooLong, dgnsSets ? QStringLiteral(", S.PRSCS_CD") : QString());
   TIBSQL* q = RunOnWrite(sql, params);
   const int caseId = q->Eof() ? 0 : q->Fields(0).AsInteger();
-  const QVariant set = caseId ? q->Fields(1).AsVariant() : QVariant();
-  const int prsCd = caseId ? q->Fields(2).AsInteger() : 0;
-  const QVariant sop = caseId ? q->Fields(3).AsVariant() : QVariant();
-  const QVariant osl = caseId ? q->Fields(4).AsVariant() : QVariant();
+  if (caseId) error = SetTooLongError(*q, 2, withPrsCd, q->Fields(1).AsInteger());
   q->Close();
-  if (!caseId) return 0;
-  try {
-    CheckSetLen(set, cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
-    CheckSetLen(sop, cDsUnCdSetMax, QStringLiteral("Набор кодов сопутствующих заболеваний"), prsCd);
-    CheckSetLen(osl, cDsUnCdSetMax, QStringLiteral("Набор кодов осложняющих заболеваний"), prsCd);
-  } catch (const std::exception& e) {
-    error = ExceptionMessage(e);
-    if (withPrsCd) error += QString::number(prsCd);
-  }
   return caseId;
 }
 
@@ -310,7 +320,7 @@ QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& ro
 void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
                                   const TSqlParams& params) {
   QStringList values;
-  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
+  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c, FPriceOnWrite);
   if (FPriceOnWrite) {
     StageVisitPrices(ownRows, params);
     RunOnWrite(PricedRowsInsertSql(values, rows), params)->Close();
@@ -432,6 +442,31 @@ void TDtMdOssidIB::UnlinkNotGathered(int itemId, const std::vector<int>& linkedB
   ClearTables({"OSSID_ITMLINK"});
 }
 
+int TDtMdOssidIB::CheckVisitRows(const QString& period, const TSqlParams& params, QStringList& errors, QString& error) {
+  // One pass in case order over the selected rows with their lookups: the
+  // lost-insurer lines of every selected row, up to and with the first row
+  // of seller kind 1 in the item's period whose special-occurrence set is
+  // too long (that row's case fails the step).
+  const QString tooLong =
+      QStringLiteral("((S.SELR_CD = 1) AND %1 AND (CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2))").arg(period).arg(cSpcOccurCdSetMax);
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT S.OSSID_CASE_ID, L.PRS_CD, L.INSC_LOST, IIF(%1, L.SPCOCCUR_CD_SET, NULL) "
+                                        "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
+                                        "WHERE (L.INSC_LOST = 1) OR %1 ORDER BY S.OSSID_CASE_ID")
+                             .arg(tooLong),
+                         params);
+  int failedCase = 0;
+  for (; !q->Eof() && !failedCase; q->Next()) {
+    const int prsCd = q->Fields(1).AsInteger();
+    if (q->Fields(2).AsInteger() == 1) errors << LostInsurerLine(prsCd);
+    if (!q->Fields(3).IsNull()) {
+      failedCase = q->Fields(0).AsInteger();
+      error = SetTooLongError(*q, 3, true, prsCd);
+    }
+  }
+  q->Close();
+  return failedCase;
+}
+
 bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
   FLastError.clear();
   try {
@@ -442,17 +477,9 @@ bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors,
     MapVisitHelpKinds();
     TSqlParams params = GatherParams(item);
     const TVisitRows visitRows = VisitRows(item, params);
-    const QString& rows = visitRows.WithMaps;
-    QString error;
-    const int failedCase = CheckGatheredRows(visitRows.Own, params, true, error);
     // The lines the row-by-row form would have given up to where it stops.
-    AddLostInsurerLines(QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID)"),
-                        errors, failedCase ? failedCase : INT_MAX);
-    if (failedCase) {
-      FLastError = error;
-      return false;
-    }
-    WriteVisitRows(item, visitRows.Own, rows, params);
+    if (CheckVisitRows(visitRows.Period, params, errors, FLastError)) return false;
+    WriteVisitRows(item, visitRows.Own, visitRows.WithMaps, params);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -524,6 +524,36 @@ TEST_F(OssidCalcMonth, VisitsWrittenPricedTakeTheirOwnBookRow) {
                          QStringLiteral("102,1,1,110,110")}));
 }
 
+// The rows of seller kind 1 of patients of another territory (region type
+// 2) take their visit date as their period, the others keep theirs: the
+// visits of such patients and the day rows of a course whose day service
+// is of seller kind 1, beside a visit of region type 1 and the course's
+// closing row (seller kind 2).
+TEST_F(OssidCalcMonth, RowsOfAnotherTerritoryTakeTheirVisitDateAsPeriod) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Region(QStringLiteral("73"), 2)
+      .Insurer(2, QStringLiteral("73"))
+      .Patient(8)
+      .Policy(80, 8, 1, 2, QDate(2020, 1, 1));
+  Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (400, 2, 10)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (401, 1, 10)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, USL_ID, USL_ID_DAY, TPP_CD, PRSCS_DT_BEG, "
+                           "PRSCS_DT_END, PRSCS_CLOSED, RGNSELTP_ID) VALUES (20, 8, %1, 400, 401, 1, '2024-03-01', "
+                           "'2024-03-03', 1, 0)")
+               .arg(cLpu));
+  Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 5), 8);
+  Service(102, QDate(2024, 3, 20), 8);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COALESCE(VISUSL_ID, PRSCS_CD), SELR_CD, PRSSL_CLOSED, RGNTP_CD, VIS_DT, DT_BEG, "
+                                "DT_END FROM REESTR ORDER BY 1, 5, 3")),
+            (QStringList{"20,2,1,2,NULL,01.03.2024,03.03.2024", "20,1,0,2,01.03.2024,01.03.2024,01.03.2024",
+                         "20,1,0,2,02.03.2024,02.03.2024,02.03.2024", "100,1,1,1,05.03.2024,01.03.2024,31.03.2024", "101,1,1,2,05.03.2024,05.03.2024,05.03.2024",
+                         "102,1,1,2,20.03.2024,20.03.2024,20.03.2024"}));
+}
+
 TEST_F(OssidCalcMonth, ItemListErrors) {
   Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
   MsgRecorder msgs;

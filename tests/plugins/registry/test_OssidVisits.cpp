@@ -238,16 +238,24 @@ TEST_F(OssidVisitRows, ContractBudgetAndEditLock) {
   EXPECT_EQ(Load(cols).Rows, QStringList({"130,1,2,NULL,NULL,NULL,12,2,7"}));
 }
 
-TEST_F(OssidVisitRows, AnOverlongSpecialOccurrenceSetStopsTheStep) {
-  Service(100, 1);
-  Diagnosis(100, QStringLiteral("A00"));
-  // "111, 222, 333, 444, 5, 6": 24 characters, written.
+// The service's special occurrences "111, 222, 333, 444, 5, 6": 24
+// characters, the longest set a row takes.
+void SpecialOccurrences(TRegistryFixture fix, int visuslId) {
   int id = 0;
   for (const char* cd : {"111", "222", "333", "444", "5", "6"}) {
     ++id;
-    Fix().Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (%1, '%2')").arg(id).arg(cd))
-        .Exec(QStringLiteral("INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (100, %1)").arg(id));
+    fix.Exec(QStringLiteral("UPDATE OR INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (%1, '%2') MATCHING "
+                            "(SPCOCCUR_ID)")
+                 .arg(id)
+                 .arg(cd))
+        .Exec(QStringLiteral("INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (%1, %2)").arg(visuslId).arg(id));
   }
+}
+
+TEST_F(OssidVisitRows, AnOverlongSpecialOccurrenceSetStopsTheStep) {
+  Service(100, 1);
+  Diagnosis(100, QStringLiteral("A00"));
+  SpecialOccurrences(Fix(), 100);
   TLoad r = Load(QStringLiteral("SPCOCCUR_CD_SET"));
   ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
   EXPECT_EQ(r.Rows, QStringList({"100,1,111, 222, 333, 444, 5, 6"}));
@@ -259,6 +267,38 @@ TEST_F(OssidVisitRows, AnOverlongSpecialOccurrenceSetStopsTheStep) {
     EXPECT_EQ(r.Error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 "
                                       "превышает 24 символов!7"));
     EXPECT_TRUE(r.Rows.isEmpty());
+  }
+}
+
+// The lines of the patients whose insurer is not active come in case
+// order for every selected service (of any seller kind) up to and with the row whose set is too long; without
+// such a row for all of them. Both forms give the same lines.
+TEST_F(OssidVisitRows, LostInsurerLinesUpToTheOverlongSet) {
+  // Patients 7 and 8 with a policy of an insurer ended in 2021.
+  Fix().Region(QStringLiteral("72"), 1).Insurer(1, QStringLiteral("72"), QDate(2000, 1, 1), QDate(2021, 1, 1));
+  for (int prs : {7, 8}) Fix().Patient(prs).Policy(70 + prs, prs, 1, 1, QDate(2020, 1, 1));
+  const auto service = [&](int id, int prs, int usl = 300) {
+    Fix().Visit(id, prs, cLpu, cDay).VisitService(id, id, usl, 1);
+    Diagnosis(id, QStringLiteral("A00"));
+  };
+  service(90, 8);
+  service(95, 8, 302);  // seller kind 2: no row, its line all the same
+  service(100, 7);      // the set too long at last
+  service(101, 8);
+  SpecialOccurrences(Fix(), 100);
+  const QString line = QStringLiteral("Не найдена активная СМО для пациента с кодом: %1");
+  const QStringList all = {line.arg(8), line.arg(8), line.arg(7), line.arg(8)};
+  for (bool byRow : {false, true}) {
+    const TLoad r = Load(QStringLiteral("INSC_CD"), byRow);
+    ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
+    EXPECT_EQ(r.Rows, QStringList({"90,1,NULL", "100,3,NULL", "101,4,NULL"})) << byRow;
+    EXPECT_EQ(r.Errors, all) << byRow;
+  }
+  Fix().Exec(QStringLiteral("UPDATE SPCOCCURENCE SET SPCOCCUR_CD = '66' WHERE SPCOCCUR_ID = 6"));
+  for (bool byRow : {false, true}) {
+    const TLoad r = Load(QStringLiteral("INSC_CD"), byRow);
+    EXPECT_FALSE(r.Ok) << byRow;
+    EXPECT_EQ(r.Errors, all.mid(0, 3)) << byRow;
   }
 }
 
