@@ -446,13 +446,16 @@ int TDtMdOssidIB::CheckVisitRows(const QString& period, const TSqlParams& params
   // One pass in case order over the selected rows with their lookups: the
   // lost-insurer lines of every selected row, up to and with the first row
   // of seller kind 1 in the item's period whose special-occurrence set is
-  // too long (that row's case fails the step).
-  const QString tooLong =
-      QStringLiteral("((S.SELR_CD = 1) AND %1 AND (CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2))").arg(period).arg(cSpcOccurCdSetMax);
+  // too long (that row's case fails the step). The lookups are read first
+  // ("+ 0" keeps their index out) and only those of a line or a set too
+  // long find their selected rows.
+  const QString longSet = QStringLiteral("(CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %1)").arg(cSpcOccurCdSetMax);
+  const QString tooLong = QStringLiteral("((S.SELR_CD = 1) AND %1 AND %2)").arg(period, longSet);
   TIBSQL* q = RunOnWrite(QStringLiteral("SELECT S.OSSID_CASE_ID, L.PRS_CD, L.INSC_LOST, IIF(%1, L.SPCOCCUR_CD_SET, NULL) "
-                                        "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
-                                        "WHERE (L.INSC_LOST = 1) OR %1 ORDER BY S.OSSID_CASE_ID")
-                             .arg(tooLong),
+                                        "FROM OSSID_VISLKP L INNER JOIN OSSID_VISSEL S ON (S.VISUSL_ID = L.VISUSL_ID + 0) "
+                                        "WHERE ((L.INSC_LOST = 1) OR %2) AND ((L.INSC_LOST = 1) OR %1) "
+                                        "ORDER BY S.OSSID_CASE_ID")
+                             .arg(tooLong, longSet),
                          params);
   int failedCase = 0;
   for (; !q->Eof() && !failedCase; q->Next()) {
