@@ -490,7 +490,11 @@ CREATE UNIQUE INDEX OSSID_ACCSET_IND1 ON OSSID_ACCSET (ROW_KEY);
 -- that share the window (they differ by payment type), each reading its
 -- payment type's part by the index; kept across their commits and emptied
 -- at the run's end. The calculation writes none of these columns.
+-- RUN_NO numbers the stagings of the attachment and leads the index: the
+-- rows an earlier staging deleted stay in the index until the engine
+-- collects them, and a later staging's reads pass them by.
 CREATE GLOBAL TEMPORARY TABLE OSSID_VISMON (
+    RUN_NO                       INTEGER NOT NULL,
     LPU_ID                       INTEGER NOT NULL,
     TPP_CD                       INTEGER,
     VISUSL_ID                    INTEGER NOT NULL,
@@ -503,4 +507,4 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISMON (
     PRS_CD                       INTEGER,
     VIS_DT                       TIMESTAMP
 ) ON COMMIT PRESERVE ROWS;
-CREATE INDEX OSSID_VISMON_IND1 ON OSSID_VISMON (TPP_CD);
+CREATE INDEX OSSID_VISMON_IND1 ON OSSID_VISMON (RUN_NO, TPP_CD);

@@ -8,15 +8,20 @@ SET TERM ^ ;
    type, not in a registry of account kind 1, without a parent service:
    what OSSID_VISSEL_FILL and the list of visits left out read of the
    window. The visits by their date (VISITMED_IND4), the services by their
-   visit; the "+ 0" keep that plan. ROWS_CNT is the number of rows. */
+   visit; the "+ 0" keep that plan. ROWS_CNT is the number of rows.
+   The rows take the attachment's next staging number, which the session
+   variable OSSID_VISMON_RUN then holds for the readers. */
 CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE)
 RETURNS (ROWS_CNT INTEGER)
 AS
+DECLARE RUN_NO INTEGER;
 BEGIN
-  INSERT INTO OSSID_VISMON (LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID, VISUSL_IN_OSSID,
-                            VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
-    SELECT V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID, U.VISUSL_IN_OSSID,
-           U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+  RUN_NO = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER), 0) + 1;
+  ROWS_CNT = RDB$SET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN', RUN_NO);
+  INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
+                            VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+    SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
+           U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
       FROM VISITMED V
       INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
      WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= CAST(:ADT_BEG AS TIMESTAMP))
@@ -37,9 +42,9 @@ END^
    The two ways in are two branches of a UNION ALL (disjoint: a service in
    no registry, or in this one): the window's services as staged in
    OSSID_VISMON (the caller stages the institution's window first, see
-   OSSID_VISMON_FILL), their payment type's part by its index, and the
-   header's services by their header; so a month costs a month however
-   many months the database holds. The "+ 0" keep that plan: the
+   OSSID_VISMON_FILL), the last staging's part of their payment type by
+   its index, and the header's services by their header; so a month costs
+   a month however many months the database holds. The "+ 0" keep that plan: the
    conditions every service meets (a payment type, no parent) read no index
    of all months. Those conditions stand in each branch: the engine tests a
    condition on the union only after the joins, so an item of another
@@ -50,8 +55,10 @@ RETURNS (ROWS_CNT INTEGER)
 AS
 DECLARE T_BEG TIMESTAMP;
 DECLARE T_END TIMESTAMP;
+DECLARE RUN_NO INTEGER;
 BEGIN
   ROWS_CNT = 0;
+  RUN_NO = CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER);
   T_BEG = CAST(ADT_BEG AS TIMESTAMP);
   T_END = CAST(DATEADD(1 DAY TO ADT_END) AS TIMESTAMP);
   -- The order's columns lead the DISTINCT list, so that the engine makes
@@ -60,7 +67,8 @@ BEGIN
              G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE, K.PRS_CD, CAST(K.VIS_DT AS DATE) AS VIS_DT
                 FROM (SELECT M.VISUSL_ID, M.PRSSL_ID, M.USL_CD, M.CNTRCTANNX_ID, M.PRS_CD, M.VIS_DT
                         FROM OSSID_VISMON M
-                       WHERE (M.TPP_CD IS NOT DISTINCT FROM :ATPP_CD) AND (M.LPU_ID = :ALPU_ID)
+                       WHERE (M.RUN_NO = :RUN_NO) AND (M.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+                         AND (M.LPU_ID = :ALPU_ID)
                          AND (M.VIS_DT >= :T_BEG) AND (M.VIS_DT < :T_END) AND (M.OSSIDHD_ID IS NULL)
                          AND (M.VISUSL_IN_OSSID = 1) AND ((:AEDIT_CLOSED = 0) OR (M.VISUSL_EDIT_CLOSED = 1))
                       UNION ALL
