@@ -709,6 +709,30 @@ TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
 }
 
+// Rows an earlier staging left in the window's staging table (its clearing
+// failed) are not read by a later run: a service staged then as taken into
+// the registry is not taken now that it is not, and a service staged twice
+// is listed as left out once; the run's clearing takes them too.
+TEST_F(OssidCalcMonth, ARunReadsItsOwnStagingOfTheWindowAlone) {
+  Fix().TypePay(1, 1, -1).HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  for (int id : {100, 101}) Service(id, QDate(2024, 3, 5 + id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 101"));
+  for (int id : {100, 101})
+    Fix().Exec(QStringLiteral("INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, USL_CD, VISUSL_IN_OSSID, "
+                              "VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT) VALUES (0, %1, 1, %2, 300, 1, 0, 7, '2024-03-%3')")
+                   .arg(cLpu)
+                   .arg(id)
+                   .arg(5 + id - 100));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(ItemRows(), QStringList{QStringLiteral("1,100,0,NULL")});
+  const QStringList lines = errors.filter(QRegularExpression(QStringLiteral("^\\d+ Код: 7 ")));
+  ASSERT_EQ(lines.size(), 1) << qPrintable(errors.join('\n'));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Дата: 06.03.2024"))) << qPrintable(lines[0]);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
+}
+
 // The courses and cases left out are those ending in the item's dates (not
 // of account kind 1) and those of account kind 1 of this header whatever
 // their dates; not those of another institution, payment type or header, nor
