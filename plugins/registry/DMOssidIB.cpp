@@ -616,9 +616,13 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
   const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item)};
   if (FVisitMonth == month) return;
-  // Whatever an earlier staging left (rolled back or not) goes first.
-  FVisitMonth.reset();
-  ClearTables({"OSSID_VISMON"});
+  // Another window staged in this keep goes first. Rows a failed clearing
+  // left are of an earlier staging number, so the reads pass them by; the
+  // next clearing takes them.
+  if (FVisitMonth) {
+    FVisitMonth.reset();
+    ClearTables({"OSSID_VISMON"});
+  }
   RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END)"),
              {{QStringLiteral("LPU_ID"), month.LpuId},
               {QStringLiteral("DT_BEG"), month.Beg},
