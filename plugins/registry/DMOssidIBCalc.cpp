@@ -26,6 +26,11 @@
 namespace {
 const char* const cCancelText = "Принудительная отмена процесса расчета";
 const char* const cLockText = "*** Внимание! *** Включен запрет на редактирование исходных данных!";
+// The item's course rows (alias R): the course key as a range of every
+// integer (IS NOT NULL reads no index), so the engine joins the course
+// index to the item's and reads the course rows alone, not every row of the
+// item (and of its rows deleted before).
+const char* const cItemCourseRows = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSCS_CD >= -2147483648)";
 
 // ": hh:nn:ss" of a step that took ms.
 QString Elapsed(qint64 ms) {
@@ -351,13 +356,10 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
     CheckCancel();
   }
   // The courses that gave rows (of any seller kind, child courses with
-  // their own key) belong to the item now. The course key as a range of
-  // every integer (IS NOT NULL reads no index): the engine joins the
-  // course index to the item's and reads the item's course rows alone, not
-  // every row of the item (and of its rows deleted before).
+  // their own key) belong to the item now.
   LinkToItem(cLinkCourses, QStringLiteral("R.PRSCS_CD"),
-             QStringLiteral("FROM REESTR R WHERE (R.OSSIDHDITM_ID = :OSSIDHDITM_ID) AND (R.PRSCS_CD >= -2147483648)"),
-             {{QStringLiteral("OSSIDHDITM_ID"), item.Id}});
+             QStringLiteral("FROM REESTR R WHERE %1").arg(QLatin1String(cItemCourseRows)),
+             {{QStringLiteral("ID"), item.Id}, {QStringLiteral("OSSIDHDITM_ID"), item.Id}});
   StepItemBar();
 }
 
@@ -395,12 +397,12 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   LogStep(QStringLiteral("Подстановка дат отчетного периода..."));
   // Rows of seller kind 1 and region type 2. The visit rows come with
   // these dates (WriteVisitRows) and the case rows are of seller kind 3:
-  // only course rows are left, found as their links are (the course key as
-  // a range of every integer), and written only when their dates differ.
-  RunOnWrite(QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "
-                            "(OSSIDHDITM_ID = :ID) AND (PRSCS_CD >= -2147483648) AND (SELR_CD = 1) AND (RGNTP_CD = 2) AND "
-                            "((DT_BEG IS DISTINCT FROM CAST(VIS_DT AS DATE)) OR (DT_END IS DISTINCT FROM "
-                            "CAST(VIS_DT AS DATE)))"),
+  // only course rows are left, found as their links are, and written only
+  // when their dates differ.
+  RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.DT_BEG = CAST(R.VIS_DT AS DATE), R.DT_END = CAST(R.VIS_DT AS DATE) "
+                            "WHERE %1 AND (R.SELR_CD = 1) AND (R.RGNTP_CD = 2) AND ((R.DT_BEG IS DISTINCT FROM "
+                            "CAST(R.VIS_DT AS DATE)) OR (R.DT_END IS DISTINCT FROM CAST(R.VIS_DT AS DATE)))")
+                 .arg(QLatin1String(cItemCourseRows)),
              key)
       ->Close();
   CloseStep();
