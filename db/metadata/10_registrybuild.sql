@@ -149,7 +149,9 @@ SET TERM ; ^
 -- The visit services a calculation of a header item takes, one row per
 -- service and main diagnosis, numbered with the calculation's case counter,
 -- with the registry service they are billed under. Kept for the length of
--- the calculation's transaction.
+-- the calculation's transaction. Indexed by service only: no statement
+-- finds a row by its number (those reading in number order sort), and an
+-- index by number cost the selection an index write for every row.
 CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
     OSSID_CASE_ID                INTEGER NOT NULL,
     VISUSL_ID                    INTEGER NOT NULL,
@@ -165,7 +167,6 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
     PRS_CD                       INTEGER,
     VIS_DT                       DATE
 ) ON COMMIT DELETE ROWS;
-CREATE UNIQUE INDEX OSSID_VISSEL_IND1 ON OSSID_VISSEL (OSSID_CASE_ID);
 CREATE INDEX OSSID_VISSEL_IND2 ON OSSID_VISSEL (VISUSL_ID);
 
 -- What a visit row takes from the service, once per selected service: the
