@@ -281,11 +281,17 @@ private:
   bool LoadCaseRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter, bool correctHeaders);
   void LookUpCaseRows();
   void MapCaseClosings();
-  // Shared by both: the first row (aliases S and L) whose code set is too
-  // long (its case number, 0 without one) with the writer's text (and the
-  // patient's code), the diagnosis sets of course rows checked too; the
-  // lost-insurer lines of the selected rows up to a case number; the insert
-  // of the rows with their column values.
+  // The set check and the lost-insurer lines of the selected case rows in
+  // one pass: the lines up to and with the first row in the period (its
+  // text) whose set is too long; that row's case number, 0 without one.
+  int CheckCaseRows(const TOssidHdItmParam& item, const QString& period, const TSqlParams& params,
+                    QStringList& errors, QString& error);
+  // The courses' two passes: the first row (aliases S and L) whose code set
+  // is too long (its case number, 0 without one) with the writer's text
+  // (and the patient's code), the diagnosis sets of course rows checked
+  // too; the lost-insurer lines of the selected rows up to a case number (a
+  // course case has several rows). Shared by all: the insert of the rows
+  // with their column values.
   int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
                         bool dgnsSets = false);
   void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);

@@ -17,7 +17,6 @@
 #include "UnMdHlpTpRslt.h"
 
 #include <QHash>
-#include <climits>
 
 using namespace OssidGather;
 
@@ -66,12 +65,16 @@ QString LookUpSql(bool crdNmbExt) {
       .arg(rows, entry[0], entry[1], entry[2], region, entry[5]);
 }
 
-// The selected rows with their lookups and the item's period test (by the
-// case end, the case's account kind and registry service): the text
-// without and then with each further join; the test's values go into params.
-QStringList CaseRows(const TOssidHdItmParam& item, TSqlParams& params, const QStringList& joins = {}) {
-  const QString period =
-      PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"});
+// The item's period test of a case row (by the case end, the case's account
+// kind and registry service; aliases S, L and P the case); its values go
+// into params.
+QString CasePeriod(const TOssidHdItmParam& item, TSqlParams& params) {
+  return PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"});
+}
+
+// The selected rows with their lookups in the item's period: the text
+// without and then with each further join.
+QStringList CaseRows(const QString& period, const QStringList& joins = {}) {
   QStringList rows;
   for (const QString& join : QStringList{QString()} + joins)
     rows << QStringLiteral(
@@ -231,6 +234,35 @@ void TDtMdOssidIB::MapCaseClosings() {
   }
 }
 
+int TDtMdOssidIB::CheckCaseRows(const TOssidHdItmParam& item, const QString& period, const TSqlParams& params,
+                                QStringList& errors, QString& error) {
+  // One pass in row order (each selected row has a number of its own): the
+  // lost-insurer lines of every selected row, up to and with the first row
+  // in the item's period whose special-occurrence set is too long (its case
+  // fails the step). Every selected row with its lookups has its case,
+  // service and visit (the lookups join them), so the rows' further joins
+  // drop none and only the period test needs the case.
+  const QString tooLong =
+      QStringLiteral("((CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %1) AND %2)").arg(cSpcOccurCdSetMax).arg(period);
+  const QString caseJoin =
+      item.Excepts.empty() ? QString() : QStringLiteral(" INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID)");
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT S.OSSID_CASE_ID, L.PRS_CD, L.INSC_LOST, IIF(%1, L.SPCOCCUR_CD_SET, NULL) "
+                                        "%2%3 WHERE (L.INSC_LOST = 1) OR %1 ORDER BY S.OSSID_CASE_ID")
+                             .arg(tooLong, cSelected, caseJoin),
+                         params);
+  int failedCase = 0;
+  for (; !q->Eof() && !failedCase; q->Next()) {
+    const int prsCd = q->Fields(1).AsInteger();
+    if (q->Fields(2).AsInteger() == 1) errors << LostInsurerLine(prsCd);
+    if (!q->Fields(3).IsNull()) {
+      failedCase = q->Fields(0).AsInteger();
+      error = SetTooLongError(*q, 3, false, prsCd);
+    }
+  }
+  q->Close();
+  return failedCase;
+}
+
 bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
   return LoadCaseRows(item, errors, caseCounter, false);
 }
@@ -248,13 +280,12 @@ bool TDtMdOssidIB::LoadCaseRows(const TOssidHdItmParam& item, QStringList& error
     LookUpCaseRows();
     MapCaseClosings();
     TSqlParams params = GatherParams(item);
+    const QString period = CasePeriod(item, params);
     // The rows, and the same rows with their case's header values.
-    const QStringList both = CaseRows(item, params, {QLatin1String(cHeaderJoin)});
+    const QStringList both = CaseRows(period, {QLatin1String(cHeaderJoin)});
     const QString& rows = both[0];
     QString error;
-    const int failedCase = CheckGatheredRows(rows, params, false, error);
-    AddLostInsurerLines(cSelected, errors, failedCase ? failedCase : INT_MAX);
-    if (failedCase) {
+    if (CheckCaseRows(item, period, params, errors, error)) {
       FLastError = error;
       return false;
     }

@@ -155,4 +155,61 @@ TEST_F(OssidCases, BudgetClosingRowAndAFailedCheck) {
   EXPECT_EQ(error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 превышает "
                                   "24 символов!"));
 }
+
+// The lines of the patients whose insurer is not active come in row order
+// for every selected row, in the item's period or not, up to and with the
+// first row in the period whose special-occurrence set is too long.
+TEST_F(OssidCases, LostInsurerLinesUpToTheOverlongSet) {
+  Fix().Insurer(2, QStringLiteral("72"), QDate(2000, 1, 1), QDate(2021, 1, 1));
+  for (int prs : {8, 9}) Fix().Patient(prs).Policy(80 + prs, prs, 1, 2, QDate(2020, 1, 1));
+  // Case 1 of patient 8 (two rows), case 2 of patient 9 ended before the
+  // exception's window below (one row), case 3 of patient 8 (one row).
+  const auto ofPatient = [&](int caseId, int prs, std::initializer_list<int> services) {
+    Fix().Exec(QStringLiteral("UPDATE PERSSLUCH SET PRS_CD = %1 WHERE PRSSL_ID = %2").arg(prs).arg(caseId));
+    for (int id : services) Fix().Exec(QStringLiteral("UPDATE VISITMED SET PRS_CD = %1 WHERE VISMD_CD = %2").arg(prs).arg(id));
+  };
+  Case(1, 350, 1, QDate(2024, 3, 6));
+  Service(10, 1, QDate(2024, 3, 5));
+  Service(11, 1, QDate(2024, 3, 6), true);
+  ofPatient(1, 8, {10, 11});
+  Case(2, 350, 1, QDate(2024, 3, 7));
+  Service(20, 2, QDate(2024, 3, 7), true);
+  ofPatient(2, 9, {20});
+  Case(3, 350, 1, QDate(2024, 3, 9));
+  Service(30, 3, QDate(2024, 3, 9), true);
+  ofPatient(3, 8, {30});
+  const QString line = QStringLiteral("Не найдена активная СМО для пациента с кодом: %1");
+  const QStringList all = {line.arg(8), line.arg(8), line.arg(9), line.arg(8)};
+  const auto load = [&](QStringList& errors) {
+    int counter = 0;
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    const bool ok = Module->LoadCasesCorrected(Item, errors, counter);
+    DtMdObj()->IBTrWrite()->Rollback();
+    return ok;
+  };
+  QStringList errors;
+  ASSERT_TRUE(load(errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(errors, all);
+  // Case 2's set one character too long: its line is the last.
+  int id = 0;
+  for (const char* cd : {"111", "222", "333", "444", "5", "66"}) {
+    ++id;
+    Fix().Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (%1, '%2')").arg(id).arg(cd))
+        .Exec(QStringLiteral("INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (2, %1)").arg(id));
+  }
+  errors.clear();
+  EXPECT_FALSE(load(errors));
+  EXPECT_EQ(Module->LastError(),
+            QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 9 превышает 24 символов!"));
+  EXPECT_EQ(errors, all.mid(0, 3));
+  // Out of the period of an exception (from 8 March) the set fails nothing;
+  // the case's line stays.
+  auto except = std::make_unique<TOssidHdItmExcept>();
+  except->DtBeg = QDate(2024, 3, 8);
+  except->DtEnd = QDate(2024, 3, 31);
+  Item.Excepts.push_back(std::move(except));
+  errors.clear();
+  ASSERT_TRUE(load(errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(errors, all);
+}
 }  // namespace
