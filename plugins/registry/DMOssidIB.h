@@ -286,6 +286,11 @@ private:
   // text) whose set is too long; that row's case number, 0 without one.
   int CheckCaseRows(const TOssidHdItmParam& item, const QString& period, const TSqlParams& params,
                     QStringList& errors, QString& error);
+  // The one pass of both over its statement's rows in order (case number,
+  // patient, INSC_LOST, the set when too long else Null): each lost
+  // insurer's line up to and with the first row with a set, whose case
+  // number it returns (0 without one) with the writer's text; closes q.
+  int ReadCheckedRows(TIBSQL& q, bool withPrsCd, QStringList& errors, QString& error);
   // The courses' two passes: the first row (aliases S and L) whose code set
   // is too long (its case number, 0 without one) with the writer's text
   // (and the patient's code), the diagnosis sets of course rows checked

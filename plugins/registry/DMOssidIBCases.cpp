@@ -250,17 +250,7 @@ int TDtMdOssidIB::CheckCaseRows(const TOssidHdItmParam& item, const QString& per
                                         "%2%3 WHERE (L.INSC_LOST = 1) OR %1 ORDER BY S.OSSID_CASE_ID")
                              .arg(tooLong, cSelected, caseJoin),
                          params);
-  int failedCase = 0;
-  for (; !q->Eof() && !failedCase; q->Next()) {
-    const int prsCd = q->Fields(1).AsInteger();
-    if (q->Fields(2).AsInteger() == 1) errors << LostInsurerLine(prsCd);
-    if (!q->Fields(3).IsNull()) {
-      failedCase = q->Fields(0).AsInteger();
-      error = SetTooLongError(*q, 3, false, prsCd);
-    }
-  }
-  q->Close();
-  return failedCase;
+  return ReadCheckedRows(*q, false, errors, error);
 }
 
 bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {

@@ -300,6 +300,20 @@ int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& param
   return caseId;
 }
 
+int TDtMdOssidIB::ReadCheckedRows(TIBSQL& q, bool withPrsCd, QStringList& errors, QString& error) {
+  int failedCase = 0;
+  for (; !q.Eof() && !failedCase; q.Next()) {
+    const int prsCd = q.Fields(1).AsInteger();
+    if (q.Fields(2).AsInteger() == 1) errors << LostInsurerLine(prsCd);
+    if (!q.Fields(3).IsNull()) {
+      failedCase = q.Fields(0).AsInteger();
+      error = SetTooLongError(q, 3, withPrsCd, prsCd);
+    }
+  }
+  q.Close();
+  return failedCase;
+}
+
 void TDtMdOssidIB::AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase) {
   // The case number's test is kept off its index ("+ 0"): that index's
   // range, joined with the key's match for each lookup row, made the engine
@@ -457,17 +471,7 @@ int TDtMdOssidIB::CheckVisitRows(const QString& period, const TSqlParams& params
                                         "ORDER BY S.OSSID_CASE_ID")
                              .arg(tooLong, longSet),
                          params);
-  int failedCase = 0;
-  for (; !q->Eof() && !failedCase; q->Next()) {
-    const int prsCd = q->Fields(1).AsInteger();
-    if (q->Fields(2).AsInteger() == 1) errors << LostInsurerLine(prsCd);
-    if (!q->Fields(3).IsNull()) {
-      failedCase = q->Fields(0).AsInteger();
-      error = SetTooLongError(*q, 3, true, prsCd);
-    }
-  }
-  q->Close();
-  return failedCase;
+  return ReadCheckedRows(*q, true, errors, error);
 }
 
 bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
