@@ -169,18 +169,19 @@ void TDtMdOssidIB::LookUpVisitServices() {
 }
 
 void TDtMdOssidIB::MapVisitDspStates() {
-  const TGlbVar* glb = GlbVarGet(FDtMdObj);
-  // Each distinct patient, main diagnosis and date of a compulsory-insurance
-  // or budget row without a recorded state, with the patient's dispensary
-  // records for that diagnosis or a similar one begun by that day, newest first.
+  // Each distinct patient, main diagnosis and date of a selected row, with
+  // the patient's dispensary records for that diagnosis or a similar one
+  // begun by that day, newest first. The keys of every selected row, not
+  // only of those that take the state from the map (a compulsory-insurance
+  // or budget row without a recorded state): a key's state depends on the
+  // key alone, so a key more changes no row, and the test of each row's
+  // lookups cost more than the keys it left out.
   static const QString records = QStringLiteral(
-      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, %3 FROM "
+      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, %2 FROM "
       "(SELECT DISTINCT S.PRS_CD, S.DSUN_CD, S.VIS_DT FROM OSSID_VISSEL S "
-      "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
-      "WHERE (S.SELR_CD = 1) AND %1 AND (L.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
-      "(S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
-      "%2 ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
-      .arg(OmsOrBudget("L.TPP_CD"), DspRecordsSql(QStringLiteral("K.VIS_DT")), cDspRecordColumns);
+      "WHERE (S.SELR_CD = 1) AND (S.PRS_CD IS NOT NULL) AND (S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
+      "%1 ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+      .arg(DspRecordsSql(QStringLiteral("K.VIS_DT")), cDspRecordColumns);
   struct TKey {
     int PrsCd;
     QString DsUnCd;
@@ -188,8 +189,7 @@ void TDtMdOssidIB::MapVisitDspStates() {
     qint16 State;
   };
   std::vector<TKey> states;
-  TIBSQL* q = RunOnWrite(records, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
-                                   {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}});
+  TIBSQL* q = RunOnWrite(records);
   for (; !q->Eof(); q->Next()) {
     const int prsCd = q->Fields(0).AsInteger();
     const QString ds = q->Fields(1).AsString();

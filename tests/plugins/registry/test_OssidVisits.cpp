@@ -215,6 +215,36 @@ TEST_F(OssidVisitRows, ValuesOfTheRows) {
   EXPECT_TRUE(r.Errors.isEmpty());
 }
 
+// A visit of two services and a service whose visit number is not its own
+// (a visit of that number has other values): each row takes its own
+// service's and its own visit's columns, as the row-by-row form does.
+TEST_F(OssidVisitRows, EachRowTakesItsOwnServiceAndVisit) {
+  Fix().Patient(7);
+  Service(200, 1);
+  Fix().VisitService(201, 200, 305, 1).Visit(210, 7, cLpu, cDay).VisitService(211, 210, 300, 1);
+  Fix().Visit(211, 7, cLpu, cDay);  // not a visit of any selected service
+  for (int id : {200, 201, 211}) Diagnosis(id, QStringLiteral("A%1").arg(id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = 2, VISUSL_QTY = 1.5, PRSDIR_ID = 5, MDPRSSET_ID_DIR = 6 "
+                            "WHERE VISUSL_ID = 201"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = 3, PRSDIR_ID = 7, MDPRSSET_ID_DIR = 8 WHERE VISUSL_ID = 211"))
+      .Exec(QStringLiteral("UPDATE VISITMED SET MDHLPFRM_ID = 1, RSLTOBR_ID = 301, ISHDZAB_ID = 2, PRFMD_ID = 3, "
+                           "VISGL_CD = 1, VISMD_REHAB = 1, PLCVIS_ID = 3 WHERE VISMD_CD = 200"))
+      .Exec(QStringLiteral("UPDATE VISITMED SET MDHLPFRM_ID = 2, RSLTOBR_ID = 302, ISHDZAB_ID = 4, PRFMD_ID = 5, "
+                           "VISGL_CD = 2, PLCVIS_ID = 1 WHERE VISMD_CD = 210"))
+      .Exec(QStringLiteral("UPDATE VISITMED SET MDHLPFRM_ID = 9, RSLTOBR_ID = 309, ISHDZAB_ID = 9, PRFMD_ID = 9, "
+                           "VISGL_CD = 9, VISMD_REHAB = 1, PLCVIS_ID = 9 WHERE VISMD_CD = 211"));
+  const QString cols = QStringLiteral(
+      "USL_ID, VISUSL_QTY, VISMD_CD, PRSDIR_CD, MDPRSSET_ID_DIR, MDHLPFRM_ID, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, "
+      "VISGL_ID, OSSID_REHAB, PLCVIS_ID, IIF(OSSID_USL_UUID = (SELECT U.VISUSL_UUID FROM VISITUSL U WHERE "
+      "U.VISUSL_ID = REESTR.VISUSL_ID), 1, 0), IIF(OSSID_SL_UUID = OSSID_USL_UUID, 1, 0)");
+  const TLoad r = Load(cols);
+  ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
+  EXPECT_EQ(r.Rows, QStringList({"200,1,300,1,200,NULL,NULL,1,301,2,3,1,1,3,1,1",
+                                 "201,2,305,3,200,5,6,1,301,2,3,1,1,3,1,1",
+                                 "211,3,300,3,210,7,8,2,302,4,5,2,0,1,1,1"}));
+  EXPECT_EQ(Load(cols, true).Rows, r.Rows);
+}
+
 TEST_F(OssidVisitRows, ContractBudgetAndEditLock) {
   Fix().Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID) VALUES (1, 1)"))
       .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"))
@@ -236,6 +266,25 @@ TEST_F(OssidVisitRows, ContractBudgetAndEditLock) {
   EXPECT_EQ(Load(cols).Rows, QStringList({"130,1,2,NULL,NULL,NULL,12,2,7", "131,2,2,NULL,NULL,NULL,NULL,2,7"}));
   Item.EditClosed = true;  // the lock takes only the service closed for editing
   EXPECT_EQ(Load(cols).Rows, QStringList({"130,1,2,NULL,NULL,NULL,12,2,7"}));
+}
+
+// One patient, diagnosis and day with a dispensary record: the state of
+// that key goes only to a compulsory-insurance or budget row without a
+// state of its own; a row with its own keeps it, a contract row takes none.
+TEST_F(OssidVisitRows, DispensaryStateOnlyForARowWithoutOne) {
+  Fix().Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID) VALUES (1, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"));
+  Service(140, 1);
+  Service(141, 1);
+  Service(142, -1, cDay, 0, -1, 900);
+  for (int id : {140, 141, 142}) Diagnosis(id, QStringLiteral("I10"));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET PRSDSP_STATE = 4 WHERE VISUSL_ID = 141"))
+      .Exec(QStringLiteral("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) SELECT 1, 7, VISDS_ID FROM VISITDS "
+                           "WHERE VISUSL_ID = 140"));
+  const QString cols = QStringLiteral("TPP_CD, PRSDSP_STATE");
+  EXPECT_EQ(Load(cols).Rows, QStringList({"140,1,1,2", "141,2,1,4"}));
+  Item.TppCd = VarNull();
+  EXPECT_EQ(Load(cols).Rows, QStringList({"142,1,NULL,NULL"}));
 }
 
 // The service's special occurrences "111, 222, 333, 444, 5, 6": 24
