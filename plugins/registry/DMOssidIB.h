@@ -415,8 +415,10 @@ private:
   // prices in the same INSERT: the sums' service flags of those rows staged
   // in OSSID_USLSM and their book prices in OSSID_PRICEKEY; the insert of
   // values over rows with the first write's price, kind and sum.
-  void StageVisitPrices(const QString& rows, const TSqlParams& params);
-  static QString PricedRowsInsertSql(const QStringList& values, const QString& rows);
+  // StageVisitPrices gives the service flag of a row R as an expression
+  // over the flagged services, for the insert.
+  QString StageVisitPrices(const QString& rows, const TSqlParams& params);
+  static QString PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet);
   // Inside a calculation run: the visit rows are priced as they are
   // written, and the price step leaves them out (their sums are written
   // again only for a service whose flag the item's other rows changed).

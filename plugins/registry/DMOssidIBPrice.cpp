@@ -341,24 +341,34 @@ QList<TPriceStmt> PriceSteps(bool visitsPriced) {
 }
 }  // namespace
 
-void TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& params) {
+QString TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& params) {
   for (const QString& sql : UslSmFlags(QStringLiteral("S.USL_ID_OSSID, L.OSSID_UET_QTTY %1").arg(rows)))
     RunOnWrite(sql, params)->Close();
+  // The flagged services (never Null: a row without service is not counted
+  // by work) as lists of at most 500 values, so that the insert tests each
+  // row's service in the list instead of looking its flag up.
+  QStringList flagged, lists;
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT USL_ID_OSSID FROM OSSID_USLSM WHERE BY_UET = 1 ORDER BY 1"));
+  for (; !q->Eof(); q->Next()) flagged << q->Fields(0).AsString();
+  q->Close();
+  for (qsizetype i = 0; i < flagged.size(); i += 500)
+    lists << QStringLiteral("(R.USL_ID_OSSID IN (%1))").arg(flagged.mid(i, 500).join(QStringLiteral(", ")));
   TSqlParams withLpu = params;
   withLpu.push_back({QStringLiteral("LPU"), GlbVarGet(FDtMdObj)->LpuId});
   const QString keys = QStringLiteral("SELECT DISTINCT S.USL_ID_OSSID AS KEY_ID, S.USL_ID_OSSID, L.TPP_CD, L.RGNTP_CD, "
                                       "S.VIS_DT AS PR_DT %1 AND (L.CNTRCTANNX_ID IS NULL)")
                            .arg(rows);
   for (const QString& sql : StageKeys(BookPrices(keys))) RunOnWrite(sql, withLpu)->Close();
+  return lists.isEmpty() ? QStringLiteral("0") : QStringLiteral("IIF(%1, 1, 0)").arg(lists.join(QStringLiteral(" OR ")));
 }
 
-QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows) {
+QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet) {
   // The row's values as the columns of R, so that the first write's
   // expressions over R serve as they stand; the book row (the staged keys
-  // are distinct: one at most) and the service flag are joined to each row
-  // once, where the expressions' own look-ups read the book row three times.
+  // are distinct: one at most) is joined to each row once, where the
+  // expressions' own look-ups read the book row three times.
   const QStringList& columns = OssidRowColumns();
-  static const TFirstValues v = FirstValuesOf(QStringLiteral("B.%1"), QStringLiteral("US.BY_UET"));
+  const TFirstValues v = FirstValuesOf(QStringLiteral("B.%1"), byUet);
   QStringList named, priced;
   for (qsizetype i = 0; i < columns.size(); ++i) {
     named << QStringLiteral("%1 AS %2").arg(values[i], columns[i]);
@@ -367,8 +377,7 @@ QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QStri
                                                           : QStringLiteral("R.") + columns[i]);
   }
   return QStringLiteral("INSERT INTO REESTR (%1, USL_SM) SELECT %2, %3 FROM (SELECT %4, CAST(NULL AS NUMERIC(18,2)) "
-                        "AS USL_SM %5) R LEFT OUTER JOIN OSSID_PRICEKEY B ON %6 LEFT OUTER JOIN OSSID_USLSM US ON "
-                        "(US.USL_ID_OSSID IS NOT DISTINCT FROM R.USL_ID_OSSID)")
+                        "AS USL_SM %5) R LEFT OUTER JOIN OSSID_PRICEKEY B ON %6")
       .arg(columns.join(QStringLiteral(", ")), priced.join(QStringLiteral(", ")), v.Sum,
            named.join(QStringLiteral(", ")), rows, BookOfRow());
 }

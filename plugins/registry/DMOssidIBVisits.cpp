@@ -336,8 +336,8 @@ void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& o
   QStringList values;
   for (const QString& c : OssidRowColumns()) values << VisitRowValue(c, FPriceOnWrite);
   if (FPriceOnWrite) {
-    StageVisitPrices(ownRows, params);
-    RunOnWrite(PricedRowsInsertSql(values, rows), params)->Close();
+    const QString byUet = StageVisitPrices(ownRows, params);
+    RunOnWrite(PricedRowsInsertSql(values, rows, byUet), params)->Close();
   } else {
     RunOnWrite(RowsInsertSql(values, rows), params)->Close();
   }

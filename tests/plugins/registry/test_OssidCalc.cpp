@@ -495,6 +495,40 @@ TEST_F(OssidCalcMonth, VisitSumsFollowTheRuleOfAllTheItemsRows) {
             QStringList{QStringLiteral("300,2")});
 }
 
+// The visits the run prices as it writes them take the sum formula of their
+// own service: two services counted by work (one of them also on a row
+// without labour units) by labour units, a service not counted by work by
+// quantity, whatever its labour units.
+TEST_F(OssidCalcMonth, VisitSumsWrittenPricedByTheirOwnServicesFormula) {
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Exec(QStringLiteral("UPDATE USL SET USL_CALC_FOR_WORK = 1 WHERE USL_CD = 300"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK) VALUES (301, 1, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (303, 1, 2)"));
+  for (const char* rgnTp : {"1", "2", "NULL"})
+    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
+                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
+                   .arg(QLatin1String(rgnTp))
+                   .arg(cLpu));
+  // Service, code and labour units (count x quantity) of each visit.
+  for (const auto& [id, usl, cnt, qty] : {std::tuple{100, 300, 1, 2}, std::tuple{101, 301, 1, 3},
+                                          std::tuple{102, 303, 1, 2}, std::tuple{103, 301, 0, 0}}) {
+    Service(id, QDate(2024, 3, id - 95));
+    Fix().Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = %2, VISUSL_UET_CNT = %3, VISUSL_UET_QTTY = %4 WHERE "
+                              "VISUSL_ID = %1")
+                   .arg(id)
+                   .arg(usl)
+                   .arg(cnt)
+                   .arg(qty));
+  }
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, USL_ID_OSSID, OSSID_UET_QTTY, USLPR_PRICE, USL_SM FROM REESTR "
+                                "ORDER BY 1")),
+            (QStringList{QStringLiteral("100,300,2,100,200"), QStringLiteral("101,301,3,100,300"),
+                         QStringLiteral("102,303,2,100,100"), QStringLiteral("103,301,0,100,0")}));
+}
+
 // The visits the run prices as it writes them find their book row each by
 // its own date, region type and payment type: services of one code on one
 // day for patients of two region types, and on a day after the book's new
