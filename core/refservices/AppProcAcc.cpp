@@ -91,10 +91,10 @@ void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& ac
   "Ossid.RGN_CD) AND (M.OSSIDTP_CD IS NOT DISTINCT FROM Ossid.OSSIDTP_CD) AND (M.CNTRCT_ID IS NOT DISTINCT "    \
   "FROM Ossid.CNTRCT_ID) AND (M.ONC = IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1))"
 
-// The first group (in their order) that each distinct combination of the
-// item's closed rows without an account matches, under the same
-// conditions as GroupCond; combinations no group takes are left out. The
-// groups are searched once per combination, not once per row.
+// The first group (in their order) that each distinct combination (%1, its
+// columns in the order of C below) matches, under the same conditions as
+// GroupCond; combinations no group takes are left out. The groups are
+// searched once per combination, not once per row.
 const char* const cAccCmbStage =
     "INSERT INTO OSSID_ACCCMB (USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD, CNTRCT_ID, ONC, GRP_NO, "
     "OSSIDACC_ID) SELECT C.USL_ID_OSSID, C.TPP_CD, C.OSSIDACCTP_ID, C.INSC_CD, C.RGN_CD, C.OSSIDTP_CD, C.CNTRCT_ID, "
@@ -103,11 +103,16 @@ const char* const cAccCmbStage =
     "OR C.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND (C.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND "
     "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "
     "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (C.ONC = G.ONC) AND (C.OSSIDACCTP_ID = G.OSSIDACCTP_ID) "
-    "AND (C.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)) AS GRP_NO FROM (SELECT DISTINCT Ossid.USL_ID_OSSID, "
-    "Ossid.TPP_CD, Ossid.OSSIDACCTP_ID, Ossid.INSC_CD, Ossid.RGN_CD, Ossid.OSSIDTP_CD, Ossid.CNTRCT_ID, "
-    "IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) AS ONC FROM REESTR Ossid WHERE (Ossid.OSSIDHDITM_ID = %1) AND "
-    "(Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND (Ossid.OSSIDACCTP_ID IS NOT NULL)) C INNER "
-    "JOIN USL U ON (U.USL_CD = C.USL_ID_OSSID)) C INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = C.GRP_NO)";
+    "AND (C.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)) AS GRP_NO FROM (%1) C (USL_ID_OSSID, TPP_CD, "
+    "OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD, CNTRCT_ID, ONC) INNER JOIN USL U ON (U.USL_CD = C.USL_ID_OSSID)) C "
+    "INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = C.GRP_NO)";
+
+// The combinations of the item's closed rows without an account.
+const char* const cAccRowCombinations =
+    "SELECT DISTINCT Ossid.USL_ID_OSSID, Ossid.TPP_CD, Ossid.OSSIDACCTP_ID, Ossid.INSC_CD, Ossid.RGN_CD, "
+    "Ossid.OSSIDTP_CD, Ossid.CNTRCT_ID, IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) FROM REESTR Ossid WHERE "
+    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
+    "(Ossid.OSSIDACCTP_ID IS NOT NULL)";
 
 // The item's rows of a case or a course without an account, each with the
 // first group it matches by itself.
@@ -168,14 +173,27 @@ QString AccGroupInsert(int no, const TOssidAccGroup& g) {
 
 }  // namespace
 
-bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGroup>& groups, QString& errMsg) {
+bool StageOssidAccGroups(TIBSQL* sql, const std::vector<TOssidAccGroup>& groups, QString& errMsg) {
   errMsg.clear();
-  if (groups.empty()) return true;
   try {
     for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCCMB", "OSSID_ACCROW", "OSSID_ACCSET"})
       Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
-    Exec(sql, QString::fromLatin1(cAccCmbStage).arg(itemId));
+    return true;
+  } catch (const std::exception& e) {
+    errMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+QString OssidAccCmbStageSql(const QString& combinations) { return QString::fromLatin1(cAccCmbStage).arg(combinations); }
+
+bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGroup>& groups, QString& errMsg) {
+  errMsg.clear();
+  if (groups.empty()) return true;
+  if (!StageOssidAccGroups(sql, groups, errMsg)) return false;
+  try {
+    Exec(sql, OssidAccCmbStageSql(QString::fromLatin1(cAccRowCombinations).arg(itemId)));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
     Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));

@@ -37,6 +37,15 @@ struct TOssidAccGroup {
 // statements for all groups: each row goes to the first group that reaches
 // it, by itself, its course or its case. Every group must name an account.
 bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGroup>& groups, QString& errMsg);
+// The groups' staging tables emptied and the groups staged in their order
+// (OSSID_ACCGRP), as SetOssidRowsAccLst begins.
+bool StageOssidAccGroups(TIBSQL* sql, const std::vector<TOssidAccGroup>& groups, QString& errMsg);
+// The statement that stages in OSSID_ACCCMB, for each distinct combination
+// the SELECT combinations gives (its columns: service, payment type, account
+// kind, insurer, region, registry kind, contract, oncology flag 0/1), the
+// account of the first staged group that takes it, as SetOssidRowsAccLst
+// does for the rows of neither a case nor a course.
+QString OssidAccCmbStageSql(const QString& combinations);
 // Recomputes the sum of every account of the item (Null for an account
 // without rows).
 bool UpdOssidAccSm(TIBSQL* sql, int itemId, QString& errMsg);

@@ -467,6 +467,22 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCCMB (
 CREATE INDEX OSSID_ACCCMB_IND1 ON OSSID_ACCCMB (USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD,
     CNTRCT_ID, ONC);
 
+-- The distinct combinations of the attributes the groups test of the
+-- item's rows with an account before a recalculation, with that account:
+-- the kept groups are read from them, and the visit rows are written with
+-- the account of their combination staged from them.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEPT (
+    USL_ID                       INTEGER,
+    TPP_CD                       INTEGER,
+    OSSIDACCTP_ID                INTEGER,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    OSSIDTP_CD                   INTEGER,
+    CNTRCT_ID                    INTEGER,
+    ONC                          SMALLINT NOT NULL,
+    OSSIDACC_ID                  INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;
+
 -- The item's rows of a case or a course without an account while the
 -- groups are attached: their key, course and case, and the first group the
 -- row itself matches.

@@ -374,6 +374,14 @@ private:
   void CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStringList& errors);
   std::vector<TOssidAccGroup> KeepAccounts(int itemId);
   void ReattachAccounts(int itemId, const std::vector<TOssidAccGroup>& groups);
+  // The kept groups and the account of each combination of the rows before
+  // that one takes, staged (OSSID_ACCGRP, OSSID_ACCCMB) for the visit insert.
+  void StageVisitAccounts();
+  // Inside a recalculation: the groups of the item's kept accounts. The
+  // visit rows are written with the account of their combination and a
+  // registry kind given clears a row's account (the kind changes its
+  // combination); "Привязка к счетам" attaches the rows left without one.
+  std::vector<TOssidAccGroup> FKeptAccounts;
   void GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
   void ListLeftOut(const TOssidHdItmParam& item, QStringList& errors);
   bool RunItemSteps(const QString& idList, const QString& status, int steps,

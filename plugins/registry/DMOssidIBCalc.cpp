@@ -119,23 +119,41 @@ bool TDtMdOssidIB::SetOssidAccTp(int itemId) {
 
 std::vector<TOssidAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
   std::vector<TOssidAccGroup> groups;
-  // The rows' own columns made distinct first, so that the service book is
-  // joined once per combination rather than once per row; the outer
-  // DISTINCT and ORDER BY see the same rows as over the joined rows.
+  // The rows' own columns made distinct first (OSSID_ACCKEPT), so that the
+  // service book is joined once per combination rather than once per row;
+  // the DISTINCT and ORDER BY over them see the same rows as over the
+  // joined rows.
+  ClearTables({"OSSID_ACCKEPT"});
+  RunOnWrite(QStringLiteral("INSERT INTO OSSID_ACCKEPT (USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD, "
+                            "CNTRCT_ID, ONC, OSSIDACC_ID) SELECT DISTINCT R.USL_ID_OSSID, R.TPP_CD, R.OSSIDACCTP_ID, "
+                            "R.INSC_CD, R.RGN_CD, R.OSSIDTP_CD, R.CNTRCT_ID, IIF(R.PRSSLONC_ID IS NULL, 0, 1), "
+                            "R.OSSIDACC_ID FROM REESTR R WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1) AND "
+                            "(R.OSSIDACC_ID IS NOT NULL)"),
+             {{QStringLiteral("ID"), itemId}})
+      ->Close();
   TIBSQL* q = RunOnWrite(
       QStringLiteral("SELECT DISTINCT C.TPP_CD, C.OSSIDACCTP_ID, U.USLGRP_CD, U.USLTP_ID, C.RGN_CD, C.INSC_CD, "
-                     "C.OSSIDTP_CD, U.PRGTP_ID, C.OSSIDACC_ID, C.CNTRCT_ID, C.ONC FROM (SELECT DISTINCT R.TPP_CD, "
-                     "R.OSSIDACCTP_ID, R.USL_ID_OSSID, R.RGN_CD, R.INSC_CD, R.OSSIDTP_CD, R.OSSIDACC_ID, R.CNTRCT_ID, "
-                     "IIF(R.PRSSLONC_ID IS NULL, 0, 1) AS ONC FROM REESTR R WHERE (R.OSSIDHDITM_ID = :ID) AND "
-                     "(R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IS NOT NULL)) C LEFT OUTER JOIN USL U ON (U.USL_CD = "
-                     "C.USL_ID_OSSID) ORDER BY 9, 3"),
-      {{QStringLiteral("ID"), itemId}});
+                     "C.OSSIDTP_CD, U.PRGTP_ID, C.OSSIDACC_ID, C.CNTRCT_ID, C.ONC FROM OSSID_ACCKEPT C LEFT OUTER "
+                     "JOIN USL U ON (U.USL_CD = C.USL_ID) ORDER BY 9, 3"));
   for (; !q->Eof(); q->Next()) {
     auto f = [q](int i) { return q->Fields(i).AsVariant(); };
     groups.push_back({f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), q->Fields(10).AsInteger()});
   }
   q->Close();
   return groups;
+}
+
+void TDtMdOssidIB::StageVisitAccounts() {
+  TWriteStmts st(FDtMdObj);
+  QString err;
+  if (!StageOssidAccGroups(&st.Sql, FKeptAccounts, err)) throw Exception(err);
+  // The combinations of the rows before, without their registry kinds (the
+  // visit rows are written without one): most visit rows come again with
+  // one of them; a row of another combination is attached with the rest.
+  RunOnWrite(OssidAccCmbStageSql(QStringLiteral(
+                 "SELECT DISTINCT USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, CAST(NULL AS INTEGER), CNTRCT_ID, "
+                 "ONC FROM OSSID_ACCKEPT WHERE OSSIDACCTP_ID IS NOT NULL")))
+      ->Close();
 }
 
 void TDtMdOssidIB::ReattachAccounts(int itemId, const std::vector<TOssidAccGroup>& groups) {
@@ -374,7 +392,9 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
     }
   }
   LogStep(QStringLiteral("Запись счетов..."));
-  const std::vector<TOssidAccGroup> accounts = KeepAccounts(item.Id);
+  FKeptAccounts = KeepAccounts(item.Id);
+  const std::vector<TOssidAccGroup>& accounts = FKeptAccounts;
+  if (!accounts.empty()) StageVisitAccounts();
   CloseStep();
   CheckCancel();
   StepItemBar();
@@ -432,6 +452,8 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   StepItemBar();
 
   LogStep(QStringLiteral("Привязка к счетам..."));
+  // The visit rows came with the accounts of their combinations
+  // (WriteVisitRows); the rows left without one are attached here.
   ReattachAccounts(item.Id, accounts);
   CloseStep();
   CheckCancel();
@@ -470,6 +492,7 @@ bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds,
   }
   FCancel = false;
   FPriceOnWrite = false;
+  FKeptAccounts.clear();
   return ok;
 }
 

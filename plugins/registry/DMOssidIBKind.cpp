@@ -201,15 +201,19 @@ bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd,
 bool TDtMdOssidIB::WriteStagedKinds(int itemId) {
   // The item's rows in the order they are stored, each staged one looked
   // up by its key: each data page is changed in one visit. Nothing staged
-  // (no kind reached a row): the pass is left out.
+  // (no kind reached a row): the pass is left out. In a recalculation with
+  // kept accounts a row given a kind loses the account it was written with
+  // (its combination changes): the attachment to the accounts decides it
+  // again.
   try {
     TIBSQL* q = RunOnWrite(QStringLiteral("SELECT FIRST 1 1 FROM OSSID_KINDROW"));
     const bool staged = !q->Eof();
     q->Close();
     if (!staged) return true;
     RunOnWrite(QStringLiteral("UPDATE REESTR T SET T.OSSIDTP_CD = (SELECT K.KIND FROM OSSID_KINDROW K WHERE K.ROW_KEY = "
-                              "T.RDB$DB_KEY) WHERE (T.OSSIDHDITM_ID = :ID) AND (T.OSSIDTP_CD IS NULL) AND EXISTS "
-                              "(SELECT 1 FROM OSSID_KINDROW K WHERE K.ROW_KEY = T.RDB$DB_KEY)"),
+                              "T.RDB$DB_KEY)%1 WHERE (T.OSSIDHDITM_ID = :ID) AND (T.OSSIDTP_CD IS NULL) AND EXISTS "
+                              "(SELECT 1 FROM OSSID_KINDROW K WHERE K.ROW_KEY = T.RDB$DB_KEY)")
+                   .arg(FKeptAccounts.empty() ? QString() : QStringLiteral(", T.OSSIDACC_ID = NULL")),
                {{QStringLiteral("ID"), itemId}})
         ->Close();
     RunOnWrite(QStringLiteral("DELETE FROM OSSID_KINDROW"))->Close();

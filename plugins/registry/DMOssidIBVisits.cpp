@@ -80,7 +80,31 @@ QString LookUpSql(bool crdNmbExt) {
 struct TVisitRows {
   QString Own, WithMaps, Period;
 };
-TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
+QString VisitRowValue(const QString& column, bool periodDates, bool accounts = false);
+// A visit row's combination of the columns the account groups test, as
+// OssidAccCmbStageSql takes them (no registry kind yet).
+QStringList VisitAccCombination() {
+  QStringList c;
+  for (const char* column : {"USL_ID_OSSID", "TPP_CD", "OSSIDACCTP_ID", "INSC_CD", "RGN_CD"})
+    c << VisitRowValue(QLatin1String(column), false);
+  return c << QStringLiteral("CAST(NULL AS INTEGER)") << VisitRowValue(QStringLiteral("CNTRCT_ID"), false)
+           << QStringLiteral("IIF(%1 IS NULL, 0, 1)").arg(VisitRowValue(QStringLiteral("PRSSLONC_ID"), false));
+}
+// The staged account of a visit row's combination (alias AC).
+QString VisitAccJoin() {
+  static const QString join = [] {
+    const char* const columns[] = {"USL_ID", "TPP_CD", "OSSIDACCTP_ID", "INSC_CD", "RGN_CD", "OSSIDTP_CD", "CNTRCT_ID", "ONC"};
+    const QStringList values = VisitAccCombination();
+    QStringList on;
+    for (int i = 0; i < values.size(); ++i)
+      on << QStringLiteral("(AC.%1 IS NOT DISTINCT FROM %2)").arg(QLatin1String(columns[i]), values[i]);
+    return QStringLiteral("LEFT OUTER JOIN OSSID_ACCCMB AC ON (%1) ").arg(on.join(QStringLiteral(" AND ")));
+  }();
+  return join;
+}
+// With accounts (a recalculation with kept accounts) the rows also join the
+// account of their combination (StageVisitAccounts; one at most).
+TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params, bool accounts) {
   const QString from = QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) ");
   const QString period =
       PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"});
@@ -91,6 +115,7 @@ TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
                      "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
                      "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
                      "(D.VIS_DT = S.VIS_DT)) ") +
+              (accounts ? VisitAccJoin() : QString()) +
               where,
           period};
 }
@@ -99,7 +124,9 @@ TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
 // service's and visit's own columns as OSSID_VISLKP carries them. With
 // periodDates (a calculation run) a row of region type 2 takes its visit
 // date as its period, as the run's step of the period dates would set it.
-QString VisitRowValue(const QString& column, bool periodDates) {
+// With accounts, the account of the row's combination (VisitRows).
+QString VisitRowValue(const QString& column, bool periodDates, bool accounts) {
+  if (column == QLatin1String("OSSIDACC_ID")) return accounts ? QStringLiteral("AC.OSSIDACC_ID") : QStringLiteral("NULL");
   if (periodDates && (column == QLatin1String("DT_BEG") || column == QLatin1String("DT_END")))
     return QStringLiteral("IIF(L.RGNTP_CD = 2, S.VIS_DT, CAST(:%1 AS DATE))").arg(column);
   static const QHash<QString, QString> values = {
@@ -334,7 +361,8 @@ QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& ro
 void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
                                   const TSqlParams& params) {
   QStringList values;
-  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c, FPriceOnWrite);
+  const bool accounts = !FKeptAccounts.empty();
+  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c, FPriceOnWrite, accounts);
   if (FPriceOnWrite) {
     const QString byUet = StageVisitPrices(ownRows, params);
     RunOnWrite(PricedRowsInsertSql(values, rows, byUet), params)->Close();
@@ -483,7 +511,7 @@ bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors,
     MapVisitDspStates();
     MapVisitHelpKinds();
     TSqlParams params = GatherParams(item);
-    const TVisitRows visitRows = VisitRows(item, params);
+    const TVisitRows visitRows = VisitRows(item, params, !FKeptAccounts.empty());
     // The lines the row-by-row form would have given up to where it stops.
     if (CheckVisitRows(visitRows.Period, params, errors, FLastError)) return false;
     WriteVisitRows(item, visitRows.Own, visitRows.WithMaps, params);

@@ -318,6 +318,42 @@ TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
             QStringList{QStringLiteral("True")});
 }
 
+// A recalculation writes the visit rows with the kept account of their
+// combination and attaches again the rows a registry kind moved: rows that
+// differ only by their insurer go to their own accounts, and the kinds
+// moved from one diagnosis to the other take the rows to the group of the
+// kind (or to none such: no account).
+TEST_F(OssidCalcMonth, RecalculationKeepsEachCombinationsAccountAndFollowsTheKinds) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Insurer(2, QStringLiteral("72"))
+      .Patient(8)
+      .Policy(80, 8, 1, 2, QDate(2020, 1, 1))
+      .Exec(QStringLiteral("UPDATE USL SET USLTP_ID = 3 WHERE USL_CD = 300"))
+      .Exec(QStringLiteral("INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) VALUES (4, 1, 1)"))
+      .Exec(QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_ENABLED) VALUES (10, 4, 3, 1)"))
+      .Exec(QStringLiteral("INSERT INTO OSSIDTPPRM (OSSIDTP_CD, DSUN_CD) VALUES (10, 'J20.0')"));
+  Service(100, QDate(2024, 3, 5));     // insurer 1
+  Service(101, QDate(2024, 3, 6), 8);  // insurer 2
+  Service(102, QDate(2024, 3, 7));     // insurer 1, the kind's diagnosis
+  Fix().Exec(QStringLiteral("UPDATE VISITDS SET DSUN_CD = 'J20.0' WHERE VISUSL_ID = 102"));
+  for (int acc : {500, 501, 502}) Account(acc, 1);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  const QString rows = QStringLiteral("SELECT VISUSL_ID, INSC_CD, OSSIDTP_CD, OSSIDACC_ID FROM REESTR ORDER BY 1");
+  ASSERT_EQ(Rows(rows), (QStringList{"100,1,NULL,NULL", "101,2,NULL,NULL", "102,1,10,NULL"}));
+  Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 400 + VISUSL_ID"));
+
+  // Gathered again as they were: each row keeps its own account.
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(rows), (QStringList{"100,1,NULL,500", "101,2,NULL,501", "102,1,10,502"}));
+
+  // The kind moves to the other diagnosis: the rows of insurer 1 swap
+  // accounts, the row of insurer 2 with the kind matches no group.
+  Fix().Exec(QStringLiteral("UPDATE OSSIDTPPRM SET DSUN_CD = 'J06.9'"));
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(rows), (QStringList{"100,1,10,502", "101,2,10,NULL", "102,1,NULL,500"}));
+}
+
 // The run walks the seller kinds that occur: a closed day-hospital course
 // is gathered beside the visits, under its own step, and belongs to the
 // item then (linked, not among the courses left out).
