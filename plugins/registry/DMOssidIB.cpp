@@ -108,8 +108,6 @@ const std::vector<TRowColumn>& RowColumns() {
       {"MDHLPTP_ID", [](const TOssidRec& r) { return Nullable(r.MDHLPTP_ID); }},
       {"CFDFTR_VAL", [](const TOssidRec& r) { return QVariant(RoundHalfAway(r.CFDFTR_VAL, 5)); }},
       {"PLCVIS_ID", [](const TOssidRec& r) { return Nullable(r.PLCVIS_ID); }},
-      // Written with a value only by the visit rows of a recalculation.
-      {"OSSIDACC_ID", [](const TOssidRec&) { return VarNull(); }},
   };
   return cols;
 }

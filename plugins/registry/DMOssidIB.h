@@ -305,7 +305,9 @@ private:
   // the row has them), with the patient's code when withPrsCd; empty when
   // none is.
   QString SetTooLongError(const TIBSQL& q, int from, bool withPrsCd, int prsCd) const;
-  static QString RowsInsertSql(const QStringList& values, const QString& rows);
+  // The insert of values over rows into the columns (those of every row by default).
+  static QString RowsInsertSql(const QStringList& values, const QString& rows,
+                               const QStringList& columns = OssidRowColumns());
   TSqlParams GatherParams(const TOssidHdItmParam& item) const;
   void ClearTables(std::initializer_list<const char*> tables);
   // The records of a selection (the key expression over the FROM text) are
@@ -426,7 +428,8 @@ private:
   // StageVisitPrices gives the service flag of a row R as an expression
   // over the flagged services, for the insert.
   QString StageVisitPrices(const QString& rows, const TSqlParams& params);
-  static QString PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet);
+  static QString PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet,
+                                     const QStringList& columns);
   // Inside a calculation run: the visit rows are priced as they are
   // written, and the price step leaves them out (their sums are written
   // again only for a service whose flag the item's other rows changed).

@@ -362,12 +362,12 @@ QString TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& pa
   return lists.isEmpty() ? QStringLiteral("0") : QStringLiteral("IIF(%1, 1, 0)").arg(lists.join(QStringLiteral(" OR ")));
 }
 
-QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet) {
+QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet,
+                                          const QStringList& columns) {
   // The row's values as the columns of R, so that the first write's
   // expressions over R serve as they stand; the book row (the staged keys
   // are distinct: one at most) is joined to each row once, where the
   // expressions' own look-ups read the book row three times.
-  const QStringList& columns = OssidRowColumns();
   const TFirstValues v = FirstValuesOf(QStringLiteral("B.%1"), byUet);
   QStringList named, priced;
   for (qsizetype i = 0; i < columns.size(); ++i) {

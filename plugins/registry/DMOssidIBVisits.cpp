@@ -81,8 +81,8 @@ struct TVisitRows {
   QString Own, WithMaps, Period;
 };
 QString VisitRowValue(const QString& column, bool periodDates, bool accounts = false);
-// A visit row's combination of the columns the account groups test, as
-// OssidAccCmbStageSql takes them (no registry kind yet).
+// A visit row's combination of the columns the account groups test, in the
+// order of OSSID_ACCCMB's (no registry kind yet).
 QStringList VisitAccCombination() {
   QStringList c;
   for (const char* column : {"USL_ID_OSSID", "TPP_CD", "OSSIDACCTP_ID", "INSC_CD", "RGN_CD"})
@@ -126,7 +126,7 @@ TVisitRows VisitRows(const TOssidHdItmParam& item, TSqlParams& params, bool acco
 // date as its period, as the run's step of the period dates would set it.
 // With accounts, the account of the row's combination (VisitRows).
 QString VisitRowValue(const QString& column, bool periodDates, bool accounts) {
-  if (column == QLatin1String("OSSIDACC_ID")) return accounts ? QStringLiteral("AC.OSSIDACC_ID") : QStringLiteral("NULL");
+  if (accounts && column == QLatin1String("OSSIDACC_ID")) return QStringLiteral("AC.OSSIDACC_ID");
   if (periodDates && (column == QLatin1String("DT_BEG") || column == QLatin1String("DT_END")))
     return QStringLiteral("IIF(L.RGNTP_CD = 2, S.VIS_DT, CAST(:%1 AS DATE))").arg(column);
   static const QHash<QString, QString> values = {
@@ -353,21 +353,23 @@ void TDtMdOssidIB::AddLostInsurerLines(const QString& selected, QStringList& err
   q->Close();
 }
 
-QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& rows) {
+QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& rows, const QStringList& columns) {
   return QStringLiteral("INSERT INTO REESTR (%1) SELECT %2 %3")
-      .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
+      .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
 }
 
 void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,
                                   const TSqlParams& params) {
-  QStringList values;
+  // In a recalculation with kept accounts the rows come with their account.
   const bool accounts = !FKeptAccounts.empty();
-  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c, FPriceOnWrite, accounts);
+  const QStringList columns = accounts ? OssidRowColumns() + QStringList{QStringLiteral("OSSIDACC_ID")} : OssidRowColumns();
+  QStringList values;
+  for (const QString& c : columns) values << VisitRowValue(c, FPriceOnWrite, accounts);
   if (FPriceOnWrite) {
     const QString byUet = StageVisitPrices(ownRows, params);
-    RunOnWrite(PricedRowsInsertSql(values, rows, byUet), params)->Close();
+    RunOnWrite(PricedRowsInsertSql(values, rows, byUet, columns), params)->Close();
   } else {
-    RunOnWrite(RowsInsertSql(values, rows), params)->Close();
+    RunOnWrite(RowsInsertSql(values, rows, columns), params)->Close();
   }
   // The services that gave rows belong to the item now. Without exceptions
   // every selected row of seller kind 1 gave one (the lookups' joins drop

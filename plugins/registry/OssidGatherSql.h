@@ -180,7 +180,6 @@ inline QString CommonRowValue(const QString& column) {
       {"OSSID_CASE_ID", "S.OSSID_CASE_ID"},
       {"CFDFTR_VAL", "0"},
       {"OSSID_USL_UUID", "U.VISUSL_UUID"},
-      {"OSSIDACC_ID", "NULL"},
   };
   const auto it = values.constFind(column);
   if (it == values.constEnd()) throw Exception(QStringLiteral("Нет значения столбца %1 строки реестра").arg(column));

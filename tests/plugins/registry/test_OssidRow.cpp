@@ -41,12 +41,12 @@ protected:
   TOssidRec Rec;
 };
 
-TEST_F(OssidRow, ColumnListHoldsTheSixtyTwoWrittenColumns) {
+TEST_F(OssidRow, ColumnListHoldsTheSixtyOneWrittenColumns) {
   const QStringList& cols = OssidRowColumns();
-  EXPECT_EQ(cols.size(), 62);
-  EXPECT_EQ(QSet<QString>(cols.begin(), cols.end()).size(), 62);
+  EXPECT_EQ(cols.size(), 61);
+  EXPECT_EQ(QSet<QString>(cols.begin(), cols.end()).size(), 61);
   EXPECT_EQ(cols.first(), QStringLiteral("OSSIDHD_ID"));
-  EXPECT_EQ(cols.last(), QStringLiteral("OSSIDACC_ID"));
+  EXPECT_EQ(cols.last(), QStringLiteral("PLCVIS_ID"));
   EXPECT_FALSE(cols.contains(QStringLiteral("PRGTP_ID")));
   EXPECT_FALSE(cols.contains(QStringLiteral("USLTP_ID")));
 }
@@ -179,9 +179,9 @@ TEST_F(OssidRow, StoredValuesOfAFullAndAnEmptyRecord) {
                            "301|40|501|500|601|1|3|3|2|4|9|12|701|801|123.45|0|901|21|22|41|301|302|77|2|1001|I10| "
                            "E11|N18|3|0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9|1A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9|1|3|"
                            "0.76|1.25|3.46|1101|1201|31|") +
-                QString(38, QLatin1Char('9')) + QStringLiteral("|17|1|13|1.12346|2|NULL")).toStdString());
+                QString(38, QLatin1Char('9')) + QStringLiteral("|17|1|13|1.12346|2")).toStdString());
   const QStringList e = rows[1].split(QLatin1Char(','));
-  ASSERT_EQ(e.size(), 62);
+  ASSERT_EQ(e.size(), 61);
   const QStringList named = OssidRowColumns();
   auto at = [&](const char* name) { return e[named.indexOf(QLatin1String(name))]; };
   EXPECT_EQ(at("VIS_DT"), QStringLiteral("NULL"));
