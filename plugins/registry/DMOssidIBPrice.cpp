@@ -240,8 +240,12 @@ void Add(QList<TPriceStmt>& to, const QStringList& sqls, unsigned need) {
 }
 
 // The pass that tells the item's row kinds (the bits kAlone..kWithCourse
-// in order).
-TPriceStmt KindsProbe() {
+// in order). With visitsPriced the visits alone are not asked for (no step
+// needs them then), and every other kind is of a row of a case or a course:
+// the keys as ranges of every integer (IS NOT NULL reads no index) let the
+// engine join their indexes to the item's and read those rows alone, not
+// every row of the item (and of its rows deleted before).
+TPriceStmt KindsProbe(bool visitsPriced) {
   const QString billed = QStringLiteral("(R.PRSSL_CLOSED = 1)");
   const QString course = QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cCourse));
   const QString detail = QStringLiteral("(R.PRSSL_CLOSED = 0) AND ((R.PRSSL_ID + 0) IS NOT NULL)");
@@ -259,10 +263,14 @@ TPriceStmt KindsProbe() {
   QStringList columns;
   unsigned bits = 0;
   for (const auto& [bit, test] : tests) {
+    if (visitsPriced && bit == kAlone) continue;
     columns << QStringLiteral("MAX(IIF(%1, 1, 0))").arg(test);
     bits |= bit;
   }
-  return {QStringLiteral("SELECT %1 FROM REESTR R WHERE R.OSSIDHDITM_ID = :ID").arg(columns.join(QStringLiteral(", "))),
+  return {QStringLiteral("SELECT %1 FROM REESTR R WHERE R.OSSIDHDITM_ID = :ID%2")
+              .arg(columns.join(QStringLiteral(", ")),
+                   visitsPriced ? QStringLiteral(" AND ((R.PRSSL_ID >= -2147483648) OR (R.PRSCS_CD >= -2147483648))")
+                                : QString()),
           0, bits};
 }
 
@@ -280,7 +288,7 @@ QList<TPriceStmt> PriceSteps(bool visitsPriced) {
   // with a day service, else the course price.
   const QString unitRow = QStringLiteral(
       "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
-  QList<TPriceStmt> steps = {KindsProbe()};
+  QList<TPriceStmt> steps = {KindsProbe(visitsPriced)};
   // The book rows of the visits alone, then the first write.
   Add(steps, UslSmFlags(), 0);
   const QStringList aloneKeys = StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate)));

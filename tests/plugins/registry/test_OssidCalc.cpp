@@ -529,6 +529,10 @@ TEST_F(OssidCalcMonth, VisitSumsFollowTheRuleOfAllTheItemsRows) {
             (QStringList{QStringLiteral("100,300,1,100,0"), QStringLiteral("101,301,1,100,100")}));
   EXPECT_EQ(Rows(QStringLiteral("SELECT USL_ID_OSSID, OSSID_UET_QTTY FROM REESTR WHERE PRSSL_ID = 1 AND PRSSL_CLOSED = 1")),
             QStringList{QStringLiteral("300,2")});
+  // The billed visit of the case takes its book row in the price step.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT PRSSL_CLOSED, CLCR_CD, USLPR_PRICE FROM REESTR WHERE PRSSL_ID = 1 AND "
+                                "VISMD_CD IS NOT NULL ORDER BY 1")),
+            (QStringList{QStringLiteral("0,NULL,0"), QStringLiteral("1,1,100")}));
 }
 
 // The visits the run prices as it writes them take the sum formula of their
