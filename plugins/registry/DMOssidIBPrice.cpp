@@ -353,21 +353,26 @@ QString TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& pa
   for (const QString& sql : UslSmFlags(QStringLiteral("S.USL_ID_OSSID, L.OSSID_UET_QTTY %1").arg(rows)))
     RunOnWrite(sql, params)->Close();
   // The flagged services (never Null: a row without service is not counted
-  // by work) as lists of at most 500 values, so that the insert tests each
-  // row's service in the list instead of looking its flag up.
-  QStringList flagged, lists;
-  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT USL_ID_OSSID FROM OSSID_USLSM WHERE BY_UET = 1 ORDER BY 1"));
-  for (; !q->Eof(); q->Next()) flagged << q->Fields(0).AsString();
+  // by work) as a list of values, so that the insert tests each row's
+  // service in the list instead of looking its flag up. The engine tests a
+  // list value by value: beyond cFlaggedInList services each row looks its
+  // flag up in OSSID_USLSM (one row per service) instead.
+  constexpr int cFlaggedInList = 500;
+  QStringList flagged;
+  TIBSQL* q = RunOnWrite(
+      QStringLiteral("SELECT FIRST %1 USL_ID_OSSID FROM OSSID_USLSM WHERE BY_UET = 1 ORDER BY 1").arg(cFlaggedInList + 1));
+  for (; !q->Eof(); q->Next()) flagged << QString::number(q->Fields(0).AsInteger());
   q->Close();
-  for (qsizetype i = 0; i < flagged.size(); i += 500)
-    lists << QStringLiteral("(R.USL_ID_OSSID IN (%1))").arg(flagged.mid(i, 500).join(QStringLiteral(", ")));
   TSqlParams withLpu = params;
   withLpu.push_back({QStringLiteral("LPU"), GlbVarGet(FDtMdObj)->LpuId});
   const QString keys = QStringLiteral("SELECT DISTINCT S.USL_ID_OSSID AS KEY_ID, S.USL_ID_OSSID, L.TPP_CD, L.RGNTP_CD, "
                                       "S.VIS_DT AS PR_DT %1 AND (L.CNTRCTANNX_ID IS NULL)")
                            .arg(rows);
   for (const QString& sql : StageKeys(BookPrices(keys))) RunOnWrite(sql, withLpu)->Close();
-  return lists.isEmpty() ? QStringLiteral("0") : QStringLiteral("IIF(%1, 1, 0)").arg(lists.join(QStringLiteral(" OR ")));
+  if (flagged.isEmpty()) return QStringLiteral("0");
+  if (flagged.size() > cFlaggedInList)
+    return QStringLiteral("(SELECT US.BY_UET FROM OSSID_USLSM US WHERE US.USL_ID_OSSID = R.USL_ID_OSSID)");
+  return QStringLiteral("IIF(R.USL_ID_OSSID IN (%1), 1, 0)").arg(flagged.join(QStringLiteral(", ")));
 }
 
 QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet,

@@ -569,6 +569,37 @@ TEST_F(OssidCalcMonth, VisitSumsWrittenPricedByTheirOwnServicesFormula) {
                          QStringLiteral("102,303,2,100,100"), QStringLiteral("103,301,0,100,0")}));
 }
 
+// More services counted by work than the insert tests as a list of values:
+// each row still takes its own service's formula (by labour units), beside a
+// row whose service is not counted by work (by quantity).
+TEST_F(OssidCalcMonth, ManyServicesCountedByWorkEachTakeTheirFormula) {
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Service(100, QDate(2024, 3, 5));
+  // Services 1001-1600, each of its own code counted by work, on visit 100.
+  const auto numbered = [](const char* insert, const char* values) {
+    return QStringLiteral("%1 WITH RECURSIVE N (I) AS (SELECT 1001 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                          "WHERE I < 1600) SELECT %2 FROM N")
+        .arg(QLatin1String(insert), QLatin1String(values));
+  };
+  Fix().Exec(numbered("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK)", "I, 1, 2, 1"))
+      .Exec(numbered("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, VISUSL_IN_OSSID, "
+                     "VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY)",
+                     "I, 100, I, 1, 0, 1, 1, 1, 1, 3"))
+      .Exec(numbered("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD)",
+                     "GEN_ID(GEN_VISDS_ID, 1), I, 'J06.9', 1, 1"));
+  for (const char* rgnTp : {"1", "2", "NULL"})
+    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
+                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
+                   .arg(QLatin1String(rgnTp))
+                   .arg(cLpu));
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT IIF(VISUSL_ID = 100, 100, 1000), COUNT(*), MIN(USL_SM), MAX(USL_SM) FROM "
+                                "REESTR GROUP BY 1 ORDER BY 1")),
+            (QStringList{QStringLiteral("100,1,100,100"), QStringLiteral("1000,600,300,300")}));
+}
+
 // The visits the run prices as it writes them find their book row each by
 // its own date, region type and payment type: services of one code on one
 // day for patients of two region types, and on a day after the book's new
