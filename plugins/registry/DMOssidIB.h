@@ -269,7 +269,8 @@ private:
   void MapVisitHelpKinds();
   // Decides the help kind of each distinct key (department, service group,
   // registry service, staff set) the keys select into OSSID_HLPMAP; the book
-  // loads the staff sets and services given; false when none was found.
+  // loads the staff sets and services given (empty: those of the keys);
+  // false when none was found.
   bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
   // ownRows: the rows without the maps' joins (the staging of their prices).
   void WriteVisitRows(const TOssidHdItmParam& item, const QString& ownRows, const QString& rows,

@@ -21,6 +21,7 @@
 #include "VarUtils.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
@@ -249,9 +250,9 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
       "(L.PODR_ID IS NOT NULL) AND (L.USLGRP_CD IS NOT NULL) AND (L.USL_ID_OSSID IS NOT NULL) AND "
       "(L.MDPRSSET_ID IS NOT NULL)")
       .arg(OmsOrBudget("L.TPP_CD"));
-  // The rows take their kind from OSSID_HLPMAP as they are written.
-  FillHelpKindMap(keys, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
-                  QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL"));
+  // The rows take their kind from OSSID_HLPMAP as they are written; the
+  // book loads the staff sets and services of the keys.
+  FillHelpKindMap(keys, QString(), QString());
 }
 
 bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services) {
@@ -266,8 +267,27 @@ bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets
     list.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(), q->Fields(3).AsInteger()});
   q->Close();
   if (list.empty()) return false;
+  // Without lists given, the book needs only the keys' staff sets and
+  // services: a key's kind reads no other (read from the keys, not from
+  // another pass over the staged rows).
+  QStringList setIds, uslIds;
+  if (staffSets.isEmpty() || services.isEmpty()) {
+    QSet<int> sets, usls;
+    for (const TKey& k : list) {
+      sets.insert(k.MdPrsSetId);
+      usls.insert(k.UslId);
+    }
+    for (int id : sets) setIds << QString::number(id);
+    for (int id : usls) uslIds << QString::number(id);
+  }
   TMdHlpTpBook book;
-  book.Load(FDtMdObj, true, staffSets, services);
+  book.Load(FDtMdObj, true,
+            staffSets.isEmpty() ? QStringLiteral("SELECT DISTINCT I.MDPRSSET_ID FROM MEDPERSSETITM I WHERE %1")
+                                      .arg(InListsSql(QStringLiteral("I.MDPRSSET_ID"), setIds))
+                                : staffSets,
+            services.isEmpty()
+                ? QStringLiteral("SELECT U.USL_CD FROM USL U WHERE %1").arg(InListsSql(QStringLiteral("U.USL_CD"), uslIds))
+                : services);
   bool any = false;
   for (const TKey& k : list) {
     const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);

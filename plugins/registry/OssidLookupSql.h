@@ -4,6 +4,7 @@
 // department, insurer and date are SQL expressions (":PRS_CD" for one row,
 // a column of the gathering's tables for all of them).
 #include <QString>
+#include <QStringList>
 
 // The privilege record valid on the date, the one begun last.
 inline QString PrsPrvlgSql(const QString& prs, const QString& date) {
@@ -64,4 +65,13 @@ inline QString CaseDschSql(const QString& prsSlId) {
                         "Cu.VISUSL_ID + 0) WHERE (Cu.PRSSL_ID = %1) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
                         "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0")
       .arg(prsSlId);
+}
+
+// A test of column against the values as lists of at most 500 values each
+// (the engine takes at most 1500 in one list); "(1 = 0)" when there are none.
+inline QString InListsSql(const QString& column, const QStringList& values) {
+  QStringList lists;
+  for (qsizetype i = 0; i < values.size(); i += 500)
+    lists << QStringLiteral("(%1 IN (%2))").arg(column, values.mid(i, 500).join(QStringLiteral(", ")));
+  return lists.isEmpty() ? QStringLiteral("(1 = 0)") : QStringLiteral("(%1)").arg(lists.join(QStringLiteral(" OR ")));
 }

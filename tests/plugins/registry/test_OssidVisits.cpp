@@ -287,6 +287,41 @@ TEST_F(OssidVisitRows, DispensaryStateOnlyForARowWithoutOne) {
   EXPECT_EQ(Load(cols).Rows, QStringList({"142,1,NULL,NULL"}));
 }
 
+// A patient's several policies, privileges and cards, written in another
+// order than the one they are chosen in: each row takes the policy and the
+// privilege valid on its day begun last (of two begun the same day the
+// higher number) and the department's first card in number and suffix
+// order, as the row-by-row form does.
+TEST_F(OssidVisitRows, LookUpsTakeTheLatestBegunAndTheFirstCard) {
+  Fix().Region(QStringLiteral("72"), 1).Insurer(1, QStringLiteral("72")).Patient(7);
+  Fix().Department(31, QStringLiteral("Т")).Department(32);
+  Fix().Policy(71, 7, 1, 1, QDate(2023, 6, 1))
+      .Policy(75, 7, 1, 1, QDate(2024, 1, 1))
+      .Policy(73, 7, 1, 1, QDate(2024, 1, 1))
+      .Policy(77, 7, 1, 1, QDate(2024, 2, 1))   // ended before the day
+      .Policy(79, 7, 1, 1, QDate(2024, 3, 11))  // begun after it
+      .Policy(78, 7, 2, 1, QDate(2024, 2, 1))   // another payment type
+      .Exec(QStringLiteral("UPDATE PERSINS SET PRSINS_DT_END = '01.03.2024' WHERE PRSINS_ID = 77"));
+  Fix().Privilege(1, 7, QDate(2020, 1, 1))
+      .Privilege(5, 7, QDate(2024, 1, 1))
+      .Privilege(3, 7, QDate(2024, 1, 1))
+      .Privilege(6, 7, QDate(2024, 3, 1), QDate(2024, 3, 5))
+      .Privilege(9, 7, QDate(2023, 12, 1), QDate(2023, 12, 31));
+  Fix().Card(7, 31, QStringLiteral("0020"))
+      .Card(7, 31, QStringLiteral("0012"), QStringLiteral("Б"))
+      .Card(7, 32, QStringLiteral("0001"))
+      .Card(7, 31, QStringLiteral("0012"), QStringLiteral("А"));
+  Service(150, 1);
+  Service(151, 1, QDate(2023, 12, 20), 1, cHd);  // of this header, on an earlier day
+  for (int id : {150, 151}) Diagnosis(id, QStringLiteral("A%1").arg(id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITMED SET PODR_ID = 31 WHERE VISMD_CD IN (150, 151)"));
+  const QString cols = QStringLiteral("PRSINS_ID, PRSPRVLG_ID, PRSCRD_NMB_EXT");
+  const TLoad r = Load(cols);
+  ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
+  EXPECT_EQ(r.Rows, QStringList({"150,1,75,5,Т.0012.А", "151,2,71,9,Т.0012.А"}));
+  EXPECT_EQ(Load(cols, true).Rows, r.Rows);
+}
+
 // The service's special occurrences "111, 222, 333, 444, 5, 6": 24
 // characters, the longest set a row takes.
 void SpecialOccurrences(TRegistryFixture fix, int visuslId) {
