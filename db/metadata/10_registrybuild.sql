@@ -503,10 +503,13 @@ CREATE UNIQUE INDEX OSSID_ACCSET_IND1 ON OSSID_ACCSET (ROW_KEY);
 -- The visit services of an institution's window that a calculation's
 -- selection and list of visits left out read, of every payment type:
 -- those not in a registry of account kind 1 and without a parent service,
--- with the columns the selection tests. Read once for the items of a run
--- that share the window (they differ by payment type), each reading its
--- payment type's part by the index; kept across their commits and emptied
--- at the run's end. The calculation writes none of these columns.
+-- and the header's other services of account kind 0 or 1 (kind 1, or a
+-- visit out of the window) that the selection takes besides, with the
+-- columns the selection tests. Read once for the items of a run that share
+-- the window and the header (they differ by payment type), each reading
+-- its payment type's part by the index; kept across their commits and
+-- emptied at the run's end. An item writes only its own payment type's
+-- services.
 -- RUN_NO numbers the stagings of the attachment and leads the index: the
 -- rows an earlier staging deleted stay in the index until the engine
 -- collects them, and a later staging's reads pass them by.
@@ -519,6 +522,7 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISMON (
     USL_CD                       INTEGER,
     CNTRCTANNX_ID                INTEGER,
     OSSIDHD_ID                   INTEGER,
+    OSSIDACCTP_ID                INTEGER,
     VISUSL_IN_OSSID              SMALLINT,
     VISUSL_EDIT_CLOSED           SMALLINT,
     PRS_CD                       INTEGER,

@@ -3,31 +3,73 @@
 
 SET TERM ^ ;
 
-/* Stages into OSSID_VISMON the institution's visit services of the
-   window (a visit at any time of its last day counts) of every payment
-   type, not in a registry of account kind 1, without a parent service:
-   what OSSID_VISSEL_FILL and the list of visits left out read of the
-   window. The visits by their date (VISITMED_IND4), the services by their
-   visit; the "+ 0" keep that plan. ROWS_CNT is the number of rows.
-   The rows take the attachment's next staging number, which the session
-   variable OSSID_VISMON_RUN then holds for the readers. */
-CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE)
+/* Stages into OSSID_VISMON the visit services a calculation of the
+   header AOSSIDHD_ID reads: the institution's services of the window (a
+   visit at any time of its last day counts) of every payment type, not in
+   a registry of account kind 1, without a parent service, what
+   OSSID_VISSEL_FILL and the list of visits left out read of the window;
+   then the header's other services of account kind 0 or 1 of the
+   institution without a parent service (kind 1, and kind 0 of a visit out
+   of the window), which OSSID_VISSEL_FILL takes besides. The visits of the
+   window by their date (VISITMED_IND4), the services by their visit; the
+   header's services by their header, their visits by key; the "+ 0" keep
+   that plan. The header's kind 0 services are looked for out of the window
+   only when the window holds fewer of them than the header: so a
+   recalculation reads the visits of its services once, in the window.
+   ROWS_CNT is the number of rows. The rows take the attachment's next
+   staging number, which the session variable OSSID_VISMON_RUN then holds
+   for the readers. */
+CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER)
 RETURNS (ROWS_CNT INTEGER)
 AS
 DECLARE RUN_NO INTEGER;
+DECLARE T_BEG TIMESTAMP;
+DECLARE T_END TIMESTAMP;
+DECLARE HD_CNT INTEGER;
+DECLARE IN_CNT INTEGER;
 BEGIN
   RUN_NO = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER), 0) + 1;
   ROWS_CNT = RDB$SET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN', RUN_NO);
+  T_BEG = CAST(ADT_BEG AS TIMESTAMP);
+  T_END = CAST(DATEADD(1 DAY TO ADT_END) AS TIMESTAMP);
   INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
-                            VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+                            OSSIDACCTP_ID, VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
     SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
-           U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+           U.OSSIDACCTP_ID, U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
       FROM VISITMED V
       INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
-     WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= CAST(:ADT_BEG AS TIMESTAMP))
-       AND (V.VIS_DT < CAST(DATEADD(1 DAY TO :ADT_END) AS TIMESTAMP))
+     WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
        AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL);
   ROWS_CNT = ROW_COUNT;
+  INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
+                            OSSIDACCTP_ID, VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+    SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
+           U.OSSIDACCTP_ID, U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+      FROM VISITUSL U
+      INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
+     WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+       AND (V.LPU_ID + 0 = :ALPU_ID);
+  ROWS_CNT = ROWS_CNT + ROW_COUNT;
+  -- The window's kind 0 services of the header are the header's kind 0
+  -- services of the window and the institution: as many means all.
+  SELECT COUNT(*) FROM VISITUSL U
+   WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 0) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+    INTO :HD_CNT;
+  SELECT COUNT(*) FROM OSSID_VISMON M
+   WHERE (M.RUN_NO = :RUN_NO) AND (M.OSSIDHD_ID = :AOSSIDHD_ID) AND (M.OSSIDACCTP_ID = 0)
+    INTO :IN_CNT;
+  IF (HD_CNT > IN_CNT) THEN
+  BEGIN
+    INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
+                              OSSIDACCTP_ID, VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+      SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
+             U.OSSIDACCTP_ID, U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+        FROM VISITUSL U
+        INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
+       WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 0) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+         AND (V.LPU_ID + 0 = :ALPU_ID) AND ((V.VIS_DT < :T_BEG) OR (V.VIS_DT >= :T_END));
+    ROWS_CNT = ROWS_CNT + ROW_COUNT;
+  END
   SUSPEND;
 END^
 
@@ -39,51 +81,31 @@ END^
    closed for editing when AEDIT_CLOSED = 1, of the payment type (NULL: none).
    One row per service, diagnosis and oncology record, numbered on from
    ACASE_BASE in that order; ROWS_CNT is the number of rows.
-   The two ways in are two branches of a UNION ALL (disjoint: a service in
-   no registry, or in this one): the window's services as staged in
-   OSSID_VISMON (the caller stages the institution's window first, see
-   OSSID_VISMON_FILL), the last staging's part of their payment type by
-   its index, and the header's services by their header; so a month costs
-   a month however many months the database holds. The "+ 0" keep that plan: the
-   conditions every service meets (a payment type, no parent) read no index
-   of all months. Those conditions stand in each branch: the engine tests a
-   condition on the union only after the joins, so an item of another
-   payment type would join every service of the month first. */
+   The services are those the caller staged in OSSID_VISMON for the
+   institution, the window and the header (see OSSID_VISMON_FILL), the last
+   staging's part of their payment type by its index; so a month costs a
+   month however many months the database holds. */
 CREATE OR ALTER PROCEDURE OSSID_VISSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                              ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
 RETURNS (ROWS_CNT INTEGER)
 AS
-DECLARE T_BEG TIMESTAMP;
-DECLARE T_END TIMESTAMP;
 DECLARE RUN_NO INTEGER;
 BEGIN
   ROWS_CNT = 0;
   RUN_NO = CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER);
-  T_BEG = CAST(ADT_BEG AS TIMESTAMP);
-  T_END = CAST(DATEADD(1 DAY TO ADT_END) AS TIMESTAMP);
   -- The order's columns lead the DISTINCT list, so that the engine makes
   -- the rows distinct and sorted in one sort.
   FOR SELECT DISTINCT K.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, O.PRSSLONC_ID, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID,
              G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE, K.PRS_CD, CAST(K.VIS_DT AS DATE) AS VIS_DT
-                FROM (SELECT M.VISUSL_ID, M.PRSSL_ID, M.USL_CD, M.CNTRCTANNX_ID, M.PRS_CD, M.VIS_DT
-                        FROM OSSID_VISMON M
-                       WHERE (M.RUN_NO = :RUN_NO) AND (M.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
-                         AND (M.LPU_ID = :ALPU_ID)
-                         AND (M.VIS_DT >= :T_BEG) AND (M.VIS_DT < :T_END) AND (M.OSSIDHD_ID IS NULL)
-                         AND (M.VISUSL_IN_OSSID = 1) AND ((:AEDIT_CLOSED = 0) OR (M.VISUSL_EDIT_CLOSED = 1))
-                      UNION ALL
-                      SELECT U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, V.PRS_CD, V.VIS_DT
-                        FROM VISITUSL U
-                        INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
-                       WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))
-                         AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (U.VISUSL_IN_OSSID = 1)
-                         AND (U.VISUSL_ID_PAR + 0 IS NULL) AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
-                         AND (V.LPU_ID + 0 = :ALPU_ID)) K
+                FROM OSSID_VISMON K
                 LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)
                 LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = K.VISUSL_ID)
                 LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = K.VISUSL_ID)
                 LEFT OUTER JOIN USL_OSSID G ON (G.USL_CD = K.USL_CD)
-               WHERE (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
+               WHERE (K.RUN_NO = :RUN_NO) AND (K.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+                 AND ((K.OSSIDHD_ID IS NULL) OR ((K.OSSIDHD_ID = :AOSSIDHD_ID) AND (K.OSSIDACCTP_ID IN (0, 1))))
+                 AND (K.VISUSL_IN_OSSID = 1) AND ((:AEDIT_CLOSED = 0) OR (K.VISUSL_EDIT_CLOSED = 1))
+                 AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
                  AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (K.CNTRCTANNX_ID IS NOT NULL)))
        ORDER BY K.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, O.PRSSLONC_ID
       AS CURSOR C

@@ -614,7 +614,7 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 }
 
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
-  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item)};
+  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId};
   if (FVisitMonth == month) return;
   // Another window staged in this keep goes first. Rows a failed clearing
   // left are of an earlier staging number, so the reads pass them by; the
@@ -623,10 +623,11 @@ void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
     FVisitMonth.reset();
     ClearTables({"OSSID_VISMON"});
   }
-  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END)"),
+  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID)"),
              {{QStringLiteral("LPU_ID"), month.LpuId},
               {QStringLiteral("DT_BEG"), month.Beg},
-              {QStringLiteral("DT_END"), month.End}})
+              {QStringLiteral("DT_END"), month.End},
+              {QStringLiteral("OSSIDHD_ID"), month.OssidHdId}})
       ->Close();
   FVisitMonth = month;
 }

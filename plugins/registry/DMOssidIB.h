@@ -236,11 +236,11 @@ private:
   // Runs a selection procedure of the gathering for the item, numbering on
   // from caseCounter; the number of rows.
   int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
-  // The institution's visit services of a window, every payment type,
-  // staged once in OSSID_VISMON for the visit selection and the list of
-  // visits left out of the items that share the window: staged for the
-  // item's institution and selection window unless those are staged
-  // already. A TVisitMonthKeep (the run, a calculation, LoadVisits) keeps
+  // The institution's visit services of a window and the header's other
+  // services, every payment type, staged once in OSSID_VISMON for the visit
+  // selection and the list of visits left out of the items that share the
+  // window and the header: staged for the item's institution, selection
+  // window and header unless those are staged already. A TVisitMonthKeep (the run, a calculation, LoadVisits) keeps
   // them; the outermost one empties them at its end, whatever the outcome.
   void StageVisitMonth(const TOssidHdItmParam& item);
   void ClearVisitMonth() noexcept;
@@ -259,6 +259,7 @@ private:
   struct TVisitMonth {
     int LpuId = 0;
     QDate Beg, End;
+    int OssidHdId = 0;
     bool operator==(const TVisitMonth&) const = default;
   };
   std::optional<TVisitMonth> FVisitMonth;  // what OSSID_VISMON holds

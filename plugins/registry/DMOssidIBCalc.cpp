@@ -255,7 +255,8 @@ QString LeftOutKeys(const char* table, const char* key, const char* date, const 
 }
 // The visit services the same way: the institution's visits of the
 // window as staged in OSSID_VISMON (a visit at any time of the last day
-// included), the last staging's part of the payment type by its index,
+// included; not the header's services of account kind 1 staged besides),
+// the last staging's part of the payment type by its index,
 // each service's own columns read from the service itself (the calculation
 // links the services it takes); the header's services of account kind 1
 // by the header; without case and without parent service.
@@ -266,7 +267,7 @@ QString LeftOutVisitKeys() {
              "WHERE (M.RUN_NO = CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER)) AND "
              "(M.TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (M.LPU_ID = :LPU_ID) AND "
              "(M.VIS_DT >= CAST(:DT_BEG AS DATE)) AND (M.VIS_DT < DATEADD(1 DAY TO CAST(:DT_END AS DATE))) AND "
-             "(COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND %1 "
+             "(M.OSSIDACCTP_ID IS DISTINCT FROM 1) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND %1 "
              "UNION ALL SELECT U.VISUSL_ID FROM VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
              "WHERE (U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID = 1) AND %1 AND (V.LPU_ID + 0 = :LPU_ID)")
       .arg(record);

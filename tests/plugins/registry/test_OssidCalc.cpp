@@ -814,6 +814,46 @@ TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
 }
 
+// An item takes its window's services in no registry and its header's of
+// account kind 0 or 1 wherever their visit: kind 1 in the window, kind 0
+// or 1 out of it; not those of another header, of another institution, of
+// no or another account kind. A recalculation takes the same services (the
+// first one linked those it took to the header), and so does a run whose
+// header holds no kind 0 service out of the window.
+TEST_F(OssidCalcMonth, TakesTheHeadersServicesWhereverTheirVisit) {
+  Fix().TypePay(1, 1, -1).HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  const struct {
+    int Id;
+    QDate Day;
+    const char* AccTp;
+    int Hd, Lpu;
+  } services[] = {{100, QDate(2024, 3, 5), "NULL", -1, cLpu},     {101, QDate(2024, 2, 10), "0", cHd, cLpu},
+                  {102, QDate(2024, 2, 11), "1", cHd, cLpu},      {103, QDate(2024, 3, 6), "1", cHd, cLpu},
+                  {104, QDate(2024, 3, 7), "0", cHd, cLpu},       {105, QDate(2024, 2, 12), "0", 202402, cLpu},
+                  {106, QDate(2024, 3, 8), "0", 202402, cLpu},    {107, QDate(2024, 2, 13), "0", cHd, cLpu + 1},
+                  {108, QDate(2024, 3, 9), "NULL", cHd, cLpu},    {109, QDate(2024, 2, 14), "2", cHd, cLpu},
+                  {110, QDate(2024, 3, 10), "2", cHd, cLpu}};
+  for (const auto& v : services) {
+    Service(v.Id, v.Day);
+    Fix().Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = %1, OSSIDHD_ID = %2 WHERE VISUSL_ID = %3")
+                   .arg(QLatin1String(v.AccTp), v.Hd < 0 ? QStringLiteral("NULL") : QString::number(v.Hd))
+                   .arg(v.Id))
+        .Exec(QStringLiteral("UPDATE VISITMED SET LPU_ID = %1 WHERE VISMD_CD = %2").arg(v.Lpu).arg(v.Id));
+  }
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  const QStringList taken = {"100", "101", "102", "103", "104"};
+  const auto run = [&](const char* what) {
+    QStringList errors;
+    ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID FROM REESTR ORDER BY 1")), taken) << what;
+  };
+  run("first calculation");
+  run("recalculation");
+  // The header's kind 0 services all in the window now.
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 1 WHERE VISUSL_ID IN (101, 107)"));
+  run("no kind 0 service of the header out of the window");
+}
+
 // Rows an earlier staging left in the window's staging table (its clearing
 // failed) are not read by a later run: a service staged then as taken into
 // the registry is not taken now that it is not, and a service staged twice
