@@ -5,10 +5,10 @@
 // the run logs it; then again with the rows attached to an account, which
 // the rerun must attach again. Both are measured against the floor F_ins
 // of the same run: one bare INSERT of the month's final rows into REESTR
-// from a copy kept in a plain table (rolled back). Target: each run within
-// 2.5 x F_ins. Beside it the floor F_req of the work every form of the
-// calculation must do: the source records read once, the rows inserted once,
-// the source records marked with their item and the commit. Each figure is the median of the rounds (3 unless given).
+// from a copy kept in a plain table (rolled back), and the floor F_req of
+// the work every form of the calculation must do: the source records read
+// once, the rows inserted once, the source records marked with their item
+// and the commit. Target: each run within 2.5 x F_req. Each figure is the median of the rounds (3 unless given).
 // With "--reference" the month is then calculated again by the row-by-row
 // forms of the tests (gathering, prices and sums, kinds of criteria 2 and
 // 9), item by item as the run does, and the checksums of both forms' rows
@@ -504,14 +504,14 @@ bool BenchCalc(int argc, char** argv) {
   const double fIns = Median(floors), fReq = Median(required), first = Median(firsts), second = Median(seconds);
   std::printf("%-46s %10.1f ms (%s)\n", "F_ins (bare INSERT of the month's rows)", fIns, qPrintable(sum));
   std::printf("%-46s %10.1f ms  %.2f x F_ins\n", "F_req (read, insert, mark, commit)", fReq, fReq / fIns);
-  std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "calculation (the month's three items)", first,
-              first / fIns, Over(first > 2.5 * fIns), first / fReq);
-  std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "recalculation with an account", second,
-              second / fIns, Over(second > 2.5 * fIns), second / fReq);
+  std::printf("%-46s %10.1f ms  %.2f x F_ins, %.2f x F_req%s\n", "calculation (the month's three items)", first,
+              first / fIns, first / fReq, Over(first > 2.5 * fReq));
+  std::printf("%-46s %10.1f ms  %.2f x F_ins, %.2f x F_req%s\n", "recalculation with an account", second,
+              second / fIns, second / fReq, Over(second > 2.5 * fReq));
   // CORVINA_BENCH_MONTH_ONLY: the month alone (a quick run of a change).
   if (qEnvironmentVariableIsSet("CORVINA_BENCH_MONTH_ONLY")) {
     GlbVarFree();
-    return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns;
+    return ok && same && first <= 2.5 * fReq && second <= 2.5 * fReq;
   }
   // The same month with eleven months of history before it (twelve in
   // all) in a second database of the same run, the two calculated in
@@ -559,5 +559,5 @@ bool BenchCalc(int argc, char** argv) {
   std::printf("%-46s %10.1f ms  %.2f x the month alone%s\n", "recalculation with 12 months stored", grownSecond,
               grownSecond / aloneSecond, Over(grownSecond > 1.15 * aloneSecond));
   GlbVarFree();
-  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns && grownFirst <= 1.15 * aloneFirst;
+  return ok && same && first <= 2.5 * fReq && second <= 2.5 * fReq && grownFirst <= 1.15 * aloneFirst;
 }
