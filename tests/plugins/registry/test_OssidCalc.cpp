@@ -272,6 +272,15 @@ protected:
                        "VALUES (GEN_ID(GEN_VISDS_ID, 1), %1, 'J06.9', 1, 1)")
             .arg(id));
   }
+  // A compulsory-insurance price of 100 from the year's start for every
+  // service of the book, for each region type and none.
+  void PriceEveryService() {
+    for (const char* rgnTp : {"1", "2", "NULL"})
+      Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
+                                "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
+                     .arg(QLatin1String(rgnTp))
+                     .arg(cLpu));
+  }
   QStringList ItemRows() {
     return Rows(QStringLiteral("SELECT OSSIDHDITM_ID, VISUSL_ID, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR "
                                "ORDER BY 1, 2"));
@@ -514,11 +523,7 @@ TEST_F(OssidCalcMonth, VisitSumsFollowTheRuleOfAllTheItemsRows) {
       .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, "
                            "VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (200, 200, 300, 1, 1, 1, 1, 1, "
                            "1, 2)"));
-  for (const char* rgnTp : {"1", "2", "NULL"})
-    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
-                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
-                   .arg(QLatin1String(rgnTp))
-                   .arg(cLpu));
+  PriceEveryService();
   Service(100, QDate(2024, 3, 5));
   Service(101, QDate(2024, 3, 6));
   Fix().Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = 301 WHERE VISUSL_ID = 101"));
@@ -545,11 +550,7 @@ TEST_F(OssidCalcMonth, VisitSumsWrittenPricedByTheirOwnServicesFormula) {
       .Exec(QStringLiteral("UPDATE USL SET USL_CALC_FOR_WORK = 1 WHERE USL_CD = 300"))
       .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK) VALUES (301, 1, 2, 1)"))
       .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (303, 1, 2)"));
-  for (const char* rgnTp : {"1", "2", "NULL"})
-    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
-                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
-                   .arg(QLatin1String(rgnTp))
-                   .arg(cLpu));
+  PriceEveryService();
   // Service, code and labour units (count x quantity) of each visit.
   for (const auto& [id, usl, cnt, qty] : {std::tuple{100, 300, 1, 2}, std::tuple{101, 301, 1, 3},
                                           std::tuple{102, 303, 1, 2}, std::tuple{103, 301, 0, 0}}) {
@@ -588,11 +589,7 @@ TEST_F(OssidCalcMonth, ManyServicesCountedByWorkEachTakeTheirFormula) {
                      "I, 100, I, 1, 0, 1, 1, 1, 1, 3"))
       .Exec(numbered("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD)",
                      "GEN_ID(GEN_VISDS_ID, 1), I, 'J06.9', 1, 1"));
-  for (const char* rgnTp : {"1", "2", "NULL"})
-    Fix().Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE, "
-                              "PRSCS_PRICE) SELECT USL_CD, 1, %1, %2, '2024-01-01', 1, 100, 0 FROM USL")
-                   .arg(QLatin1String(rgnTp))
-                   .arg(cLpu));
+  PriceEveryService();
   QStringList errors;
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
   EXPECT_EQ(Rows(QStringLiteral("SELECT IIF(VISUSL_ID = 100, 100, 1000), COUNT(*), MIN(USL_SM), MAX(USL_SM) FROM "
