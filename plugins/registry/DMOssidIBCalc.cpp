@@ -15,6 +15,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "OssidHdItm.h"
+#include "OssidLookupSql.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
 
@@ -26,11 +27,10 @@
 namespace {
 const char* const cCancelText = "Принудительная отмена процесса расчета";
 const char* const cLockText = "*** Внимание! *** Включен запрет на редактирование исходных данных!";
-// The item's course rows (alias R): the course key as a range of every
-// integer (IS NOT NULL reads no index), so the engine joins the course
-// index to the item's and reads the course rows alone, not every row of the
-// item (and of its rows deleted before).
-const char* const cItemCourseRows = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSCS_CD >= -2147483648)";
+// The item's course rows (alias R), the course key's range joined to the
+// item's index: the course rows alone, not every row of the item (and of
+// its rows deleted before).
+const QString cItemCourseRows = QStringLiteral("(R.OSSIDHDITM_ID = :ID) AND ") + AnyKeySql(QStringLiteral("R.PRSCS_CD"));
 
 // ": hh:nn:ss" of a step that took ms.
 QString Elapsed(qint64 ms) {
@@ -377,7 +377,7 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
   // The courses that gave rows (of any seller kind, child courses with
   // their own key) belong to the item now.
   LinkToItem(cLinkCourses, QStringLiteral("R.PRSCS_CD"),
-             QStringLiteral("FROM REESTR R WHERE %1").arg(QLatin1String(cItemCourseRows)),
+             QStringLiteral("FROM REESTR R WHERE %1").arg(cItemCourseRows),
              {{QStringLiteral("ID"), item.Id}, {QStringLiteral("OSSIDHDITM_ID"), item.Id}});
   StepItemBar();
 }
@@ -423,7 +423,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.DT_BEG = CAST(R.VIS_DT AS DATE), R.DT_END = CAST(R.VIS_DT AS DATE) "
                             "WHERE %1 AND (R.SELR_CD = 1) AND (R.RGNTP_CD = 2) AND ((R.DT_BEG IS DISTINCT FROM "
                             "CAST(R.VIS_DT AS DATE)) OR (R.DT_END IS DISTINCT FROM CAST(R.VIS_DT AS DATE)))")
-                 .arg(QLatin1String(cItemCourseRows)),
+                 .arg(cItemCourseRows),
              key)
       ->Close();
   CloseStep();

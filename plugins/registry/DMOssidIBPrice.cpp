@@ -14,6 +14,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 
 #include <QSet>
@@ -269,7 +270,7 @@ TPriceStmt KindsProbe(bool visitsPriced) {
   }
   return {QStringLiteral("SELECT %1 FROM REESTR R WHERE R.OSSIDHDITM_ID = :ID%2")
               .arg(columns.join(QStringLiteral(", ")),
-                   visitsPriced ? QStringLiteral(" AND ((R.PRSSL_ID >= -2147483648) OR (R.PRSCS_CD >= -2147483648))")
+                   visitsPriced ? QStringLiteral(" AND (%1 OR %2)").arg(AnyKeySql(QStringLiteral("R.PRSSL_ID")), AnyKeySql(QStringLiteral("R.PRSCS_CD")))
                                 : QString()),
           0, bits};
 }
@@ -372,7 +373,7 @@ QString TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& pa
   if (flagged.isEmpty()) return QStringLiteral("0");
   if (flagged.size() > cFlaggedInList)
     return QStringLiteral("(SELECT US.BY_UET FROM OSSID_USLSM US WHERE US.USL_ID_OSSID = R.USL_ID_OSSID)");
-  return QStringLiteral("IIF(R.USL_ID_OSSID IN (%1), 1, 0)").arg(flagged.join(QStringLiteral(", ")));
+  return QStringLiteral("IIF(%1, 1, 0)").arg(InListsSql(QStringLiteral("R.USL_ID_OSSID"), flagged));
 }
 
 QString TDtMdOssidIB::PricedRowsInsertSql(const QStringList& values, const QString& rows, const QString& byUet,

@@ -75,3 +75,8 @@ inline QString InListsSql(const QString& column, const QStringList& values) {
     lists << QStringLiteral("(%1 IN (%2))").arg(column, values.mid(i, 500).join(QStringLiteral(", ")));
   return lists.isEmpty() ? QStringLiteral("(1 = 0)") : QStringLiteral("(%1)").arg(lists.join(QStringLiteral(" OR ")));
 }
+
+// A key column's test that every non-Null integer passes, as a range: the
+// engine can join that column's index to another's (IS NOT NULL reads no
+// index), so a statement over an item's rows reads those with the key alone.
+inline QString AnyKeySql(const QString& column) { return QStringLiteral("(%1 >= -2147483648)").arg(column); }
