@@ -415,7 +415,7 @@ void TPrsUsl::GetDoctSpcId(int doctId, int mdSpcId, QVariant& result) {
   }
 }
 
-void TPrsUsl::SaveRows() {
+void TPrsUsl::SaveBookingRowIn() {
   TTimeSegm* s = Segm();
   if (!s) throw Exception(QStringLiteral("Запись не принадлежит сегменту расписания"));
   // The segment's row is locked first, so that two workstations booking the same minutes at once
@@ -483,6 +483,10 @@ void TPrsUsl::SaveRows() {
     u->Close();
     if (rows == 0) throw Exception(cRowChangedByAnother);
   }
+}
+
+void TPrsUsl::SaveRows() {
+  SaveBookingRowIn();
   FDtMdObj->RunShared(QStringLiteral("DELETE FROM PERSUSLITM WHERE PRSUSL_ID = :PRSUSL_ID"),
                       {{QStringLiteral("PRSUSL_ID"), FId}}, true)
       ->Close();
@@ -516,21 +520,37 @@ TSqlParams TPrsUsl::RowValues(int tmSgmId) const {
           {QStringLiteral("VIS_EXISTS"), FVisExists ? 1 : 0}};
 }
 
-bool TPrsUsl::Save() {
+bool TPrsUsl::Store(bool withItems) {
   const int idBefore = FId;
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
-    SaveRows();
+    if (withItems) SaveRows();
+    else SaveBookingRowIn();
     trans.Commit();
     if (TTimeSegm* s = Segm()) FStored = RowValues(s->TmSgmId());
     update();
-    NotifyStored();
     return true;
   } catch (const std::exception& e) {
     FId = idBefore;
     AppHandleException(this, e);
     return false;
   }
+}
+
+bool TPrsUsl::Save() {
+  if (!Store(true)) return false;
+  NotifyStored();
+  return true;
+}
+
+bool TPrsUsl::SaveBookingRow() {
+  if (FId == -1 || !Store(false)) return false;
+  // The services as stored now: a visit or another workstation may have changed them.
+  LoadItems();
+  QColor font, background;
+  QString text;
+  CalcState(font, background, text);
+  return true;
 }
 
 void TPrsUsl::CheckAndSave(int, int mmCntBefore, bool& ok, const QTime& tmBegBefore) {
@@ -731,7 +751,7 @@ void TPrsUsl::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !(event->modifiers() & Qt::ShiftModifier) || !FDragging || !s) return;
   FDragging = false;
   QString msg;
-  if (!s->CheckOverlap(FId, FMMBeg, msg, FMMCnt) || !Save()) {
+  if (!s->CheckOverlap(FId, FMMBeg, msg, FMMCnt) || !SaveBookingRow()) {
     if (!msg.isEmpty()) ShowErrorMsg(msg);
     SetUslTmBeg(FDragTmBeg);
     Relayout();

@@ -90,6 +90,10 @@ public:
   void CopyStateFrom(const TPrsUsl* source);
   // One write transaction; false after a shown error (a new box is unsaved again).
   bool Save();
+  // The stored booking's row alone (the Shift drag): segment lock, overlap and
+  // stale-row checks as in Save, its services left as stored and then read
+  // again; false after a shown error.
+  bool SaveBookingRow();
   // The editor's check before saving: range, length, others' bookings, overlap.
   void CheckAndSave(int lpuId, int mmCntBefore, bool& ok, const QTime& tmBegBefore);
   bool DeleteFromDb(QString& msg);
@@ -203,7 +207,12 @@ protected:
   bool event(QEvent* event) override;  // the hint, made when asked
 
 private:
+  // The booking row (segment lock, overlap re-check, stale-row check), in the open transaction.
+  void SaveBookingRowIn();
+  // The booking row and its services, in the open transaction.
   void SaveRows();
+  // Save or SaveBookingRow in one write transaction of their own.
+  bool Store(bool withItems);
   // The booking row's values as the save writes them (no id, no user), in the segment.
   std::vector<std::pair<QString, QVariant>> RowValues(int tmSgmId) const;
   // The person, time, length and visit kind of the source (no id, state or services).

@@ -219,6 +219,28 @@ TEST_F(PrsUslTest, SaveRechecksTheDatabaseAndDragClamps) {
   EXPECT_FALSE(b->Selected());
 }
 
+// A Shift drag writes the booking row alone: a visit service written since
+// the box was read, and a service another workstation added, stay; the box
+// then shows the services as stored.
+TEST_F(PrsUslTest, DragKeepsTheStoredServices) {
+  MsgRecorder rec;
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  b->LoadItems();
+  ExecCommitted({"UPDATE PERSUSLITM SET VISUSL_ID = 77 WHERE PRSUSL_ID = 500 AND USL_ID = 200",
+                 "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (500, 201, 10)"});
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseMove, 35, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseButtonRelease, 35, Qt::ShiftModifier);
+  EXPECT_EQ(rec.Texts().join('|').toStdString(), "");
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRSUSL_MM_BEG = 570"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500"), 2);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 200 AND VISUSL_ID = 77"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 201 AND VISUSL_ID IS NULL"), 1);
+  ASSERT_EQ(b->Items().size(), 2u);
+  EXPECT_EQ(b->Items()[0]->VisUslId().toInt(), 77);
+}
+
 TEST_F(PrsUslTest, StateTable) {
   TPrsUsl box(nullptr, DtMdObj());
   QColor font, back;
