@@ -608,15 +608,25 @@ void TPrsUsl::DeleteAsk() {
                        .arg(prsUslText(FSurname), prsUslText(FName), prsUslText(FPatronymic), prsUslText(FSex),
                             prsUslDate(FDtBirth))))
     return;
+  if (!CloseOwnWindows()) return;
   QString msg;
   if (!DeleteFromDb(msg)) {
     ShowErrorMsg(msg);
     return;
   }
-  // The segment rebuilds its boxes after this box's command has returned.
+  // This box goes once its command has returned; the others are read again in
+  // place, keeping their windows, their typed visits and a pending cut.
   hide();
-  if (TTimeSegm* s = Segm()) QTimer::singleShot(0, s, [s] { s->LoadPrsUsl(); });
+  FId = -1;  // no longer holds its minutes
+  TTimeSegm* s = Segm();
+  QPointer<TPrsUsl> self(this);
+  QTimer::singleShot(0, s ? static_cast<QObject*>(s) : this, [self, s] {
+    delete self.data();
+    if (s) s->RefreshPrsUsl(-1);
+  });
 }
+
+bool TPrsUsl::CloseOwnWindows() { return CloseOwnedForms(this); }
 
 void TPrsUsl::Cut() {
   FCopied = false;

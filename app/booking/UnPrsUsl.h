@@ -97,8 +97,13 @@ public:
   // The editor's check before saving: range, length, others' bookings, overlap.
   void CheckAndSave(int lpuId, int mmCntBefore, bool& ok, const QTime& tmBegBefore);
   bool DeleteFromDb(QString& msg);
-  // Asks, deletes, then rebuilds the segment once the command has returned.
+  // Asks, closes this box's own windows (a window kept open by its close
+  // question keeps the booking), deletes; once the command has returned the
+  // box goes and the segment's other boxes are read again in place.
   void DeleteAsk();
+  // Closes the visits and records windows opened from this box through their
+  // close questions; false when one stays open.
+  bool CloseOwnWindows();
   // The state bits; font, background and text of the state table.
   int CalcState(QColor& font, QColor& background, QString& text);
   // The stripe colour of the state (invalid: none).

@@ -544,11 +544,11 @@ void TfrmPersVis::UpdateActions() {
 }
 
 void TfrmPersVis::closeEvent(QCloseEvent* event) {
-  if (FDm && !FDm->CloseAll()) {
+  // A visit editor kept open by its close question keeps this window open too.
+  if (!CloseOwnedForms(this) || (FDm && !FDm->CloseAll())) {
     event->ignore();
     return;
   }
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   if (!event->isAccepted() || isModal()) return;
   NotifyMainFormFree(TCloseAction::caFree, cFormCode);

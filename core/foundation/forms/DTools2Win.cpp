@@ -63,19 +63,23 @@ QWidget *FindOwnedForm(QObject *owner, const QMetaObject &formClass) {
   return nullptr;
 }
 
-void CloseOwnedForms(QObject *window) {
+bool CloseOwnedForms(QObject *window) {
   if (!window)
-    return;
+    return true;
+  QList<QPointer<QWidget>> refused;
   bool closedAny = true;
   while (closedAny) {
     closedAny = false;
     int i = static_cast<int>(window->children().size()) - 1;
     while (i >= 0) {
       const auto count = window->children().size();
-      auto *w = qobject_cast<QWidget *>(window->children().at(i));
-      if (w && w->isWindow() && w->isVisible()) {
+      QPointer<QWidget> w = qobject_cast<QWidget *>(window->children().at(i));
+      if (w && w->isWindow() && w->isVisible() && !refused.contains(w)) {
         w->close();
-        closedAny = true;
+        if (w && w->isVisible())
+          refused << w;
+        else
+          closedAny = true;
       }
       if (window->children().size() != count) {
         i = static_cast<int>(window->children().size()) - 1;
@@ -84,6 +88,10 @@ void CloseOwnedForms(QObject *window) {
       --i;
     }
   }
+  for (const QPointer<QWidget> &w : refused)
+    if (w && w->isVisible())
+      return false;
+  return true;
 }
 
 int ComboBoxMaxTextWidth(const QComboBox *box) {

@@ -37,8 +37,10 @@ template <class T> T *FindOwnedForm(QObject *owner) {
   return static_cast<T *>(FindOwnedForm(owner, T::staticMetaObject));
 }
 // Closes every visible owned window, last first; walks again while closing
-// changes the number of owned objects, until a walk closes nothing more.
-void CloseOwnedForms(QObject *window);
+// changes the number of owned objects, until a walk closes nothing more. A
+// window that stays open (its close question answered No) is not asked
+// again; false when one stays open.
+bool CloseOwnedForms(QObject *window);
 
 // ---------------------------------------------------------------------------
 // Lists.

@@ -51,6 +51,9 @@
 #include "UnTimeSegm.h"
 #include "UnTimeTrack.h"
 #include "UnTmSheet.h"
+#include "PersVis.h"
+#include "PersVisEdt.h"
+#include "DTools2Win.h"
 
 namespace {
 
@@ -687,6 +690,63 @@ TEST_F(AppointmentsTest, PersonPrefillsNewBookings) {
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// Deleting a booking removes its box alone: another box's visits window and
+// its half-typed visit stay, and so does a pending cut; deleting the booking
+// whose visit stays open (its close question answered No) deletes nothing.
+TEST_F(AppointmentsTest, DeletingABookingKeepsTheOtherBoxesWindows) {
+  gGlbVar->LpuId = 1;
+  ExecCommitted({"INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Поликлиника')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, "
+                 "PRS_SEX, PRS_DT_BITH) VALUES (500, 200, 300, 570, 15, 'Иванов', 'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  TPrsUsl* b500 = FindBox(w, 500);
+  ASSERT_NE(b500, nullptr);
+  b500->PopupMenu()->findChild<QAction*>("mnItmPersVis")->trigger();
+  QPointer<TfrmPersVis> visits = FindOwnedForm<TfrmPersVis>(b500);
+  ASSERT_FALSE(visits.isNull());
+  visits->actVisMedIns->trigger();
+  QPointer<TfrmPersVisEdt> visit = FindOwnedForm<TfrmPersVisEdt>(visits.data());
+  ASSERT_FALSE(visit.isNull()) << rec.Texts().join('|').toStdString();
+  visit->dbEdPrsCrdNmb->setFocus();
+  QTest::keyClicks(visit->dbEdPrsCrdNmb, "42");
+  ASSERT_TRUE(visit->IsModified());
+  b500->Cut();
+
+  rec.Clear();
+  rec.QueueAnswer(true);
+  FindBox(w, 501)->PopupMenu()->findChild<QAction*>("mnItmPrsUslDel")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 501"), 0);
+  EXPECT_EQ(FindBox(w, 501), nullptr);
+  ASSERT_FALSE(visits.isNull());
+  ASSERT_FALSE(visit.isNull());
+  EXPECT_TRUE(visit->isVisible());
+  EXPECT_EQ(visit->dbEdPrsCrdNmb->text(), "42");
+  ASSERT_EQ(FindBox(w, 500), b500);
+  EXPECT_TRUE(b500->IsCut());
+  EXPECT_EQ(rec.Texts(), QStringList{"Удалить запись: Сидоров Олег , , ?"});
+
+  // Its own open visit keeps booking 500 when the close question is answered No.
+  rec.Clear();
+  rec.QueueAnswers({true, false});
+  b500->PopupMenu()->findChild<QAction*>("mnItmPrsUslDel")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(rec.Texts().contains("Изменения не записаны. Закрыть все равно?")) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500"), 1);
+  EXPECT_EQ(FindBox(w, 500), b500);
+  ASSERT_FALSE(visit.isNull());
+  EXPECT_TRUE(visit->isVisible());
+  EXPECT_EQ(visit->dbEdPrsCrdNmb->text(), "42");
+  rec.SetAnswer(true);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
