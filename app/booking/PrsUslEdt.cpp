@@ -371,7 +371,9 @@ void TfrmPrsUslEdt::showEvent(QShowEvent* event) {
   SearchPrs();
   ShowStatus();
   edUslLongExit();
-  FModified = b->PrsUslId() == -1;
+  // A booking shown elsewhere than it is stored (moved by a paste or an
+  // unfinished drag) waits for its save.
+  FModified = !b->IsAsStored();
   UpdateActions();
 }
 
@@ -911,7 +913,7 @@ bool TfrmPrsUslEdt::event(QEvent* event) {
   if (event->type() == cWmRefresh && FPrsUsl) {
     SetModified();
     FPrsUsl->LoadItems();
-    FPrsUsl->NotifyStored();  // the box shows the services as the visit left them
+    FPrsUsl->NotifyItemsRead();  // the box shows the services as the visit left them
     ShowStatus();
     UpdateActions();
     return true;

@@ -98,7 +98,10 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  void SetModified() { FModified = true; }
+  void SetModified() {
+    FModified = true;
+    UpdateActions();
+  }
   void ServicesChanged();
   // The register patient into the person fields and the booking.
   void BindPrs(int prsCd);

@@ -238,31 +238,30 @@ void TPrsUsl::LoadFromRow(const TPrsUslRow& r) {
   }
 }
 
+void TPrsUsl::ReadItems() {
+  ClearItems();
+  if (FId == -1 || !FDm) return;
+  TIBQuery* q = FDm->OpenPrsUslItm(FId);
+  if (!q) return;
+  for (; !q->Eof(); q->Next()) {
+    TPrsUslItmRow r;
+    r.UslId = Fld(q, "USL_ID")->AsInteger();
+    r.UslCdJoin = Txt(q, "USL_CD_JOIN");
+    r.UslNameJoin = Txt(q, "USL_NAME_JOIN");
+    r.MmCnt = Fld(q, "PRSUSLITM_MM_CNT")->AsInteger();
+    r.CntrctAnnxId = Val(q, "CNTRCTANNX_ID");
+    r.PrsInsId = Val(q, "PRSINS_ID");
+    r.VisUslId = Val(q, "VISUSL_ID");
+    auto* item = new TPrsUslItm(FDtMdObj);
+    item->LoadFromRow(r);
+    AddItem(item);
+  }
+  q->Close();
+}
+
 void TPrsUsl::LoadItems() {
   if (!FDm) return;
-  if (FId != -1 || FItems.empty()) {
-    ClearItems();
-    if (FId != -1) {
-      std::vector<TPrsUslRow> rows;
-      TIBQuery* q = FDm->OpenPrsUslItm(FId);
-      if (q) {
-        for (; !q->Eof(); q->Next()) {
-          TPrsUslItmRow r;
-          r.UslId = Fld(q, "USL_ID")->AsInteger();
-          r.UslCdJoin = Txt(q, "USL_CD_JOIN");
-          r.UslNameJoin = Txt(q, "USL_NAME_JOIN");
-          r.MmCnt = Fld(q, "PRSUSLITM_MM_CNT")->AsInteger();
-          r.CntrctAnnxId = Val(q, "CNTRCTANNX_ID");
-          r.PrsInsId = Val(q, "PRSINS_ID");
-          r.VisUslId = Val(q, "VISUSL_ID");
-          auto* item = new TPrsUslItm(FDtMdObj);
-          item->LoadFromRow(r);
-          AddItem(item);
-        }
-        q->Close();
-      }
-    }
-  }
+  if (FId != -1 || FItems.empty()) ReadItems();
   try {
     FDm->clDSPrsUslItm->EmptyDataSet();
   } catch (const std::exception& e) {
@@ -322,6 +321,11 @@ void TPrsUsl::CopyStateFrom(const TPrsUsl* source) {
     AddItem(item);
   }
   update();
+}
+
+bool TPrsUsl::IsAsStored() const {
+  const TTimeSegm* s = Segm();
+  return FId != -1 && s && (FStored.empty() || RowValues(s->TmSgmId()) == FStored);
 }
 
 int TPrsUsl::GetItemsMMCnt() const {
@@ -664,8 +668,15 @@ bool TPrsUsl::Edit() {
     CopyStateFrom(&work);
     stored = true;
   };
+  work.FOnItemsRead = [this] {
+    ReadItems();
+    QColor font, background;
+    QString text;
+    CalcState(font, background, text);
+  };
   if (gPrsUslEditorFn(&work, s)) work.Save();
   work.FOnStored = nullptr;
+  work.FOnItemsRead = nullptr;
   if (stored) {
     Relayout();
     show();

@@ -120,10 +120,18 @@ public:
   // (OK, "Применить", services read again), Cancel drops the rest. True when
   // anything was stored.
   bool Edit();
-  // The editor has stored the booking or read its services again.
+  // The editor has stored the booking.
   void NotifyStored() {
     if (FOnStored) FOnStored();
   }
+  // The editor has read the services again (a visit stored meanwhile): the
+  // box edited reads its services as stored, and takes nothing else.
+  void NotifyItemsRead() {
+    if (FOnItemsRead) FOnItemsRead();
+  }
+  // True when the booking's row values, in the segment it lies in now, equal
+  // those last read or written (a new booking is not stored).
+  bool IsAsStored() const;
   // "Посещение": the visits window of this booking's patient, whose "new
   // visit" is prepared from this booking; an unregistered patient is told.
   void OpenPersVis();
@@ -216,6 +224,8 @@ private:
   void SaveBookingRowIn();
   // The booking row and its services, in the open transaction.
   void SaveRows();
+  // The services as stored under the box's id (none for a new box).
+  void ReadItems();
   // Save or SaveBookingRow in one write transaction of their own.
   bool Store(bool withItems);
   // The booking row's values as the save writes them (no id, no user), in the segment.
@@ -243,7 +253,7 @@ private:
   int FVisTpId = -1;
   bool FSelected = false;
   QPointer<TTimeSegm> FSegmOfCopy;  // the editor's copy answers its box's segment
-  std::function<void()> FOnStored;
+  std::function<void()> FOnStored, FOnItemsRead;
   QVariant FPhoneWork, FPhoneHome, FUserDescr;
   std::vector<TPrsUslItm*> FItems;
   bool FVisExists = false;

@@ -41,6 +41,7 @@
 #include "UnFormFacade.h"
 #include "UnPerson.h"
 #include <QLabel>
+#include "WinMsg.h"
 
 namespace {
 
@@ -925,5 +926,58 @@ TEST_F(PrsUslTest, RealisationPreparesTheVisitFromTheBooking) {
   ASSERT_TRUE(opened) << rec.Texts().join('|').toStdString();
   EXPECT_EQ(visit, QStringList{"300,2020-03-02,3"}) << rec.Texts().join('|').toStdString();
   EXPECT_EQ(services, QStringList{"B01"});
+}
+
+// The refresh after a visit stored from "Реализация" hands the box its
+// services as stored and nothing of the editor's unstored values: a start
+// typed, or the other doctor's segment of a paste, go with Cancel. Both make
+// the editor modified, so "Реализация" is off.
+TEST_F(PrsUslTest, RealisationRefreshTakesBackOnlyTheServices) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Сидоров', "
+                 "'Олег', 'М', '01.01.1990')",
+                 "UPDATE PERSUSL SET PRS_ID = 300 WHERE PRSUSL_ID = 500"});
+  MsgRecorder rec;
+  TPrsUsl* b = EditableBooking500();
+  ASSERT_NE(b, nullptr);
+  const struct {
+    const char* Name;
+    bool Paste;
+  } cases[] = {{"start 09:30", false}, {"pasted into 203", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExecCommitted({"UPDATE PERSUSLITM SET VISUSL_ID = NULL WHERE PRSUSL_ID = 500"});
+    bool ran = false, realisation = true;
+    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+      if (!c.Paste) {
+        EXPECT_TRUE(e->actPrsUslCr->isEnabled());
+        e->dtTmPckUslTmBeg->setTime(QTime(9, 30));
+        e->dtTmPckUslTmBegExit();
+      }
+      realisation = e->actPrsUslCr->isEnabled();
+      // A visit stored from the booking realises its service; its editor's opener refreshes.
+      ExecCommitted({"UPDATE PERSUSLITM SET VISUSL_ID = 77 WHERE PRSUSL_ID = 500"});
+      TWinMsgEvent refresh(cWmRefresh, 0, 0);
+      QApplication::sendEvent(e, &refresh);
+      e->btnCancel->click();
+      ran = true;
+    });
+    if (c.Paste) {
+      b->Cut();
+      Segm(101)->PastePrsUsl();
+      EXPECT_EQ(b->Segm(), Segm(100));
+      b->SetCut(false);
+    } else {
+      EXPECT_FALSE(b->Edit());
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(realisation);
+    EXPECT_EQ(b->MMBeg(), 540);
+    EXPECT_EQ(b->y(), 0);
+    ASSERT_EQ(b->Items().size(), 1u);
+    EXPECT_EQ(b->Items()[0]->VisUslId().toInt(), 77);
+    EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND TMSGM_ID = 200 AND PRSUSL_MM_BEG = 540"), 1);
+  }
+  EXPECT_EQ(rec.Texts().join('|').toStdString(), "");
 }
 }  // namespace
