@@ -226,6 +226,7 @@ bool TfrmPersDsp::event(QEvent* e) {
 
 void TfrmPersDsp::actRefreshDSExecute() {
   if (!FPerson) return;
+  FPatient.Reload(this);  // names the register corrected meanwhile
   QString descr;
   FPerson->GetDescrText(false, descr);
   lblPersDescr->setText(descr);

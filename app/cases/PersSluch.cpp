@@ -467,6 +467,7 @@ void TfrmPersSluch::UpdateActions() {
 
 void TfrmPersSluch::actRefreshExecute() {
   if (!FPerson) return;
+  FPatient.Reload(this);  // names the register corrected meanwhile
   lblPersDescr->setText(PersonDescr());
   {
     TWaitCursor wait;

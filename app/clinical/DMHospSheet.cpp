@@ -314,7 +314,7 @@ TDtMdHospSheet::~TDtMdHospSheet() {
 
 bool TDtMdHospSheet::PointPersonAt(int prsId) {
   if (!FPerson) return false;
-  if (FPerson->Id() == prsId) return true;
+  // Loaded each time, also for the same patient: the register may have corrected his names.
   FPerson->SetId(prsId);
   if (FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : Today())) return true;
   ShowErrorMsg(FPerson->LastError());

@@ -54,7 +54,8 @@ public:
   void SetPerson(TPerson* person) { FPerson = person; }
   TPerson* Person() const { return FPerson; }
   // Points the patient object at a patient, read anew as of the working
-  // date when it held another one; false (shown) when he cannot be read.
+  // date (also the same one: his names may have been corrected); false
+  // (shown) when he cannot be read.
   bool PointPersonAt(int prsId);
   void SetDtBeg(const QDate& v) { FDtBeg = v; }
   void SetDtEnd(const QDate& v) { FDtEnd = v; }

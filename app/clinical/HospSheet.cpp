@@ -130,7 +130,10 @@ void TfrmHospSheet::BuildActions() {
     return a;
   };
   actClose = act("actClose", "Закрыть", QKeySequence(Qt::ALT | Qt::Key_X), nullptr, [this] { close(); });
-  actRefresh = act("actRefresh", "Обновить", QKeySequence(Qt::CTRL | Qt::Key_R), nullptr, [this] { RefreshList(); });
+  actRefresh = act("actRefresh", "Обновить", QKeySequence(Qt::CTRL | Qt::Key_R), nullptr, [this] {
+    ReloadPrsDescr();
+    RefreshList();
+  });
   actRefresh->setToolTip(QStringLiteral("Обновить НД"));
   actRecordCount = act("actRecordCount", "Количество записей", QKeySequence(Qt::ALT | Qt::Key_C), nullptr,
                        [this] { ShowRecordCount(); });
@@ -297,11 +300,7 @@ void TfrmHospSheet::FormShow() {
 
 // The patient's header and the cases of the filter.
 void TfrmHospSheet::ShowPatient() {
-  if (!FJournal) {
-    QString descr;
-    FPerson->GetDescrText(false, descr);
-    lblPrsDescr->setText(descr);
-  }
+  ShowPrsDescr();
   if (!Dm->OpenHspShSlLst(FilterPrsId(), Dm->DtBeg(), Dm->DtEnd())) return;
   BindGrids();
   ShowRecordCount();
@@ -360,6 +359,22 @@ void TfrmHospSheet::UpdateActions() {
   for (QAction* a : {actDublEdt, actDublDel, actDublPrint}) a->setEnabled(dubls);
   actIns->setEnabled(!FJournal);
   for (QAction* a : {actPrm, actRep126, actRep127}) a->setEnabled(FJournal);
+}
+
+void TfrmHospSheet::ShowPrsDescr() {
+  if (!FJournal) lblPrsDescr->setText(FPatient.DescrText());
+}
+
+void TfrmHospSheet::ReloadPrsDescr() {
+  if (FJournal) return;
+  FPatient.Reload(this);
+  ShowPrsDescr();
+}
+
+bool TfrmHospSheet::event(QEvent* e) {
+  // Each activation reads the patient again (names the register corrected).
+  if (e->type() == QEvent::WindowActivate && FShown && Dm) ReloadPrsDescr();
+  return TFormBase::event(e);
 }
 
 // ---- list ------------------------------------------------------------------

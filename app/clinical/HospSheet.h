@@ -84,11 +84,15 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
   void FormShow();
   void ShowPatient();
+  // The patient line of the header (none in the journal); read again first.
+  void ShowPrsDescr();
+  void ReloadPrsDescr();
   void BuildActions();
   void BuildLayout();
   void BindGrids();

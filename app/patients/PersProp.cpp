@@ -55,6 +55,8 @@ TfrmPersProp::TfrmPersProp(QWidget* owner) : TFormBase(owner) {
   connect(actOk, &QAction::triggered, this, [this] { RunClick([this] { actOkExecute(); }); });
   connect(actCancel, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
   connect(actRecordCount, &QAction::triggered, this, [this] { RecordCount(); });
+  // Before a descendant's own refresh of its list.
+  connect(actRefresh, &QAction::triggered, this, [this] { ReloadPrsDescr(); });
 
   BuildToolBar(lay);
   grBxPersProp = new QGroupBox(this);
@@ -153,10 +155,20 @@ TfrmPersProp* TfrmPersProp::SetPerson(TPerson* person) {
 
 void TfrmPersProp::FormShow() {}
 
+void TfrmPersProp::ShowPrsDescr() { lblPrsDescr->setText(FPatient.DescrText()); }
+
+void TfrmPersProp::ReloadPrsDescr() {
+  FPatient.Reload(this);
+  ShowPrsDescr();
+}
+
+bool TfrmPersProp::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) ReloadPrsDescr();
+  return TFormBase::event(e);
+}
+
 void TfrmPersProp::FormActivate() {
-  QString descr;
-  if (FPerson) FPerson->GetDescrText(false, descr);
-  lblPrsDescr->setText(descr);
+  ShowPrsDescr();
   const bool modal = isModal();
   pnlBottom->setVisible(modal);
   MainMenu->setVisible(!modal);

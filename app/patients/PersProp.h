@@ -69,6 +69,8 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Each activation reads the patient again (names the register corrected).
+  bool event(QEvent* e) override;
   // The handlers a descendant calls first from its own.
   virtual void FormShow();
   virtual void FormActivate();
@@ -80,6 +82,9 @@ private:
   void BuildToolBar(QVBoxLayout* lay);
   void BuildBottom(QVBoxLayout* lay);
   void BuildMenus();
+  // The patient read again and shown in the header.
+  void ReloadPrsDescr();
+  void ShowPrsDescr();
 
   TWindowPatient FPatient;  // the window's own patient
   TPerson* FPerson = nullptr;  // FPatient's object

@@ -266,14 +266,15 @@ void TfrmBloodTstData::SetPerson(TPerson* person) {
 
 bool TfrmBloodTstData::event(QEvent* e) {
   const bool done = TFormBase::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) ShowPatient();
+  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) {
+    FPatient.Reload(this);  // names the register corrected meanwhile
+    ShowPatient();
+  }
   return done;
 }
 
 void TfrmBloodTstData::ShowPatient() {
-  QString descr;
-  if (FPerson) FPerson->GetDescrText(false, descr);
-  lblPersDescr->setText(descr);
+  lblPersDescr->setText(FPatient.DescrText());
   // Unapplied dates survive the activation.
   if (!FModified) Reopen();
 }
@@ -320,6 +321,8 @@ void TfrmBloodTstData::actDelExecute() {
 
 void TfrmBloodTstData::actRefreshExecute() {
   if (!FDm) return;
+  FPatient.Reload(this);
+  lblPersDescr->setText(FPatient.DescrText());
   if (!FModified) return Reopen();
   // The dates being edited stay; only the list is read again.
   if (!FDm->RefreshBloodTstData()) ShowErrorMsg(FDm->ErrMsg());

@@ -253,14 +253,15 @@ void TfrmExtraNotif::SetPerson(TPerson* person) {
 
 bool TfrmExtraNotif::event(QEvent* e) {
   const bool done = TfrmExtraNotifWin::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FPerson && FDm) ShowPatient();
+  if (e->type() == QEvent::WindowActivate && !isModal() && FPerson && FDm) {
+    FPatient.Reload(this);  // names the register corrected meanwhile
+    ShowPatient();
+  }
   return done;
 }
 
 void TfrmExtraNotif::ShowPatient() {
-  QString descr;
-  FPerson->GetDescrText(false, descr);
-  lblPersDescr->setText(descr);
+  lblPersDescr->setText(FPatient.DescrText());
   Reopen(VarNull());
 }
 
@@ -298,7 +299,11 @@ void TfrmExtraNotif::actEditExecute() {
   if (Edit(id, 1)) Reopen(id);
 }
 
-void TfrmExtraNotif::actRefreshExecute() { Reopen(VarNull()); }
+void TfrmExtraNotif::actRefreshExecute() {
+  FPatient.Reload(this);
+  lblPersDescr->setText(FPatient.DescrText());
+  Reopen(VarNull());
+}
 
 void TfrmExtraNotif::actRecCountExecute() {
   if (!FPerson) return;

@@ -178,11 +178,20 @@ void TfrmPersAccount::showEvent(QShowEvent *event) {
   ShowPatient();
 }
 
+bool TfrmPersAccount::event(QEvent *e) {
+  // Each activation reads the patient again (names the register corrected).
+  if (e->type() == QEvent::WindowActivate && FDm && isVisible())
+    ReloadPrsDescr();
+  return TFormBase::event(e);
+}
+
+void TfrmPersAccount::ReloadPrsDescr() {
+  FPatient.Reload(this);
+  lblPrsDescr->setText(FPatient.DescrText());
+}
+
 void TfrmPersAccount::ShowPatient() {
-  QString descr;
-  if (FPerson)
-    FPerson->GetDescrText(false, descr);
-  lblPrsDescr->setText(descr);
+  lblPrsDescr->setText(FPatient.DescrText());
   if (!DtMdPersAccount()->OpenPersAcc())
     ShowErrorMsg(DtMdPersAccount()->ErrMsg());
   else
@@ -265,6 +274,7 @@ void TfrmPersAccount::actDeleteExecute() {
 }
 
 void TfrmPersAccount::actRefreshExecute() {
+  ReloadPrsDescr();
   TDataSet *ds = DtMdPersAccount()->clDSTmp;
   Reopen(ds->Active() && !ds->IsEmpty()
              ? ds->FieldByName(QStringLiteral("PRSACC_NMB"))->AsInteger()

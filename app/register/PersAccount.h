@@ -50,8 +50,11 @@ public:
 
 protected:
   void showEvent(QShowEvent *event) override;
+  bool event(QEvent *e) override;
   // The header and the entries of the patient.
   void ShowPatient();
+  // The patient read again and shown in the header.
+  void ReloadPrsDescr();
   void closeEvent(QCloseEvent *event) override;
 
 private:

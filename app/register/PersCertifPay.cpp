@@ -136,15 +136,15 @@ void TfrmPersCertifPay::SetPerson(TPerson *person) {
 
 bool TfrmPersCertifPay::event(QEvent *e) {
   const bool done = TfrmPersCertifPayWin::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) ShowPatient();
+  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) {
+    FPatient.Reload(this);  // names the register corrected meanwhile
+    ShowPatient();
+  }
   return done;
 }
 
 void TfrmPersCertifPay::ShowPatient() {
-  QString descr;
-  if (FPerson)
-    FPerson->GetDescrText(false, descr);
-  lblPersDescr->setText(descr);
+  lblPersDescr->setText(FPatient.DescrText());
   Reopen(CurrentId());
 }
 
@@ -194,6 +194,8 @@ void TfrmPersCertifPay::actInsAnnulPersCertifPayExecute() {
 }
 
 void TfrmPersCertifPay::actRefreshDataSetExecute() {
+  FPatient.Reload(this);
+  lblPersDescr->setText(FPatient.DescrText());
   if (FDm && FDm->IBQryPersCertifPay->Active())
     Reopen(CurrentId());
 }

@@ -365,7 +365,10 @@ bool TfrmPersCurs::event(QEvent* e) {
   if (FEd.HandleEditorMsg(e, [this] { AfterSave(); })) return true;
   switch (int(e->type())) {
     case QEvent::WindowActivate:
-      if (FDm && !FActivating) FormActivate();
+      if (FDm && !FActivating) {
+        FPatient.Reload(this);  // names the register corrected meanwhile
+        FormActivate();
+      }
       break;
     case QEvent::WindowDeactivate:
       FormDeactivate();
@@ -379,9 +382,7 @@ bool TfrmPersCurs::event(QEvent* e) {
 void TfrmPersCurs::FormActivate() {
   if (!FDm) return;
   FActivating = true;
-  QString descr;
-  if (FPerson) FPerson->GetDescrText(true, descr);
-  lblPrsDescr->setText(descr);
+  ShowPrsDescr();
   const QVariant remembered = FLastPrsCsId;
   FDm->OpenPrsCsTree(remembered, gGlbVar->LpuId, FPerson ? FPerson->Id() : -1, chBxExpandAll->isChecked());
   dbgEhPrsCs->SyncDataSet();
@@ -526,8 +527,13 @@ void TfrmPersCurs::Refresh() {
   dSrcPrsCsTreeDataChange();
 }
 
+void TfrmPersCurs::ShowPrsDescr() { lblPrsDescr->setText(FPatient.DescrText(true)); }
+
 void TfrmPersCurs::actRefreshDSExecute() {
-  if (FDm) Refresh();
+  if (!FDm) return;
+  FPatient.Reload(this);
+  ShowPrsDescr();
+  Refresh();
 }
 
 void TfrmPersCurs::AfterSave() {

@@ -128,6 +128,8 @@ private:
   bool SelectedIds(class TStringList& ids);
   void MoveTo(const QVariant& parent);
   void Refresh();
+  // The patient line of the header (with the age), from the window's object.
+  void ShowPrsDescr();
   void AfterSave();
   bool CanClose();
 

@@ -370,7 +370,10 @@ bool TfrmPersVis::event(QEvent* e) {
     return true;
   }
   const bool done = TFormBase::event(e);
-  if (e->type() == QEvent::WindowActivate && FShown) FormActivate();
+  if (e->type() == QEvent::WindowActivate && FShown) {
+    FPatient.Reload(this);  // names the register corrected meanwhile
+    FormActivate();
+  }
   return done;
 }
 
@@ -435,11 +438,11 @@ void TfrmPersVis::FillPrsCsLst() {
   if (!lines.isEmpty()) lstBxPrsCsLst->setCurrentRow(0);
 }
 
+void TfrmPersVis::ShowPersDescr() { lblPersDescr->setText(FPatient.DescrText()); }
+
 void TfrmPersVis::FormActivate() {
   if (!FDm) return;
-  QString descr;
-  if (FPerson) FPerson->GetDescrText(false, descr);
-  lblPersDescr->setText(descr);
+  ShowPersDescr();
   OpenVisMed(FKeptVisMd);
   LocateKept();
   FillPrsCsLst();

@@ -56,6 +56,8 @@ public:
 
   // The lists again on the kept visit, service and diagnosis (each activation).
   void FormActivate();
+  // The patient line of the header, from the window's object.
+  void ShowPersDescr();
   // cWmRefresh: the keys of Prm kept, the lists reloaded on them, the
   // reminder of a missing oncology case.
   void WMRefresh();

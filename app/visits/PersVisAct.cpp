@@ -88,7 +88,11 @@ void TfrmPersVis::actVisMedCopyExecute() {
   OpenEditor(CurVisMd(), false, false, 0, 2, 2, 2);
 }
 
-void TfrmPersVis::actRefreshDSExecute() { OpenVisMed(CurVisMd()); }
+void TfrmPersVis::actRefreshDSExecute() {
+  FPatient.Reload(this);
+  ShowPersDescr();
+  OpenVisMed(CurVisMd());
+}
 
 // ---- deleting ---------------------------------------------------------------------
 

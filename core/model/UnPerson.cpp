@@ -1,4 +1,6 @@
 #include "UnPerson.h"
+
+#include <QApplication>
 #include "ConvText.h"
 #include "UnPrsCrd.h"
 #include "UnPrsDir.h"
@@ -621,6 +623,20 @@ bool TPersonLst::LoadAll() {
 
 TWindowPatient::TWindowPatient() = default;
 TWindowPatient::~TWindowPatient() = default;
+
+QString TWindowPatient::DescrText(bool withAge) const {
+  QString descr;
+  if (FPerson) FPerson->GetDescrText(withAge, descr);
+  return descr;
+}
+
+bool TWindowPatient::Reload(const QWidget* window) {
+  if (!FPerson || FPerson->Id() == -1) return false;
+  if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return false;
+  if (FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate())) return true;
+  ShowErrorMsg(FPerson->LastError());
+  return false;
+}
 
 bool TWindowPatient::Take(const TPerson* handed) {
   const int id = handed ? handed->Id() : -1;

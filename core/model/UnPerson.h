@@ -161,6 +161,7 @@ public:
 // re-points it. Take reads only the handed object's id and loads that
 // patient on the work date; everything the window writes goes through
 // Person().
+class QWidget;
 class TWindowPatient {
 public:
   TWindowPatient();
@@ -169,6 +170,13 @@ public:
   // the object's error text); true when the id differs from the one held.
   // The object is made on the handed object's connection at the first take.
   bool Take(const TPerson* handed);
+  // Reads the held patient again on the work date (the register may have
+  // corrected his names, sex or birth date meanwhile); nothing for id -1, nor
+  // while a modal dialog other than window runs (an editor may be writing
+  // through the object). True when it was read.
+  bool Reload(const QWidget* window = nullptr);
+  // The patient's header line (GetDescrText; empty before the first take).
+  QString DescrText(bool withAge = false) const;
   // The window's own object (null before the first take).
   TPerson* Person() const { return FPerson.get(); }
   int Id() const { return FPerson ? FPerson->Id() : -1; }

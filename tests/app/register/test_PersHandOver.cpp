@@ -427,4 +427,38 @@ TEST_F(PersHandOverTest, AWindowKeepsItsPatientWhenTheRegisterMoves) {
   }
 }
 
+// A window open for 100 while the register corrects her surname: the next
+// activation and "Обновить" show the corrected name, and the sick-leave
+// blank prints it.
+TEST_F(PersHandOverTest, WindowsFollowACorrectionInTheRegister) {
+  for (const TPatientWindow& w : PatientWindows()) {
+    SCOPED_TRACE(w.Action);
+    ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Иванова' WHERE PRS_ID = 100"});
+    LoadRegisterWith(300);
+    TFormBase* f = OpenFor(100, w.Action, w.Class);
+    ASSERT_NE(f, nullptr);
+    const bool withAge = QLatin1String(w.Class) == QLatin1String("TfrmPersCurs");
+    ASSERT_TRUE(w.Header(f).contains("Иванова")) << w.Header(f).toStdString();
+    ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Новикова' WHERE PRS_ID = 100"});
+    if (auto* sick = qobject_cast<TfrmHospSheet*>(f)) {
+      ASSERT_TRUE(sick->DtMd()->IBqryHspShSl->Locate("PRS_ID", 100));
+      THospListData blank;
+      OnModal<TfrmViewHspLst>([&](TfrmViewHspLst* v) {
+        blank = v->HospListData;
+        v->reject();
+      });
+      sick->PrintExecute();
+      EXPECT_EQ(blank.Surname, "НОВИКОВА");
+    }
+    Activate(&Other);
+    Activate(f);
+    EXPECT_EQ(w.Header(f), Fresh(100, withAge));
+    EXPECT_TRUE(w.Header(f).startsWith("100, Новикова")) << w.Header(f).toStdString();
+    Refresh(f);
+    EXPECT_EQ(w.Header(f), Fresh(100, withAge));
+    EXPECT_EQ(Errors.Messages.join(" | ").toStdString(), "");
+    CloseChildren();
+  }
+}
+
 }  // namespace

@@ -439,7 +439,15 @@ TEST_F(PersVisTest, WindowsOfOtherAreasWaitForTheirClassesAndTheOwnOnesOpen) {
   // A man has no gynaecology; a woman has.
   EXPECT_FALSE(Win->actPrsGin->isEnabled());
   ExecCommitted({"UPDATE PERSHIST SET PRS_SEX = 'Ж' WHERE PRS_ID = 200"});
-  Win->SetPerson(Person.get());  // the window loads its own object again
+  {
+    // The next activation reads the window's patient again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    Win->activateWindow();
+    QApplication::processEvents();
+  }
   Win->UpdateActions();
   ASSERT_TRUE(Win->actPrsGin->isEnabled());
   OnModal<TfrmPersContr>([](TfrmPersContr* f) { f->close(); });
