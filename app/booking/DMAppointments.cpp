@@ -742,12 +742,9 @@ TClientDataSet* TDtMdAppointments::BuildPrsSchedule(int prsId, const QDate& dtBe
     AppHandleException(this, e);
     return nullptr;
   }
-  TPerson* p = FPerson;
-  std::unique_ptr<TPerson> own;
-  if (!p) {
-    own = std::make_unique<TPerson>(FDtMdObj);
-    p = own.get();
-  }
+  // An object of its own: the window's patient, whom "Новая запись" books, stays.
+  auto own = std::make_unique<TPerson>(FDtMdObj);
+  TPerson* p = own.get();
   p->SetId(prsId);
   if (!p->LoadOnDate(dtBeg)) {
     ShowErrorMsg(p->LastError());

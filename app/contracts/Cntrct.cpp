@@ -942,6 +942,23 @@ void TfrmCntrct::ShowSectionCount(int section) {
   StatusBar->SetPanelText(2, QStringLiteral("Зап: %1").arg(ds->Active() ? ds->RecordCount() : 0));
 }
 
+int TfrmCntrct::RunCntrctEditor(int cntrctId, int mode, const QVariant& customerId, int customerKind,
+                                const QVariant& parentId) {
+  // The editor points the module's patient object at the contract's customer:
+  // it gets an object of its own (nobody at first), and the window's patient,
+  // which its new contracts take, comes back afterwards.
+  TPerson lent(DtMdObj);
+  lent.SetId(-1);
+  TPerson* own = FDm->Person();
+  FDm->SetPerson(&lent);
+  struct TGiveBack {
+    TDtMdCntrct* Dm;
+    TPerson* Own;
+    ~TGiveBack() { Dm->SetPerson(Own); }
+  } giveBack{FDm, own};
+  return ExecCntrctEdt(DtMdObj, FDm, cntrctId, mode, customerId, customerKind, parentId);
+}
+
 void TfrmCntrct::NewCntrct(int kind) {
   if (!FDm) return;
   const int cur = FDm->CntrctTp();
@@ -952,7 +969,7 @@ void TfrmCntrct::NewCntrct(int kind) {
   else if (kind == 4) customer = FDm->LPUIdCust();
   FDm->SetEdtMode(0);
   FDm->SetCntrctId(-1);
-  if (ExecCntrctEdt(DtMdObj, FDm, -1, 0, customer, kind, VarNull()) == 1) Refresh(false);
+  if (RunCntrctEditor(-1, 0, customer, kind, VarNull()) == 1) Refresh(false);
   else FDm->SetCntrctId(-1);
 }
 
@@ -978,7 +995,7 @@ void TfrmCntrct::actCntrctAddAgrExecute() {
   const QVariant parent = ListValue("CNTRCT_ID");
   FDm->SetEdtMode(0);
   FDm->SetCntrctId(-1);
-  if (ExecCntrctEdt(DtMdObj, FDm, -1, 0, FPerson ? QVariant(FPerson->Id()) : VarNull(), 3, parent) != 1) {
+  if (RunCntrctEditor(-1, 0, FPerson ? QVariant(FPerson->Id()) : VarNull(), 3, parent) != 1) {
     FDm->SetCntrctId(-1);
     return;
   }
@@ -992,8 +1009,7 @@ void TfrmCntrct::actCntrctEdtExecute() {
   FDm->SetEdtMode(1);
   const int id = int(VarToIntDef(ListValue("CNTRCT_ID"), -1));
   FDm->SetCntrctId(id);
-  if (ExecCntrctEdt(DtMdObj, FDm, id, 1, VarNull(), int(VarToIntDef(ListValue("CNTRCTTP_ID"), -1)),
-                    ListValue("CNTRCT_ID_PAR")) == 1)
+  if (RunCntrctEditor(id, 1, VarNull(), int(VarToIntDef(ListValue("CNTRCTTP_ID"), -1)), ListValue("CNTRCT_ID_PAR")) == 1)
     Refresh(false);
   else
     FDm->SetCntrctId(-1);
@@ -1003,8 +1019,7 @@ void TfrmCntrct::actCntrctCopyExecute() {
   if (ListEmpty()) return;
   const int id = int(VarToIntDef(ListValue("CNTRCT_ID"), -1));
   FDm->SetEdtMode(2);
-  if (ExecCntrctEdt(DtMdObj, FDm, id, 2, VarNull(), int(VarToIntDef(ListValue("CNTRCTTP_ID"), -1)),
-                    ListValue("CNTRCT_ID_PAR")) == 1)
+  if (RunCntrctEditor(id, 2, VarNull(), int(VarToIntDef(ListValue("CNTRCTTP_ID"), -1)), ListValue("CNTRCT_ID_PAR")) == 1)
     Refresh(false);
   else
     FDm->SetCntrctId(-1);

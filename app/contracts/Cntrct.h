@@ -76,6 +76,9 @@ public:
   void chBxExpandAllClick();
   void actCntrctInsExecute();
   void NewCntrct(int kind);
+  // The contract editor (ExecCntrctEdt) on a patient object lent to the
+  // module for its run: the window's patient stays the window's.
+  int RunCntrctEditor(int cntrctId, int mode, const QVariant& customerId, int customerKind, const QVariant& parentId);
   void actCntrctAddAgrExecute();
   void actCntrctEdtExecute();
   void actCntrctCopyExecute();

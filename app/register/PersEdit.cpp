@@ -61,6 +61,8 @@ void TfrmPers::actPersInsExecute() {
   TPerson *person = DtMdPers->Person;
   person->Clear();
   person->SetId(-1);
+  // A patient of no one's: the dependants window's parent gives only its own new patients.
+  DtMdPers->SetPrsCdPar(-1);
   TIBQuery *q = DtMdPers->OpenPrsEdt(-1);
   if (!q) return;
   try {

@@ -749,4 +749,49 @@ TEST_F(AppointmentsTest, DeletingABookingKeepsTheOtherBoxesWindows) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Printing another patient's schedule leaves the window's patient: "Новая
+// запись" then pre-fills nobody, or the patient the window was opened for.
+TEST_F(AppointmentsTest, PatientPrintLeavesTheWindowsPatient) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (100, 'Петрова', "
+                 "'Анна', 'Ж', '01.01.1980')",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, "
+                 "PRS_SEX, PRS_DT_BITH) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990')"});
+  int printed = 0;
+  const TRepShowHandler prev = RepSetShowHandler([&](TfrxReport&) { ++printed; });
+  SetReportDir(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/"));
+  MsgRecorder rec;
+  for (int id : {-1, 100}) {
+    SCOPED_TRACE(id);
+    TPerson person(DtMdObj());
+    person.SetId(id);
+    if (id != -1) ASSERT_TRUE(person.LoadOnDate(gPrivVar->DtWork));
+    auto* w = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
+    w->SetPerson(&person);
+    w->show();
+    printed = 0;
+    for (int i = 0; i < w->lstBxPrs->count(); ++i)
+      if (w->lstBxPrs->item(i)->text().startsWith("300")) w->lstBxPrs->setCurrentRow(i);
+    ASSERT_TRUE(w->lstBxPrs->currentItem() && w->lstBxPrs->currentItem()->text().startsWith("300"));
+    w->actPrsPrint->trigger();
+    EXPECT_EQ(printed, 1) << rec.Texts().join('|').toStdString();
+    QString code = "?", surname = "?";
+    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+      code = e->edPrsId->text();
+      surname = e->edPrsSurname->text();
+      e->btnCancel->click();
+    });
+    w->Sheet()->Tracks().front()->Segms().front()->MnItmPrsUslAdd()->trigger();
+    EXPECT_EQ(code, id == -1 ? QString() : QStringLiteral("100"));
+    EXPECT_EQ(surname, id == -1 ? QString() : QStringLiteral("Петрова"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SetReportDir(QString());
+  RepSetShowHandler(prev);
+}
+
 }  // namespace

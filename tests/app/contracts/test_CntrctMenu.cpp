@@ -3,7 +3,13 @@
 // journal with the chosen period, Cancel leaves the window created and hidden.
 #include "AppDef.h"
 #include "AppType.h"
+#include "Cntrct.h"
+#include "CntrctEdt.h"
+#include "ClientDataSet.h"
 #include "ContractForms.h"
+#include "DMCntrct.h"
+#include "DMValidate.h"
+#include "IBQuery.h"
 #include "DM.h"
 #include "DbFixture.h"
 #include "DllProc.h"
@@ -94,5 +100,50 @@ TEST_F(CntrctMenuTest, ParameterDialogThenTheJournal) {
   EXPECT_TRUE(W->FrmCntrct->isVisible()) << boxes.Texts().join("\n").toStdString();
   EXPECT_EQ(W->FrmCntrct->windowTitle(), "Журнал договоров за период: 01.03.2024 - 31.03.2024");
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("\n").toStdString();
+}
+
+// "Изменить" on a patient's contract in the journal, cancelled, leaves the
+// journal's patient nobody: "Новый договор для пациента" then names neither
+// a customer nor a payer.
+TEST_F(CntrctMenuTest, JournalNewContractTakesNobodyAfterAnEdit) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (100, 'Иванова', "
+                 "'Анна', 'Ж', '01.01.2000')",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, PRS_ID, LPU_ID) "
+                 "VALUES (51, 2, '05.03.2024', '31.03.2024', 3, 100, 2)"});
+  // The customer's code is checked as in the program.
+  std::unique_ptr<TDtMdValidate> validate(gDtMdValidate ? nullptr : new TDtMdValidate(nullptr, DtMdObj()));
+  if (validate) gDtMdValidate = validate.get();
+  struct TDropValidate {
+    bool Own;
+    ~TDropValidate() {
+      if (Own) gDtMdValidate = nullptr;
+    }
+  } dropValidate{bool(validate)};
+  MsgRecorder boxes(true);
+  AnswerDialog("btnOk");
+  W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
+  auto* w = qobject_cast<TfrmCntrct*>(W->FrmCntrct.data());
+  ASSERT_NE(w, nullptr) << boxes.Texts().join("\n").toStdString();
+  ASSERT_TRUE(w->DtMd()->mtEhCntrct->Locate("CNTRCT_ID", 51));
+  w->UpdateActions();
+  int edited = -1;
+  OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* d) {
+    edited = d->DtMd()->IBqryCntrctEdt->FieldValue("PRS_ID").toInt();
+    d->reject();
+  });
+  w->actCntrctEdt->trigger();
+  ASSERT_EQ(edited, 100);
+  QVariant customer = "?", payer = "?";
+  OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* d) {
+    customer = d->DtMd()->IBqryCntrctEdt->FieldValue("PRS_ID");
+    payer = d->DtMd()->IBqryCntrctEdt->FieldValue("CNTRCT_PAR_SURNAME");
+    d->reject();
+  });
+  w->UpdateActions();
+  ASSERT_TRUE(w->actNewPrs->isEnabled()) << w->DtMd()->CntrctTp();
+  w->actNewPrs->trigger();
+  EXPECT_TRUE(VarIsNull(customer)) << customer.toString().toStdString();
+  EXPECT_TRUE(VarIsNull(payer)) << payer.toString().toStdString();
 }
 }  // namespace

@@ -888,6 +888,32 @@ TEST_F(PersActTest, DependantsRecordAndContractGetWhatTheirWindowsNeed) {
   EXPECT_EQ(cntrct->Shows, 1);
 }
 
+// "Добавить" after the dependants of 100 were shown starts a patient of no
+// one's: neither her surname nor her addresses.
+TEST_F(PersActTest, NewPatientAfterTheDependantsTakesNoParent) {
+  Search(0);
+  At(100);
+  Act("actPersChild")->trigger();
+  ASSERT_EQ(Frm->DtMdPers->PrsCdPar, 100);
+  bool ran = false;
+  QString surname = "?";
+  QVariant addrReg = "?", addrPlc = "?";
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* e) {
+    ran = true;
+    surname = e->dbEdEhPrsSurname->text();
+    addrReg = Frm->DtMdPers->IBqryPersEdt->FieldValue("ADDR_ID_REG");
+    addrPlc = Frm->DtMdPers->IBqryPersEdt->FieldValue("ADDR_ID_PLC");
+    e->done(QDialog::Rejected);
+  });
+  MsgRecorder answers(true);
+  Act("actPersIns")->trigger();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(surname, "");
+  EXPECT_TRUE(VarIsNull(addrReg)) << addrReg.toString().toStdString();
+  EXPECT_TRUE(VarIsNull(addrPlc)) << addrPlc.toString().toStdString();
+  CloseChildren();
+}
+
 TEST_F(PersActTest, ActionsFollowTheirSwitchesTheSexAndTheRegisteredClasses) {
   Search(0);
   const struct {
