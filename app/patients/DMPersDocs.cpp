@@ -95,7 +95,9 @@ bool TDtMdPers::PrintRgstrDoc(const TRepPrm& doc, const QString& title) {
     case 2: {
       std::unique_ptr<TfrmPrmPrsRepres> dlg(TFormBase::CreateObj<TfrmPrmPrsRepres>(nullptr, DtMdObj));
       prm.PrsRepresId = -1;
+      // No case and no contract of an earlier print: slot 69 would print that contract's payer.
       prm.PrsSlId.Set(VarNull());
+      prm.CntrctId.Set(VarNull());
       dlg->setWindowTitle(title);
       dlg->SetPerson(Person);
       dlg->SetDuplexPrint(prm.IsDuplexPrint);

@@ -183,6 +183,25 @@ TEST_F(PersDocsTest, EachDocumentRunsItsReportWithItsBlock) {
   EXPECT_EQ(Header, "Список документов для печати");
 }
 
+// Both consents after a print that left the block at another patient's
+// contract: the block names no contract (the user report would print its payer).
+TEST_F(PersDocsTest, ConsentsHandNoEarlierContract) {
+  OpenPatient(cIvanova);
+  for (int id : {0, 1}) {
+    SCOPED_TRACE(id);
+    gReportPrm = TReportPrm();
+    gReportPrm.PrsCd = cPetrov;
+    gReportPrm.CntrctId.Set(77);
+    ChooseDocs({id});
+    Sign(0);
+    Dm->PrintRgstrDocs();
+    EXPECT_EQ(Reports(), QStringList{"Brindle.RunReport069"}) << Boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(gReportPrm.PrsCd, cIvanova);
+    EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+    QFile::remove(Tmp.filePath(QStringLiteral("calls.log")));
+  }
+}
+
 TEST_F(PersDocsTest, CancelledSignerSkipsTheConsentAndCancelledListPrintsNothing) {
   OpenPatient(cPetrov);
   ChooseDocs({0, 1, 2});

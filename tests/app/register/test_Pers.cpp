@@ -22,6 +22,9 @@
 #include "PersEdt.h"
 #include "PersHistEdt.h"
 #include "PrmPrsRepres.h"
+#include "CheckListBox.h"
+#include "RepPrmCheckLst.h"
+#include "UframeChLstBox.h"
 #include "BloodTstData.h"
 #include "CaseForms.h"
 #include "ExtraNotif.h"
@@ -1629,6 +1632,9 @@ protected:
   // Triggers the action; the preview that comes up is searched for each
   // text, pictured and closed; the library's message boxes are noted.
   TPreview Print(const char* action, const QStringList& texts, const QString& screenshot) {
+    return Print([this, action] { Act(action)->trigger(); }, texts, screenshot);
+  }
+  TPreview Print(const std::function<void()>& run, const QStringList& texts, const QString& screenshot) {
     TPreview out;
     QTimer boxes, preview;
     QObject::connect(&boxes, &QTimer::timeout, [&] {
@@ -1657,7 +1663,7 @@ protected:
     });
     boxes.start(20);
     preview.start(50);
-    Act(action)->trigger();
+    run();
     return out;
   }
 };
@@ -1701,6 +1707,30 @@ TEST_F(PersRealPrintTest, TheSignedConsentsPrintFromTheRealLibrary) {
   EXPECT_EQ(gReportPrm.PrsRepresId, 100);
   EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QStringLiteral("/PrsConsentMedPar.fr3")))
       << gReportPrm.RepFileName.Get().toStdString();
+}
+
+// The consent among the registration documents of 100 after a contract print
+// of 300: the contract's payer is not on it.
+TEST_F(PersRealPrintTest, RegistrationConsentNamesNoEarlierContractsPayer) {
+  ExecCommitted({"INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, "
+                 "PRS_ID, LPU_ID, CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME) VALUES (77, 3, 'ПМУ-300', '01.05.2024', "
+                 "'31.05.2024', 3, 300, 1, 'Заказчикова', 'Вера')"});
+  Search(0);
+  At(100);
+  TDtMdPers* dm = Frm->DtMdPers;
+  dm->Person->SetId(100);
+  ASSERT_TRUE(dm->Person->LoadOnDate(gPrivVar->DtWork));
+  LeaveBlockAtAContractAndRepresentativeOf300();
+  OnModal<TfrmRepPrmCheckLst>([](TfrmRepPrmCheckLst* f) {
+    TCheckListBox* box = f->frameChLstBox->chLstBox;
+    for (int i = 0; i < box->Count(); ++i) box->SetChecked(i, i == 0);
+    f->btnOk->click();
+  });
+  OnModal<TfrmPrmPrsRepres>([](TfrmPrmPrsRepres* d) { d->RunClick([d] { d->OkClick(); }); });
+  TPreview p = Print([dm] { dm->PrintRgstrDocs(); }, {"Иванова Анна Петровна", "Заказчикова"},
+                     QStringLiteral("PrsConsentRgstrDocs"));
+  EXPECT_EQ(p.Shown, 1) << p.Boxes.join('|').toStdString();
+  EXPECT_EQ(p.Missing, QStringList{"Заказчикова"});
 }
 
 // The vaccination consent of 100 after a contract print of 300 whose contract
