@@ -89,7 +89,9 @@ int TDtMdRefDoct::DoctId() const {
   return VarToIntDef(Val(IBqryDoctEdt, "DOCT_ID"), -1);
 }
 
-bool TDtMdRefDoct::DoctWritten() const { return DoctId() != -1; }
+// Loaded from the database or committed by Save: a key drawn by a failed
+// first Save names no DOCT row.
+bool TDtMdRefDoct::DoctWritten() const { return FDoctStored && DoctId() != -1; }
 
 // ------------------------------------------------------------ the doctor
 
@@ -182,6 +184,7 @@ bool TDtMdRefDoct::LoadDoct(int lpuId, int doctId) {
     CloseDataSets();
     IBqryDoctEdt->ParamByName(QStringLiteral("DOCT_ID")).SetAsInteger(doctId);
     IBqryDoctEdt->Open();
+    FDoctStored = doctId != -1 && !IBqryDoctEdt->IsEmpty();
     if (doctId == -1) IBqryDoctEdt->Append();
     IBqryDoctSpecEdt->ParamByName(QStringLiteral("DOCT_ID")).SetAsInteger(doctId);
     IBqryDoctSpecEdt->Open();
@@ -269,6 +272,7 @@ bool TDtMdRefDoct::Save() {
     s.Close();
     scope.Commit();
     IBqryDoctEdt->CommitUpdates();
+    FDoctStored = true;
     return true;
   } catch (const std::exception& e) {
     if (!dynamic_cast<const EAbort*>(&e) && QString::fromUtf8(e.what()) != QLatin1String("Operation aborted"))

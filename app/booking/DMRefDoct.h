@@ -147,6 +147,7 @@ private:
   QVariantList FHandKey;           // key of the memory-table row before its change
   QString FRecText;                // record text of the row being written
   bool FLoading = false;
+  bool FDoctStored = false;  // the doctor row is in the database (read or committed)
   bool FNoCfAsk = false, FNoSegmAsk = false;
   bool FDetailOk = true;
   bool FOnlyActive = false;

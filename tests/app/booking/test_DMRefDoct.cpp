@@ -97,6 +97,31 @@ TEST_F(DMRefDoctTest, UnwrittenDoctorRefusesEveryDetail) {
   EXPECT_EQ(rec.Last(), "Не введена специальность!");
 }
 
+// A new doctor whose first Save fails has drawn a key but is not written: a
+// speciality is refused as for any unwritten doctor, and no DOCTSPEC row
+// goes under the key.
+TEST_F(DMRefDoctTest, FailedFirstSaveRefusesDetails) {
+  ExecCommitted({"CREATE EXCEPTION E_DOCT_TEST 'refused'",
+                 "CREATE TRIGGER DOCT_TEST FOR DOCT BEFORE INSERT AS BEGIN IF (NEW.DOCT_CD = '199') THEN EXCEPTION "
+                 "E_DOCT_TEST; END"});
+  MsgRecorder rec;
+  ASSERT_TRUE(Dm->LoadDoct(1, -1));
+  TDataSet* d = Dm->IBqryDoctEdt;
+  for (const auto& [field, text] : {std::pair{"DOCT_CD", "199"}, {"DOCT_SURNAME", "Волков"}, {"DOCT_NAME", "Иван"}})
+    Fld(d, field)->SetText(text);
+  EXPECT_FALSE(Dm->Save());
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_CD = '199'"), 0);
+  rec.Clear();
+  TDataSet* s = Dm->IBqryDoctSpecEdt;
+  EXPECT_EQ(Raised([s] { s->Append(); }), "(silent)");
+  EXPECT_EQ(rec.Last(), "Врач еще не записан в базу данных!");
+  if (s->State() != dsBrowse) {
+    Fld(s, "MDSPC_CD_V021")->SetText("76");
+    s->Post();
+  }
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCT_ID NOT IN (1, 2)"), 0);
+}
+
 TEST_F(DMRefDoctTest, DepartmentLinksAndSpecialities) {
   MsgRecorder rec;
   ASSERT_TRUE(Dm->LoadDoct(1, 2));
