@@ -246,7 +246,8 @@ bool TfrmPersCursLst::OfferEdit(const QString& text) {
 void TfrmPersCursLst::actPrsCsDirCheckExecute() {
   FCheckText = QStringLiteral("Направление не найдено");
   TStringList ids;
-  if (!FDm->GetPrsCsWithoutDirLst(ids, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd))) return;
+  // The courses of the list shown: its period, none while all courses are listed.
+  if (!FDm->GetPrsCsWithoutDirLst(ids, FWithPeriod ? FDtBeg : QDate(), FWithPeriod ? FDtEnd : QDate())) return;
   TDataSet* ds = FDm->IBqryPrsCsLst();
   for (int i = 0; i < ids.Count(); ++i) {
     if (!ds->Active() || !ds->Locate(QStringLiteral("PRSCS_CD"), ids.Strings(i).toInt())) continue;

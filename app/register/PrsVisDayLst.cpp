@@ -166,7 +166,8 @@ void TfrmPrsVisDayLst::actOptionsExecute() {
 }
 
 void TfrmPrsVisDayLst::actPrintExecute() {
-  // The report takes the doctor switch from the parameter block as it stands.
+  // The window's doctor switch, not the one another dialog left in the block.
+  gReportPrm.IsPrmDoctChecked = IsPrmDoctChecked;
   gReportPrm.Dt = DateToPrm(Dt);
   gReportPrm.DoctIdSet.Set(DoctIdSet.left(4096));
   BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, cVisMedCalendar, 0, QString());

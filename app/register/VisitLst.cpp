@@ -170,6 +170,8 @@ void TfrmVisitLst::actRefreshDSExecute() {
     ok = FDm->Open(gGlbVar->LpuId, dtEnd, dtBeg);
   }
   if (!ok) return ShowErrorMsg(FDm->LastError());
+  FDtBeg = dtBeg;
+  FDtEnd = dtEnd;
   dbgEhVisitLst->ShowOnlyFields(FDm->IBqryVisitLst(),
                                 {{"PRS_CD", "Код"}, {"VIS_DT", "Дата"}, {"PRS_SURNAME", "Фамилия"}, {"PRS_NAME", "Имя"},
                                  {"PRS_PATRONYMIC", "Отчество"}, {"PRS_DT_BITH", "ДатаРожд"}, {"PRS_SEX", "Пол"},
@@ -183,7 +185,8 @@ void TfrmVisitLst::actGetRecordCountExecute() {
   int n;
   {
     TWaitCursor wait;
-    n = FDm->Count(gGlbVar->LpuId, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
+    // The period of the list shown, not what another dialog left in the block.
+    n = FDm->Count(gGlbVar->LpuId, FDtBeg, FDtEnd);
   }
   if (n < 0) return ShowErrorMsg(FDm->LastError());
   StatusBar->SetPanelText(1, QStringLiteral("Зап: %1").arg(n));

@@ -55,4 +55,5 @@ protected:
 
 private:
   TDtMdVisitLst* FDm = nullptr;
+  QDate FDtBeg, FDtEnd;  // the period the list was opened for
 };

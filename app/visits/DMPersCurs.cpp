@@ -333,12 +333,15 @@ void TDtMdPersCurs::LstCalcFields(TDataSet* ds) {
 
 bool TDtMdPersCurs::GetPrsCsWithoutDirLst(TStringList& list, const QDate& dtBeg, const QDate& dtEnd) {
   try {
+    const bool period = dtBeg.isValid() && dtEnd.isValid();
     TIBQuery* q = ReadQuery(
         FQry->IBqryRead1(),
-        QStringLiteral("SELECT PRSCS_CD FROM PERSCURS WHERE (PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END) AND "
+        QStringLiteral("SELECT PRSCS_CD FROM PERSCURS WHERE %1"
                        "(((USLGRP_ID IN (1, 2)) AND (MDHLPFRM_ID = 3)) OR ((USLGRP_ID = 1) AND (MDHLPFRM_ID = 2))) "
-                       "AND (PRSDIR_CD IS NULL) ORDER BY PRSCS_CD"),
-        {{QStringLiteral("DT_BEG"), dtBeg}, {QStringLiteral("DT_END"), dtEnd}});
+                       "AND (PRSDIR_CD IS NULL) ORDER BY PRSCS_CD")
+            .arg(period ? QStringLiteral("(PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END) AND ") : QString()),
+        period ? std::vector<std::pair<QString, QVariant>>{{QStringLiteral("DT_BEG"), dtBeg}, {QStringLiteral("DT_END"), dtEnd}}
+               : std::vector<std::pair<QString, QVariant>>{});
     auto close = qScopeGuard([q] { q->Close(); });
     for (q->First(); !q->Eof(); q->Next()) list.Add(Str(q, "PRSCS_CD"));
     return true;

@@ -53,7 +53,8 @@ public:
   // whose patient has a policy of the course's payment type.
   bool OpenPrsCsPeriodLst(int lpuId, bool withPeriod, const QDate& dtBeg, const QDate& dtEnd);
   // Adds (without emptying the list) the ids of the courses ending in the
-  // period whose form of care and group need a referral they lack.
+  // period (any period for invalid dates) whose form of care and group need
+  // a referral they lack.
   bool GetPrsCsWithoutDirLst(TStringList& list, const QDate& dtBeg, const QDate& dtEnd);
   // The days of a course as dates: the picked days, or every day of the span
   // (the first and last counting as one when firstLastOneDay; a course of

@@ -192,6 +192,14 @@ TEST_F(PersCursLstTest, ReferralCheckCountsEveryListedCourseAndOffersThoseInTheG
   EXPECT_EQ(Win->PrmPrsCsEdt().PrsCsId, 800);
   EXPECT_EQ(Win->CursEditor(), nullptr);
   EXPECT_EQ(Boxes->Texts().last(), "Проверка закончена. Найдено ошибок: 2");
+  // The list's March, whatever another dialog left in the block.
+  CloseEditors();
+  gReportPrm.DtBeg = DateToPrm(QDate(2024, 4, 1));
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 4, 30));
+  Boxes->Clear();
+  Boxes->QueueYesNoCancel(TMsgAnswer::No);
+  Win->actPrsCsDirCheckExecute();
+  EXPECT_EQ(Boxes->Texts().last(), "Проверка закончена. Найдено ошибок: 2");
 }
 
 TEST_F(PersCursLstTest, GroupChecksAskPerFaultyCourseAndCancelEndsTheWalk) {
@@ -232,10 +240,10 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
   EXPECT_EQ(lst->dbgEhVisitLst->model()->columnCount(), 9);
   lst->actGetRecordCountExecute();
   EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 1");
-  // The count takes the period of the parameters, not of the list shown.
+  // The count takes the period of the list shown, whatever another dialog left in the block.
   gReportPrm.DtEnd = DateToPrm(QDate(2024, 5, 31));
   lst->actGetRecordCountExecute();
-  EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 2");
+  EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 1");
   // A cancelled dialog and a missing library leave the journal as it was.
   for (bool missing : {false, true}) {
     SCOPED_TRACE(missing);

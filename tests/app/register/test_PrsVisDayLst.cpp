@@ -97,9 +97,10 @@ TEST_F(PrsVisDayLstTest, WindowAsksPrintsAndKeepsDayAndListButNotTheSwitch) {
   EXPECT_EQ(f->actOpenPrsVisMed->toolTip(), NotImplementedHint());
   f->actRecordCount->trigger();
   EXPECT_EQ(f->StatusBar->PanelText(2), "2");
-  // The print gets the day and the list; the switch stays as the block holds it.
+  // The print gets the day, the list and the window's doctor switch, whatever another dialog left.
   gReportPrm.Dt = DateToPrm(QDate(2000, 1, 1));
   gReportPrm.DoctIdSet.Set("-1");
+  gReportPrm.IsPrmDoctChecked = true;
   f->actPrint->trigger();
   EXPECT_TRUE(Calls().contains("Brindle.RunReport091")) << Boxes.Texts().join(" | ").toStdString();
   EXPECT_EQ(PrmToDate(gReportPrm.Dt), QDate(2024, 4, 2));
