@@ -507,7 +507,13 @@ void TfrmAppointments::edDoctLookupChange() {
     }
 }
 
+bool TfrmAppointments::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) FPatient.Reload(this);
+  return TFormBase::event(e);
+}
+
 void TfrmAppointments::actRefreshExecute() {
+  FPatient.Reload(this);
   const int dtPos = lstBxDt->currentRow(), doctPos = lstBxDoct->currentRow();
   OpenSheet();
   if (dtPos >= 0 && lstBxDt->count() > 0) {

@@ -96,6 +96,8 @@ protected:
   // The wheel over the sheet scrolls it 8 pixels per step (Shift: sideways);
   // the doctor and patient lists hint their selected entry's full text.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Each activation reads the window's patient again (names the register corrected).
+  bool event(QEvent* e) override;
   void changeEvent(QEvent* event) override;
 
 private:

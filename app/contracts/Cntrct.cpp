@@ -796,8 +796,16 @@ void TfrmCntrct::Refresh(bool recalc) {
 
 // ---------------------------------------------------------------- actions of the window
 
+void TfrmCntrct::ReloadCustDescr() {
+  // The patient customer's header follows a correction in the register.
+  if (FCustDescr.isEmpty() || !FPatient.Reload(this)) return;
+  FCustDescr = FPatient.DescrText();
+  grBxCntrct->setTitle(QStringLiteral("Список договоров заказчика: %1").arg(FCustDescr));
+}
+
 void TfrmCntrct::actRefreshExecute() {
   if (!FDm) return;
+  ReloadCustDescr();
   Refresh(true);
   SetPeriodCaption();
 }
@@ -1400,7 +1408,10 @@ bool TfrmCntrct::event(QEvent* e) {
     }
     return true;
   }
-  if (e->type() == QEvent::WindowActivate) ActivateToolButton();
+  if (e->type() == QEvent::WindowActivate) {
+    ActivateToolButton();
+    ReloadCustDescr();
+  }
   return TFormBase::event(e);
 }
 

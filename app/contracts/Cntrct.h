@@ -78,6 +78,8 @@ public:
   void NewCntrct(int kind);
   // The contract editor (ExecCntrctEdt) on a patient object lent to the
   // module for its run: the window's patient stays the window's.
+  // The window's patient read again and its header redrawn (patient windows only).
+  void ReloadCustDescr();
   int RunCntrctEditor(int cntrctId, int mode, const QVariant& customerId, int customerKind, const QVariant& parentId);
   void actCntrctAddAgrExecute();
   void actCntrctEdtExecute();

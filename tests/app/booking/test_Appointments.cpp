@@ -164,6 +164,17 @@ protected:
           if (b->PrsUslId() == id) return b;
     return nullptr;
   }
+  // "Новая запись" on the sheet's first segment, cancelled: the patient code
+  // and surname its editor was pre-filled with, "code|surname".
+  static QString NewBookingPrefill(TfrmAppointments* w) {
+    QString got = "?";
+    OnModal<TfrmPrsUslEdt>([&got](TfrmPrsUslEdt* e) {
+      got = e->edPrsId->text() + '|' + e->edPrsSurname->text();
+      e->btnCancel->click();
+    });
+    w->Sheet()->Tracks().front()->Segms().front()->MnItmPrsUslAdd()->trigger();
+    return got;
+  }
   // The window's patient list set to patient 300.
   static void ChoosePatient300(TfrmAppointments* w) {
     for (int i = 0; i < w->lstBxPrs->count(); ++i)
@@ -651,15 +662,7 @@ TEST_F(AppointmentsTest, MenuWindowPrefillsNobody) {
   TfrmAppointments* w = OpenFromMenu();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->DtMdAppointments()->Person()->Id(), -1);
-  QString code = "?", surname = "?";
-  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
-    code = e->edPrsId->text();
-    surname = e->edPrsSurname->text();
-    e->btnCancel->click();
-  });
-  w->Sheet()->Tracks().front()->Segms().front()->MnItmPrsUslAdd()->trigger();
-  EXPECT_EQ(code, "");
-  EXPECT_EQ(surname, "");
+  EXPECT_EQ(NewBookingPrefill(w), "|");
   EXPECT_EQ(Main->Person()->Id(), 300);
 }
 
@@ -677,16 +680,7 @@ TEST_F(AppointmentsTest, PersonPrefillsNewBookings) {
     auto* w = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
     w->SetPerson(&person);
     w->show();
-    TTimeSegm* s = w->Sheet()->Tracks().front()->Segms().front();
-    QString code, surname;
-    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
-      code = e->edPrsId->text();
-      surname = e->edPrsSurname->text();
-      e->btnCancel->click();
-    });
-    s->MnItmPrsUslAdd()->trigger();
-    EXPECT_EQ(code, id == -1 ? QString() : QStringLiteral("300"));
-    EXPECT_EQ(surname, id == -1 ? QString() : QStringLiteral("Иванов"));
+    EXPECT_EQ(NewBookingPrefill(w), id == -1 ? QStringLiteral("|") : QStringLiteral("300|Иванов"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -778,15 +772,7 @@ TEST_F(AppointmentsTest, PatientPrintLeavesTheWindowsPatient) {
     ASSERT_TRUE(w->lstBxPrs->currentItem() && w->lstBxPrs->currentItem()->text().startsWith("300"));
     w->actPrsPrint->trigger();
     EXPECT_EQ(printed, 1) << rec.Texts().join('|').toStdString();
-    QString code = "?", surname = "?";
-    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
-      code = e->edPrsId->text();
-      surname = e->edPrsSurname->text();
-      e->btnCancel->click();
-    });
-    w->Sheet()->Tracks().front()->Segms().front()->MnItmPrsUslAdd()->trigger();
-    EXPECT_EQ(code, id == -1 ? QString() : QStringLiteral("100"));
-    EXPECT_EQ(surname, id == -1 ? QString() : QStringLiteral("Петрова"));
+    EXPECT_EQ(NewBookingPrefill(w), id == -1 ? QStringLiteral("|") : QStringLiteral("100|Петрова"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -459,6 +459,19 @@ TEST_F(PersHandOverTest, WindowsFollowACorrectionInTheRegister) {
     EXPECT_EQ(Errors.Messages.join(" | ").toStdString(), "");
     CloseChildren();
   }
+  // The contracts window's header and the booking window's new booking too.
+  ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Иванова' WHERE PRS_ID = 100"});
+  LoadRegisterWith(300);
+  auto* contracts = qobject_cast<TfrmCntrct*>(OpenFor(100, "actPersContract", "TfrmCntrct"));
+  ASSERT_NE(contracts, nullptr);
+  TFormBase* booking = OpenFor(100, "actPersAppointments", "TfrmAppointments");
+  ASSERT_NE(booking, nullptr);
+  ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Новикова' WHERE PRS_ID = 100"});
+  Activate(&Other);
+  Activate(contracts);
+  EXPECT_EQ(contracts->grBxCntrct->title(), QStringLiteral("Список договоров заказчика: ") + Fresh(100));
+  Activate(booking);
+  EXPECT_EQ(BookingPrefill(booking), "100 Новикова");
 }
 
 }  // namespace
