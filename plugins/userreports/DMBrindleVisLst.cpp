@@ -136,23 +136,20 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, co
   return RunBuilder(2, [&](TfrmIndic& indic) {
     const QString dtCol = beg ? QStringLiteral("P.PRS_SRVCE_DT_BEG") : QStringLiteral("P.PRS_SRVCE_DT_END");
     // Patients with a policy begun by the service date and ending after it
-    // or open (removed: an open policy qualifies too), once per policy.
+    // or open (removed: an open policy qualifies too), once per policy; a
+    // row taken into service prints its own policy's series and number.
     const QString sql =
         QStringLiteral("SELECT P.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, P.PRS_DT_BITH, H.PRS_SEX, %1, %2, "
                        "CAST(NULL AS VARCHAR(240)) AS PRS_ADDR_DESCR_REG, C.INSC_CDE, C.INSC_NAME%3 FROM PERSON P "
                        "LEFT OUTER JOIN GET_PERSHIST(P.PRS_CD, %4) H ON (1 = 1) INNER JOIN PERSINS I ON (I.PRS_CD = "
                        "P.PRS_CD AND I.PRSINS_DT_BEG <= %1 AND (I.PRSINS_DT_END > %1 OR I.PRSINS_DT_END IS NULL)) "
-                       "LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = I.INSC_CD)%5 WHERE %1 BETWEEN :DTBEG AND :DTEND "
+                       "LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = I.INSC_CD) WHERE %1 BETWEEN :DTBEG AND :DTEND "
                        "ORDER BY C.INSC_CDE, C.INSC_NAME, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, P.PRS_DT_BITH")
             .arg(dtCol, BrindleAddrColsOf("P", "_REG"),
-                 beg ? QStringLiteral(", Pol.PRSINS_POLICY_SER, Pol.PRSINS_POLICY_NMB") : QString(),
-                 beg ? dtCol : QStringLiteral("CURRENT_DATE"),
-                 beg ? QStringLiteral(" LEFT OUTER JOIN GET_PRS_POLICY_ONE(P.PRS_CD, :TPP, P.PRS_SRVCE_DT_BEG) Pol ON "
-                                      "(Pol.PRS_CD_OUT = P.PRS_CD)")
-                     : QString());
+                 beg ? QStringLiteral(", I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB") : QString(),
+                 beg ? dtCol : QStringLiteral("CURRENT_DATE"));
     OpenSelBound(sql, [&](TIBQuery& q) {
-      vlBind(q, sql, {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd},
-                      {QStringLiteral("TPP"), gGlbVar ? int(gGlbVar->TppCdOms) : -1}});
+      vlBind(q, sql, {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}});
     }, &indic);
     if (beg) clDSSel->SetLogChanges(false);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {

@@ -255,9 +255,11 @@ QString linkWhere(int receiverMode, int insCmpId, const QDate& dtBeg, const QDat
   return where;
 }
 
+// Each patient with his one policy on the period end (the latest begun): one
+// record per patient, found by his latest insurer only.
 const QString cLinkFrom = QStringLiteral(
     " FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = "
-    "Prs.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(Prs.PRS_CD, :TPP_CD, :DT_POL) PrsPlcy ON (PrsPlcy.PRS_CD_OUT = "
+    "Prs.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY_ONE(Prs.PRS_CD, :TPP_CD, :DT_POL) PrsPlcy ON (PrsPlcy.PRS_CD_OUT = "
     "Prs.PRS_CD) LEFT OUTER JOIN GET_PRSUCH_ID(Prs.PRS_CD, :DT_UCH) PrsUchId ON (PrsUchId.PRS_ID_OUT = Prs.PRS_CD) "
     "LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = PrsUchId.PRSUCH_ID) LEFT OUTER JOIN UCH U ON (U.UCH_CD = "
     "PrsUch.UCH_CD) LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = U.DOCT_ID) LEFT OUTER JOIN PODR P ON (P.PODR_ID = "

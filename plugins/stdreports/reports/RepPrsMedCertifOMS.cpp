@@ -41,8 +41,10 @@ TDataSet* TRepPrsMedCertifOMS::BuildDataSet() {
       ds.FieldDefs.Add(QStringLiteral("USL_PRICE"), ftBCD, 2);
       ds.FieldDefs.Add(QStringLiteral("USL_SM"), ftBCD, 2);
     });
+    // One policy per row (latest begun): a patient with two valid policies
+    // counts each visit, case and course once.
     const QString policy = QStringLiteral(
-        " LEFT OUTER JOIN GET_PRS_POLICY(%1.PRS_CD, :TPP_CD, %2) Pol ON (Pol.PRS_CD_OUT = %1.PRS_CD)");
+        " LEFT OUTER JOIN GET_PRS_POLICY_ONE(%1.PRS_CD, :TPP_CD, %2) Pol ON (Pol.PRS_CD_OUT = %1.PRS_CD)");
     // One patient's visits, cases and courses, each reached by the patient: the
     // date tests are kept off the date indexes ("+ 0").
     SqlText =

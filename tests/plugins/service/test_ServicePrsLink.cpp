@@ -280,6 +280,28 @@ TEST_F(ServicePrsLink, CsvForm) {
   EXPECT_EQ(CsvLines(file).value(2).split(QLatin1Char(';')).value(18), QString());
 }
 
+// Альфа with a second valid policy, insurer 2's from 2024: the XML and CSV
+// files hold him once with that latest policy; insurer 1's file not at all.
+TEST_F(ServicePrsLink, LatestPolicyOnce) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, "
+                 "PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (6, 1, 1, 2, 1, 'ВГ', '456', '2024-01-01')"});
+  const QString xml = Path("ONE.XML"), csv = Path("one.csv");
+  // Альфа's records of an insurer's file: the XML POLIS, the CSV column 3.
+  const auto alpha = [&](int insCmpId) {
+    QStringList out;
+    EXPECT_TRUE(Dm()->ExportPrsLinkXml(0, 0, insCmpId, xml, cBeg, cEnd));
+    for (const auto& z : XmlZaps(XmlReadDoc(xml)))
+      if (z.Attr(QStringLiteral("FAM")) == u"Альфа") out << QStringLiteral("xml ") + z.Attr(QStringLiteral("POLIS"));
+    EXPECT_TRUE(Dm()->ExportPrsLinkCsv(0, 0, insCmpId, csv, cBeg, cEnd));
+    for (const QString& line : CsvLines(csv))
+      if (line.contains(QStringLiteral("\"Альфа\""))) out << QStringLiteral("csv ") + line.split(QLatin1Char(';')).value(2);
+    return out;
+  };
+  EXPECT_EQ(alpha(-1), QStringList({"xml ВГ № 456", "csv \"ВГ № 456\""}));
+  EXPECT_EQ(alpha(2), QStringList({"xml ВГ № 456", "csv \"ВГ № 456\""}));
+  EXPECT_EQ(alpha(1), QStringList());
+}
+
 // DBF: both selection modes, a district without a doctor's SNILS kept,
 // texts cut to their widths, SNILS and LPUDX filled.
 TEST_F(ServicePrsLink, DbfForm) {

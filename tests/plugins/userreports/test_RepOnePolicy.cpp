@@ -75,7 +75,7 @@ TEST_F(RepOnePolicy, EveryReportTakesOnePolicy) {
     };
   };
   // 30: B's insurer lists the patient, A's does not; 102 lists each
-  // qualifying policy's insurer once, with the one policy's number.
+  // qualifying policy's insurer once, with that policy's own number.
   const TCase cases[] = {
       {143, "UslTpPayCnt.fr3", none, {"USL_CD_JOIN", "RGNTP_ID", "VISUSL_QTTY_CNT", "PRSSL_CNT", "PRSCS_CNT"}, "A01|2|1|1|1"},
       {99, "UslLstR1.fr3", none, {"USL_CD_JOIN", "SM_VISUSL_QTY", "CNT_PRS_CD", "CNT_VISMD_CD", "CNT_PRSCS_CD"}, "A01|5|1||1\nA01|1|1|1|"},
@@ -85,7 +85,7 @@ TEST_F(RepOnePolicy, EveryReportTakesOnePolicy) {
       {30, "PrsLstUsl.fr3", insurer("8"), {"PRS_CD", "USL_CDE"}, ""},
       {33, "PersLstPodr.fr3", none, {"PRSCS_CD", "INSC_NAME"}, "20|Страховая Б"},
       {100, "UslCntDoctTpPay.fr3", none, {"USL_CD_JOIN", "SM_VISUSL_QTY"}, "|\nA01|1"},
-      {102, "PrsSrvceBegLst.fr3", none, {"PRS_CD", "INSC_CDE", "PRSINS_POLICY_NMB"}, "1|45001|222\n1|72001|222"},
+      {102, "PrsSrvceBegLst.fr3", none, {"PRS_CD", "INSC_CDE", "PRSINS_POLICY_NMB"}, "1|45001|222\n1|72001|111"},
       {90, "PrsDspVisPlanLst.fr3", none, {"PRS_CD", "INSC_CD", "PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"}, "1|45001|Б|222"},
   };
   const TReportPrm base = Prm;
