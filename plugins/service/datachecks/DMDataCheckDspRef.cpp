@@ -68,12 +68,13 @@ void TDtMdDataCheckIB::Check14_1(const QString&, QStringList& lines, const QDate
   THits hits{lines, QStringLiteral("*** Предупреждение 14.1 *** (Пациент не состоит/состоял на ДУ по следующим "
                                    "диагнозам ТФОМС, если цель посещения равна 1.3 (диспансерное наблюдение))")};
   EachRow(
-      QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISGOAL Vg ON "
+      QStringLiteral("SELECT DISTINCT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER "
+                     "JOIN VISGOAL Vg ON "
                      "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
                      "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE %2 AND "
                      "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %3) AND (Vd.DSTP_CD = 1) AND NOT EXISTS (SELECT 1 "
                      "FROM PERSDISP Pd WHERE Pd.VISDS_ID_BEG = Vd.VISDS_ID) AND %4 AND (Vu.OSSIDACCTP_ID IN (0, "
-                     "1))%5 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
+                     "1))%5 ORDER BY 1, 2, 3")
           .arg(dspRefVisChain("Dct"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
           .arg(GlbVarGet(DtMdObj)->TppCdOms)
           .arg(dspRefDgnsList(QStringLiteral("Vd.DSUN_CD")), DoctCond(QStringLiteral("Dct"))),
@@ -128,11 +129,12 @@ void TDtMdDataCheckIB::Check14_3(const QString&, QStringList& lines, const QDate
     };
     bool added = false;
     EachRow(
-        QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISGOAL Vg ON "
+        QStringLiteral("SELECT DISTINCT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Vd.DSUN_CD FROM VISITMED Vm "
+                       "INNER JOIN VISGOAL Vg ON "
                        "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
                        "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE %2 AND "
                        "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %3) AND (Vd.DSTP_CD = 1) AND (Vu.OSSIDACCTP_ID "
-                       "IN (0, 1))%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
+                       "IN (0, 1))%4 ORDER BY 1, 2, 3")
             .arg(dspRefVisChain("D"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
             .arg(oms)
             .arg(DoctCond(QStringLiteral("D"))),

@@ -235,16 +235,16 @@ void TRepF12::CountGroup(TRun& run, int group) {
           .arg(run.DtEndNextLit) +
       dspCode;
 
-  // 1. Diagnosis records of visits.
+  // 1. Diagnosis records of visits, one per patient and visit day.
   {
     TIBQuery& q = Open(QStringLiteral("SELECT DISTINCT VisDS.DSUN_CD, VisDS.DSCH_CD, PrsH.PRS_SEX, Prs.PRS_DT_BITH, "
-                                      "VisMed.PRS_CD, VisMed.VIS_DT ") +
+                                      "VisMed.PRS_CD, CAST(VisMed.VIS_DT AS DATE) AS VIS_DT ") +
                        disSel);
     for (q.First(); !q.Eof(); q.Next()) {
       const QString code = VarToStr(q.FieldValue(QStringLiteral("DSUN_CD")));
       const int dsch = q.FieldValue(QStringLiteral("DSCH_CD")).toInt();
       const QDate birth = q.FieldValue(QStringLiteral("PRS_DT_BITH")).toDate();
-      const QDate visDt = q.FieldValue(QStringLiteral("VIS_DT")).toDateTime().date();
+      const QDate visDt = q.FieldValue(QStringLiteral("VIS_DT")).toDate();
       const bool male = VarToStr(q.FieldValue(QStringLiteral("PRS_SEX"))) == u"М";
       for (const QString& key : KeysOf(code)) {
         if (!DataSet->FindKey(QVariantList{disTable, key})) continue;

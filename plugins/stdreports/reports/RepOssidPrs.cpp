@@ -261,8 +261,9 @@ TDataSet* TRepOssidPrsDspLst::BuildDataSet() {
         QStringLiteral("SELECT DISTINCT Ossid.PRS_CD, Ossid.VIS_DT, Ossid.DSUN_CD, ") + cOssidPrsCols +
             QStringLiteral(" FROM REESTR Ossid") + OssidPrsJoins(QStringLiteral("Ossid.VIS_DT")) + where +
             QStringLiteral(" AND (Ossid.PRSSL_ID IS NULL)"),
-        // Every visit date of a case its own row.
-        QStringLiteral("SELECT DISTINCT Ossid.PRS_CD, VisMd.VIS_DT, Ossid.DSUN_CD, ") + cOssidPrsCols +
+        // Every visit date of a case its own row: two visits of one day one row.
+        QStringLiteral("SELECT DISTINCT Ossid.PRS_CD, CAST(VisMd.VIS_DT AS DATE) AS VIS_DT, Ossid.DSUN_CD, ") +
+            cOssidPrsCols +
             QStringLiteral(" FROM REESTR Ossid INNER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = Ossid.PRSSL_ID) INNER "
                            "JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD)") +
             OssidPrsJoins(QStringLiteral("VisMd.VIS_DT")) + where + QStringLiteral(" AND (Ossid.PRSSL_ID IS NOT NULL)"),

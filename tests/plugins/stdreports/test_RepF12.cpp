@@ -138,6 +138,30 @@ TEST_F(RepF12Test, TwoVisitsOfOneDayAreOneVisit) {
   EXPECT_EQ(Cnt("1100", "1.0", "CNT_5"), "2");
 }
 
+// A diagnosis of the man's visits at 09:00 and 14:00 of one day adds 1 to the
+// visit counts; on a second day 2.
+TEST_F(RepF12Test, ADiagnosisOfTwoVisitsOfOneDayCountsOnce) {
+  const auto visit = [](int id, const char* dt) {
+    return QStringList{
+        QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (%1, 5, 1, '%2')").arg(id).arg(dt),
+        QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %1, 7)").arg(id),
+        QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSCH_CD) VALUES (%1, %1, 1, 'J00', 1)")
+            .arg(id)};
+  };
+  const struct {
+    QStringList Visits;
+    const char* Cnt;
+  } cases[] = {{visit(20, "05.02.2024 09:00") + visit(21, "05.02.2024 14:00"), "6"},
+               {visit(22, "06.02.2024 09:00"), "7"}};
+  for (const auto& c : cases) {
+    ExecCommitted(c.Visits);
+    auto rep = std::make_unique<TRepF12>(&Sel, DtMdObj());
+    ASSERT_TRUE(Calc(*rep)) << rep->ErrText.toStdString();
+    EXPECT_EQ(Cnt("3000", "1.0", "CNT_4"), c.Cnt);
+    EXPECT_EQ(Cnt("3000", "11.0", "CNT_4"), c.Cnt);
+  }
+}
+
 // Only one day, twice: one visit and no repeat.
 TEST_F(RepF12Test, OneDayTwiceIsNoRepeat) {
   ExecCommitted({"UPDATE VISITMED SET VIS_DT = '10.02.2024 15:00' WHERE VISMD_CD = 7"});

@@ -109,6 +109,17 @@ TEST_F(RepOssidPrsTest, DispensaryPatients) {
   EXPECT_TRUE(Shown[0].join('\n').contains("Пациентов: 1; посещений: 3")) << Shown[0].join('\n').toStdString();
 }
 
+// The dispensary case's visits at 09:00 and 14:00 of one day and on another
+// day: a row a date.
+TEST_F(RepOssidPrsTest, DispensaryVisitsOfOneDayOneRow) {
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '05.05.2024 14:00' WHERE VISMD_CD = 22"});
+  Prm.OssidHdIdBeg = Prm.OssidHdIdEnd = 202405;
+  ASSERT_TRUE(Run(46, "OssidPrsDspLst.fr3")) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"VIS_DT"}).size(), 2);
+  EXPECT_EQ(Rec.VariableAnswer("VisMdCnt").toInt(), 2);
+  EXPECT_EQ(Rec.VariableAnswer("PrsCnt").toInt(), 1);
+}
+
 TEST_F(RepOssidPrsTest, PatientListByCategoryAndDates) {
   Prm.OssidHdIdBeg = Prm.OssidHdIdEnd = 202407;
   // No filter: every closed row, whatever its payment type.

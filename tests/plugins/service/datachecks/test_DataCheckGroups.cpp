@@ -785,6 +785,21 @@ TEST_F(DataCheckGroups, DispensaryAndReferenceBookChecks) {
                          "", "5 Код: 604, ФИО: Иванова Анна Петровна, ЗС: 7, DS: I10.0"}));
 }
 
+// Two visits of goal 1.3 on one day (09:00 and 14:00) with one diagnosis are
+// one line of 14.1 and one of 14.3.
+TEST_F(DataCheckGroups, DispensaryVisitsOfOneDayOneLine) {
+  const TCols goal = {{"VISGL_CD", 1}};
+  ExecCommitted(Person(610, "15.03.1980", "Иванова") +
+                QStringList{"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')"} +
+                Visit(1, 610, "20.01.2024 09:00", 1, 1, {{1, "I110"}}, goal) +
+                Visit(2, 610, "20.01.2024 14:00", 1, 1, {{1, "I110"}}, goal));
+  for (const int det : {1, 3}) {
+    const QStringList hits = Run(14, det).filter(QStringLiteral("Код: 610"));
+    EXPECT_EQ(hits.size(), 1) << det << " " << hits.join("\n").toStdString();
+    EXPECT_TRUE(hits.value(0).contains(QStringLiteral("Дата: 20.01.2024, DS: I11.0"))) << det;
+  }
+}
+
 TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
   // 10.13's second step, 14.3's dispensary look-up and 15.2 fail on their
   // missing tables; 10.13 drops its lines; the checks after them still run.
