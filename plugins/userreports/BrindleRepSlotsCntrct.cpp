@@ -51,12 +51,12 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   // The contract lists of the report classes.
   table[6] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
     return report.Execute(o.SlotArgs().Show);
   };
   table[7] = [](TBrindleIntfObj& o) {
-    TRepCntrctUslLst report(o.DtMdObj(), &o.ReportPrm());
+    TRepCntrctUslLst report(o.DtMdObj(), cntrctSlotLpu(), &o.ReportPrm());
     return report.Execute(o.SlotArgs().Show);
   };
   table[17] = [](TBrindleIntfObj& o) {

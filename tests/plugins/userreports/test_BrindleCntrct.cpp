@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -335,12 +336,13 @@ class BrindleCntrctLst : public BrindleCntrct {
 protected:
   void SetUp() override {
     BrindleCntrct::SetUp();
-    // Contract 1 of a patient, 2 of an employer, 3 of an insurance company.
+    // Contract 1 of a patient, 2 of an employer, 3 of an insurance company,
+    // all three of institution 5 here.
     QStringList sql = {"INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME) VALUES (9, 'J9', 'Завод')",
                        "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (4, 'S4', 'Страховая')",
                        "UPDATE CONTRACT SET CNTRCTTP_ID = 3 WHERE CNTRCT_ID = 1",
                        "UPDATE CONTRACT SET CNTRCTTP_ID = 1, JOB_ID = 9 WHERE CNTRCT_ID = 2",
-                       "UPDATE CONTRACT SET CNTRCTTP_ID = 2, INSC_ID = 4 WHERE CNTRCT_ID = 3",
+                       "UPDATE CONTRACT SET CNTRCTTP_ID = 2, INSC_ID = 4, LPU_ID = 5 WHERE CNTRCT_ID = 3",
                        Annex(11, 1, 1), Item(11, 41, "100", "2", "1"), Item(11, 42, "50", "1", "2"),
                        Annex(21, 2, 1), Item(21, 42, "30", "1", "1"),
                        "UPDATE USL SET USL_CD_JOIN = USL_CDE, USL_NAME_JOIN = USL_NAME"};
@@ -426,6 +428,29 @@ TEST_F(BrindleCntrctLst, ExtendedListOfItemsRenderedAndRealised) {
   Run(6, "CntrctLstExt.fr3", false);
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Errors.Messages.size(), 1);
+}
+
+// Institution 6's contract 4, its item rendered: each institution's two
+// lists show its own contracts only.
+TEST_F(BrindleCntrctLst, ListsOfTheCurrentInstitution) {
+  ExecCommitted(QStringList{"INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, LPU_ID, PRS_ID, CNTRCTTP_ID, CNTRCT_DT_BEG, "
+                            "CNTRCT_DT_END, CNTRCT_SM, PKND_ID) VALUES (4, 4, 6, 2, 3, '11.03.2024', '31.12.2024', 90, 2)",
+                            Annex(41, 4, 1), Item(41, 42, "90", "1", "2")} +
+                CntrctVisit(40, 2, "14.03.2024", 2, 42, 41, "1", "NULL"));
+  const auto ids = [this](int slot, const char* templ) {
+    QVariantList out;
+    for (const QVariant& v : Col(Run(slot, templ), "CNTRCT_ID"))
+      if (!out.contains(v)) out << v;
+    std::sort(out.begin(), out.end(), [](const QVariant& a, const QVariant& b) { return a.toInt() < b.toInt(); });
+    return out;
+  };
+  EXPECT_EQ(ids(6, "CntrctLstExt.fr3"), QVariantList({1, 2, 3}));
+  EXPECT_EQ(ids(7, "CntrctUslLst.fr3"), QVariantList({1, 2}));
+  gGlbVar->LpuId = 6;
+  const QVariantList ext = ids(6, "CntrctLstExt.fr3"), usl = ids(7, "CntrctUslLst.fr3");
+  gGlbVar->LpuId = 5;
+  EXPECT_EQ(ext, QVariantList({4}));
+  EXPECT_EQ(usl, QVariantList({4}));
 }
 
 // A second visit of one day prints that day once among the service's days.

@@ -32,6 +32,12 @@ const char* const cCntrctLstCancel = "Принудительная отмена 
 QString cntrctLstBetween(const QDate& beg, const QDate& end) {
   return QStringLiteral("%1 AND %2").arg(RepDateLiteral(beg), RepDateLiteral(end));
 }
+// The where clause of the contracts of an institution begun in a period.
+QString cntrctLstPeriodOfLpu(int lpuId, const QDate& beg, const QDate& end) {
+  return QStringLiteral(" WHERE (Cntrct.CNTRCT_DT_BEG BETWEEN %1) AND (Cntrct.LPU_ID = %2)")
+      .arg(cntrctLstBetween(beg, end))
+      .arg(lpuId);
+}
 // The duration text of the parameter line: kind 3 over the duration, or
 // over "-1" when its flag is off.
 QString cntrctLstDurationDescr(TAppProcObj& appProc, bool flag, int id) {
@@ -78,10 +84,11 @@ QString RepCntrctCustDescr(TDataSet* row, TPerson& person) {
 
 // ------------------------------------------------------ the extended list
 
-TRepCntrctLstExt::TRepCntrctLstExt(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg,
+TRepCntrctLstExt::TRepCntrctLstExt(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg,
                                    const QDate& dtEnd, bool isPrmDoctChecked, const QString& doctIdSet,
                                    bool isPrmCntrctDurationChecked, int cntrctDurationId)
     : TRepBase(repFileName, dtMdObj),
+      LPUId(lpuId),
       DtBeg(dtBeg),
       DtEnd(dtEnd),
       IsPrmDoctChecked(isPrmDoctChecked),
@@ -93,7 +100,7 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
   try {
     StartIndic(3);
     const QString where =
-        QStringLiteral(" WHERE (Cntrct.CNTRCT_DT_BEG BETWEEN %1)").arg(cntrctLstBetween(DtBeg, DtEnd)) +
+        cntrctLstPeriodOfLpu(LPUId, DtBeg, DtEnd) +
         RepIdListCond(QStringLiteral(" AND (GetDoctSpcDescrCntrct.DOCT_ID IN (%1))"), IsPrmDoctChecked, DoctIdSet) +
         BrindleCntrctDurationCond(IsPrmCntrctDurationChecked, CntrctDurationId);
     const QString doctJoin = QStringLiteral(
@@ -190,8 +197,9 @@ void TRepCntrctLstExt::GetRepPrmDescr(QString& descr) {
 
 // ------------------------------------------------ the services by staff set
 
-TRepCntrctUslLst::TRepCntrctUslLst(TDtMdObj* dtMdObj, const TReportPrm* prm)
+TRepCntrctUslLst::TRepCntrctUslLst(TDtMdObj* dtMdObj, int lpuId, const TReportPrm* prm)
     : TRepBase(prm->RepFileName.Get(), dtMdObj),
+      LPUId(lpuId),
       DtBeg(PrmToDate(prm->DtBeg)),
       DtEnd(PrmToDate(prm->DtEnd)),
       IsPrmDoctChecked(prm->IsPrmDoctChecked),
@@ -244,7 +252,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
   try {
     StartIndic(2);
     if (!Prepare()) throw Exception(ErrMsg);
-    const QString period = QStringLiteral(" WHERE (Cntrct.CNTRCT_DT_BEG BETWEEN %1)").arg(cntrctLstBetween(DtBeg, DtEnd));
+    const QString period = cntrctLstPeriodOfLpu(LPUId, DtBeg, DtEnd);
     const QString filters =
         RepIdListCond(QStringLiteral(" AND (DoctSpc.DOCT_ID IN (%1))"), IsPrmDoctChecked, DoctIdSet) +
         RepIdListCond(QStringLiteral(" AND (CntrctItm.USL_ID IN (%1))"), IsPrmUslChecked, UslIdSet) +

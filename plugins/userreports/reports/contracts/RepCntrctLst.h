@@ -18,13 +18,14 @@ QString RepCntrctCustDescr(TDataSet* row, TPerson& person);
 
 class TRepCntrctLstExt : public TRepBase {
 public:
-  TRepCntrctLstExt(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg, const QDate& dtEnd,
+  TRepCntrctLstExt(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg, const QDate& dtEnd,
                    bool isPrmDoctChecked, const QString& doctIdSet, bool isPrmCntrctDurationChecked,
                    int cntrctDurationId);
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
   void GetRepPrmDescr(QString& descr) override;
 
+  int LPUId;  // the institution whose contracts are listed
   QDate DtBeg, DtEnd;
   bool IsPrmDoctChecked;
   QString DoctIdSet;
@@ -34,12 +35,13 @@ public:
 
 class TRepCntrctUslLst : public TRepBase {
 public:
-  TRepCntrctUslLst(TDtMdObj* dtMdObj, const TReportPrm* prm);
+  TRepCntrctUslLst(TDtMdObj* dtMdObj, int lpuId, const TReportPrm* prm);
   bool Prepare() override;
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
   void GetRepPrmDescr(QString& descr) override;
 
+  int LPUId;  // the institution whose contracts are listed
   QDate DtBeg, DtEnd;
   bool IsPrmDoctChecked;
   QString DoctIdSet;
