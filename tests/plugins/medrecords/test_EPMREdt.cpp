@@ -230,6 +230,27 @@ TEST_F(EPMREdtTest, AStoredRecordKeepsItsFixedValues) {
   }
 }
 
+// A record stored with the variant "Детский" shows it on opening and keeps
+// it after notes and OK.
+TEST_F(EPMREdtTest, AStoredRecordKeepsItsVariant) {
+  ErrorCatcher errors;
+  SavedRecord();
+  ExecCommitted({"INSERT INTO EPMRTPOPTVAL (EPMRTPOV_ID, EPMRTP_ID, EPMRTPOV_NAME) VALUES (8, 1, 'Детский')",
+                 "UPDATE EPMR SET EPMRTPOV_ID = 8 WHERE EPMR_ID = 800"});
+  auto r = NewRecord();
+  r->Id = 800;
+  Open(std::move(r));
+  EXPECT_EQ(W->frameEPMR->cmbBxEPMRTpOptVal->currentText(), "Детский");
+  EXPECT_FALSE(R->IsModified);
+  W->edNotes->end(false);
+  QTest::keyClicks(W->edNotes, " 2");
+  W->btnOk->click();
+  EXPECT_EQ(W->result(), QDialog::Accepted);
+  EXPECT_EQ(ValueCommitted("SELECT EPMR_NOTES || '|' || COALESCE(EPMRTPOV_ID, 0) FROM EPMR WHERE EPMR_ID = 800").toString(),
+            "Старое 2|8");
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
 TEST_F(EPMREdtTest, ARefusedSignatureLeavesTheRecordOpen) {
   ErrorCatcher errors;
   const int id = SavedRecord(2);
