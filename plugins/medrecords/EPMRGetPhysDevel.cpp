@@ -72,7 +72,7 @@ int EPMRSDSBand(int kind, double s) {
 }
 
 TfrmEPMRGetPhysDevel::TfrmEPMRGetPhysDevel(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj)
-    : TFormBase(owner), FMap(map), FEPMR(epmr) {
+    : TfrmEPMRDevelBase(owner, epmr), FMap(map) {
   DtMdObj = dtMdObj;
   setObjectName(QStringLiteral("frmEPMRGetPhysDevel"));
   setWindowTitle(QStringLiteral("Физическое развитие"));
@@ -179,7 +179,7 @@ TfrmEPMRGetPhysDevel::TfrmEPMRGetPhysDevel(QWidget* owner, TEPMRMap* map, TEPMR*
 }
 
 void TfrmEPMRGetPhysDevel::showEvent(QShowEvent* event) {
-  TFormBase::showEvent(event);
+  TfrmEPMRDevelBase::showEvent(event);
   if (!event->spontaneous()) RunExit(&TfrmEPMRGetPhysDevel::FormShow);
 }
 

@@ -2,7 +2,7 @@
 // "Физическое развитие": height, weight and head circumference of a child's
 // record, their standard deviation scores from the growth standards and
 // the proposed bands, which the user confirms or changes; the charts.
-#include "FormBase.h"
+#include "EPMRDevelDialog.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@ class TEPMR;
 class TEPMRMap;
 class TStringList;
 
-class TfrmEPMRGetPhysDevel : public TFormBase {
+class TfrmEPMRGetPhysDevel : public TfrmEPMRDevelBase {
   Q_OBJECT
 public:
   TfrmEPMRGetPhysDevel(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj);
@@ -72,7 +72,6 @@ private:
   QString Sex() const;
 
   TEPMRMap* FMap;
-  TEPMR* FEPMR;
 };
 
 // The band id of an SDS for the measure of a chart kind (0/1 height, 2/3

@@ -17,7 +17,7 @@
 #include "VarUtils.h"
 
 TfrmEPMRGetPkzNPR::TfrmEPMRGetPkzNPR(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj)
-    : TFormBase(owner), FMap(map), FEPMR(epmr) {
+    : TfrmEPMRDevelBase(owner, epmr), FMap(map) {
   DtMdObj = dtMdObj;
   setObjectName(QStringLiteral("frmEPMRGetPkzNPR"));
   setWindowTitle(QStringLiteral("Показатель НПР до 4-х лет"));
@@ -80,7 +80,7 @@ TfrmEPMRGetPkzNPR::TfrmEPMRGetPkzNPR(QWidget* owner, TEPMRMap* map, TEPMR* epmr,
 TfrmEPMRGetPkzNPR::~TfrmEPMRGetPkzNPR() = default;
 
 void TfrmEPMRGetPkzNPR::showEvent(QShowEvent* event) {
-  TFormBase::showEvent(event);
+  TfrmEPMRDevelBase::showEvent(event);
   if (!event->spontaneous()) FormShow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Показатель НПР до 4-х лет": one reached indicator per group for the
 // record of a child under four, and the estimate computed from them.
-#include "FormBase.h"
+#include "EPMRDevelDialog.h"
 
 #include "StrList.h"
 
@@ -13,7 +13,7 @@ class TCheckListBox;
 class TEPMR;
 class TEPMRMap;
 
-class TfrmEPMRGetPkzNPR : public TFormBase {
+class TfrmEPMRGetPkzNPR : public TfrmEPMRDevelBase {
   Q_OBJECT
 public:
   TfrmEPMRGetPkzNPR(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj);
@@ -45,7 +45,6 @@ private:
   void ShowIndicators();
 
   TEPMRMap* FMap;
-  TEPMR* FEPMR;
   TStringList FGrLst{true};   // TPkzNPR of each group: its chosen indicator
   TStringList FIndLst{true};  // TPkzNPR of the shown group's indicators
   bool FFilling = false;

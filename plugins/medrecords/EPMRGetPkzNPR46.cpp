@@ -17,7 +17,7 @@
 #include "VarUtils.h"
 
 TfrmEPMRGetPkzNPR46::TfrmEPMRGetPkzNPR46(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj)
-    : TFormBase(owner), FMap(map), FEPMR(epmr) {
+    : TfrmEPMRDevelBase(owner, epmr), FMap(map) {
   DtMdObj = dtMdObj;
   setObjectName(QStringLiteral("frmEPMRGetPkzNPR46"));
   setWindowTitle(QStringLiteral("Показатель НПР детей 4-6 лет"));
@@ -78,7 +78,7 @@ TfrmEPMRGetPkzNPR46::TfrmEPMRGetPkzNPR46(QWidget* owner, TEPMRMap* map, TEPMR* e
 TfrmEPMRGetPkzNPR46::~TfrmEPMRGetPkzNPR46() = default;
 
 void TfrmEPMRGetPkzNPR46::showEvent(QShowEvent* event) {
-  TFormBase::showEvent(event);
+  TfrmEPMRDevelBase::showEvent(event);
   if (!event->spontaneous()) FormShow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Показатель НПР детей 4-6 лет": the positive and negative indicators of
 // each group for the record of a child of four to six, and the estimate.
-#include "FormBase.h"
+#include "EPMRDevelDialog.h"
 
 #include "StrList.h"
 
@@ -13,7 +13,7 @@ class TCheckListBox;
 class TEPMR;
 class TEPMRMap;
 
-class TfrmEPMRGetPkzNPR46 : public TFormBase {
+class TfrmEPMRGetPkzNPR46 : public TfrmEPMRDevelBase {
   Q_OBJECT
 public:
   TfrmEPMRGetPkzNPR46(QWidget* owner, TEPMRMap* map, TEPMR* epmr, TDtMdObj* dtMdObj);
@@ -46,7 +46,6 @@ private:
   int CurGrCd() const;
 
   TEPMRMap* FMap;
-  TEPMR* FEPMR;
   TStringList FGrLst{true};   // TObjVar of the group code
   TStringList FPosLst{true};  // TObjVar of the indicator id
   TStringList FNegLst{true};

@@ -51,6 +51,42 @@ void TEPMR::SetWeight(double value) {
   CalcBMI();
 }
 
+TEPMRDevelState::TEPMRDevelState(const TEPMR& r)
+    : FHeight(r.Height()),
+      FWeight(r.Weight()),
+      FHeadCirc(r.HeadCirc),
+      FHeightAgeId(r.HeightAgeId),
+      FBMIAgeId(r.BMIAgeId),
+      FCircHeadId(r.CircHeadId),
+      FHeightAgeSDS(r.HeightAgeSDS),
+      FBMIAgeSDS(r.BMIAgeSDS),
+      FCircHeadAgeSDS(r.CircHeadAgeSDS),
+      FNPRId(r.NPRId),
+      FNPR46Id(r.NPR46Id),
+      FIsModified(r.IsModified) {
+  for (int i = 0; i < r.PkzNPRs.Count(); ++i) FPkzNPRs.push_back(*r.PkzNPRs.Items(i));
+  for (int i = 0; i < r.PkzNPR46s.Count(); ++i) FPkzNPR46s.push_back(*r.PkzNPR46s.Items(i));
+}
+
+void TEPMRDevelState::RestoreTo(TEPMR& r) const {
+  r.SetHeight(FHeight);
+  r.SetWeight(FWeight);
+  r.HeadCirc = FHeadCirc;
+  r.HeightAgeId = FHeightAgeId;
+  r.BMIAgeId = FBMIAgeId;
+  r.CircHeadId = FCircHeadId;
+  r.HeightAgeSDS = FHeightAgeSDS;
+  r.BMIAgeSDS = FBMIAgeSDS;
+  r.CircHeadAgeSDS = FCircHeadAgeSDS;
+  r.NPRId = FNPRId;
+  r.NPR46Id = FNPR46Id;
+  r.PkzNPRs.Clear();
+  for (const TPkzNPR& p : FPkzNPRs) r.PkzNPRs.Add(std::make_unique<TPkzNPR>(p));
+  r.PkzNPR46s.Clear();
+  for (const TPkzNPR46& p : FPkzNPR46s) r.PkzNPR46s.Add(std::make_unique<TPkzNPR46>(p));
+  r.IsModified = FIsModified;
+}
+
 void TEPMR::SetRsltObrId(const QVariant& value) {
   FRsltObrId = value;
   if (VarIsClear(value) || VarIsClear(UslGrpId)) return;

@@ -212,6 +212,22 @@ private:
   QVariant FRsltObrId = VarNull();
 };
 
+// The development fields of a record: the measures, bands and scores, both
+// estimates, both indicator lists and the modified flag. A development
+// dialog takes them when it opens and gives them back when it is cancelled.
+class TEPMRDevelState {
+public:
+  explicit TEPMRDevelState(const TEPMR& r);
+  void RestoreTo(TEPMR& r) const;
+
+private:
+  double FHeight, FWeight, FHeadCirc;
+  QVariant FHeightAgeId, FBMIAgeId, FCircHeadId, FHeightAgeSDS, FBMIAgeSDS, FCircHeadAgeSDS, FNPRId, FNPR46Id;
+  std::vector<TPkzNPR> FPkzNPRs;
+  std::vector<TPkzNPR46> FPkzNPR46s;
+  bool FIsModified;
+};
+
 // The check of the diagnosis dialog: a code already in the list (mode 2:
 // an entry edited in place, compared with the others) or a second main
 // diagnosis fails with its message.

@@ -4,6 +4,8 @@
 // dialog and the growth chart.
 #include "ConvText.h"
 #include "DbFixture.h"
+#include "EPMREdt.h"
+#include "EPMRFrameFixture.h"
 #include "EPMRGetPhysDevel.h"
 #include "EPMRGetPkzNPR.h"
 #include "EPMRGetPkzNPR46.h"
@@ -17,6 +19,7 @@
 #include "UnEPMRMap.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
+#include "UframeEPMR.h"
 #include "VarUtils.h"
 #include "CheckListBox.h"
 
@@ -25,38 +28,70 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
+#include <functional>
 
 namespace {
+// The development indicators of both age ranges and the estimate's
+// correction table.
+QStringList DevelReferenceRows() {
+  return {
+      "INSERT INTO EPICRDPZN (EPCR_AGE_EXT_BEG, EPCR_AGE_EXT_END, EPCR_DPZN) VALUES (1.00, 1.11, 0.03)",
+      "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('А', 'Анализаторы')",
+      "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('Б', 'Движения')",
+      "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('В', 'Речь')",
+      "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('Г', 'Эмоции')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (11, 'А', 1.03, 'Следит')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (12, 'А', 1.06, 'Различает')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (13, 'А', 1.09, 'Узнает')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (21, 'Б', 1.03, 'Ходит')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (31, 'В', 0.09, 'Лепечет')",
+      "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (41, 'Г', 1.06, 'Улыбается')",
+      "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (2, 'Речь')",
+      "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (1, 'Моторика')",
+      "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
+      "VALUES (102, 1, 2, 'Прыгает', 5, 1)",
+      "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
+      "VALUES (101, 1, 1, 'Бегает', 5, 1)",
+      "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
+      "VALUES (103, 1, 1, 'Неловок', 5, 0)",
+      "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
+      "VALUES (104, 1, 3, 'Катается', 4, 1)",
+      "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
+      "VALUES (201, 2, 1, 'Говорит фразами', 5, 1)",
+  };
+}
+// Growth rows of boys: height by day 100 and 1856, by month 61 and 70; BMI
+// with a tied band; head circumference by day 100.
+QStringList GrowthRows() {
+  const auto nine = [](const char* table, const char* sex, const char* age, int key, const char* values) {
+    return QStringLiteral("INSERT INTO %1 (%2, %3, SD4N, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, SD3P, SD4P) VALUES ('М', %4, %5)")
+        .arg(QLatin1String(table), QLatin1String(sex), QLatin1String(age))
+        .arg(key)
+        .arg(QLatin1String(values));
+  };
+  const auto seven = [](const char* table, const char* sex, const char* age, int key, const char* values) {
+    return QStringLiteral("INSERT INTO %1 (%2, %3, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, SD3P) VALUES ('М', %4, %5)")
+        .arg(QLatin1String(table), QLatin1String(sex), QLatin1String(age))
+        .arg(key)
+        .arg(QLatin1String(values));
+  };
+  return {nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 100, "50, 52, 54, 56, 58, 60, 62, 64, 66"),
+          nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 0, "44, 46, 48, 50, 52, 54, 56, 58, 60"),
+          nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 1856, "90, 94, 98, 102, 106, 110, 114, 118, 122"),
+          nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 50, "47, 49, 51, 53, 55, 57, 59, 61, 63"),
+          seven("HEIGHTAGE519", "HGHTAG519_SEX", "HGHTAG519_MONTH", 70, "100, 105, 110, 115, 120, 125, 130"),
+          seven("HEIGHTAGE519", "HGHTAG519_SEX", "HGHTAG519_MONTH", 61, "96, 101, 106, 111, 116, 121, 126"),
+          nine("BMIAGE", "BMIAG_SEX", "BMIAG_DAY", 100, "10, 11, 12, 13, 13, 13, 15, 16, 17"),
+          nine("CIRCHEADAGE", "CRCHDAG_SEX", "CRCHDAG_DAY", 100, "36, 37, 38, 39, 40, 41, 42, 43, 44")};
+}
+
 class EPMRDevelTest : public DbTest {
 protected:
   void SetUp() override {
     DbTest::SetUp();
-    ExecCommitted({
-        "INSERT INTO EPICRDPZN (EPCR_AGE_EXT_BEG, EPCR_AGE_EXT_END, EPCR_DPZN) VALUES (1.00, 1.11, 0.03)",
-        "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('А', 'Анализаторы')",
-        "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('Б', 'Движения')",
-        "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('В', 'Речь')",
-        "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('Г', 'Эмоции')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (11, 'А', 1.03, 'Следит')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (12, 'А', 1.06, 'Различает')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (13, 'А', 1.09, 'Узнает')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (21, 'Б', 1.03, 'Ходит')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (31, 'В', 0.09, 'Лепечет')",
-        "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (41, 'Г', 1.06, 'Улыбается')",
-        "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (2, 'Речь')",
-        "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (1, 'Моторика')",
-        "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
-        "VALUES (102, 1, 2, 'Прыгает', 5, 1)",
-        "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
-        "VALUES (101, 1, 1, 'Бегает', 5, 1)",
-        "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
-        "VALUES (103, 1, 1, 'Неловок', 5, 0)",
-        "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
-        "VALUES (104, 1, 3, 'Катается', 4, 1)",
-        "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NMB, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NORMA) "
-        "VALUES (201, 2, 1, 'Говорит фразами', 5, 1)",
-    });
+    ExecCommitted(DevelReferenceRows());
     Person = std::make_unique<TPerson>(DtMdObj());
     Person->SetAgeExt(1.06);
     Person->SetAge(1);
@@ -78,30 +113,7 @@ protected:
       R.PkzNPRs.Add(std::move(p));
     }
   }
-  // Growth rows: height by day 100 and 1856, by month 61 and 70; BMI with
-  // a tied band; head circumference by day 100.
-  void SeedGrowth() {
-    const auto nine = [](const char* table, const char* sex, const char* age, int key, const char* values) {
-      return QStringLiteral("INSERT INTO %1 (%2, %3, SD4N, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, SD3P, SD4P) VALUES ('М', %4, %5)")
-          .arg(QLatin1String(table), QLatin1String(sex), QLatin1String(age))
-          .arg(key)
-          .arg(QLatin1String(values));
-    };
-    const auto seven = [](const char* table, const char* sex, const char* age, int key, const char* values) {
-      return QStringLiteral("INSERT INTO %1 (%2, %3, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, SD3P) VALUES ('М', %4, %5)")
-          .arg(QLatin1String(table), QLatin1String(sex), QLatin1String(age))
-          .arg(key)
-          .arg(QLatin1String(values));
-    };
-    ExecCommitted({nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 100, "50, 52, 54, 56, 58, 60, 62, 64, 66"),
-                   nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 0, "44, 46, 48, 50, 52, 54, 56, 58, 60"),
-                   nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 1856, "90, 94, 98, 102, 106, 110, 114, 118, 122"),
-                   nine("HEIGHTAGE", "HGHTAG_SEX", "HGHTAG_DAY", 50, "47, 49, 51, 53, 55, 57, 59, 61, 63"),
-                   seven("HEIGHTAGE519", "HGHTAG519_SEX", "HGHTAG519_MONTH", 70, "100, 105, 110, 115, 120, 125, 130"),
-                   seven("HEIGHTAGE519", "HGHTAG519_SEX", "HGHTAG519_MONTH", 61, "96, 101, 106, 111, 116, 121, 126"),
-                   nine("BMIAGE", "BMIAG_SEX", "BMIAG_DAY", 100, "10, 11, 12, 13, 13, 13, 15, 16, 17"),
-                   nine("CIRCHEADAGE", "CRCHDAG_SEX", "CRCHDAG_DAY", 100, "36, 37, 38, 39, 40, 41, 42, 43, 44")});
-  }
+  void SeedGrowth() { ExecCommitted(GrowthRows()); }
   static int ListIndexOf(QListWidget* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->text() == text) return i;
@@ -112,7 +124,163 @@ protected:
   TEPMR R;
   std::unique_ptr<TEPMRMap> Map;
 };
+
+// A boy's record 800 stored with every development field (fixed height 100
+// and weight 16, bands and scores, both estimates, both indicator lists),
+// opened in the record editor; the development dialogs come from the
+// frame's buttons.
+class EPMRDevelCancelTest : public EPMRFrameFixture {
+protected:
+  void SetUp() override {
+    EPMRFrameFixture::SetUp();
+    ExecCommitted(DevelReferenceRows());
+    SetFixFields({1, 2}, true);  // a preventive examination: its development buttons and lists
+    ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG, EPMR_NOTES, "
+                   "HEIGHTAGE_ID, HEIGHTAGE_SDS, BMIAGE_ID, BMIAGE_SDS, NPR_ID, NPR46_ID) VALUES (800, 1, 300, 1, 5, "
+                   "'02.03.2026 09:15', 'Старое', 2, 0.5, 4, 0.25, 5, 1)",
+                   "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (800, 1, 100)",
+                   "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (800, 2, 16)",
+                   "INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (800, 12)",
+                   "INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (800, 41)",
+                   "INSERT INTO EPMRNPR46 (EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID) VALUES (800, 1, 1, 102)"});
+    // The growth rows of the record's day (791 days), so a measure proposes its band.
+    const int day = int(QDate(2024, 1, 1).daysTo(QDate(2026, 3, 2)));
+    ExecCommitted({QStringLiteral("INSERT INTO HEIGHTAGE (HGHTAG_SEX, HGHTAG_DAY, SD4N, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, "
+                                  "SD3P, SD4P) VALUES ('М', %1, 70, 74, 78, 82, 86, 90, 94, 98, 102)")
+                       .arg(day),
+                   QStringLiteral("INSERT INTO BMIAGE (BMIAG_SEX, BMIAG_DAY, SD4N, SD3N, SD2N, SD1N, SD0, SD1P, SD2P, SD3P, "
+                                  "SD4P) VALUES ('М', %1, 12, 13, 14, 15, 16, 17, 18, 19, 20)")
+                       .arg(day)});
+  }
+  void TearDown() override {
+    W.reset();
+    Map.reset();
+    R.reset();
+    EPMRFrameFixture::TearDown();
+  }
+  // The patient born on the day given, the record opened in the editor.
+  void Open(const QDate& birth) {
+    ExecCommitted({QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = '%1' WHERE PRS_CD = 300").arg(birth.toString("dd.MM.yyyy"))});
+    ASSERT_TRUE(Person->Load()) << Person->LastError().toStdString();
+    R = NewRecord();
+    R->Id = 800;
+    Map = std::make_unique<TEPMRMap>(DtMdObj(), R.get());
+    W = std::make_unique<TfrmEPMREdt>(nullptr, DtMdObj());
+    W->SetEPMR(R.get());
+    W->SetEPMRMap(Map.get());
+    W->show();
+  }
+  // The development fields of the record in memory.
+  static std::string Devel(const TEPMR& r) {
+    QStringList npr, npr46;
+    for (int i = 0; i < r.PkzNPRs.Count(); ++i) npr << VarToStr(r.PkzNPRs.Items(i)->PkzNPRId);
+    for (int i = 0; i < r.PkzNPR46s.Count(); ++i) {
+      const TPkzNPR46* p = r.PkzNPR46s.Items(i);
+      npr46 << QStringLiteral("%1:%2:%3").arg(p->GrCd).arg(VarToStr(p->PosId), VarToStr(p->NegId));
+    }
+    return QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | ")
+               .arg(r.Height())
+               .arg(r.Weight())
+               .arg(r.HeadCirc)
+               .arg(VarToStr(r.HeightAgeId), VarToStr(r.BMIAgeId), VarToStr(r.CircHeadId), VarToStr(r.HeightAgeSDS),
+                    VarToStr(r.BMIAgeSDS), VarToStr(r.CircHeadAgeSDS))
+               .toStdString() +
+           QStringLiteral("%1 %2 | %3 | %4")
+               .arg(VarToStr(r.NPRId), VarToStr(r.NPR46Id), npr.join(','), npr46.join(','))
+               .toStdString();
+  }
+  // The development columns and rows stored for record 800.
+  std::string Stored() const {
+    return ValueCommitted(
+               "SELECT COALESCE(CAST(E.HEIGHTAGE_ID AS VARCHAR(6)), '-') || ' ' || COALESCE(CAST(E.HEIGHTAGE_SDS AS "
+               "VARCHAR(10)), '-') || ' ' || COALESCE(CAST(E.BMIAGE_ID AS VARCHAR(6)), '-') || ' ' || "
+               "COALESCE(CAST(E.BMIAGE_SDS AS VARCHAR(10)), '-') || ' ' || COALESCE(CAST(E.CIRCHEAD_ID AS VARCHAR(6)), "
+               "'-') || ' ' || COALESCE(CAST(E.NPR_ID AS VARCHAR(6)), '-') || ' ' || COALESCE(CAST(E.NPR46_ID AS "
+               "VARCHAR(6)), '-') || ' | ' || COALESCE((SELECT LIST(P, ',') FROM (SELECT CAST(PKZNPR_ID AS "
+               "VARCHAR(11)) AS P FROM EPMRNPR WHERE EPMR_ID = 800 ORDER BY 1)), '') || ' | ' || COALESCE((SELECT "
+               "LIST(P, ',') FROM (SELECT PKZNPR46GR_CD || ':' || COALESCE(PKZNPR46POS_ID, 0) || ':' || "
+               "COALESCE(PKZNPR46NEG_ID, 0) AS P FROM EPMRNPR46 WHERE EPMR_ID = 800 ORDER BY 1)), '') || ' | ' || "
+               "COALESCE((SELECT LIST(P, ',') FROM (SELECT EPMRTPFXFLD_ID || '=' || EPMRFXFLD_VAL AS P FROM "
+               "EPMRFIXFIELD WHERE EPMR_ID = 800 ORDER BY 1)), '') FROM EPMR E WHERE E.EPMR_ID = 800")
+        .toString()
+        .toStdString();
+  }
+  std::unique_ptr<TEPMR> R;
+  std::unique_ptr<TEPMRMap> Map;
+  std::unique_ptr<TfrmEPMREdt> W;
+};
 }  // namespace
+
+// Each development dialog, worked in and cancelled (button or Esc), leaves
+// the record as stored and unmodified; notes and OK then store the same
+// development fields and rows.
+TEST_F(EPMRDevelCancelTest, CancelLeavesTheRecordAsStored) {
+  const struct {
+    const char* Name;
+    QDate Birth;
+    bool Phys;
+    std::function<QPushButton*(QDialog*)> Work;  // works in the dialog; its Cancel button
+    bool Esc;
+  } cases[] = {
+      {"under 4: a tick and the estimate", QDate(2024, 1, 1), false,
+       [](QDialog* d) -> QPushButton* {
+         auto* n = qobject_cast<TfrmEPMRGetPkzNPR*>(d);
+         if (!n) return nullptr;
+         n->chLstBxPkzNPR->item(0)->setCheckState(Qt::Checked);
+         n->btnCalc->click();
+         return n->btnCancel;
+       },
+       false},
+      {"4 to 6: a tick", QDate(2021, 1, 1), false,
+       [](QDialog* d) -> QPushButton* {
+         auto* n = qobject_cast<TfrmEPMRGetPkzNPR46*>(d);
+         if (!n) return nullptr;
+         n->chLstBxPkzNPR46Pos->item(0)->setCheckState(Qt::Checked);
+         return n->btnCancel;
+       },
+       true},
+      {"physical: shown, a height typed", QDate(2024, 1, 1), true,
+       [](QDialog* d) -> QPushButton* {
+         auto* p = qobject_cast<TfrmEPMRGetPhysDevel*>(d);
+         if (!p) return nullptr;
+         p->edPrsHeight->setText("80");
+         p->edPrsHeightExit();
+         return p->btnCancel;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ErrorCatcher errors;
+    MsgRecorder msgs;
+    Open(c.Birth);
+    const std::string stored = Stored(), opened = Devel(*R);
+    ASSERT_FALSE(R->IsModified);
+    bool worked = false;
+    W->frameEPMR->ExecDialog = [&](QDialog* d) {
+      d->show();
+      QPushButton* cancel = c.Work(d);
+      EXPECT_NE(cancel, nullptr);
+      worked = Devel(*R) != opened;
+      if (c.Esc || !cancel) QTest::keyClick(d, Qt::Key_Escape);
+      else cancel->click();
+      return d->result();
+    };
+    (c.Phys ? W->frameEPMR->actPhysDevel : W->frameEPMR->actNPR)->trigger();
+    EXPECT_TRUE(worked) << Devel(*R);
+    EXPECT_EQ(Devel(*R), opened);
+    EXPECT_FALSE(R->IsModified);
+    W->edNotes->end(false);
+    QTest::keyClicks(W->edNotes, " 2");
+    W->btnOk->click();
+    EXPECT_EQ(W->result(), QDialog::Accepted);
+    EXPECT_EQ(ValueCommitted("SELECT EPMR_NOTES FROM EPMR WHERE EPMR_ID = 800").toString(), "Старое 2");
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    ExecCommitted({"UPDATE EPMR SET EPMR_NOTES = 'Старое' WHERE EPMR_ID = 800"});
+    W.reset();
+  }
+}
 
 TEST_F(EPMRDevelTest, TheEstimateUnderFour) {
   struct Case {
