@@ -44,6 +44,7 @@
 #include "PasswordIB.h"
 #include "PelloraProc.h"
 #include "BrindleProc.h"
+#include "PlugInLaunch.h"
 #include "CntrctForm.h"
 #include "UnFormFacade.h"
 #include "UnPerson.h"
@@ -413,6 +414,8 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
 }
 
 void TfrmMnCorvina::LaunchCommand(const TMenuCmd& cmd) {
+  // A report is refused before its question and before the block is written.
+  if (cmd.Way != 'P' && ReportBuildRefused()) return;
   if (*cmd.Question && !AskOkCancel(QString::fromUtf8(cmd.Question))) return;
   const QString topic = *cmd.Topic ? HelpTopic(cmd.Topic) : QString();
   TIBDatabase* db = gDtMd ? gDtMd->IBDatabase : nullptr;
@@ -587,11 +590,13 @@ void TfrmMnCorvina::RepF14dsExecute(const TMenuCmd& cmd) {
 }
 
 void TfrmMnCorvina::RepPrsLstRgnExecute(const TMenuCmd& cmd) {
+  if (ReportBuildRefused()) return;
   gReportPrm.RgnCd.Set(gGlbVar->RgnCdMain.left(2));
   LaunchCommand(cmd);
 }
 
 void TfrmMnCorvina::RepPrsLstDoctExecute(const TMenuCmd& cmd) {
+  if (ReportBuildRefused()) return;
   gReportPrm.IsReportEnabled = false;
   try {
     TUsGrant grant(DtMdObj);
@@ -604,11 +609,13 @@ void TfrmMnCorvina::RepPrsLstDoctExecute(const TMenuCmd& cmd) {
 }
 
 void TfrmMnCorvina::RepPrsLstComorbExecute(const TMenuCmd& cmd) {
+  if (ReportBuildRefused()) return;
   gReportPrm.LPUId = gPrivVar->LPUId;
   LaunchCommand(cmd);
 }
 
 void TfrmMnCorvina::RepCntrctRealizExecute(const TMenuCmd& cmd) {
+  if (ReportBuildRefused()) return;
   gReportPrm.CntrctId.Set(VarNull());  // all contracts
   LaunchCommand(cmd);
 }

@@ -12,6 +12,7 @@
 #include "DataSet.h"
 #include "HelpViewer.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "PrmPrsRepres.h"
 #include "UnPerson.h"
@@ -139,7 +140,7 @@ void TfrmPers::actPersDirPrintExecute() {
 }
 
 void TfrmPers::PrintExecute(const TPersPrint &print) {
-  if (!HasPatient()) return;
+  if (!HasPatient() || ReportBuildRefused()) return;
   // The patient alone: no representative or contract of an earlier print.
   gReportPrm.PrsCd = CurrentPrsCd();
   gReportPrm.PrsRepresId = -1;
@@ -159,7 +160,7 @@ void TfrmPers::PrintExecute(const TPersPrint &print) {
 
 void TfrmPers::PrintCrdExecute(const TPersCrdPrint &print) {
   TDataSet *crd = DtMdPers->IBqryPersCrd;
-  if (!HasPatient() || !crd->Active() || crd->IsEmpty()) return;
+  if (!HasPatient() || !crd->Active() || crd->IsEmpty() || ReportBuildRefused()) return;
   auto text = [crd](const char *name) { return VarToStr(crd->FieldValue(QLatin1String(name))); };
   switch (print.Kind) {
   case 0:
@@ -188,7 +189,7 @@ void TfrmPers::PrintCrdExecute(const TPersCrdPrint &print) {
 // date and, for the medical-intervention consent, the two-sided print are
 // asked first.
 void TfrmPers::PrintSignedExecute(const TPersSignedPrint &print) {
-  if (!HasPatient()) return;
+  if (!HasPatient() || ReportBuildRefused()) return;
   TPerson *person = DtMdPers->Person;
   const bool consentMed = print.Self == 12;
   if (print.Self == 10) {

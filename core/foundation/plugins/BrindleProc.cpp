@@ -477,18 +477,10 @@ bool BrindleReportTemplate(std::uint8_t kind, TReportPrm& prm) {
 }
 
 bool BrindleRunReport(TIBDatabase* database, std::uint8_t kind, int helpContext, const QString& text) {
-  // One user report at a time: a launch while one is being built (its
-  // progress form lets the menu work) would rewrite the parameter block
-  // under it and free the library's state when it ends.
-  static bool building = false;
-  if (building) {
-    ShowInfoMsg(QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!"));
-    return false;
-  }
-  struct TBuilding {
-    TBuilding() { building = true; }
-    ~TBuilding() { building = false; }
-  } held;
+  // One report at a time: a launch while one is being built would rewrite
+  // the parameter block under it and free the libraries when it ends.
+  if (ReportBuildRefused()) return false;
+  TReportBuildGuard building;
   bool templateFound = true;
   {
     TProcRunGuard busy;

@@ -13,6 +13,19 @@
 TProcRunGuard::TProcRunGuard() : Was(gIsProcRunning) { gIsProcRunning = true; }
 TProcRunGuard::~TProcRunGuard() { gIsProcRunning = Was; }
 
+namespace {
+bool gReportBuilding = false;
+}  // namespace
+
+TReportBuildGuard::TReportBuildGuard() : Was(gReportBuilding) { gReportBuilding = true; }
+TReportBuildGuard::~TReportBuildGuard() { gReportBuilding = Was; }
+
+bool ReportBuildRefused() {
+  if (!gReportBuilding) return false;
+  ShowInfoMsg(QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!"));
+  return true;
+}
+
 bool LaunchRefusedWhileClosing() {
   if (!gIsAppClosing) return false;
   ShowInfoMsg(QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!"));

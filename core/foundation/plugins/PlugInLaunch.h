@@ -25,6 +25,28 @@ private:
   bool Was;
 };
 
+// Holds the report-building flag from construction to destruction: a
+// report launcher holds it while it runs, so that a report started from the
+// event processing of a build (its progress form lets the menu and the
+// windows work) is refused before it touches the parameter block or the
+// libraries.
+class TReportBuildGuard {
+public:
+  TReportBuildGuard();
+  ~TReportBuildGuard();
+  TReportBuildGuard(const TReportBuildGuard&) = delete;
+  TReportBuildGuard& operator=(const TReportBuildGuard&) = delete;
+
+private:
+  bool Was;
+};
+
+// While a report is being built: the information box "Отчет уже
+// формируется. Дождитесь окончания его формирования!" and true. Both report
+// launchers ask it first; a caller that writes the parameter block before
+// it launches asks it before it writes.
+bool ReportBuildRefused();
+
 // While the program waits to close: the information box "Приложение
 // ожидает закрытия. Запуск процедур невозможен!" and true.
 bool LaunchRefusedWhileClosing();

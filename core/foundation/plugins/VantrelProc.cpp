@@ -242,6 +242,9 @@ bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm) {
 }
 
 bool VantrelRunReport(TIBDatabase* database, std::uint8_t code, int helpContext, const QString& text) {
+  // One report at a time, standard or user (see BrindleRunReport).
+  if (ReportBuildRefused()) return false;
+  TReportBuildGuard building;
   bool templateFound = true;
   bool result = true;
   {

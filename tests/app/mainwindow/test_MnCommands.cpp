@@ -20,6 +20,7 @@
 #include "UnFormFacade.h"
 #include "UnPerson.h"
 #include "MsgRecorder.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -181,6 +182,40 @@ TEST_F(MenuCommandsTest, DoctorReportListsPrepareTheBlock) {
   W->RunCommand(Cmd("Отчет|Договор|Ведомость реализации услуг"));
   EXPECT_TRUE(gReportPrm.CntrctId.IsNull);
   EXPECT_EQ(errors.Messages.size(), 1);
+}
+
+// While a report is being built, the menu's reports are refused with the
+// message before their block is written; a service operation still runs.
+TEST_F(MenuCommandsTest, ReportsWaitForAReportBeingBuilt) {
+  MsgRecorder shown(true);
+  ErrorCatcher errors;
+  gGlbVar->RgnCdMain = QStringLiteral("72001");
+  gGlbVar->UslgrpCdStac = 3;
+  gReportPrm.RgnCd.Set(QStringLiteral("45"));
+  gReportPrm.IsReportEnabled = true;
+  gReportPrm.LPUId = -1;
+  gReportPrm.CntrctId.Set(5);
+  const QString box = QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!");
+  TReportBuildGuard building;
+  for (const char* path : {"Отчет врача|Список пациентов|Общий", "Отчет врача|Список пациентов|По врачу",
+                           "Отчет врача|Список пациентов|С коморбидной патологией",
+                           "Отчет|Договор|Ведомость реализации услуг", "Отчет|Стационар (Форма №14)|Форма №14 таблица 2000"}) {
+    SCOPED_TRACE(path);
+    shown.Clear();
+    W->RunCommand(Cmd(path));
+    EXPECT_EQ(shown.Texts(), QStringList{box});
+  }
+  EXPECT_FALSE(Launched("Brindle"));
+  EXPECT_FALSE(Launched("Vantrel"));
+  EXPECT_EQ(gReportPrm.RgnCd.Get(), QStringLiteral("45"));
+  EXPECT_TRUE(gReportPrm.IsReportEnabled);
+  EXPECT_EQ(gReportPrm.LPUId, -1);
+  EXPECT_EQ(gReportPrm.CntrctId.Get().toInt(), 5);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  shown.Clear();
+  shown.SetAnswer(false);
+  W->RunCommand(Cmd("Сервис|Подстановка|Дата окончания социального статуса"));
+  EXPECT_EQ(shown.Texts(), QStringList({"Выполнить коррекцию даты окончания социального статуса пациентов?"}));
 }
 
 TEST_F(MenuCommandsTest, FormPlacesAreRemovedOnce) {

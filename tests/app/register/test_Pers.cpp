@@ -41,6 +41,7 @@
 #include "PersProp.h"
 #include "PersRepres.h"
 #include "PersSluch.h"
+#include "PlugInLaunch.h"
 #include "PersVis.h"
 #include "ViewHspLst.h"
 #include "VisitForms.h"
@@ -1490,6 +1491,43 @@ TEST_F(PersPrintTest, PatientPrintsHandThePatientWithoutAnEarlierContractOrRepre
     EXPECT_EQ(gReportPrm.PrsCd, 100);
     EXPECT_EQ(gReportPrm.PrsRepresId, -1);
     EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+  }
+}
+
+// While a report is being built (its progress form lets the window work),
+// the patient's prints are refused with the message before they write the
+// block: no report runs, no signer is asked, the block stays as it was.
+TEST_F(PersPrintTest, PrintsWaitForAReportBeingBuilt) {
+  Search(0);
+  At(100);
+  gReportPrm = TReportPrm();
+  LeaveBlockAtAContractAndRepresentativeOf300();
+  gReportPrm.PageNmb = 3;
+  gReportPrm.RepFileName.Set(QStringLiteral("Building.fr3"));
+  TReportBuildGuard building;
+  // A signer's dialog, were it shown, is noted and cancelled (by a timer of this test only).
+  bool asked = false;
+  QTimer signer;
+  QObject::connect(&signer, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<TfrmPrmPrsRepres*>(QApplication::activeModalWidget())) {
+      asked = true;
+      d->reject();
+    }
+  });
+  signer.start(20);
+  for (const char* name : {"actRepPrsMedCertifOMS", "actPersConsentVaccin", "actPersCrdAmb255", "actPersConsentPrint"}) {
+    SCOPED_TRACE(name);
+    Boxes.Clear();
+    Act(name)->trigger();
+    EXPECT_EQ(Boxes.Texts(), QStringList{"Отчет уже формируется. Дождитесь окончания его формирования!"});
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(gReportPrm.PrsCd, 300);
+    EXPECT_EQ(gReportPrm.PrsRepresId, 200);
+    EXPECT_EQ(gReportPrm.CntrctId.Get().toInt(), 77);
+    EXPECT_EQ(gReportPrm.PageNmb, 3);
+    EXPECT_EQ(gReportPrm.TppId, TReportPrm().TppId);
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), QStringLiteral("Building.fr3"));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
+#include "VantrelProc.h"
 
 #include "UnGlbVar.h"
 
@@ -39,6 +40,11 @@ protected:
   // (from a timer the builder's own event processing runs).
   TMenuRun RunMenu(int report, const QString& typed = QString(), const QString& screenshot = QString(),
                    const std::function<void()>& during = nullptr) {
+    return RunLaunch([&] { BrindleRunReport(Db(), std::uint8_t(report), 0, QString()); }, typed, screenshot, during);
+  }
+  // The same around any launch.
+  TMenuRun RunLaunch(const std::function<void()>& launch, const QString& typed = QString(),
+                     const QString& screenshot = QString(), const std::function<void()>& during = nullptr) {
     TMenuRun out;
     int dialogs = 0;
     QTimer building;
@@ -79,7 +85,7 @@ protected:
       dlg->reject();
     });
     closer.start(50);
-    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
+    launch();
     closer.stop();
     return out;
   }
@@ -261,6 +267,80 @@ TEST_F(BrindleLibrary, ASecondReportWaitsForTheFirst) {
   GlbVarFree();
   DllFree(gPlugInHandles[plZephrin]);
   DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// While a user report is built, a standard report is refused with the same
+// message before it writes the block or frees the libraries (UNLOAD_DLL);
+// while form 9 of the standard library is built, a user report and another
+// standard report are refused alike.
+TEST_F(BrindleLibrary, NoReportStartsWhileAnotherIsBuilt) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (1, 'A01', 'Прием')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (1, '01.05.1980', 0, 0)",
+                 QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (1, 1, '%1')")
+                     .arg(QDate::currentDate().toString("dd.MM.yyyy")),
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) VALUES (1, 1, 1, 1)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (1, 1, 1, 'J00', 1)"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  gGlbVar->UnloadDll = true;
+  const auto start = [] {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.IsPrmDtChecked = true;
+    gReportPrm.DtBeg = DateToPrm(QDate::currentDate().addDays(-1));
+    gReportPrm.DtEnd = DateToPrm(QDate::currentDate());
+    gReportPrm.PrsCd = 1;
+    gReportPrm.PageNmb = 3;
+  };
+  // The launches made from the build: refused each, the block and the libraries as they were.
+  struct TDuring {
+    QStringList Refused, Changed;
+  };
+  const auto tryFrom = [](TDuring& d, const std::vector<std::pair<const char*, std::function<bool()>>>& launches) {
+    for (const auto& [name, launch] : launches) {
+      const QString templ = gReportPrm.RepFileName.Get();
+      const bool ran = launch();
+      if (!ran) d.Refused << QLatin1String(name);
+      if (gReportPrm.RepFileName.Get() != templ || gReportPrm.PageNmb != 3 || gReportPrm.PrsCd != 1)
+        d.Changed << QLatin1String(name);
+      if (!gPlugInHandles[plZephrin]) d.Changed << QStringLiteral("%1: parameter library freed").arg(name);
+    }
+  };
+  const QString box = QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!");
+  {
+    SCOPED_TRACE("from report 143");
+    MsgRecorder boxes;
+    TDuring d;
+    start();
+    const TMenuRun run = RunMenu(143, QString(), QString(), [&] {
+      tryFrom(d, {{"form 9", [this] { return VantrelRunReport(Db(), 17, 0, QString()); }},
+                  {"district list", [this] { return VantrelRunReport(Db(), 44, 0, QString()); }}});
+    });
+    EXPECT_EQ(d.Refused, QStringList({"form 9", "district list"}));
+    EXPECT_TRUE(d.Changed.isEmpty()) << d.Changed.join('\n').toStdString();
+    EXPECT_EQ(boxes.Texts(), QStringList({box, box}));
+    EXPECT_EQ(run.Titles.count(QStringLiteral("Предварительный просмотр")), 1) << run.Titles.join('|').toStdString();
+  }
+  {
+    SCOPED_TRACE("from form 9");
+    MsgRecorder boxes;
+    TDuring d;
+    start();
+    const TMenuRun run = RunLaunch([this] { VantrelRunReport(Db(), 17, 0, QString()); }, QString(), QString(), [&] {
+      tryFrom(d, {{"user report", [this] { return BrindleRunReport(Db(), 49, 0, QString()); }},
+                  {"form 9 again", [this] { return VantrelRunReport(Db(), 18, 0, QString()); }}});
+    });
+    EXPECT_EQ(d.Refused, QStringList({"user report", "form 9 again"}));
+    EXPECT_TRUE(d.Changed.isEmpty()) << d.Changed.join('\n').toStdString();
+    EXPECT_EQ(boxes.Texts(), QStringList({box, box}));
+    EXPECT_EQ(run.Titles.count(QStringLiteral("Предварительный просмотр")), 1) << run.Titles.join('|').toStdString();
+  }
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  // Both runs over, a report starts again.
+  EXPECT_FALSE(ReportBuildRefused());
+  GlbVarFree();
+  for (void*& h : gPlugInHandles) DllFree(h);
   SetReportDir(QString());
 }
 
