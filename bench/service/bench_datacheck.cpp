@@ -36,6 +36,7 @@
 #include "DMDataCheckIB.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DTools2Sql.h"
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "PlugInPrm.h"
@@ -52,9 +53,14 @@
 
 namespace {
 
+// The visit time within the floor's period (%1, %2): whole days, as the checks take it.
+QString BenchDays(const char* column) {
+  return SqlDayPeriodCond(QLatin1String(column), QStringLiteral("%1"), QStringLiteral("%2"));
+}
+
 const QString cBenchNoUslSql = QStringLiteral(
     "SELECT VisMd.PRS_CD, VisMd.VIS_DT, VisUsl.VISUSL_ID FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON "
-    "(VisUsl.VISMD_CD = VisMd.VISMD_CD) WHERE (VisMd.VIS_DT BETWEEN %1 AND %2) AND (VisUsl.PRSSL_ID IS NOT NULL) AND "
+    "(VisUsl.VISMD_CD = VisMd.VISMD_CD) WHERE ") + BenchDays("VisMd.VIS_DT") + QStringLiteral(" AND (VisUsl.PRSSL_ID IS NOT NULL) AND "
     "(VisUsl.USL_CD IS NULL)%3 ORDER BY VisMd.PRS_CD, VisMd.VIS_DT");
 const QString cBenchDtBegSql = QStringLiteral(
     "SELECT PrsSl.PRS_CD, PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_BEG, MIN(VisMd.VIS_DT) AS VIS_DT FROM PERSSLUCH PrsSl INNER "
@@ -116,7 +122,7 @@ const QString cBench2_7Sql = QStringLiteral(
     "SELECT Pi.PRS_CD, Pi.PRSINS_ID, P2.PRSINS_ID AS PRSINS_ID_DBL FROM PERSINS Pi INNER JOIN PERSINS P2 ON "
     "((P2.PRS_CD = Pi.PRS_CD) AND (P2.TPP_CD = Pi.TPP_CD) AND (P2.PRSINS_ID <> Pi.PRSINS_ID) AND (P2.PRSINS_DT_BEG "
     "BETWEEN Pi.PRSINS_DT_BEG AND Pi.PRSINS_DT_END)) WHERE (Pi.PRSINS_DT_END IS NOT NULL) AND (EXISTS (SELECT 1 FROM "
-    "VISITMED Vm WHERE (Vm.PRS_CD = Pi.PRS_CD) AND (Vm.VIS_DT BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSSLUCH "
+    "VISITMED Vm WHERE (Vm.PRS_CD = Pi.PRS_CD) AND ") + BenchDays("Vm.VIS_DT") + QStringLiteral(") OR EXISTS (SELECT 1 FROM PERSSLUCH "
     "Ps WHERE (Ps.PRS_CD = Pi.PRS_CD) AND (Ps.PRSSL_DT_END BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSCURS Pc "
     "WHERE (Pc.PRS_CD = Pi.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %1 AND %2)))");
 const QString cBench7_1Sql = QStringLiteral(
@@ -136,22 +142,22 @@ const QStringList cBench9_4Sql = {QStringLiteral(
     "Vm.VISMD_CD) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID) LEFT OUTER JOIN "
     "GET_VISUSL_UET_QTTY(Vu.VISUSL_ID) Gu ON (Gu.VISUSL_ID_OUT = Vu.VISUSL_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = "
     "Vu.USL_CD) LEFT OUTER JOIN VISITUSL Vc ON (Vc.VISUSL_ID_PAR = Vu.VISUSL_ID) LEFT OUTER JOIN OPERATION Oc ON "
-    "(Oc.OPER_ID = Vc.OPER_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.USL_CD IS NOT NULL) AND "
+    "(Oc.OPER_ID = Vc.OPER_ID) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.USL_CD IS NOT NULL) AND "
     "(Gu.VISUSL_UET_QTTY >= 0.01) AND NOT (Gu.VISUSL_UET_QTTY BETWEEN U.USL_UET_MIN AND U.USL_UET_MAX) AND "
     "(Vu.OSSIDACCTP_ID IN (0, 1))")};
 const QStringList cBench9_5Sql = {
     QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, M2.VIS_DT AS VIS_DT_SMLR, U2.USL_CD_EXT AS USL_CD_SMLR ") +
         cBenchVisFrom +
         QStringLiteral("INNER JOIN VISITMED M2 ON (M2.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL V2 ON (V2.VISMD_CD = "
-                       "M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) "
+                       "M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" "
                        "AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT = '1.1.3.158') AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND "
-                       "(M2.VIS_DT BETWEEN %1 AND %2) AND (V2.TPP_CD + 0 = 1) AND (U2.USL_CD_EXT IN ('1.1.3.159', "
+                       "") + BenchDays("M2.VIS_DT") + QStringLiteral(" AND (V2.TPP_CD + 0 = 1) AND (U2.USL_CD_EXT IN ('1.1.3.159', "
                        "'1.1.3.229')) AND (V2.OSSIDACCTP_ID IN (0, 1))"),
     QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, U2.USL_CD_EXT AS "
                    "USL_CD_SMLR ") +
         cBenchVisFrom +
         QStringLiteral("INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN USL U2 ON (U2.USL_CD = "
-                       "Ps.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT IN "
+                       "Ps.USL_CD) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT IN "
                        "('1.1.3.031', '1.1.3.097')) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Ps.PRSSL_DT_END BETWEEN %1 "
                        "AND %2) AND (Ps.TPP_CD = 1) AND (U2.USL_CD_EXT BETWEEN '1.1.3.142' AND '1.1.3.147') AND "
                        "(Ps.OSSIDACCTP_ID IN (0, 1))")};
@@ -162,14 +168,14 @@ const QStringList cBench10_4Sql = {QStringLiteral(
     "Vu.USL_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = "
     "Vm.MDPRSSET_ID) INNER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = Mpi.DOCTSPC_ID) INNER JOIN DOCT Dct ON "
     "(Dct.DOCT_ID = DoctSpc.DOCT_ID) LEFT OUTER JOIN GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON "
-    "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND NOT EXISTS "
+    "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND NOT EXISTS "
     "(SELECT 1 FROM USLCHAIN U2 INNER JOIN VISITUSL V2 ON ((V2.VISMD_CD = Vm.VISMD_CD) AND (V2.USL_CD = "
     "U2.USL_ID_CHN)) WHERE U2.USL_ID = Vu.USL_CD) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")};
 const QStringList cBench10_13Sql = {QStringLiteral(
     "SELECT DISTINCT Vu.VISUSL_ID, Vu.OPER_ID, Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, U.USL_CD_EXT, Op.OPER_CD ") +
     cBenchVisFrom +
     QStringLiteral("INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN OPERATION Op ON "
-                   "(Op.OPER_ID = Vu.OPER_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = 1) AND (Vu.PRSSL_ID "
+                   "(Op.OPER_ID = Vu.OPER_ID) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.TPP_CD = 1) AND (Vu.PRSSL_ID "
                    "IS NULL) AND (U.USL_OPER_REQ = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND ((Vu.OPER_ID IS NULL) OR "
                    "NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) AND (Uo.OPER_ID = "
                    "Vu.OPER_ID)))")};
@@ -187,7 +193,7 @@ const QStringList cBench14_3Sql = {
                    "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
                    "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)") +
         cBenchDspChain +
-        QStringLiteral(" WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vg.VISGL_CD_V025 = '1.3') AND (Vu.TPP_CD = 1) AND "
+        QStringLiteral(" WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vg.VISGL_CD_V025 = '1.3') AND (Vu.TPP_CD = 1) AND "
                        "(Vd.DSTP_CD = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1))") +
         cBenchDspNone.arg(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Vm.PRS_CD"), QStringLiteral("Vd.DSUN_CD")) +
         QStringLiteral(" ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD"),
@@ -235,7 +241,7 @@ QString BenchOmsRows(const QString& cols, const QString& cond, const QString& fr
          QStringLiteral(" FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON Prs ON "
                         "(Prs.PRS_CD = Vm.PRS_CD)") +
          on(cBenchOmsPolicy.arg(QStringLiteral("Vu.TPP_CD"), QLatin1String(vd)), vd) + on(from, vd) +
-         QStringLiteral(" WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = 1) AND ") + on(cond, vd) +
+         QStringLiteral(" WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.TPP_CD = 1) AND ") + on(cond, vd) +
          QStringLiteral(" UNION SELECT ") + on(cols, cd) +
          QStringLiteral(" FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD)") +
          cBenchOmsPolicy.arg(QStringLiteral("Pc.TPP_CD"), QLatin1String(cd)) + on(from, cd) +
@@ -259,7 +265,7 @@ const QStringList cBench12_5Sql = {QStringLiteral(
     cBenchHistNow + QStringLiteral(" ORDER BY 1, 2")};
 const QString cBench12_6From = QStringLiteral(
     " FROM PERSON Prs") + cBenchHistNow + QStringLiteral(
-    " WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND (Vm.VIS_DT BETWEEN %1 AND %2)) OR "
+    " WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND ") + BenchDays("Vm.VIS_DT") + QStringLiteral(") OR "
     "EXISTS (SELECT 1 FROM PERSCURS Pc WHERE (Pc.PRS_CD = Prs.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %1 AND %2)))");
 const QString cBench12_6Male = QStringLiteral("((UPPER(H.PRS_PATRONYMIC) LIKE '%ИЧ') OR (UPPER(H.PRS_PATRONYMIC) LIKE '%ОГЛЫ'))");
 const QString cBench12_6Female = QStringLiteral("((UPPER(H.PRS_PATRONYMIC) LIKE '%НА') OR (UPPER(H.PRS_PATRONYMIC) LIKE '%КЫЗЫ'))");
@@ -361,7 +367,7 @@ const QStringList cBench13_4Sql = {
                    "H.PRS_PATRONYMIC, Vu.USL_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
                    "LEFT OUTER JOIN USL U ON (U.USL_CD = Vu.USL_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
                    "Vm.MDPRSSET_ID) LEFT OUTER JOIN GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON "
-                   "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.PRSSL_ID IS NULL) AND "
+                   "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE ") + BenchDays("Vm.VIS_DT") + QStringLiteral(" AND (Vu.PRSSL_ID IS NULL) AND "
                    "(Vu.TPP_CD + 0 = 1) AND ") +
         BenchSpcMismatch(QStringLiteral("VISUSLSPCOCCUR"), QStringLiteral("VISUSL_ID = Vu.VISUSL_ID")) +
         QStringLiteral(" ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")};

@@ -46,6 +46,19 @@ QString DcRow(const char* table, const TCols& cols) {
 
 const QVariant Null;
 
+// A comparison of the visit time (optionally "+ 0", the form that keeps a
+// statement off the date index) with a bare day, which leaves out the hours
+// of a day: BETWEEN, "=" or "<=" against anything, ">" against a literal or
+// a parameter, "<" against the period's last day (its literal or :DtEnd);
+// also a day compared "=" or "<" with the visit time.
+QRegularExpression BareVisitTimeCond(const QDate& lastDay) {
+  const QString v = QStringLiteral("\\bVIS_DT(\\s*\\+\\s*0)?\\s*");
+  return QRegularExpression(v + QStringLiteral("(BETWEEN\\b|=|<=)|") + v + QStringLiteral(">(?!=)\\s*[':]|") + v +
+                                QStringLiteral("<(?![=>])\\s*('%1'|:DtEnd\\b)|(=|<)\\s*\\w+\\.VIS_DT\\b(?!\\s+AS)")
+                                    .arg(lastDay.toString(QStringLiteral("dd.MM.yyyy"))),
+                            QRegularExpression::CaseInsensitiveOption);
+}
+
 class DataCheckGroups : public ServiceTest {
 protected:
   void SetUp() override {
@@ -1998,9 +2011,32 @@ TEST_F(DataCheckGroups, NoCheckComparesTheVisitTimeWithABareDate) {
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
   Dm->SqlLog = nullptr;
   ASSERT_GE(log.size(), 100u);
-  static const QRegularExpression bare(QStringLiteral("\\bVIS_DT\\s*(BETWEEN|=|<=)|(=|<)\\s*\\w+\\.VIS_DT\\b(?!\\s+AS)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression bare = BareVisitTimeCond(PrmToDate(Prm.DtEnd));
   for (const auto& [sql, bind] : log) EXPECT_FALSE(bare.match(sql).hasMatch()) << sql.toStdString();
+}
+
+TEST(BareVisitTimeCond, Table) {
+  const QRegularExpression bare = BareVisitTimeCond(QDate(2024, 1, 31));
+  const struct {
+    const char* Sql;
+    bool Bare;
+  } cases[] = {
+      {"(Vm.VIS_DT BETWEEN :DtBeg AND :DtEnd)", true},
+      {"(Vm.VIS_DT + 0 BETWEEN :DtBeg AND :DtEnd)", true},
+      {"(Vm.VIS_DT + 0 <= :DtEnd)", true},
+      {"(Vm.VIS_DT+0 = :VisDt)", true},
+      {"(Vm.VIS_DT > '31.12.2023')", true},
+      {"(Vm.VIS_DT + 0 > :DtBeg)", true},
+      {"(Vm.VIS_DT < '31.01.2024')", true},
+      {"(Vm.VIS_DT < :DtEnd)", true},
+      {"(:VisDt = Vm.VIS_DT)", true},
+      {"(Vm.VIS_DT >= '01.01.2024')", false},
+      {"(Vm.VIS_DT + 0 >= :DtBeg) AND (Vm.VIS_DT + 0 < DATEADD(1 DAY TO CAST(:DtEnd AS DATE)))", false},
+      {"(Vm.VIS_DT < '01.02.2024')", false},
+      {"(CAST(Vm.VIS_DT AS DATE) = :D)", false},
+      {"(Vm.VIS_DT > Pc.PRSCS_DT_END)", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bare.match(QLatin1String(c.Sql)).hasMatch(), c.Bare) << c.Sql;
 }
 
 // Same-day matches take the whole day: 2.1 lists one line per patient and
