@@ -7,10 +7,13 @@
 #include "DMVantrel.h"
 #include "DTools2Sql.h"
 #include "IBQuery.h"
+#include "RepReport.h"
 #include "VantrelTest.h"
 #include "VarUtils.h"
 
 #include <cmath>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +154,34 @@ TEST_F(RepClassTest, TheDayHospital) {
   for (const auto& c : cases) EXPECT_EQ(Row(key, cols, QString::fromLatin1(c.row)), c.value) << c.row;
   EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(),
             "Состав больных в дневном стационаре, сроки и исходы лечения за период: 01.03.2024 - 31.03.2024");
+}
+
+// A row whose name wraps: every framed cell of it is as tall as the row.
+TEST_F(RepClassTest, AWrappingRowOfTheDayHospitalSharesItsBottom) {
+  Make();
+  std::map<int, std::vector<TRepPreparedObj>> rows;  // by page and top (0.01 mm)
+  RepSetShowHandler([&](TfrxReport& report) {
+    int page = 0;
+    for (const TRepPreparedPage& p : report.PreparedPages()) {
+      for (const TRepPreparedObj& o : p.Objects)
+        if (o.BandName == u"MasterData" && o.Frame.Any()) rows[page * 100000 + qRound(o.Rect.top() * 100)].push_back(o);
+      ++page;
+    }
+  });
+  ASSERT_TRUE(Run(10, "RepF14DS.fr3")) << Errors.Messages.join('\n').toStdString();
+  int wrapping = 0;
+  for (const auto& [key, cells] : rows) {
+    ASSERT_GE(cells.size(), 2u) << key;
+    double low = 1e9, high = 0, name = 0;
+    for (const TRepPreparedObj& c : cells) {
+      low = std::min(low, c.Rect.bottom());
+      high = std::max(high, c.Rect.bottom());
+      if (c.Name == u"mem_STR_NAME") name = c.Rect.height();
+    }
+    if (name > 5.5) ++wrapping;
+    EXPECT_NEAR(low, high, 0.01) << key << " " << cells.front().PlainText().toStdString();
+  }
+  EXPECT_GT(wrapping, 0);
 }
 
 // One course in every class of each section, neoplasms of C50 and D10 among

@@ -3,6 +3,7 @@
 #include "RepTestRows.h"
 #include "VarUtils.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -161,4 +162,35 @@ TEST(RepTemplateTest, AtMostMaxDataLinks) {
   EXPECT_FALSE(ErrorOf([&] { rep.AddDataSet(links[size_t(max)].get()); }).isEmpty());
   EXPECT_EQ(rep.DataSets().size(), size_t(max));
   EXPECT_EQ(rep.DataSets()[3]->UserName(), QStringLiteral("L3"));
+}
+
+// Every template of the Report folder and its ChldRep folder: in a data band
+// where a text grows, every framed cell follows the band (stretch "band" or
+// "both"), so a wrapping row leaves no frame shorter than its neighbours.
+TEST(RepTemplateTest, FramedCellsOfAGrowingRowFollowTheBand) {
+  const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
+  QStringList files;
+  for (const QString& sub : {QString(), QStringLiteral("/ChldRep")})
+    for (const QString& f : QDir(dir + sub).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
+      files << dir + sub + QLatin1Char('/') + f;
+  ASSERT_GT(files.size(), 250);
+  QStringList shortFrames;
+  for (const QString& file : files) {
+    TfrxReport rep;
+    ASSERT_NO_THROW(rep.LoadFromFile(file, true)) << file.toStdString();
+    for (const auto& page : rep.Pages())
+      for (const auto& band : page->Bands()) {
+        if (!band->IsDataBand()) continue;
+        for (const auto& cell : band->Objects()) {
+          if (cell->Kind() == TfrxViewKind::Line || !cell->Frame.Any() || cell->StretchToBand) continue;
+          for (const auto& other : band->Objects())
+            if (other != cell && other->StretchToFit) {
+              shortFrames << QStringLiteral("%1 %2 %3 (beside %4)")
+                                 .arg(QDir(dir).relativeFilePath(file), band->Name(), cell->Name(), other->Name());
+              break;
+            }
+        }
+      }
+  }
+  EXPECT_TRUE(shortFrames.isEmpty()) << shortFrames.size() << " cells:\n" << shortFrames.join('\n').toStdString();
 }
