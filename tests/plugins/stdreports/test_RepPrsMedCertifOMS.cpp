@@ -8,7 +8,23 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-TEST_F(VantrelTest, ServicesStatementByServiceAndPrice) {
+namespace {
+class RepPrsMedCertifOMSTest : public VantrelTest {
+protected:
+  // Slot 36 for patient 1 under payment type 1 over the first quarter of 2024.
+  bool RunStatement() {
+    Make();
+    Prm.IsShowPrmDlg = true;
+    Prm.PrsCd = 1;
+    Prm.TppId = 1;
+    Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+    return Run(36, "PrsMedCertifOMS.fr3");
+  }
+};
+}  // namespace
+
+TEST_F(RepPrsMedCertifOMSTest, ServicesStatementByServiceAndPrice) {
   ExecCommitted({
       "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
       "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (1, '72001', '72')",
@@ -35,13 +51,7 @@ TEST_F(VantrelTest, ServicesStatementByServiceAndPrice) {
       "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (1, 5, 1, 12, "
       "1, '01.03.2024', '10.03.2024')",
   });
-  Make();
-  Prm.IsShowPrmDlg = true;
-  Prm.PrsCd = 1;
-  Prm.TppId = 1;
-  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
-  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
-  ASSERT_TRUE(Run(36, "PrsMedCertifOMS.fr3")) << Errors.Messages.join('\n').toStdString();
+  ASSERT_TRUE(RunStatement()) << Errors.Messages.join('\n').toStdString();
   // Two prices of one service, two rows; without price one row with sum 0.
   EXPECT_EQ(Rows({"USL_ID", "USL_QTTY", "USL_PRICE", "USL_SM"}),
             (QStringList{"10|2|100|200", "10|1|120|120", "11|1||0", "12|1|5000|5000"}));
@@ -53,7 +63,7 @@ TEST_F(VantrelTest, ServicesStatementByServiceAndPrice) {
 // Two valid policies, insurer A of region type 1 from 2020 and B of type 2
 // from 2024: the visit, the case and the course count once each, at the
 // price of B's region type (the latest begun policy).
-TEST_F(VantrelTest, ServicesStatementTakesOnePolicy) {
+TEST_F(RepPrsMedCertifOMSTest, ServicesStatementTakesOnePolicy) {
   QStringList sql = {
       "INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('72', 'Тюменская', 1)",
       "INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('45', 'Курганская', 2)",
@@ -85,13 +95,7 @@ TEST_F(VantrelTest, ServicesStatementTakesOnePolicy) {
                  .arg(rgnTp)
                  .arg((usl - 9) * 100 + (rgnTp - 1) * 50);
   ExecCommitted(sql);
-  Make();
-  Prm.IsShowPrmDlg = true;
-  Prm.PrsCd = 1;
-  Prm.TppId = 1;
-  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
-  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
-  ASSERT_TRUE(Run(36, "PrsMedCertifOMS.fr3")) << Errors.Messages.join('\n').toStdString();
+  ASSERT_TRUE(RunStatement()) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(Rows({"USL_ID", "USL_QTTY", "USL_PRICE", "USL_SM"}),
             (QStringList{"10|1|150|150", "11|1|250|250", "12|1|350|350"}));
 }

@@ -294,10 +294,11 @@ TEST_F(BrindleLibrary, NoReportStartsWhileAnotherIsBuilt) {
     gReportPrm.PageNmb = 3;
   };
   // The launches made from the build: refused each, the block and the libraries as they were.
+  using TLaunches = std::vector<std::pair<const char*, std::function<bool()>>>;
   struct TDuring {
     QStringList Refused, Changed;
   };
-  const auto tryFrom = [](TDuring& d, const std::vector<std::pair<const char*, std::function<bool()>>>& launches) {
+  const auto tryFrom = [](TDuring& d, const TLaunches& launches) {
     for (const auto& [name, launch] : launches) {
       const QString templ = gReportPrm.RepFileName.Get();
       const bool ran = launch();
@@ -308,30 +309,29 @@ TEST_F(BrindleLibrary, NoReportStartsWhileAnotherIsBuilt) {
     }
   };
   const QString box = QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!");
-  {
-    SCOPED_TRACE("from report 143");
+  const struct {
+    const char* Name;
+    std::function<void()> Launch;
+    TLaunches During;
+  } runs[] = {
+      {"from report 143",
+       [this] { BrindleRunReport(Db(), 143, 0, QString()); },
+       {{"form 9", [this] { return VantrelRunReport(Db(), 17, 0, QString()); }},
+        {"district list", [this] { return VantrelRunReport(Db(), 44, 0, QString()); }}}},
+      {"from form 9",
+       [this] { VantrelRunReport(Db(), 17, 0, QString()); },
+       {{"user report", [this] { return BrindleRunReport(Db(), 49, 0, QString()); }},
+        {"form 9 again", [this] { return VantrelRunReport(Db(), 18, 0, QString()); }}}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.Name);
     MsgRecorder boxes;
     TDuring d;
     start();
-    const TMenuRun run = RunMenu(143, QString(), QString(), [&] {
-      tryFrom(d, {{"form 9", [this] { return VantrelRunReport(Db(), 17, 0, QString()); }},
-                  {"district list", [this] { return VantrelRunReport(Db(), 44, 0, QString()); }}});
-    });
-    EXPECT_EQ(d.Refused, QStringList({"form 9", "district list"}));
-    EXPECT_TRUE(d.Changed.isEmpty()) << d.Changed.join('\n').toStdString();
-    EXPECT_EQ(boxes.Texts(), QStringList({box, box}));
-    EXPECT_EQ(run.Titles.count(QStringLiteral("Предварительный просмотр")), 1) << run.Titles.join('|').toStdString();
-  }
-  {
-    SCOPED_TRACE("from form 9");
-    MsgRecorder boxes;
-    TDuring d;
-    start();
-    const TMenuRun run = RunLaunch([this] { VantrelRunReport(Db(), 17, 0, QString()); }, QString(), QString(), [&] {
-      tryFrom(d, {{"user report", [this] { return BrindleRunReport(Db(), 49, 0, QString()); }},
-                  {"form 9 again", [this] { return VantrelRunReport(Db(), 18, 0, QString()); }}});
-    });
-    EXPECT_EQ(d.Refused, QStringList({"user report", "form 9 again"}));
+    const TMenuRun run = RunLaunch(r.Launch, QString(), QString(), [&] { tryFrom(d, r.During); });
+    QStringList all;
+    for (const auto& [name, launch] : r.During) all << QLatin1String(name);
+    EXPECT_EQ(d.Refused, all);
     EXPECT_TRUE(d.Changed.isEmpty()) << d.Changed.join('\n').toStdString();
     EXPECT_EQ(boxes.Texts(), QStringList({box, box}));
     EXPECT_EQ(run.Titles.count(QStringLiteral("Предварительный просмотр")), 1) << run.Titles.join('|').toStdString();
