@@ -10,15 +10,13 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-TProcRunGuard::TProcRunGuard() : Was(gIsProcRunning) { gIsProcRunning = true; }
-TProcRunGuard::~TProcRunGuard() { gIsProcRunning = Was; }
+TProcRunGuard::TProcRunGuard() : TFlagHold(gIsProcRunning) {}
 
 namespace {
 bool gReportBuilding = false;
 }  // namespace
 
-TReportBuildGuard::TReportBuildGuard() : Was(gReportBuilding) { gReportBuilding = true; }
-TReportBuildGuard::~TReportBuildGuard() { gReportBuilding = Was; }
+TReportBuildGuard::TReportBuildGuard() : TFlagHold(gReportBuilding) {}
 
 bool ReportBuildRefused() {
   if (!gReportBuilding) return false;

@@ -12,33 +12,33 @@
 class QObject;
 class TIBDatabase;
 
-// Holds gIsProcRunning from construction to destruction, then gives it back
-// the value it found (a launch nested in another leaves it held).
-class TProcRunGuard {
+// Sets a flag from construction to destruction, then gives it back the
+// value it found (a hold nested in another leaves it set).
+class TFlagHold {
 public:
-  TProcRunGuard();
-  ~TProcRunGuard();
-  TProcRunGuard(const TProcRunGuard&) = delete;
-  TProcRunGuard& operator=(const TProcRunGuard&) = delete;
+  explicit TFlagHold(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+  ~TFlagHold() { Flag = Was; }
+  TFlagHold(const TFlagHold&) = delete;
+  TFlagHold& operator=(const TFlagHold&) = delete;
 
 private:
+  bool& Flag;
   bool Was;
 };
 
-// Holds the report-building flag from construction to destruction: a
-// report launcher holds it while it runs, so that a report started from the
-// event processing of a build (its progress form lets the menu and the
-// windows work) is refused before it touches the parameter block or the
-// libraries.
-class TReportBuildGuard {
+// Holds gIsProcRunning for a launch.
+class TProcRunGuard : public TFlagHold {
+public:
+  TProcRunGuard();
+};
+
+// Holds the report-building flag: a report launcher holds it while it runs,
+// so that a report started from the event processing of a build (its
+// progress form lets the menu and the windows work) is refused before it
+// touches the parameter block or the libraries.
+class TReportBuildGuard : public TFlagHold {
 public:
   TReportBuildGuard();
-  ~TReportBuildGuard();
-  TReportBuildGuard(const TReportBuildGuard&) = delete;
-  TReportBuildGuard& operator=(const TReportBuildGuard&) = delete;
-
-private:
-  bool Was;
 };
 
 // While a report is being built: the information box "Отчет уже
