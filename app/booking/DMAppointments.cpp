@@ -95,7 +95,7 @@ TDtMdAppointments::TDtMdAppointments(QObject* owner, TDtMdObj* dtMdObj) : QObjec
   clDSSel = new TClientDataSet(QStringLiteral("clDSSel"), this);
   clDSPrsUslItm = new TClientDataSet(QStringLiteral("clDSPrsUslItm"), this);
   TClientDataSet* c = clDSPrsUslItm;
-  c->FieldDefs.Add(QStringLiteral("USL_ID"), ftSmallint);
+  c->FieldDefs.Add(QStringLiteral("USL_ID"), ftInteger);
   c->FieldDefs.Add(QStringLiteral("USL_CD_JOIN"), ftString, 32);
   c->FieldDefs.Add(QStringLiteral("USL_NAME_JOIN"), ftString, 800);
   c->FieldDefs.Add(QStringLiteral("MM_CNT"), ftSmallint);

@@ -199,7 +199,7 @@ void TDtMdReestr::OpenAccF() {
 
 void TDtMdReestr::SetupAccFI() {
   TIBQuery* fi = FAccF->FI;
-  fi->AddFields<5>({{"OSSIDACC_ID", ftInteger, 0}, {"OSSIDACCFI_N_REC", ftInteger, 0}, {"USL_ID", ftSmallint, 0},
+  fi->AddFields<5>({{"OSSIDACC_ID", ftInteger, 0}, {"OSSIDACCFI_N_REC", ftInteger, 0}, {"USL_ID", ftInteger, 0},
                     {"OSSIDACCFI_QTTY_MAIN", ftFloat, 0}, {"OSSIDACCFI_QTTY_ADD", ftFloat, 0}});
   fi->AddFields<4>({{"OSSIDACCFI_NAME", ftString, 480}, {"USL_CD_JOIN", ftString, 32},
                     {"SIZE_NAME_MAIN", ftString, 16}, {"SIZE_NAME_ADD", ftString, 16}});

@@ -63,7 +63,7 @@ const TFieldSpec cVisMedFields[] = {
 };
 
 const TFieldSpec cVisUslFields[] = {
-    {"USL_ID", ftSmallint, 0},           {"VISUSL_CNT", ftSmallint, 0},      {"VISUSL_QTY", ftBCD, 2},
+    {"USL_ID", ftInteger, 0},            {"VISUSL_CNT", ftSmallint, 0},      {"VISUSL_QTY", ftBCD, 2},
     {"VISUSL_UET_CNT", ftSmallint, 0},   {"VISUSL_UET_QTTY", ftBCD, 2},      {"TPP_ID", ftSmallint, 0},
     {"OSSIDACCTP_ID", ftSmallint, 0},    {"CNTRCT_ID", ftInteger, 0},        {"USL_CD_JOIN", ftString, 32},
     {"USL_CD_EXT", ftString, 20},        {"USLTP_ID", ftInteger, 0},         {"USL_NAME_JOIN", ftString, 800},

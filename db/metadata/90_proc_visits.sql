@@ -125,13 +125,15 @@ END^
 /* The contract's sum when its items carry quantities (CNTRCT_QTTY_REQ = 1):
    price times quantity times the coefficient of the contract's payment kind
    (1 without one) over the items of all its annexes, an item without a
-   quantity counting 0. Without that flag the sum is the one typed in and is
-   kept. */
+   quantity counting 0. Each item's charge is rounded to cents before the sum,
+   as each rendered charge is, so that a contract rendered in full leaves no
+   rest. Without that flag the sum is the one typed in and is kept. */
 CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM (ACNTRCT_ID INTEGER)
 AS
 BEGIN
   UPDATE CONTRACT C SET C.CNTRCT_SM =
-      (SELECT CAST(COALESCE(SUM(Itm.CNTRCTITM_PRICE * Itm.CNTRCTITM_QTTY * COALESCE(K.PKND_CF, 1)), 0)
+      (SELECT CAST(COALESCE(SUM(CAST(Itm.CNTRCTITM_PRICE * Itm.CNTRCTITM_QTTY * COALESCE(K.PKND_CF, 1)
+                                     AS NUMERIC(18,2))), 0)
                    AS NUMERIC(18,4))
          FROM CONTRACTANNX A INNER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID)
          LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)

@@ -106,7 +106,7 @@ void TDtMdRefProgramUsl::MakeProgramUslItm() {
                            "(U.USL_CD = I.USL_ID) LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = I.TPP_ID) WHERE I.PRGUSL_ID = "
                            ":PRGUSL_ID ORDER BY U.USL_CD_JOIN"));
   q->AddField(QStringLiteral("PRGUSL_ID"), ftInteger);
-  q->AddField(QStringLiteral("USL_ID"), ftSmallint);
+  q->AddField(QStringLiteral("USL_ID"), ftInteger);
   TField* tpp = q->AddField(QStringLiteral("TPP_ID"), ftSmallint);
   q->AddField(QStringLiteral("PRGUSLITM_QTTY"), ftBCD);
   q->AddField(QStringLiteral("PRGUSLITM_PRICE"), ftBCD)->SetDisplayFormat(QStringLiteral("#,###.00"));

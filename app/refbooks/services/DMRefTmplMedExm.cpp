@@ -126,7 +126,7 @@ void TDtMdRefTmplMedExm::MakeTmplMedExm() {
       "ORDER BY T.TMPLMDEXM_GRP_NMB, U.USL_CD_JOIN"));
   q->AddField(QStringLiteral("TMPLMDEXM_ID"), ftInteger);
   q->AddField(QStringLiteral("MDEXMTP_ID"), ftSmallint);
-  q->AddField(QStringLiteral("USL_ID"), ftSmallint);
+  q->AddField(QStringLiteral("USL_ID"), ftInteger);
   q->AddField(QStringLiteral("TMPLMDEXM_GRP_NMB"), ftSmallint);
   q->AddField(QStringLiteral("TMPLMDEXM_IN_OSSID"), ftSmallint);
   q->AddField(QStringLiteral("TMPLMDEXM_REQ"), ftSmallint);

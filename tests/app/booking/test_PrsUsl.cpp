@@ -17,6 +17,7 @@
 #include "ModalDriver.h"
 #include "LookupEh.h"
 #include "PrsUslItmEdt.h"
+#include "ErrorCatcher.h"
 #include "PrsUslEdt.h"
 #include "PersEdt.h"
 #include "AppType.h"
@@ -323,6 +324,22 @@ TEST_F(PrsUslTest, DeleteCutCopyPasteAndCancelledNewBox) {
   copy->LoadItems();
   EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 1);
   EXPECT_EQ(Txt(Appt->clDSPrsUslItm, "USL_CD_JOIN"), "B01");
+}
+
+// A booked service whose id is beyond 16 bits reaches the editor's items table.
+TEST_F(PrsUslTest, ServiceIdsBeyondSixteenBits) {
+  ErrorCatcher errors;
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES "
+                 "(40000, 'U400', 'B40', 'Осмотр', 1, '01.01.2000', 20)",
+                 "UPDATE PERSUSLITM SET USL_ID = 40000 WHERE PRSUSL_ID = 500"});
+  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
+  TPrsUsl* box = Box(100, 500);
+  ASSERT_NE(box, nullptr);
+  box->LoadItems();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('|').toStdString();
+  ASSERT_EQ(Appt->clDSPrsUslItm->RecordCount(), 1);
+  EXPECT_EQ(Fld(Appt->clDSPrsUslItm, "USL_ID")->AsInteger(), 40000);
+  EXPECT_EQ(Txt(Appt->clDSPrsUslItm, "USL_CD_JOIN"), "B40");
 }
 
 // The booked-service editor: codes by mode, the shared duration, the

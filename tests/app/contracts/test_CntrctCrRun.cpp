@@ -52,34 +52,43 @@ TEST_F(CntrctCrRunTest, WritesOneVisitServicePerEntryOrNothing) {
 
 // The rendered sum is the sum of the page of rendered services: visit
 // services and group-1 courses alike, each with the payment kind's
-// coefficient; a fully rendered contract shows no rest.
+// coefficient; each item's charge is rounded to cents before the contract
+// sum, as each rendered charge is, so a fully rendered contract shows no rest.
 TEST_F(CntrctCrRunTest, RenderedSumCountsCoursesAndTheCoefficient) {
-  for (const double cf : {1.0, 1.5}) {
-    SCOPED_TRACE(cf);
+  struct Case {
+    double Cf, Price, Qty, Want;  // the visit service's item (service 100); the course's item is 200 x 1
+  };
+  for (const Case& c : {Case{1.0, 100, 2, 400}, Case{1.5, 100, 2, 600}, Case{1.5, 99.99, 1, 449.99}}) {
+    SCOPED_TRACE(testing::Message() << c.Cf << " " << c.Price << " x " << c.Qty);
     ExecCommitted({
         "DELETE FROM PERSCURS WHERE PRSCS_CD = 700", "DELETE FROM VISITUSL WHERE VISUSL_ID = 601",
         "DELETE FROM VISITMED WHERE VISMD_CD = 501", "DELETE FROM CONTRACTITM WHERE CNTRCTANNX_ID = 21",
         "DELETE FROM CONTRACTANNX WHERE CNTRCTANNX_ID = 21", "DELETE FROM CONTRACT WHERE CNTRCT_ID = 31",
         "DELETE FROM PAYKIND WHERE PKND_ID = 9",
-        QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (9, %1, 'Вид')").arg(cf),
+        QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (9, %1, 'Вид')").arg(c.Cf),
         "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, USLPRICETP_ID, PRS_ID, PODR_ID, LPU_ID, "
         "CNTRCT_ENABLED, PKND_ID, CNTRCT_QTTY_REQ) VALUES (31, 16, '01.01.2024', '31.12.2024', 2, 200, 3, 1, 1, 9, 1)",
         "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 1)",
-        "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (21, 100, 2, 100)",
+        QStringLiteral("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (21, 100, %1, %2)")
+            .arg(c.Qty)
+            .arg(c.Price),
         "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (21, 101, 1, 200)",
         "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID, PODR_ID, USLGRP_ID, VISMD_REHAB) "
         "VALUES (501, 200, 1, '11.03.2024 09:30', 21, 3, 3, 0)",
-        "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, CNTRCTANNX_ID, TPP_CD, VISUSL_CNT, VISUSL_QTY) "
-        "VALUES (601, 501, 100, 21, 1, 1, 2)",
+        QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, CNTRCTANNX_ID, TPP_CD, VISUSL_CNT, VISUSL_QTY) "
+                       "VALUES (601, 501, 100, 21, 1, 1, %1)")
+            .arg(c.Qty),
         "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, USLGRP_ID, CNTRCTANNX_ID, PRSCS_DT_BEG, LPU_ID) "
         "VALUES (700, 200, 101, 1, 21, '12.03.2024', 1)",
         "EXECUTE PROCEDURE UPD_CONTRACT_SM(31)",
         "EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(31)",
     });
     const double page = Value("SELECT SUM(VISUSL_SM_CR) FROM GET_CNTRCT_CR(31)").toDouble();
-    EXPECT_DOUBLE_EQ(page, 400.0 * cf);
-    EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 31").toDouble(), 400.0 * cf);
+    EXPECT_DOUBLE_EQ(page, c.Want);
+    EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 31").toDouble(), c.Want);
     EXPECT_DOUBLE_EQ(Value("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 31").toDouble(), page);
+    // The rest of the contract: nothing.
+    EXPECT_EQ(Value("SELECT CNTRCT_SM - CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 31").toDouble(), 0.0);
   }
 }
 

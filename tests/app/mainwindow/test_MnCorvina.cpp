@@ -5,6 +5,7 @@
 #include "AppType.h"
 #include "CorvinaProgram.h"
 #include "CodePage.h"
+#include "DbCreate.h"
 #include "DbFixture.h"
 #include "DMObj.h"
 #include "DM.h"
@@ -392,8 +393,13 @@ TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
 
   gPrivVar->UserName = QStringLiteral("SYSDBA");
   EXPECT_TRUE(w.CheckRightsAndVersion());
-  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.0' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
+  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '%1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")
+                     .arg(DbVersionOfProgram(gPrivVar->ProgramVersion))});
   EXPECT_TRUE(w.CheckRightsAndVersion());
+  // A database of the version before is refused until it is updated.
+  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.0' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
+  rec.Clear();
+  EXPECT_FALSE(w.CheckRightsAndVersion());
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.00.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
   rec.Clear();
   EXPECT_FALSE(w.CheckRightsAndVersion());

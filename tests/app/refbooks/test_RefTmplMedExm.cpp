@@ -204,6 +204,24 @@ TEST_F(TmplMedExmTest, KindsTemplateRowsAndDeleteWithReplacement) {
 // A kind cases name: without a replacement it stays; with one the cases and
 // their lists of kinds follow it in the delete's one transaction, so a
 // failed delete leaves them where they were.
+// A template row of a service whose id is beyond 16 bits: added, saved, read back.
+TEST_F(TmplMedExmTest, ServiceIdsBeyondSixteenBits) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_LEV, USL_CDE, USL_NAME, USLTP_ID, SELR_CD, USL_DT_BEG) VALUES (40000, 0, "
+                 "'40', 'Услуга 40000', 1, 1, '01.01.2000')",
+                 "EXECUTE PROCEDURE UPD_USL_DESCR(40000, '.')"});
+  OpenWin();
+  TDataSet* rows = Dm->IBqryTmplMedExm;
+  rows->Append();
+  rows->FieldByName("USL_CD_JOIN")->SetText("40");
+  EXPECT_EQ(rows->FieldByName("USL_ID")->AsInteger(), 40000);
+  rows->Post();
+  EXPECT_EQ(Count("TMPLMEDEXM", "WHERE MDEXMTP_ID = 3 AND USL_ID = 40000"), 1);
+  rows->Close();
+  rows->Open();
+  ASSERT_TRUE(rows->Locate("USL_ID", 40000));
+  EXPECT_EQ(rows->FieldByName("USL_CD_JOIN")->AsString(), "40");
+}
+
 TEST_F(TmplMedExmTest, DeleteOfAKindCasesName) {
   ExecCommitted({"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, MDEXMTP_ID) VALUES (2, 1, 4)",
                  "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",

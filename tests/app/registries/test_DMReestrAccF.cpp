@@ -71,6 +71,25 @@ TEST_F(DMReestrAccFTest, InvoiceItemsFollowTheirEditingRules) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 500").toInt(), 2);
 }
 
+// An invoice item of a service whose id is beyond 16 bits: added, saved, read back.
+TEST_F(DMReestrAccFTest, ServiceIdsBeyondSixteenBits) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_CD_EXT, USL_ACCFI_NAME, SIZE_ID_MAIN, USL_DT_BEG) "
+                 "VALUES (40000, 'C40', 'C40.1', 'Осмотр', 1, '01.01.2000')"});
+  OpenAccounts();
+  TDataSet* fi = Dm->IBqryOssidAccFI();
+  fi->Append();
+  F(fi, "USL_CD_JOIN")->SetAsString(QStringLiteral("C40"));
+  EXPECT_EQ(F(fi, "USL_ID")->AsInteger(), 40000);
+  F(fi, "OSSIDACCFI_N_REC")->SetAsInteger(3);
+  fi->Post();
+  EXPECT_EQ(Value("SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 500 AND OSSIDACCFI_N_REC = 3").toInt(), 40000);
+  OpenAccounts();
+  fi = Dm->IBqryOssidAccFI();
+  ASSERT_TRUE(fi->Locate(QStringLiteral("OSSIDACCFI_N_REC"), 3));
+  EXPECT_EQ(F(fi, "USL_ID")->AsInteger(), 40000);
+  EXPECT_EQ(F(fi, "USL_CD_JOIN")->AsString(), QStringLiteral("C40"));
+}
+
 TEST_F(DMReestrAccFTest, NoAccountLeavesTheItemsUnoffered) {
   QString err;
   ASSERT_TRUE(Dm->OpenOssidAcc(cItmCntrct, QVariant(), err)) << err.toStdString();

@@ -150,6 +150,31 @@ TEST_F(DMPersVisSaveTest, NewVisitWritesEveryRow) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITMED WHERE VISMD_CD = 500 AND VIS_DT = '10.03.2024 09:30'"), 1);
 }
 
+// A service whose id is beyond 16 bits: added in the editor, saved, read back.
+TEST_F(DMPersVisSaveTest, ServiceIdsBeyondSixteenBits) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, USL_CD_EXT, USLTP_ID, USLGRP_CD, SELR_CD, "
+                 "SIZE_ID_MAIN, USL_DT_BEG) VALUES (40000, '1.400', 'Осмотр', 'Осмотр', 'B04.047.009', 1, 3, 1, 1, '01.01.2020')",
+                 "INSERT INTO USLPODR (USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (40000, 3, '01.01.2020')",
+                 "INSERT INTO USLPRICE (USL_CD, LPU_ID, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (40000, 1, 1, '01.01.2024', 500)"});
+  Open(0, 1, 1, 1, cVisMdId);
+  {
+    MsgRecorder quiet;
+    TClientDataSet* usl = Dm->clDSVisUsl();
+    usl->Append();
+    usl->FieldByName("USL_CD_JOIN")->SetValue(QStringLiteral("1.400"));
+    usl->FieldByName("TPP_ID")->SetValue(1);
+    usl->Post();
+    EXPECT_EQ(usl->FieldByName("USL_ID")->AsInteger(), 40000);
+    AddDgns(3, QStringLiteral("Z000"), 1);
+    ASSERT_TRUE(quiet.Texts().isEmpty()) << quiet.Texts().join("|").toStdString();
+  }
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString() << Shown.join("|").toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITUSL WHERE VISMD_CD = 500 AND USL_CD = 40000"), 1);
+  Open(0, 1, 1, 1, cVisMdId);
+  EXPECT_TRUE(Dm->clDSVisUsl()->Locate("USL_ID", 40000));
+  EXPECT_EQ(Dm->clDSVisUsl()->FieldByName("USL_CD_JOIN")->AsString(), QStringLiteral("1.400"));
+}
+
 // An edited visit: a changed service, a removed and an added diagnosis; a
 // second save after adding and removing again touches only those rows.
 TEST_F(DMPersVisSaveTest, EditedVisitTouchesOnlyItsChanges) {

@@ -3,8 +3,12 @@
 // when a script fails (only with no other attachment), an existing copy
 // stopping the run before any change.
 #include "AdmVars.h"
+#include "CorvinaVersion.h"
 #include "DMAdm.h"
+#include "DbConnect.h"
+#include "DbCreate.h"
 #include "DbFixture.h"
+#include "FbRoot.h"
 #include "FbService.h"
 #include "MsgRecorder.h"
 
@@ -250,6 +254,86 @@ TEST(WolkanUpdateServer, RunUpdateAndExtractThroughTheServer) {
   EXPECT_TRUE(lines.contains(QStringLiteral("CREATE TABLE PERSON (PERSON_ID INTEGER NOT NULL,")) ||
               std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("CREATE TABLE PERSON "); }));
   EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(file); }));
+  mgr.EndOperation();
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+  AdmVars() = TAdmVars();
+}
+}  // namespace
+
+
+namespace {
+// A database of the 1.0.0 reference script as it was shipped, at version
+// 1.0, through the installation's own update scripts: version 1.1, the
+// invoice items' service id an INTEGER that takes 40000, the contract sum
+// rounded per item, and the metadata equal to this version's reference.
+TEST(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
+  QTemporaryDir dir, arch;
+  ASSERT_TRUE(dir.isValid() && arch.isValid());
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("OLD.FDB"));
+  CreateDatabaseFromScript(file, QStringLiteral("SYSDBA"), QString(),
+                           QStringLiteral(CORVINA_TEST_DATA_DIR "/CreateMetaData_1.0.0.sql"));
+  const auto open = [&] {
+    auto db = std::make_unique<TIBDatabase>();
+    db->SetDatabaseName(file);
+    db->Params() = ConnectParams(QStringLiteral("SYSDBA"));
+    db->Open();
+    return db;
+  };
+  const auto uslIdType = [](TIBDatabase* db) {
+    return ValueCommittedOn(db, "SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R INNER JOIN RDB$FIELDS F ON "
+                                "(F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE) WHERE R.RDB$RELATION_NAME = 'OSSIDACCOUNTFITM' "
+                                "AND R.RDB$FIELD_NAME = 'USL_ID'")
+        .toInt();
+  };
+  {
+    auto db = open();
+    EXPECT_EQ(uslIdType(db.get()), 7);  // SMALLINT
+    ExecCommittedOn(db.get(), {"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0')",
+                               "INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (9, 1.5, 'Вид')",
+                               "INSERT INTO CONTRACT (CNTRCT_ID, PKND_ID, CNTRCT_QTTY_REQ) VALUES (31, 9, 1)",
+                               "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 1)",
+                               "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) "
+                               "VALUES (21, 100, 1, 99.99)"});
+  }
+  MsgRecorder boxes;
+  AdmVars() = TAdmVars();
+  AdmVars().DBArchCopyDir = arch.path();
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.UpdateScriptDir = DistDir() + QStringLiteral("/DBUpdate");
+  mgr.SetConnection(QString(), QString(), file, QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  QString error;
+  ASSERT_TRUE(mgr.ReadDBVersion(error)) << error.toStdString();
+  EXPECT_EQ(mgr.DBVersion, QStringLiteral("1.0"));
+  QString message;
+  ASSERT_TRUE(mgr.LoadUpdateScripts(message)) << message.toStdString();
+  ASSERT_EQ(mgr.Scripts.size(), 1u);
+  EXPECT_EQ(QFileInfo(mgr.Scripts[0]->FilePath).fileName(), QStringLiteral("Result_1_1.sql"));
+  mgr.Scripts[0]->Selected = true;
+  mgr.ValidateSelectedScripts();
+  ASSERT_EQ(mgr.Scripts[0]->State, TScript::Validated) << mgr.Log.Lines().join('\n').toStdString();
+  QString outcome;
+  ASSERT_TRUE(mgr.RunUpdate(outcome)) << mgr.Log.Lines().join('\n').toStdString();
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установлено успешно!"));
+  EXPECT_EQ(mgr.DBVersion, QStringLiteral("1.1"));
+  EXPECT_EQ(mgr.DBVersion, DbVersionOfProgram(QStringLiteral(CORVINA_VERSION)));
+  {
+    auto db = open();
+    EXPECT_EQ(uslIdType(db.get()), 8);  // INTEGER
+    ExecCommittedOn(db.get(), {"INSERT INTO OSSIDACCOUNTFITM (OSSIDACC_ID, OSSIDACCFI_N_REC, USL_ID) VALUES (1, 1, 40000)",
+                               "EXECUTE PROCEDURE UPD_CONTRACT_SM(31)"});
+    EXPECT_EQ(ValueCommittedOn(db.get(), "SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 1").toInt(), 40000);
+    EXPECT_EQ(ValueCommittedOn(db.get(), "SELECT CAST(CNTRCT_SM AS VARCHAR(20)) FROM CONTRACT WHERE CNTRCT_ID = 31")
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("149.9900"));
+  }
+  QStringList lines;
+  ASSERT_TRUE(mgr.CompareMetadataFc(lines, error)) << error.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("FC: no differences encountered"))) << lines.join('\n').toStdString();
+  // Updated, nothing newer is left to run.
+  EXPECT_FALSE(mgr.LoadUpdateScripts(message));
+  EXPECT_EQ(message, QStringLiteral("Версия обновления: 1.1 равна версии БД: 1.1! Обновление БД не требуется."));
   mgr.EndOperation();
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
   AdmVars() = TAdmVars();

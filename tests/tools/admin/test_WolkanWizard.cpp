@@ -9,6 +9,7 @@
 #include "ErrorCatcher.h"
 #include "FbRoot.h"
 #include "FbTestServer.h"
+#include "CorvinaVersion.h"
 #include "FrameDBUpdate.h"
 #include "IBEvents.h"
 #include "MsgRecorder.h"
@@ -48,8 +49,8 @@ TEST(WolkanWizard, WholeUpdateThroughTheServer) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("UPDATE GLBVAR SET GLBV_VALUE = '1.0.1' WHERE LPU_ID = -1 AND GLBV_CD = 'GLBV_DB_VERSION';\n");
   }
-  ASSERT_TRUE(QFile::copy(DistDir() + "/DBUpdate/CreateMetaDataAPI_1.0.0.sql",
-                          QDir(scripts.path()).filePath(QStringLiteral("CreateMetaDataAPI_1.0.0.sql"))));
+  const QString api = QStringLiteral("CreateMetaDataAPI_%1.sql").arg(QStringLiteral(CORVINA_VERSION));
+  ASSERT_TRUE(QFile::copy(DistDir() + "/DBUpdate/" + api, QDir(scripts.path()).filePath(api)));
   AdmVars() = TAdmVars();
   AdmVars().Port = QString::number(server.Port);
   AdmVars().DatabaseFileName = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);

@@ -1,0 +1,23 @@
+/* Database version 1.1 (program 1.1.0): the service id of the invoice
+   items takes every service id, and the contract's sum rounds each item's
+   charge to cents before the sum. */
+ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
+
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE CONTRACT C SET C.CNTRCT_SM =
+      (SELECT CAST(COALESCE(SUM(CAST(Itm.CNTRCTITM_PRICE * Itm.CNTRCTITM_QTTY * COALESCE(K.PKND_CF, 1)
+                                     AS NUMERIC(18,2))), 0)
+                   AS NUMERIC(18,4))
+         FROM CONTRACTANNX A INNER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID)
+         LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+         WHERE A.CNTRCT_ID = C.CNTRCT_ID)
+    WHERE (C.CNTRCT_ID = :ACNTRCT_ID) AND (C.CNTRCT_QTTY_REQ = 1);
+END^
+
+SET TERM ; ^
+
+UPDATE GLBVAR SET GLBV_VALUE = '1.1' WHERE (LPU_ID = -1) AND (GLBV_CD = 'GLBV_DB_VERSION');
