@@ -429,6 +429,7 @@ bool TDtMdPersCurs::DelPrsCs(int prsCsId) {
       FLastSql = sql;
       FDtMdObj->RunShared(sql, params, true)->Close();
     };
+    const QVariant cntrct = PrsCsCntrctId(FDtMdObj, prsCsId);
     // The rows the course owns go with it, implants before their operations.
     for (const char* sql : {"DELETE FROM DRUGCOVID WHERE (PRSCS_ID = :ID)",
                             "DELETE FROM PERSCURSOPERIMPL WHERE PRSCSOP_ID IN "
@@ -444,8 +445,27 @@ bool TDtMdPersCurs::DelPrsCs(int prsCsId) {
       exec(QString::fromUtf8(sql), id);
     exec(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSCURS', 'D', :ID, :PRS)"),
          {{QStringLiteral("ID"), prsCsId}, {QStringLiteral("PRS"), FPerson ? QVariant(FPerson->Id()) : VarNull()}});
+    UpdPrsCsCntrctSm(FDtMdObj, {cntrct});
     return true;
   });
+}
+
+QVariant PrsCsCntrctId(TDtMdObj* obj, const QVariant& prsCsId) {
+  TIBSQL* q = obj->RunShared(QStringLiteral("SELECT A.CNTRCT_ID FROM PERSCURS P INNER JOIN CONTRACTANNX A ON "
+                                            "(A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) WHERE P.PRSCS_CD = :ID"),
+                             {{QStringLiteral("ID"), prsCsId}}, true);
+  const QVariant id = q->Eof() || q->Fields(0).IsNull() ? VarNull() : q->Fields(0).AsVariant();
+  q->Close();
+  return id;
+}
+
+void UpdPrsCsCntrctSm(TDtMdObj* obj, const QVariantList& cntrctIds) {
+  QList<int> done;
+  for (const QVariant& id : cntrctIds) {
+    if (VarIsClear(id) || done.contains(id.toInt())) continue;
+    done << id.toInt();
+    obj->RunShared(QStringLiteral("EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(:ID)"), {{QStringLiteral("ID"), id}}, true)->Close();
+  }
 }
 
 // Refuses a parent inside a moved course's subtree (the course itself or one

@@ -116,3 +116,11 @@ private:
   TIBQuery* FDgnsEnd;
   TIBQuery* FLst;
 };
+
+// The contract a stored course is bound to through its annex (NULL without
+// one), read on the write transaction.
+QVariant PrsCsCntrctId(TDtMdObj* obj, const QVariant& prsCsId);
+// The rendered sums (UPD_CONTRACT_SM_CR) of each distinct contract given, on
+// the write transaction: a course of groups 1 and 2 counts in them, so its
+// old and its new contract are renewed when it is written or deleted.
+void UpdPrsCsCntrctSm(TDtMdObj* obj, const QVariantList& cntrctIds);

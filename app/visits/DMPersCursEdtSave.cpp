@@ -10,6 +10,7 @@
 #include "AppType.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DMPersCurs.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -120,7 +121,10 @@ void TDtMdPersCursEdt::WritePrsCs() {
     if (VarIsClear(id)) throw Exception(QStringLiteral("Не получено значение генератора GEN_PRSCS_CD"));
     SetNewPrsCsId(id.toInt());
   }
+  // The contracts whose rendered sums count the course: the stored one and the new one.
+  const QVariant oldCntrct = courseChanged ? PrsCsCntrctId(FDtMdObj, Course("PRSCS_CD")) : VarNull();
   if (courseChanged) FPrsCs->ApplyUpdates();
+  if (courseChanged) UpdPrsCsCntrctSm(FDtMdObj, {oldCntrct, PrsCsCntrctId(FDtMdObj, Course("PRSCS_CD"))});
   if (FDgnsBeg->UpdatesPending()) FDgnsBeg->ApplyUpdates();
   if ((courseChanged || FDgnsEnd->ChangeCount() > 0) && !SavePrsCsDgnsEnd()) throw Exception(FLastError);
   for (TIBQuery* q : {FOp, FOpImpl, FDt, FCfDfTr, FCfDfTr2})

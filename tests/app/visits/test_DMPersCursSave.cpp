@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 #include "CoursesFixture.h"
 #include "DMObj.h"
+#include "DMPersCurs.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
@@ -120,6 +121,38 @@ TEST_F(DMPersCursSaveTest, EditedCourseKeepsSpecialCasesAndLogsTheChange) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LOGCHANGE WHERE LGCH_TABLE_NAME = 'PERSCURS' AND LGCH_ACTION = 'U' "
                   "AND LGCH_KEY_ID = 800"), 1);
   EXPECT_EQ(end->ChangeCount(), 0);
+}
+
+// A group-1 course counts in the rendered sum of its contract: binding it to
+// an annex (and choosing its service again) adds its charge, moving it to another contract's annex moves the
+// charge, deleting it takes the charge away.
+TEST_F(DMPersCursSaveTest, ContractRenderedSumFollowsTheCourse) {
+  ExecCommitted({"INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (20, 110, 1, 200)",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, USLPRICETP_ID, PRS_ID, PODR_ID, "
+                 "LPU_ID, CNTRCT_ENABLED, PKND_ID) VALUES (31, 16, '01.01.2024', '31.12.2024', 2, 200, 3, 1, 1, 1)",
+                 "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 1)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (21, 110, 1, 200)",
+                 "EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(30)", "EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(31)"});
+  const auto rendered = [this](int cntrct) {
+    return Value(QStringLiteral("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = %1").arg(cntrct)).toDouble();
+  };
+  const double base30 = rendered(30), base31 = rendered(31);
+  const auto bindTo = [this](int annx) {
+    ASSERT_TRUE(Open(4));
+    Cs()->Edit();
+    Cs()->FieldByName("CNTRCTANNX_ID")->SetValue(annx);
+    Cs()->FieldByName("USL_CD_JOIN")->SetText("2.110");  // the annex's choice clears the service
+    ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Errors->Messages.join("|").toStdString();
+  };
+  bindTo(20);
+  EXPECT_DOUBLE_EQ(rendered(30), base30 + 200);
+  bindTo(21);
+  EXPECT_DOUBLE_EQ(rendered(30), base30);
+  EXPECT_DOUBLE_EQ(rendered(31), base31 + 200);
+  Dm.reset();
+  TDtMdPersCurs list(nullptr, DtMdObj());
+  ASSERT_TRUE(list.DelPrsCs(800)) << Errors->Messages.join("|").toStdString();
+  EXPECT_DOUBLE_EQ(rendered(31), base31);
 }
 
 TEST_F(DMPersCursSaveTest, NothingPendingStartsNoTransaction) {
