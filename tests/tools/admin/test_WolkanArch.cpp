@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_TRUE(f->btnCreate->isEnabled());
   EXPECT_FALSE(f->btnDelete->isEnabled());
   EXPECT_FALSE(f->btnRestore->isEnabled());
-  // Two older own copies and two files of others; the count 2 keeps the new
-  // copy and the newer own one, and every file it did not make.
+  // Four files the program did not make (two named as its backups are): the
+  // count 2 keeps them all beside the new copy.
   const QDir a(arch.path());
   const QString base = QFileInfo(DbPath()).completeBaseName();
   const QString old1 = base + "_240101_120000.fbk", old2 = base + "_240102_120000.fbk";
@@ -91,12 +92,12 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Архивация с проверкой прошла успешно!")));
   QStringList listed;
   for (int i = 0; i < f->lstBxCopy->count(); ++i) listed << f->lstBxCopy->item(i)->text();
-  // By name: the newer own copy, the new <db>_yymmdd_hhmmss.fbk and both others.
-  ASSERT_EQ(listed.size(), 4) << listed.join(' ').toStdString();
+  // By name: the new <db>_yymmdd_hhmmss.fbk and the four others.
+  ASSERT_EQ(listed.size(), 5) << listed.join(' ').toStdString();
   QString backup;
   for (const QString& n : listed)
-    if (n.startsWith(base + "_") && n != old2) backup = n;
-  QStringList expected{old2, backup, QStringLiteral("manual.fbk"), QStringLiteral("other_240101_120000.fbk")};
+    if (n.startsWith(base + "_") && n != old1 && n != old2) backup = n;
+  QStringList expected{old1, old2, backup, QStringLiteral("manual.fbk"), QStringLiteral("other_240101_120000.fbk")};
   expected.sort();
   EXPECT_EQ(listed, expected);
   EXPECT_TRUE(backup.endsWith(".fbk") && backup != old1) << backup.toStdString();
@@ -126,7 +127,8 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   Db()->Close();
   boxes.Clear();
   bool swapRan = false, userRefused = false;
-  w.DBManager()->OnBeforeSwap = [&] {
+  w.DBManager()->OnBeforeSwap = [&](TDBManager::TRestoreStep step) {
+    if (step != TDBManager::TRestoreStep::BeforeRenames) return;
     swapRan = true;
     TIBDatabase user;
     user.SetDatabaseName(DbPath());
@@ -187,10 +189,142 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   f->btnDelete->click();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Удалить копию БД (%1) ?").arg(old2)));
   EXPECT_FALSE(a.exists(old2));
-  EXPECT_EQ(f->lstBxCopy->count(), 3);
+  EXPECT_EQ(f->lstBxCopy->count(), 4);
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
   w.close();
   SetUserPasswordHandler(prev);
+}
+
+// A restore from every state, with the real gbak: a database in exclusive
+// access is restored and stays exclusive; a restored file's name taken
+// refuses before gbak and leaves that file; a file that takes the working
+// path between the renames leaves both files, named; the replaced file gone
+// after the swap is a warning of a restore that happened.
+TEST_F(WolkanArch, RestoreFromEveryStateTellsTheTruth) {
+  QTemporaryDir arch;
+  MsgRecorder boxes;
+  AdmVars().DBArchCopyDir = arch.path();
+  ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (1, 'before')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+  Db()->Close();
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  QString error;
+  ASSERT_TRUE(mgr.BackupDB(error)) << error.toStdString();
+  ASSERT_EQ(mgr.OwnBackupFiles().size(), 1);
+  const QString backup = QDir(arch.path()).filePath(mgr.OwnBackupFiles().front());
+  const QString stem = DbPath().left(DbPath().size() - 4);
+  const auto restoredOf = [&](const char* suffix) { return stem + "_OK" + suffix + ".fdb"; };
+  const auto replacedOf = [&](const char* suffix) { return stem + "_ERR" + suffix + ".fdb"; };
+  const auto write = [](const QString& path, const QByteArray& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+  };
+  const auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto marker = [&] {
+    auto db = OpenConnection();
+    return ValueCommittedOn(db.get(), "SELECT COUNT(*) FROM METHDGNSTD WHERE MTHDGNSTD_NAME = 'after'").toInt();
+  };
+  const auto changeAfterBackup = [&] {
+    auto db = OpenConnection();
+    ExecCommittedOn(db.get(), {"DELETE FROM METHDGNSTD WHERE MTHDGNSTD_ID = 2",
+                               "INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (2, 'after')"});
+  };
+
+  // Exclusive access (the update wizard's page 3): restored, still exclusive.
+  changeAfterBackup();
+  mgr.ShutdownDB();
+  ASSERT_EQ(mgr.ReadAccessMode(), 1);
+  EXPECT_TRUE(mgr.RestoreDB(backup, error, "_991231_000001")) << error.toStdString();
+  EXPECT_EQ(error, QString());
+  EXPECT_EQ(mgr.ReadAccessMode(), 1);
+  mgr.BringDBOnline();
+  EXPECT_EQ(marker(), 0);
+  EXPECT_TRUE(QFile::exists(replacedOf("_991231_000001")));
+
+  // The restored file's name taken: refused before gbak, that file as it was.
+  changeAfterBackup();
+  ASSERT_TRUE(write(restoredOf("_991231_000002"), "mine"));
+  EXPECT_FALSE(mgr.RestoreDB(backup, error, "_991231_000002"));
+  EXPECT_EQ(error, QStringLiteral("Файл БД %1 уже существует").arg(restoredOf("_991231_000002")));
+  EXPECT_EQ(read(restoredOf("_991231_000002")), QByteArray("mine"));
+  EXPECT_EQ(marker(), 1);
+  EXPECT_EQ(mgr.ReadAccessMode(), 0);
+  QFile::remove(restoredOf("_991231_000002"));
+
+  // A file at the working path between the renames: false, both files kept and named.
+  mgr.OnBeforeSwap = [&](TDBManager::TRestoreStep step) {
+    if (step == TDBManager::TRestoreStep::BetweenRenames) write(DbPath(), "stray");
+  };
+  EXPECT_FALSE(mgr.RestoreDB(backup, error, "_991231_000003"));
+  mgr.OnBeforeSwap = nullptr;
+  EXPECT_TRUE(error.contains(replacedOf("_991231_000003")) && error.contains(restoredOf("_991231_000003")))
+      << error.toStdString();
+  EXPECT_TRUE(QFile::exists(restoredOf("_991231_000003")));
+  EXPECT_TRUE(QFile::exists(replacedOf("_991231_000003")));
+  ASSERT_TRUE(QFile::remove(DbPath()));
+  ASSERT_TRUE(QFile::rename(replacedOf("_991231_000003"), DbPath()));
+  QFile::remove(restoredOf("_991231_000003"));
+  EXPECT_EQ(mgr.ReadAccessMode(), 0);
+  EXPECT_EQ(marker(), 1);
+
+  // The replaced file gone after the swap: the restore happened, true with a warning.
+  mgr.OnBeforeSwap = [&](TDBManager::TRestoreStep step) {
+    if (step == TDBManager::TRestoreStep::AfterSwap) QFile::remove(replacedOf("_991231_000004"));
+  };
+  EXPECT_TRUE(mgr.RestoreDB(backup, error, "_991231_000004"));
+  mgr.OnBeforeSwap = nullptr;
+  EXPECT_TRUE(error.contains(replacedOf("_991231_000004"))) << error.toStdString();
+  EXPECT_EQ(mgr.ReadAccessMode(), 0);
+  EXPECT_EQ(marker(), 0);
+  mgr.EndOperation();
+  Db()->Open();
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+}
+
+// Two databases of one file name in one archive folder, count 1, two
+// backups each: each keeps its own newest; a copy made by hand stays.
+TEST_F(WolkanArch, RetentionCountsOnlyTheDatabasesOwnBackups) {
+  QTemporaryDir arch, dirs;
+  MsgRecorder boxes;
+  AdmVars().DBArchCopyDir = arch.path();
+  AdmVars().DBArchCopyCnt = 1;
+  const QDir d(dirs.path());
+  ASSERT_TRUE(d.mkpath("a") && d.mkpath("b"));
+  const QString a = d.filePath("a/clinic.fdb"), b = d.filePath("b/clinic.fdb");
+  ASSERT_TRUE(QFile::copy(TemplatePath(), a) && QFile::copy(TemplatePath(), b));
+  {
+    QFile hand(QDir(arch.path()).filePath("clinic_240101_120000.fbk"));
+    ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+  }
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  QStringList newest;
+  for (const QString& file : {a, b, a, b}) {
+    mgr.SetConnection(QString(), QString(), file, QStringLiteral("SYSDBA"), QStringLiteral("x"));
+    // One backup name a second: wait for the next second.
+    const QString now = QDateTime::currentDateTime().toString("yyMMdd_hhmmss");
+    while (QDateTime::currentDateTime().toString("yyMMdd_hhmmss") == now) QThread::msleep(20);
+    QString error;
+    ASSERT_TRUE(mgr.BackupDB(error)) << error.toStdString();
+    const QStringList own = mgr.OwnBackupFiles();
+    ASSERT_EQ(own.size(), 1) << own.join(' ').toStdString();
+    newest << own.front();
+    mgr.EndOperation();
+  }
+  QStringList want{QStringLiteral("clinic_240101_120000.fbk"), newest[2], newest[3]};
+  want.sort();
+  EXPECT_EQ(QDir(arch.path()).entryList({"*.fbk"}, QDir::Files, QDir::Name), want);
+  for (const QString& file : {a, b}) {
+    mgr.SetConnection(QString(), QString(), file, QStringLiteral("SYSDBA"), QStringLiteral("x"));
+    EXPECT_EQ(mgr.OwnBackupFiles(), QStringList(newest[file == a ? 2 : 3]));
+  }
+  mgr.EndOperation();
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
 }
 
 // gbak gets the user and password in its environment only.

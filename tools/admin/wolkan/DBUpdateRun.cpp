@@ -12,10 +12,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -318,13 +320,53 @@ QStringList TDBManager::BackupFiles() const {
   return QDir(AdmVars().DBArchCopyDir).entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
 }
 
+QString TDBManager::BackupListName() { return QStringLiteral("BackupList.txt"); }
+
+namespace {
+// One line of the backup list: the database (server, port, path) and the file.
+struct TBackupNote {
+  QString Server, Port, Path, File;
+  QString Line() const { return QStringList{Server, Port, Path, File}.join(QLatin1Char('\t')); }
+};
+
+std::vector<TBackupNote> dbArchReadList(const QString& listPath) {
+  std::vector<TBackupNote> notes;
+  QFile f(listPath);
+  if (!f.open(QIODevice::ReadOnly)) return notes;
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QString l = line;
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    const QStringList parts = l.split(QLatin1Char('\t'));
+    if (parts.size() == 4) notes.push_back({parts[0], parts[1], parts[2], parts[3]});
+  }
+  return notes;
+}
+
+bool dbArchWriteList(const QString& listPath, const std::vector<TBackupNote>& notes) {
+  QSaveFile f(listPath);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  for (const TBackupNote& n : notes) f.write((n.Line() + QLatin1Char('\n')).toUtf8());
+  return f.commit();
+}
+
+// The database as the list names it: server and port trimmed, a local path absolute.
+TBackupNote dbArchNoteOf(const QString& server, const QString& port, const QString& path) {
+  const bool local = server.trimmed().isEmpty();
+  return {server.trimmed(), local ? QString() : port.trimmed(),
+          local ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : path, QString()};
+}
+
+bool dbArchSameDb(const TBackupNote& a, const TBackupNote& b) {
+  return a.Server.compare(b.Server, Qt::CaseInsensitive) == 0 && a.Port == b.Port && a.Path == b.Path;
+}
+}  // namespace
+
 QStringList TDBManager::OwnBackupFiles() const {
-  const QRegularExpression own(QStringLiteral("^%1_\\d{6}_\\d{6}\\.fbk$")
-                                   .arg(QRegularExpression::escape(QFileInfo(FDatabaseFile).completeBaseName())),
-                               QRegularExpression::CaseInsensitiveOption);
+  const QDir arch(AdmVars().DBArchCopyDir);
+  const TBackupNote own = dbArchNoteOf(FServer, FPort, FDatabaseFile);
   QStringList result;
-  for (const QString& name : BackupFiles())
-    if (own.match(name).hasMatch()) result << name;
+  for (const TBackupNote& n : dbArchReadList(arch.filePath(BackupListName())))
+    if (dbArchSameDb(n, own) && QFileInfo::exists(arch.filePath(n.File)) && !result.contains(n.File)) result << n.File;
   return result;
 }
 
@@ -367,11 +409,31 @@ bool TDBManager::BackupDB(QString& error) {
     error = QStringLiteral("Копия БД %1 не прошла проверку восстановлением: %2").arg(backup, dbArchLastLines(out));
     return false;
   }
-  // The newest DBArchCopyCnt of its own backups stay; their names order them by time.
+  // The backup noted as this database's; then the newest DBArchCopyCnt of
+  // this database's noted backups stay (the list is in the order they were
+  // made), and only those the list names as this database's go.
+  const QString listPath = arch.filePath(BackupListName());
+  std::vector<TBackupNote> notes = dbArchReadList(listPath);
+  TBackupNote made = dbArchNoteOf(FServer, FPort, FDatabaseFile);
+  made.File = QFileInfo(backup).fileName();
+  notes.push_back(made);
+  std::erase_if(notes, [&arch](const TBackupNote& n) { return !QFileInfo::exists(arch.filePath(n.File)); });
   const int keep = AdmVars().DBArchCopyCnt;
   if (keep > 0) {
-    const QStringList own = OwnBackupFiles();
-    for (qsizetype i = 0; i + keep < own.size(); ++i) QFile::remove(arch.filePath(own[i]));
+    qsizetype own = std::count_if(notes.begin(), notes.end(), [&made](const TBackupNote& n) { return dbArchSameDb(n, made); });
+    for (auto it = notes.begin(); it != notes.end() && own > keep;) {
+      if (dbArchSameDb(*it, made)) {
+        QFile::remove(arch.filePath(it->File));
+        it = notes.erase(it);
+        --own;
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (!dbArchWriteList(listPath, notes)) {
+    error = QStringLiteral("Не удалось записать список копий БД %1").arg(listPath);
+    return false;
   }
   return true;
 }
@@ -385,6 +447,11 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   const QString restored = QStringLiteral("%1_OK%2.fdb").arg(base, suffix);
   const QString replaced = QStringLiteral("%1_ERR%2.fdb").arg(base, suffix);
   const QString report = QDir(QFileInfo(FDatabaseFile).path()).filePath(QStringLiteral("Data_Ok%1.txt").arg(suffix));
+  // gbak would refuse the name, and the failure would remove a file this run did not make.
+  if (QFileInfo::exists(restored)) {
+    error = QStringLiteral("Файл БД %1 уже существует").arg(restored);
+    return false;
+  }
   TfrmAdmProgress progress(QStringLiteral("Восстановление БД %1").arg(FDatabaseFile));
   QByteArray out;
   const int code = dbArchTool(progress, QStringLiteral("gbak"),
@@ -422,57 +489,78 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   }
   // The files change places only while nobody works with the database, and
   // under a single-use shutdown so that nobody attaches in between: the
-  // server would go on writing into the renamed file.
-  int others = 0;
+  // server would go on writing into the renamed file. A database already in
+  // exclusive access (the update wizard's) stays so, and so does the
+  // restored file in its place.
+  int others = 0, mode = -1;
   try {
     Connect();
     others = FDtMdAdm->OtherAttachmentCount();
+    mode = FDtMdAdm->ReadShutdownMode();
     Disconnect();
   } catch (const std::exception& e) {
     Disconnect();
     return fail(ExceptionMessage(e));
   }
   if (others > 0) return fail(QStringLiteral("Восстановление невозможно: с базой данных работают другие соединения!"));
+  const bool exclusive = mode == 2;
   TFbService svc = dbWizService(FServer, FPort, FUser, FPassword);
-  const auto online = [&svc](const QString& file) {
+  auto wipe = qScopeGuard([&svc] { svc.Password.fill(QLatin1Char(' ')); });
+  // The file back in the mode the database had; the error text, empty when done.
+  const auto toMode = [&svc, exclusive](const QString& file) {
     try {
-      svc.BringOnline(file);
+      if (exclusive)
+        svc.ShutdownSingle(file);
+      else
+        svc.BringOnline(file);
       return QString();
     } catch (const std::exception& e) {
       return ExceptionMessage(e);
     }
   };
-  try {
-    svc.ShutdownSingle(FDatabaseFile);
-  } catch (const std::exception& e) {
-    return fail(ExceptionMessage(e));
+  if (!exclusive) {
+    try {
+      svc.ShutdownSingle(FDatabaseFile);
+    } catch (const std::exception& e) {
+      return fail(ExceptionMessage(e));
+    }
   }
-  // After the shutdown a failure puts the original back and online.
+  // After the shutdown a failure puts the original back in its mode.
   const auto giveBack = [&](const QString& text) {
-    const QString onlineError = online(FDatabaseFile);
-    return fail(onlineError.isEmpty() ? text : text + QStringLiteral(" (") + onlineError + QLatin1Char(')'));
+    const QString modeError = exclusive ? QString() : toMode(FDatabaseFile);
+    return fail(modeError.isEmpty() ? text : text + QStringLiteral(" (") + modeError + QLatin1Char(')'));
   };
-  if (OnBeforeSwap) OnBeforeSwap();
+  const auto step = [this](TRestoreStep s) {
+    if (OnBeforeSwap) OnBeforeSwap(s);
+  };
+  step(TRestoreStep::BeforeRenames);
   if (dbUpdRename(FDatabaseFile, replaced) != 0)
     return giveBack(QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(replaced));
+  step(TRestoreStep::BetweenRenames);
   if (dbUpdRename(restored, FDatabaseFile) != 0) {
-    dbUpdRename(replaced, FDatabaseFile);
-    return giveBack(QStringLiteral("Ошибка при переименовании восстановленной БД в рабочую (%1)").arg(FDatabaseFile));
+    const QString text = QStringLiteral("Ошибка при переименовании восстановленной БД в рабочую (%1)").arg(FDatabaseFile);
+    if (dbUpdRename(replaced, FDatabaseFile) == 0) return giveBack(text);
+    // Neither file is at the working path: both stay, named for the user.
+    const QString modeError = exclusive ? QString() : toMode(replaced);
+    error = text + QStringLiteral(". Рабочая БД сохранена как %1, восстановленная БД - как %2").arg(replaced, restored);
+    if (!modeError.isEmpty()) error += QStringLiteral(" (") + modeError + QLatin1Char(')');
+    return false;
   }
-  // The replaced file online again (readable); the working path too, unless
-  // it is already (gbak leaves its file online).
-  error = online(replaced);
-  int mode = -1;
+  step(TRestoreStep::AfterSwap);
+  // The files have changed places: the restore is done. The working path in
+  // the mode it had (gbak leaves its file online), the replaced file online
+  // (readable); what fails there is a warning.
+  QStringList warnings;
+  if (exclusive) {
+    if (const QString e = toMode(FDatabaseFile); !e.isEmpty()) warnings << e;
+  }
   try {
-    mode = ReadAccessMode();
-  } catch (const std::exception&) {
+    svc.BringOnline(replaced);
+  } catch (const std::exception& e) {
+    warnings << QStringLiteral("БД с ошибками %1 не переведена в многопользовательский доступ: %2").arg(replaced, ExceptionMessage(e));
   }
-  if (mode != 0) {
-    const QString e = online(FDatabaseFile);
-    if (error.isEmpty()) error = e;
-  }
-  svc.Password.fill(QLatin1Char(' '));
-  return error.isEmpty();
+  error = warnings.join(QStringLiteral("; "));
+  return true;
 }
 
 void TDtMdAdm::PostCloseApplication() {

@@ -144,26 +144,38 @@ public:
   QStringList ListUsers(bool* onlyOwn = nullptr);
 
   // A backup by gbak -b into <archive folder>/<db name>_yymmdd_hhmmss.fbk,
-  // checked by a test restore into a temporary file (deleted); then only the
-  // newest DBArchCopyCnt of its own backups (OwnBackupFiles) are kept, any
-  // other file left alone. gbak runs under the progress form; a stop
-  // removes the partial backup. False with the error text.
+  // checked by a test restore into a temporary file (deleted) and noted in
+  // the archive folder's list of backups (BackupListName) with the database
+  // it was made of; then only the newest DBArchCopyCnt of this database's
+  // backups (OwnBackupFiles) are kept, any other file left alone. gbak runs
+  // under the progress form; a stop removes the partial backup. False with
+  // the error text.
   bool BackupDB(QString& error);
   // The database file replaced by the one gbak -c restores from the backup
-  // (<base>_OK<suffix>.fdb, report <db folder>/Data_Ok<suffix>.txt); the
-  // replaced file kept as <base>_ERR<suffix>.fdb. The restored file must
-  // open and carry a version; the swap runs under a single-use shutdown with
-  // no other user attachment, both files online afterwards. Any failure
-  // after gbak removes the restored file; after the shutdown the original
-  // stays in place and online. suffix: "_yymmdd_hhmmss" of now when empty. False with the
-  // error text.
+  // (<base>_OK<suffix>.fdb, refused when that file exists; report <db
+  // folder>/Data_Ok<suffix>.txt); the replaced file kept as
+  // <base>_ERR<suffix>.fdb. The restored file must open and carry a version;
+  // the swap runs with no other user attachment under a single-use shutdown
+  // (made here unless the database is in exclusive access already). Any
+  // failure before the swap removes the restored file and leaves the
+  // original in place in its mode; when the restored file cannot take the
+  // working path and the original cannot go back, both files stay and the
+  // error names them. After the swap the result is true: the working path in
+  // the mode the database had, the replaced file online; a failure there is
+  // the warning left in error. suffix: "_yymmdd_hhmmss" of now when empty.
+  // False with the error text.
   bool RestoreDB(const QString& backup, QString& error, const QString& suffix = QString());
-  // Runs in RestoreDB under the shutdown, just before the files change places (tests).
-  std::function<void()> OnBeforeSwap;
+  // Where RestoreDB stands when it calls OnBeforeSwap (tests).
+  enum class TRestoreStep { BeforeRenames, BetweenRenames, AfterSwap };
+  // Runs in RestoreDB under the shutdown at each step of the swap (tests).
+  std::function<void(TRestoreStep)> OnBeforeSwap;
   // The *.fbk files of the archive-copy folder, by name.
   QStringList BackupFiles() const;
-  // The backups this program made of the database: the archive-copy
-  // folder's files named <database base>_yyMMdd_hhmmss.fbk, oldest first.
+  // The list of the backups BackupDB made, in the archive-copy folder: one
+  // line a backup, "<server>\t<port>\t<database path>\t<file name>", oldest first.
+  static QString BackupListName();
+  // The backups BackupDB made of this database (server, port and path
+  // alike) that are still there, oldest first.
   QStringList OwnBackupFiles() const;
 
   // Creation: the database file of the settings from the highest

@@ -106,5 +106,6 @@ void TframeDBArchCopy::RestoreClick() {
     return;
   }
   ShowInfoMsg(QStringLiteral("Восстановление БД прошло успешно!"));
+  if (!error.isEmpty()) ShowWarningMsg(error);  // what failed after the swap
   FillList();
 }
