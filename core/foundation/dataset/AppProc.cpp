@@ -242,11 +242,18 @@ int TakeDocNmb(TIBSQL& q, int lpuId, int docKind, const QDate& docDate, QString&
   if (!VarIsClear(freed)) {
     QVariantMap taken = counter;
     taken.insert(QStringLiteral("VAL"), freed);
-    Exec(q,
-         QStringLiteral("DELETE FROM DOCNMBDEL WHERE (LPU_ID = :LPU) AND (DNMBTP_ID = :KIND) AND "
-                        "(DNMB_YEAR = :YEAR) AND (DNMBD_VAL = :VAL)"),
-         taken);
-    const int affected = q.RowsAffected();
+    int affected = 0;
+    try {
+      Exec(q,
+           QStringLiteral("DELETE FROM DOCNMBDEL WHERE (LPU_ID = :LPU) AND (DNMBTP_ID = :KIND) AND "
+                          "(DNMB_YEAR = :YEAR) AND (DNMBD_VAL = :VAL)"),
+           taken);
+      affected = q.RowsAffected();
+    } catch (const std::exception& e) {
+      // Another taker holds the row or removed it meanwhile: the number is
+      // another's (the failed statement is undone, the transaction goes on).
+      if (!IsLockConflict(e) && !IsErasedRecord(e)) throw;
+    }
     q.Close();
     // Only the taker that removed the row owns the number; when another
     // attachment took it meanwhile, a new number is drawn instead.
@@ -282,7 +289,8 @@ int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, c
         QThread::msleep(cDocNmbPauseMs);
         continue;
       }
-      errMsg = conflict ? DbErrorText(e) : ExceptionMessage(e);
+      // A Russian first line whatever the engine said.
+      errMsg = conflict ? DbErrorText(e) : TranslateErrorMsg(nullptr, &e, QString()).BoxText;
       return -1;
     }
   }

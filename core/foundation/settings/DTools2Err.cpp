@@ -178,6 +178,11 @@ bool IsLockConflict(const std::exception& e) {
          msg.contains(cReadConflict, Qt::CaseInsensitive);
 }
 
+bool IsErasedRecord(const std::exception& e) {
+  return dynamic_cast<const EDatabaseError*>(&e) &&
+         ExceptionMessage(e).contains(QStringLiteral("cannot update erased record"), Qt::CaseInsensitive);
+}
+
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text) {
   QString msg = e ? ExceptionMessage(*e) : text;
   QString label;

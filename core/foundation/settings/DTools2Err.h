@@ -30,6 +30,9 @@ QString DbErrorText(const std::exception& e);
 // Whether the server refused a change because another transaction holds the
 // row uncommitted (lock or update conflict of a no-wait transaction).
 bool IsLockConflict(const std::exception& e);
+// Whether e is the engine's refusal to change a row another transaction
+// deleted and committed meanwhile ("cannot update erased record").
+bool IsErasedRecord(const std::exception& e);
 
 // Appends "<date time>: <text>" to Ulvas/<program>.log in the local
 // application data folder; a line that cannot be written is lost silently.

@@ -13,6 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,11 +73,11 @@ TEST_F(DocNmbTest, TwoTakersNeverGetTheSameNumber) {
   a->StartTransaction();
   b->StartTransaction();
   const int na = Take(a, 1, errA);
-  const int nb = Take(b, 1, errB);  // A holds the released number: conflict
+  const int nb = Take(b, 1, errB);  // A holds the released number: B draws from the counter
   EXPECT_EQ(na, 4);
-  EXPECT_EQ(nb, -1);
-  EXPECT_EQ(errB, cConflictText);
-  b->Rollback();
+  EXPECT_EQ(nb, 11) << errB.toStdString();
+  EXPECT_EQ(errB, QString());
+  b->Commit();
   a->Commit();
   // The released number already taken and committed: the next taker finds no
   // row to delete and gets a new number, never 4 again.
@@ -82,8 +86,75 @@ TEST_F(DocNmbTest, TwoTakersNeverGetTheSameNumber) {
   b->StartTransaction();
   EXPECT_EQ(Take(a, 1, errA), 4);
   a->Commit();
-  EXPECT_EQ(Take(b, 1, errB), 11);
+  EXPECT_EQ(Take(b, 1, errB), 12);
   b->Commit();
+}
+
+// A released number another taker removed and committed while this one's
+// delete ran (a trigger of the test removes it in an autonomous
+// transaction): the number is another's, the counter gives the next, no error.
+TEST_F(DocNmbTest, ReleasedNumberRemovedMeanwhileFallsThroughToTheCounter) {
+  SetCounter(1, 10, 1, {4}, "06.05.2024");
+  ExecCommitted({"CREATE TRIGGER DOCNMBDEL_TEST FOR DOCNMBDEL BEFORE DELETE AS DECLARE X INTEGER; BEGIN "
+                 "IF (RDB$GET_CONTEXT('USER_SESSION', 'DOCNMBDEL_TEST') IS NULL) THEN BEGIN "
+                 "X = RDB$SET_CONTEXT('USER_SESSION', 'DOCNMBDEL_TEST', '1'); "
+                 "IN AUTONOMOUS TRANSACTION DO DELETE FROM DOCNMBDEL WHERE (LPU_ID = OLD.LPU_ID) AND "
+                 "(DNMBTP_ID = OLD.DNMBTP_ID) AND (DNMB_YEAR = OLD.DNMB_YEAR) AND (DNMBD_VAL = OLD.DNMBD_VAL); "
+                 "X = RDB$SET_CONTEXT('USER_SESSION', 'DOCNMBDEL_TEST', NULL); END END"});
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  QString err;
+  tr->StartTransaction();
+  EXPECT_EQ(Take(tr, 1, err), 11);
+  EXPECT_EQ(err, QString());
+  tr->Commit();
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMBDEL").toInt(), 0);
+}
+
+// Several attachments drawing at once on threads while released numbers
+// wait: every draw succeeds, no number is drawn twice or lost, and the
+// counter stands at the highest number it gave.
+TEST_F(DocNmbTest, ManyTakersAtOnceEachGetTheirOwnNumber) {
+  const QList<int> released{2, 3, 5, 6, 7, 8};
+  SetCounter(1, 10, 1, released, "06.05.2024");
+  constexpr int cTakers = 4, cDraws = 6;
+  std::vector<std::unique_ptr<TIBDatabase>> dbs;
+  for (int i = 0; i < cTakers; ++i) dbs.push_back(OpenConnection());
+  std::vector<QList<int>> got(cTakers);
+  std::vector<QStringList> errors(cTakers);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < cTakers; ++i)
+    threads.emplace_back([&, i] {
+      TDtMdObj obj(nullptr, dbs[size_t(i)].get());
+      TIBTransaction* tr = obj.IBTrWrite();
+      for (int k = 0; k < cDraws; ++k) {
+        QString err;
+        tr->StartTransaction();
+        const int n = GetNextDocNmb(1, 1, tr, err, QDate(2024, 5, 6));
+        tr->Commit();
+        got[size_t(i)] << n;
+        if (!err.isEmpty()) errors[size_t(i)] << err;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  QList<int> all;
+  for (int i = 0; i < cTakers; ++i) {
+    EXPECT_TRUE(errors[size_t(i)].isEmpty()) << errors[size_t(i)].join('|').toStdString();
+    all << got[size_t(i)];
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a number drawn twice";
+  EXPECT_GT(all.front(), 0);
+  const int last = ValueCommitted("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE LPU_ID = 1 AND DNMBTP_ID = 1").toInt();
+  EXPECT_EQ(last, all.back());
+  // What was drawn and what still waits is every released number and every counter value, once.
+  QList<int> accounted = all;
+  const QVariant waiting = ValueCommitted("SELECT LIST(DNMBD_VAL) FROM DOCNMBDEL");
+  for (const QString& v : waiting.toString().split(',', Qt::SkipEmptyParts)) accounted << v.trimmed().toInt();
+  std::sort(accounted.begin(), accounted.end());
+  QList<int> want = released;
+  for (int n = 11; n <= last; ++n) want << n;
+  EXPECT_EQ(accounted, want);
+  dbs.clear();
 }
 
 // Two attachments of one database on a Firebird server on 127.0.0.1, as
