@@ -100,9 +100,10 @@ bool TDtMdHospSheet::PostHspSh() {
     FHspShId = h->FieldByName(QStringLiteral("HSPSH_ID"))->AsInteger();
     if (!CalcHspShSlDates(FHspShId)) return false;
     trans.Commit();
-    h->CommitUpdates();
-    itm->CommitUpdates();
-    OpenItmEdt(FHspShId);
+    CommitUpdatesAfter(trans, h);
+    CommitUpdatesAfter(trans, itm);
+    // With the caller's transaction the rows stay pending for his commit.
+    if (trans.Owns()) OpenItmEdt(FHspShId);
     return true;
   } catch (const EAbort&) {
     return false;
@@ -120,7 +121,7 @@ bool TDtMdHospSheet::PostRow(TIBQuery* q) {
     TWriteScope trans(FDtMdObj->IBTrWrite());
     q->ApplyUpdates();
     trans.Commit();
-    q->CommitUpdates();
+    CommitUpdatesAfter(trans, q);
     return true;
   } catch (const EAbort&) {
     return false;

@@ -463,7 +463,7 @@ bool TDtMdPrsSlOncEdt::SaveCase() {
     trans.Commit();
     FCaseStored = true;
     for (TIBQuery* q : {c, IBQryPrsSlOncCntrEdt, IBQryPrsSlOncDgnstEdt, IBqryPrsSlOncCnslEdt, IBqryPrsSlOncDirEdt})
-      if (q->Active()) q->CommitUpdates();
+      if (q->Active()) CommitUpdatesAfter(trans, q);
     return true;
   } catch (const EAbort&) {
     return false;

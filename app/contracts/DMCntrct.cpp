@@ -335,13 +335,13 @@ bool TDtMdCntrct::ApplyCntrct() {
     trans.Commit();
     FNumbered = false;
     for (TIBQuery* d : {rec, itm})
-      if (d->Active()) d->CommitUpdates();
+      if (d->Active()) CommitUpdatesAfter(trans, d);
     if (FLateNmb != -1) {  // the record shows the number it was saved with, as read
       rec->Edit();
       Fld(rec, "CNTRCT_NMB")->SetValue(FLateNmb);
       Fld(rec, "CNTRCT_NMB_REG")->SetValue(FLateNmbReg);
       rec->Post();
-      rec->CommitUpdates();
+      if (trans.Owns()) rec->CommitUpdates();  // else the caller's commit does
       FLateNmb = -1;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProc.h"
 #include "AppProcObj.h"
 #include "CRMPrm.h"
 #include "DMLookup.h"
@@ -410,7 +411,7 @@ bool TDtMdCntrct::ApplyCntrctPay() {
     }
     trans.Commit();
     for (TIBQuery* d : sets)
-      if (d->Active()) d->CommitUpdates();
+      if (d->Active()) CommitUpdatesAfter(trans, d);
     return true;
   } catch (const std::exception& e) {
     // A failed save is shown (a row's own message has been shown already).

@@ -221,7 +221,7 @@ bool TDtMdRefCRM::SaveCRMDev() {
     CRMDevId = IBqryCRMDev->FieldValue("CRMD_ID").toInt();
     trans.Commit();
     for (TDataSet* ds : all)
-      if (ds->Active()) ds->CommitUpdates();
+      if (ds->Active()) CommitUpdatesAfter(trans, ds);
     return true;
   } catch (const std::exception& e) {
     ErrMsg = ExceptionMessage(e);

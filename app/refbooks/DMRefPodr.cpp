@@ -439,7 +439,7 @@ bool TDtMdRefPodr::PostPodrEdt() {
       q->ApplyUpdates();
       if (!VarIsClear(RefData->Id)) Exec(QStringLiteral("EXECUTE PROCEDURE UPD_PODR_DESCR(:PODR_ID)"), {{"PODR_ID", RefData->Id}});
       trans.Commit();
-      q->CommitUpdates();
+      CommitUpdatesAfter(trans, q);
     }
     mtEhPodr->Close();
     mtEhPodr->Open();

@@ -657,14 +657,17 @@ bool TDtMdReestr::CheckOssidHdItmDates() {
 }
 
 void TDtMdReestr::ApplyItemEdit(TDataSet* ds) {
+  const bool callers = FDtMdObj->IBTrWrite()->InTransaction();
   try {
     ApplyUpdatesInTrans(ds, FDtMdObj->IBTrWrite());
   } catch (...) {
-    ds->CancelUpdates();  // nothing stays pending after a failed write
+    // Nothing stays pending after a failed write of its own; with the
+    // caller's transaction the rows stay for the caller, who rolls back.
+    if (!callers) ds->CancelUpdates();
     throw;
   }
-  ds->CommitUpdates();
-  DataSetReopenLocate(ds, QStringLiteral("OSSIDHDITM_ID"));
+  // With the caller's transaction the rows stay pending until his commit.
+  if (!callers) DataSetReopenLocate(ds, QStringLiteral("OSSIDHDITM_ID"));
 }
 
 // ---- contracts and account lists ----------------------------------------------------------

@@ -74,8 +74,10 @@ bool TDtMdPersCursEdt::ApplyPrsCs() {
   PostEdits();
   if (!HasPendingWork()) return true;
   QVariant operId, uslId;
+  bool owned = true;
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
+    owned = trans.Owns();
     if (FOp->Active() && !FOp->IsEmpty()) {
       operId = Val(FOp, "OPER_ID");
       uslId = Val(FOp, "USL_ID");
@@ -86,6 +88,11 @@ bool TDtMdPersCursEdt::ApplyPrsCs() {
     FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;
+  }
+  // With the caller's transaction the lists stay pending until his commit.
+  if (!owned) {
+    FDtMdObj->IBTrWrite()->AfterCommit(this, [this, operId, uslId] { AfterPrsCsWritten(operId, uslId); });
+    return true;
   }
   release.dismiss();
   AfterPrsCsWritten(operId, uslId);

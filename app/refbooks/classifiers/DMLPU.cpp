@@ -274,10 +274,10 @@ bool TDtMdLPU::ApplyLpuEdt() {
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
     DataSetPostIfEdit(q);
+    // Its own transaction is rolled back by the scope; the caller's is left to him.
     ApplyUpdatesInTrans(q, tr);
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     LastError = ExceptionMessage(e);
     return false;
   }

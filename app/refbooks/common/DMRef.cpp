@@ -182,8 +182,10 @@ void TDtMdRef::AskDelete(const TRefBookDef& def, TDataSet* ds) {
 }
 
 void TDtMdRef::ApplyPost(const TRefBookDef& def, TDataSet* ds) {
+  const bool callers = DtMdObj->IBTrWrite()->InTransaction();
   ApplyUpdatesInTrans(ds, DtMdObj->IBTrWrite());
-  DataSetReopenLocate(ds, def.Key);
+  // With the caller's transaction the rows stay pending until his commit.
+  if (!callers) DataSetReopenLocate(ds, def.Key);
 }
 
 void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); }

@@ -682,7 +682,7 @@ bool TDtMdRefUsl::ApplyUslEdt() {
     // A changed code or parent changes the full codes below the service too.
     if (changed) RebuildSubtree(id);
     trans.Commit();
-    q->CommitUpdates();
+    CommitUpdatesAfter(trans, q);
     UslId = id;
     return true;
   } catch (const EAbort&) {

@@ -2,6 +2,7 @@
 // contract, its save with the items and the sum, deletion with the release
 // of its number, and the refusals.
 #include "CntrctFixture.h"
+#include "CallersWrite.h"
 
 #include "DMObj.h"
 #include "FieldAccess.h"
@@ -39,6 +40,18 @@ TEST_F(CntrctTest, NewContractTakesKeyAndNumberAndKeepsTypedRegistrationNumber) 
                 .toString(),
             "7|Р-15");
   EXPECT_EQ(Count("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE DNMB_YEAR = 2024 AND DNMBTP_ID = 1"), 7);
+}
+
+// Saved inside the caller's transaction, the contract and its item stay
+// pending until his commit succeeds: a failed commit and a retry write them once.
+TEST_F(CntrctTest, InTheCallersTransactionTheContractWaitsForHisCommit) {
+  const int before = Count("SELECT COUNT(*) FROM CONTRACTITM");
+  NewCntrct(cWorkDate);
+  AddItm("1.1", 2);
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString(); },
+      [&] { return Count("SELECT COUNT(*) FROM CONTRACTITM") - before; }, 1));
+  EXPECT_FALSE(Dm->IBqryCntrctItmEdt->UpdatesPending());
 }
 
 TEST_F(CntrctTest, MissingCounterStopsTheSaveAndKeepsTheChanges) {

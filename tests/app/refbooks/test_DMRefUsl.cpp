@@ -2,6 +2,7 @@
 // the tree and its picker, the service row in its three modes, moves, the
 // check of paid services, the in-place lists and the prices.
 #include "UslFixture.h"
+#include "CallersWrite.h"
 
 namespace {
 
@@ -108,6 +109,16 @@ TEST_F(DMRefUslTest, ServiceRowRulesAndWrites) {
   ASSERT_TRUE(Usl->OpenUslEdt(12));
   Usl->IBqryUslEdt->Cancel();
   EXPECT_FALSE(Usl->ApplyUslEdt());
+  Usl->CloseUslEdt();
+}
+
+// Saved inside the caller's transaction, a new service stays pending until
+// his commit succeeds: a failed commit and a retry write it once.
+TEST_F(DMRefUslTest, InTheCallersTransactionTheServiceWaitsForHisCommit) {
+  NewUsl(VarNull(), 0, cValid);
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Usl->ApplyUslEdt()); },
+      [&] { return Text("SELECT COUNT(*) FROM USL WHERE USL_CDE = '05'").toInt(); }, 1));
   Usl->CloseUslEdt();
 }
 

@@ -10,6 +10,7 @@
 #include "ClientDataSet.h"
 #include "DBGridEh.h"
 #include "DMLPU.h"
+#include "CallersWrite.h"
 #include "DataPacket.h"
 #include "FakeCntrct.h"
 #include "IBQuery.h"
@@ -100,6 +101,21 @@ TEST_F(LpuTest, EditRules) {
   e->Edit();
   e->FieldByName("LPU_CD")->SetText("  ");
   EXPECT_EQ(e->FieldByName("LPU_CD")->AsString(), "000001");
+}
+
+// A failed save inside the caller's transaction leaves it and his work to him.
+TEST_F(LpuTest, AFailedSaveLeavesTheCallersTransaction) {
+  ExecCommitted({"CREATE EXCEPTION E_LPU_TEST 'Запись запрещена'",
+                 "CREATE TRIGGER LPU_TEST FOR LPU BEFORE UPDATE AS BEGIN EXCEPTION E_LPU_TEST; END"});
+  TDtMdLPU* dm = Module();
+  ASSERT_TRUE(dm->OpenLpuEdt(1));
+  TDataSet* e = dm->IBqryLPUEdt;
+  EXPECT_TRUE(callers::WorkSurvives(DtMdObj(), [&] {
+    e->Edit();
+    e->FieldByName("LPU_NAME")->SetText("Другая");
+    EXPECT_FALSE(dm->ApplyLpuEdt());
+    EXPECT_FALSE(dm->LastError.isEmpty());
+  }));
 }
 
 TEST_F(LpuTest, DeleteWithAndWithoutReplacement) {

@@ -3,6 +3,7 @@
 // of a deleted operation, the discharge diagnoses rewritten exactly, a failed
 // write rolled back with the edits kept, special cases left alone.
 #include "ClientDataSet.h"
+#include "CallersWrite.h"
 #include "CoursesFixture.h"
 #include "DMObj.h"
 #include "DMPersCurs.h"
@@ -153,6 +154,22 @@ TEST_F(DMPersCursSaveTest, ContractRenderedSumFollowsTheCourse) {
   TDtMdPersCurs list(nullptr, DtMdObj());
   ASSERT_TRUE(list.DelPrsCs(800)) << Errors->Messages.join("|").toStdString();
   EXPECT_DOUBLE_EQ(rendered(31), base31);
+}
+
+// Saved inside the caller's transaction, the course stays pending until his
+// commit succeeds: a failed commit and a retry write it once.
+TEST_F(DMPersCursSaveTest, InTheCallersTransactionTheCourseWaitsForHisCommit) {
+  ASSERT_TRUE(Open(4));
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(7);
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString(); },
+      [&] {
+        return Count("SELECT COUNT(*) FROM LOGCHANGE WHERE LGCH_TABLE_NAME = 'PERSCURS' AND LGCH_ACTION = 'U' AND "
+                     "LGCH_KEY_ID = 800") * 10 + Count("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800");
+      },
+      17));
+  EXPECT_FALSE(Cs()->UpdatesPending());
 }
 
 TEST_F(DMPersCursSaveTest, NothingPendingStartsNoTransaction) {

@@ -157,47 +157,163 @@ TEST(SourceRules, EveryProgramStartsTheSameWay) {
   EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
 }
 
-// The write-transaction rule: a routine that writes on the shared write
-// transaction takes it through TWriteScope (own it when idle, else use the
-// caller's or refuse it), never by starting it unconditionally. Found here:
-// every StartTransaction() call not under an "if" on its line. The places
-// listed own a transaction of their own, with the reason.
-TEST(SourceRules, NoBareStartOfTheSharedWriteTransaction) {
-  struct TOwn {
-    const char* Path;
-    const char* Receiver;
-    const char* Reason;
-  };
-  static const TOwn own[] = {
-      {"core/foundation/db/WriteScope.cpp", "FTr", "the rule itself"},
-      {"core/foundation/db/ParallelReads.cpp", "snapshot->Tr", "a read snapshot of its own"},
-      {"core/refservices/AppProcObjOnco.cpp", "tr", "a local transaction object, not the shared one"},
-      {"app/patients/DMPers.cpp", "tr", "a local transaction object, not the shared one"},
-      {"app/mainwindow/FirstRun.cpp", "obj.IBTrWrite()", "a fresh database's own access object at first run"},
-      {"app/patients/DMKladrRelink.cpp", "FIBTrWrite", "restarts, in batches, the long update it started itself"},
-      {"app/refbooks/doctorbooks/GrpZdPtn.cpp", "IBTransW", "the module's own write transaction"},
-      {"app/visits/DMRefLevelTree.cpp", "IBTransW", "the module's own write transaction"},
-      {"app/visits/DMPersContr.cpp", "FTransW", "the module's own write transaction"},
-      {"app/visits/DMGetVisSet.cpp", "IBTransW", "the module's own write transaction"},
-      {"app/visits/DMGetVisSet.cpp", "IBTransR", "the module's own read transaction"},
-      {"app/visits/DMMedDir.cpp", "IBTransR", "the module's own read transaction"},
-      {"plugins/stdreports/district/PrmRep201.cpp", "FDtMdRep201->IBTransR", "the report module's read transaction"},
-  };
+namespace {
+
+// The places that own a transaction of their own (or end only what they
+// started), by file and the receiver of the call, with the reason.
+struct TOwnTransaction {
+  const char* Path;
+  const char* Receiver;
+  const char* Reason;
+};
+const TOwnTransaction cOwnTransactions[] = {
+    {"core/foundation/db/WriteScope.cpp", "FTr", "the rule itself"},
+    {"core/foundation/db/ParallelReads.cpp", "snapshot->Tr", "a read snapshot of its own"},
+    {"core/refservices/AppProcObjOnco.cpp", "tr", "a local transaction object, not the shared one"},
+    {"app/patients/DMPers.cpp", "tr", "a local transaction object, not the shared one"},
+    {"app/mainwindow/DMUsGrant.cpp", "tr", "a local transaction object, not the shared one"},
+    {"app/mainwindow/FirstRun.cpp", "obj.IBTrWrite()", "a fresh database's own access object at first run"},
+    {"app/patients/DMKladrRelink.cpp", "FIBTrWrite", "restarts, in batches, the long update it started itself"},
+    {"app/patients/DMKladrProc.cpp", "FIBTrWrite", "the module's own write transaction"},
+    {"app/mainwindow/DMRefCRM.cpp", "IBTrWrite", "the module's own write transaction, rolled back when it goes"},
+    {"app/refbooks/doctorbooks/GrpZdPtn.cpp", "IBTransW", "the module's own write transaction"},
+    {"app/visits/DMRefLevelTree.cpp", "IBTransW", "the module's own write transaction"},
+    {"app/visits/DMPersContr.cpp", "FTransW", "the module's own write transaction"},
+    {"app/visits/DMGetVisSet.cpp", "IBTransW", "the module's own write transaction"},
+    {"app/visits/DMGetVisSet.cpp", "IBTransR", "the module's own read transaction"},
+    {"app/visits/DMMedDir.cpp", "IBTransR", "the module's own read transaction"},
+    {"plugins/stdreports/district/PrmRep201.cpp", "FDtMdRep201->IBTransR", "the report module's read transaction"},
+    {"core/foundation/db/DMObj.cpp", "tr", "the access object's own transactions, rolled back when it goes"},
+    {"core/model/UnModel.cpp", "tr", "the rollback helper of the routines that refuse a caller's transaction"},
+    {"plugins/service/exchange/DMLoadDBFToFDB.cpp", "tr", "the load refuses a caller's transaction (RefuseCallers)"},
+    {"plugins/medrecords/MiravoIntfObj.cpp", "FDtMdObj->IBTrWrite()", "the library's release rolls back what it left open"},
+    {"plugins/medrecords/MiravoIntfObj.cpp", "FDtMdObj->IBTrRead()", "the library's release ends its reads"},
+};
+
+bool OwnTransaction(const QString& path, const QString& receiver) {
+  return std::any_of(std::begin(cOwnTransactions), std::end(cOwnTransactions), [&](const TOwnTransaction& o) {
+    return path == QLatin1String(o.Path) && receiver == QLatin1String(o.Receiver);
+  });
+}
+
+// The text of the function around pos: from the last line before it that
+// starts in the first column (not a brace, directive or comment) to the next
+// closing brace in the first column.
+QString FunctionAround(const QString& text, qsizetype pos) {
+  qsizetype start = text.lastIndexOf('\n', pos);
+  while (start > 0) {
+    const qsizetype prev = text.lastIndexOf('\n', start - 1);
+    const QString line = text.mid(prev + 1, start - prev - 1);
+    start = prev;
+    if (!line.isEmpty() && !line[0].isSpace() && !QStringLiteral("}#/").contains(line[0]) &&
+        !line.startsWith(QLatin1String("namespace")))
+      break;
+  }
+  const qsizetype end = text.indexOf(QLatin1String("\n}"), pos);
+  return text.mid(std::max<qsizetype>(start, 0), (end < 0 ? text.size() : end) - std::max<qsizetype>(start, 0));
+}
+
+// Whether the function tells its own transaction from a caller's: a flag
+// taken from InTransaction() or given by the caller (own...), the scope's
+// Owns(), or the caller's refused.
+bool KnowsItsOwn(const QString& function) {
+  static const QRegularExpression flag(QStringLiteral(R"(\bbool\s+\w+\s*=\s*!?\s*[\w>\-\.\(\)]*InTransaction\s*\(\s*\))"));
+  static const QRegularExpression given(QStringLiteral(R"(\bbool\s+own\w*\s*[,)])"));
+  return function.contains(flag) || function.contains(given) || function.contains(QLatin1String("Owns()")) ||
+         function.contains(QLatin1String("RefuseCallers"));
+}
+
+// The write-transaction rule broken: a start of a transaction not under a
+// start-when-idle condition, and an end (commit or rollback, retaining or
+// not) of the shared write transaction in a function that cannot tell its
+// own transaction from a caller's; TWriteScope objects end only their own.
+QStringList BareWriteTransactionEnds(const std::vector<TSourceFile>& files) {
   static const QRegularExpression start(QStringLiteral(R"(([\w>\-\.\(\)]*?)(?:->|\.)StartTransaction\s*\(\s*\))"));
-  static const QRegularExpression condition(QStringLiteral(R"(\bif\s*\()"));
+  static const QRegularExpression end(
+      QStringLiteral(R"(([\w>\-\.\(\)]*?)(?:->|\.)(?:Commit|Rollback|CommitRetaining|RollbackRetaining)\s*\(\s*\))"));
+  static const QRegularExpression idle(QStringLiteral(R"(\bif\s*\(\s*!\s*[\w>\-\.\(\)]*InTransaction\s*\(\s*\)\s*\))"));
+  static const QRegularExpression ownFlag(QStringLiteral(R"(\bif\s*\(\s*\w+\s*\))"));
+  static const QRegularExpression scopeDecl(QStringLiteral(R"(\bTWriteScope\s+(\w+))"));
   QStringList found;
-  for (const TSourceFile& f : SourceFiles()) {
+  for (const TSourceFile& f : files) {
     if (f.Path == QLatin1String("core/foundation/db/IBTransaction.cpp")) continue;  // the transaction's own members
+    QStringList scopes;
+    for (auto it = scopeDecl.globalMatch(f.Text); it.hasNext();) scopes << it.next().captured(1);
+    const auto lineOf = [&](qsizetype pos) {
+      const qsizetype ls = f.Text.lastIndexOf('\n', pos) + 1;
+      return f.Text.mid(ls, pos - ls);
+    };
+    const auto flag = [&](const QRegularExpressionMatch& m) {
+      found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(0));
+    };
     for (auto it = start.globalMatch(f.Text); it.hasNext();) {
       const auto m = it.next();
-      const qsizetype lineStart = f.Text.lastIndexOf('\n', m.capturedStart()) + 1;
-      if (f.Text.mid(lineStart, m.capturedStart() - lineStart).contains(condition)) continue;
+      const QString before = lineOf(m.capturedStart());
+      if (before.contains(idle) || (before.contains(ownFlag) && KnowsItsOwn(FunctionAround(f.Text, m.capturedStart()))))
+        continue;
+      if (!OwnTransaction(f.Path, m.captured(1))) flag(m);
+    }
+    if (!f.Text.contains(QLatin1String("IBTrWrite"))) continue;
+    for (auto it = end.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
       const QString receiver = m.captured(1);
-      const bool allowed = std::any_of(std::begin(own), std::end(own), [&](const TOwn& o) {
-        return f.Path == QLatin1String(o.Path) && receiver == QLatin1String(o.Receiver);
-      });
-      if (!allowed) found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(0));
+      if (scopes.contains(receiver) || OwnTransaction(f.Path, receiver)) continue;
+      if (KnowsItsOwn(FunctionAround(f.Text, m.capturedStart()))) continue;
+      flag(m);
     }
   }
+  return found;
+}
+
+}  // namespace
+
+// The write-transaction rule: a routine that writes on the shared write
+// transaction takes it through TWriteScope (own it when idle, else use the
+// caller's or refuse it), or starts it only when idle and then ends it only
+// when it started it; never starts or ends it regardless of a caller.
+TEST(SourceRules, NoBareStartOfTheSharedWriteTransaction) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = BareWriteTransactionEnds(SourceFiles());
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// The rule's own cases: what it flags and what it lets pass.
+TEST(SourceRules, TheWriteTransactionRuleFlagsWhatEndsACallersWork) {
+  struct TCase {
+    const char* Name;
+    const char* Code;
+    bool Flagged;
+  };
+  const TCase cases[] = {
+      {"a rollback of whatever is active",
+       "bool T::Apply() {\n  TIBTransaction* tr = DtMdObj->IBTrWrite();\n  try {\n    ApplyUpdatesInTrans(q, tr);\n"
+       "    return true;\n  } catch (const std::exception& e) {\n    if (tr->InTransaction()) tr->Rollback();\n"
+       "    return false;\n  }\n}\n",
+       true},
+      {"a start when idle that always commits",
+       "void T::Save() {\n  TIBTransaction* tr = FDtMdObj->IBTrWrite();\n  if (!tr->InTransaction()) tr->StartTransaction();\n"
+       "  Write();\n  tr->Commit();\n}\n",
+       true},
+      {"a start under another condition",
+       "void T::Save() {\n  if (FDirty) FDtMdObj->IBTrWrite()->StartTransaction();\n  Write();\n}\n", true},
+      {"an unconditional start",
+       "void T::Save() {\n  FDtMdObj->IBTrWrite()->StartTransaction();\n  Write();\n}\n", true},
+      {"an own flag",
+       "void T::Save() {\n  TIBTransaction* tr = FDtMdObj->IBTrWrite();\n  const bool own = !tr->InTransaction();\n"
+       "  if (own) tr->StartTransaction();\n  Write();\n  if (own) tr->Commit();\n}\n",
+       false},
+      {"the scope",
+       "void T::Save() {\n  TWriteScope trans(FDtMdObj->IBTrWrite());\n  Write();\n  trans.Commit();\n}\n", false},
+      {"the caller refused",
+       "void T::Save() {\n  TWriteScope scope(FDtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);\n  Write();\n"
+       "  FDtMdObj->IBTrWrite()->Commit();\n}\n",
+       false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(!BareWriteTransactionEnds({{QStringLiteral("app/x/T.cpp"), QString::fromUtf8(c.Code)}}).isEmpty(), c.Flagged)
+        << c.Name;
+  // The fault of the institution editor as it was.
+  const std::vector<TSourceFile> lpu{{QStringLiteral("app/refbooks/classifiers/DMLPU.cpp"),
+                                      QString::fromUtf8(cases[0].Code)}};
+  EXPECT_EQ(BareWriteTransactionEnds(lpu).size(), 1);
 }
