@@ -12,8 +12,30 @@
 #include "TermSignal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
+#include <functional>
+
+namespace {
+// Cancels the modal dialog open now and each one opened later while
+// pending() holds (checked every 50 ms on the main loop, while context lives).
+void CancelStartDialogs(QObject* context, const std::function<bool()>& pending) {
+  auto* timer = new QTimer(context);
+  const auto cancel = [timer, pending] {
+    if (!pending()) {
+      timer->deleteLater();
+      return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  };
+  QObject::connect(timer, &QTimer::timeout, cancel);
+  timer->start(50);
+  cancel();
+}
+}  // namespace
 
 int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   TSingleInstance guard(run.InstanceName);
@@ -24,6 +46,20 @@ int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   // Every exception nobody handled is translated and shown; help requests open the help window.
   TAppPublObj handlers;
   handlers.Install();
+  // The system's request to end, from the start: before the main window
+  // stands it cancels the start's dialogs (the log-in, a refusal) and the
+  // program ends with 0; then it closes the window as the forced close does.
+  QPointer<TfrmMnCorvina> shown;
+  bool ending = false;
+  QObject requests;  // the handler and its timer live as long as the block
+  InstallTermSignalHandler(&requests, [&shown, &ending, &requests] {
+    if (shown) {
+      shown->CloseOnSystemRequest();
+      return;
+    }
+    ending = true;
+    CancelStartDialogs(&requests, [&shown] { return shown.isNull(); });
+  });
   const QString appInit = run.AppInitPath.isEmpty() ? AppInitFileName() : run.AppInitPath;
   try {
     EnsureDefaultInstall(QDir::cleanPath(ExeDirFile(QStringLiteral(".."))), appInit, ReferenceScriptPath());
@@ -33,13 +69,10 @@ int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   TfrmMnCorvina window;
   window.AppInitPath = appInit;
   window.FormCreate(args);
-  if (!window.FormShow()) return 0;
+  if (ending || !window.FormShow() || ending) return 0;
   window.show();
+  shown = &window;
   if (run.QuitAtOnce) return 0;
-  // The system's request to end closes as the forced close does; the
-  // handlers come after the first attachment, which set the Firebird
-  // client's own for these signals.
-  InstallTermSignalHandler(&window, [&window] { window.CloseOnSystemRequest(); });
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) {
     QMetaObject::invokeMethod(&window, [&window] { window.CloseOnSystemRequest(); }, Qt::QueuedConnection);
   });

@@ -3,6 +3,7 @@
 #include "DbConnect.h"
 #include "FbApi.h"
 #include "IBTransaction.h"
+#include "TermSignal.h"
 
 #include <algorithm>
 
@@ -119,6 +120,8 @@ void TIBDatabase::Attach(bool create) {
     const unsigned char* buf = dpb->getBuffer(&st);
     FHandle = create ? provider->createDatabase(&st, path.constData(), len, buf)
                      : provider->attachDatabase(&st, path.constData(), len, buf);
+    // The client has set its own signal handlers: the program's come back.
+    ReassertTermSignalHandlers();
     provider->release();
     dpb->dispose();
     dpb = nullptr;

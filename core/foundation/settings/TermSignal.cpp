@@ -16,6 +16,16 @@ extern "C" void OnTermSignal(int) {
   [[maybe_unused]] const ssize_t n = ::write(sTermPipe[1], &byte, 1);
 }
 
+// The handlers of SIGTERM and SIGINT: the request marked and written to the pipe.
+void SetTermSignalActions() {
+  struct sigaction sa {};
+  sa.sa_handler = OnTermSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 // The one notifier of the process (a new install replaces it).
 QSocketNotifier*& TermNotifier() {
   static QSocketNotifier* notifier = nullptr;
@@ -37,12 +47,11 @@ void InstallTermSignalHandler(QObject* context, std::function<void()> onRequest)
     }
     handler();
   });
-  struct sigaction sa {};
-  sa.sa_handler = OnTermSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  SetTermSignalActions();
+}
+
+void ReassertTermSignalHandlers() {
+  if (sTermPipe[0] >= 0) SetTermSignalActions();
 }
 
 bool TermSignalPending() { return sTermPending != 0; }

@@ -18,7 +18,9 @@ public:
   // Installed: the program runs from a Bin folder of its own beside the
   // installed system's Report, Init, Hlp and Firebird folders, and loads the
   // installed plug-in libraries, as the installed program does.
-  bool Start(const QString& dbPath, const QProcessEnvironment& extra = {}, const QString& installed = {}) {
+  // until: what the program prints when it stands where the test wants it.
+  bool Start(const QString& dbPath, const QProcessEnvironment& extra = {}, const QString& installed = {},
+             const QByteArray& until = "ready") {
     if (!FTmp.isValid()) return false;
     QString program = qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/tests/corvina_term_host");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,7 +46,7 @@ public:
     Program.setProcessEnvironment(env);
     Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Program.start(program, {PrivDir()});
-    return Program.waitForStarted(10000) && WaitFor("ready", 120000);
+    return Program.waitForStarted(10000) && WaitFor(until, 120000);
   }
   // Reads the program's output until it holds text, the program ends or time runs out.
   bool WaitFor(const QByteArray& text, int ms) {

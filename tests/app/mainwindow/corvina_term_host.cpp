@@ -4,6 +4,9 @@
 // folder from the command line, the log-in dialog answered with SYSDBA on
 // the first database of the list and any other start-up question accepted;
 // prints "ready" once the main window stands and nothing modal is open.
+// With CORVINA_TEST_HOLD set to "login" it leaves the log-in dialog open,
+// with "box" the first other dialog after the log-in, and prints "held" and
+// the dialog's class.
 // With CORVINA_TEST_OPEN_ALL set it then opens, once, the window of every
 // window command of the main menu and prints what lies outside it (see
 // OpenEveryWindow), then "done".
@@ -140,8 +143,16 @@ int main(int argc, char** argv) {
   return CorvinaMain(argc, argv, run, [] {
     if (qEnvironmentVariableIsSet("CORVINA_TEST_PLUGIN_DIR")) SetPlugInDir(qEnvironmentVariable("CORVINA_TEST_PLUGIN_DIR"));
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
+    const QString hold = qEnvironmentVariable("CORVINA_TEST_HOLD");
+    QObject::connect(timer, &QTimer::timeout, [timer, hold] {
       QWidget* modal = QApplication::activeModalWidget();
+      if (modal && ((hold == QLatin1String("login") && qobject_cast<TfrmPasswordIB*>(modal)) ||
+                    (hold == QLatin1String("box") && !qobject_cast<TfrmPasswordIB*>(modal)))) {
+        timer->stop();
+        std::printf("held %s\n", modal->metaObject()->className());
+        std::fflush(stdout);
+        return;
+      }
       if (auto* login = qobject_cast<TfrmPasswordIB*>(modal)) {
         if (login->lstBxDatabaseName->currentRow() < 0) login->lstBxDatabaseName->setCurrentRow(0);
         login->cmbBxUserName->setCurrentText(QStringLiteral("SYSDBA"));

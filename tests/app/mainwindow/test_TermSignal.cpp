@@ -40,3 +40,32 @@ TEST_P(SystemEnd, TheSignalClosesTheProgramCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SystemEnd, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+// The request while the program still stands at its first windows: the
+// log-in dialog, or the box that refuses the database's version after the
+// first attachment. The dialog is cancelled and the program ends normally
+// with 0, its attachment gone.
+class SystemEndAtStart : public SystemEnd {};
+
+TEST_P(SystemEndAtStart, TheSignalEndsTheStartCleanly) {
+  const bool atBox = GetParam() == 1;
+  if (atBox)  // the version row the start writes names a version this program refuses
+    ExecCommitted({QStringLiteral("CREATE TRIGGER TEST_OLD_VERSION FOR GLBVAR BEFORE INSERT AS BEGIN "
+                                  "IF (NEW.GLBV_CD = 'GLBV_DB_VERSION') THEN NEW.GLBV_VALUE = '0.9'; END")});
+  TProgramHost host;
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("CORVINA_TEST_HOLD"), atBox ? QStringLiteral("box") : QStringLiteral("login"));
+  ASSERT_TRUE(host.Start(DbPath(), env, {}, "held")) << host.Out.toStdString();
+  EXPECT_TRUE(host.Out.contains(atBox ? "held QMessageBox" : "held TfrmPasswordIB")) << host.Out.toStdString();
+  QProcess& program = host.Program;
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  const bool ended = program.waitForFinished(10000);
+  host.Stop();
+  ASSERT_TRUE(ended) << "still running 10 s after the signal";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(Attachments(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstWindows, SystemEndAtStart, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "LogIn" : "VersionRefusal"; });
