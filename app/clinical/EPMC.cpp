@@ -324,11 +324,13 @@ void TfrmEPMC::actInsExecute() {
     ShowInfoMsg(QStringLiteral("Тип ЭПМЗ не выбран!"));
     return;
   }
+  // The list goes whole or the call does not run: a cut list ends inside an id.
+  if (!IdSetFitsOrTell(ids, decltype(gEPMCPrm.EPMRTpIdSet)::Capacity, QStringLiteral("Типы ЭПМЗ"))) return;
   // The shared block starts from its defaults: no field of an earlier call stays.
   gEPMCPrm = TEPMCPrm();
   gEPMCPrm.PrsId = FPrsId;
   gEPMCPrm.EPMRTpId = tpId;
-  gEPMCPrm.EPMRTpIdSet.Set(ids.left(4096));
+  gEPMCPrm.EPMRTpIdSet.Set(ids);
   gEPMCPrm.EPMRId = -1;
   gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime::currentDateTime());
   gEPMCPrm.UserId = DtMdEPMC->AppProcObj->GetCurUserId();

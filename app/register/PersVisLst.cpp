@@ -214,6 +214,7 @@ void TfrmPersVisLst::actRefreshExecute() {
 }
 
 void TfrmPersVisLst::actPersVisLstPrmExecute() {
+  if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
   void* handle = nullptr;
   {
     TIntfPtr<IntfZephrin> intf;
@@ -221,7 +222,7 @@ void TfrmPersVisLst::actPersVisLstPrmExecute() {
     if (intf) {
       gReportPrm.DtBeg = DateToPrm(DtBeg);
       gReportPrm.DtEnd = DateToPrm(DtEnd);
-      gReportPrm.DoctIdSet.Set(DoctIdSet.left(4096));
+      gReportPrm.DoctIdSet.Set(DoctIdSet);
       gReportPrm.IsShowCloseAfterExecute = false;
       if (intf->ShowDlgDoct() == cModalOk) {
         DtBeg = PrmToDate(gReportPrm.DtBeg);

@@ -166,10 +166,11 @@ void TfrmPrsVisDayLst::actOptionsExecute() {
 }
 
 void TfrmPrsVisDayLst::actPrintExecute() {
+  if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
   // The window's doctor switch, not the one another dialog left in the block.
   gReportPrm.IsPrmDoctChecked = IsPrmDoctChecked;
   gReportPrm.Dt = DateToPrm(Dt);
-  gReportPrm.DoctIdSet.Set(DoctIdSet.left(4096));
+  gReportPrm.DoctIdSet.Set(DoctIdSet);
   BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, cVisMedCalendar, 0, QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ConvText.h"
+#include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -41,6 +42,16 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
 }
 
 bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
+
+bool IdSetFitsOrTell(const QString& idSet, int capacity, const QString& valueName) {
+  try {
+    CheckIdSetLen(idSet, capacity, valueName);
+    return true;
+  } catch (const Exception& e) {
+    ShowErrorMsg(e.Message());
+    return false;
+  }
+}
 
 void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName) {
   if (!PrmTextFits(idSet, capacity)) throw Exception(QStringLiteral("Выбрано слишком много значений: %1").arg(valueName));

@@ -44,6 +44,9 @@ bool PrmTextFits(const QString& text, int capacity);
 // does not fit its field whole: a list is refused, never cut (a cut one can
 // end inside an id).
 void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName);
+// CheckIdSetLen told instead of raised: false after its error box when the
+// list does not fit (the caller then sets nothing and runs nothing).
+bool IdSetFitsOrTell(const QString& idSet, int capacity, const QString& valueName);
 QString PrmTextDecode(const char* buf, int len);
 
 // A length-prefixed text of at most N characters (N + 1 bytes).

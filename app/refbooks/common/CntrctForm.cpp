@@ -53,6 +53,8 @@ bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& 
 }
 
 bool RunCntrctPrmDlg(TDtMdObj* dtMdObj) {
+  if (gPrivVar && !IdSetFitsOrTell(gPrivVar->CntrctDoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи")))
+    return false;
   void* handle = nullptr;
   const auto freeLib = [&handle] {
     if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
@@ -71,7 +73,7 @@ bool RunCntrctPrmDlg(TDtMdObj* dtMdObj) {
         gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
         gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
         gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
-        gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet.left(4096));
+        gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet);
       }
       ok = ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == 1;
     }

@@ -236,6 +236,43 @@ TEST_F(EPMCTest, ANewRecordHandsOverItsBindingAndNoStaleField) {
   EXPECT_EQ(calls[1].EPMRKnd, 3);
 }
 
+// 899 of the template's 900 items ticked: their id list does not fit the
+// parameter field whole, so it is refused with the box, no call runs and
+// the block stays as it was (a cut list would end inside an id).
+TEST_F(EPMCTest, ATooLongItemListIsRefusedNotCut) {
+  QStringList items;
+  for (int i = 0; i < 898; ++i)
+    items << QStringLiteral("INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
+                            "VALUES (%1, 1, 0, %2, 'Пункт')").arg(1000 + i).arg(3 + i)
+          << QStringLiteral("EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(%1)").arg(1000 + i);
+  ExecCommitted(items);
+  MsgRecorder msgs;
+  Show(0, 300, -1);
+  int calls = 0;
+  W->RunOp = [&](std::uint8_t) { ++calls; };
+  int listed = 0;
+  W->ExecDialog = [&listed](QDialog* d) {
+    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+    p->show();
+    SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
+    p->CmbBoxClick();
+    TCheckListBox* box = p->frameEPMRTpItm->chLstBox;
+    listed = box->Count();
+    box->CheckAll(true);
+    box->SetChecked(0, false);
+    p->btnOk->click();
+    return p->result();
+  };
+  gEPMCPrm.EPMRCtxId2 = 55;  // left by an earlier call
+  gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("7"));
+  W->actIns->trigger();
+  EXPECT_EQ(listed, 900);
+  EXPECT_EQ(msgs.Texts(), QStringList{"Выбрано слишком много значений: Типы ЭПМЗ"});
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(gEPMCPrm.EPMRCtxId2, 55);
+  EXPECT_EQ(gEPMCPrm.EPMRTpIdSet.Get(), "7");
+}
+
 TEST_F(EPMCTest, DeletingBindingAndTheCost) {
   ErrorCatcher errors;
   MsgRecorder msgs;

@@ -3,6 +3,7 @@
 // and refusals, the editors of the sections reached through the window's
 // actions with the refresh afterwards, and "Раскрыть все".
 #include "CntrctFixture.h"
+#include "RepPrm.h"
 
 #include "Cntrct.h"
 #include "CntrctCrAddEdt.h"
@@ -102,6 +103,22 @@ protected:
   std::unique_ptr<TPerson> Person;
   TfrmCntrct* W = nullptr;
 };
+
+// A contract doctor list of 5,000 characters (from a settings file) does not
+// fit the dialog's field: "Параметры" refuses it with the box, no dialog,
+// the block as it was.
+TEST_F(CntrctWinTest, ATooLongDoctorListIsRefusedNotCut) {
+  ShowJournal(3);
+  gPrivVar->CntrctDoctIdSet = QStringLiteral("1234,").repeated(1000);
+  gReportPrm.DoctIdSet.Set("-1");
+  gReportPrm.DtBeg = DateToPrm(QDate(2000, 1, 1));
+  Boxes->Clear();
+  W->actPrm->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
+  EXPECT_EQ(PrmToDate(gReportPrm.DtBeg), QDate(2000, 1, 1));
+  gPrivVar->CntrctDoctIdSet = QStringLiteral("-1");
+}
 
 TEST_F(CntrctWinTest, JournalOfEveryCustomerAndItsKindBox) {
   Seed();

@@ -206,6 +206,22 @@ TEST_F(PersVisLstWinTest, TheLastDayCountsAtAnyHour) {
   EXPECT_TRUE(f->dSrcVisMed->DataSet()->IsEmpty());
 }
 
+// A doctor list of 5,000 characters (from a settings file) does not fit the
+// dialog's field: refused with the box, no dialog, the block as it was.
+TEST_F(PersVisLstWinTest, ATooLongDoctorListIsRefusedNotCut) {
+  auto f = Win();
+  f->DoctIdSet = QStringLiteral("1234,").repeated(1000);
+  gReportPrm.DoctIdSet.Set("-1");
+  gReportPrm.DtBeg = DateToPrm(QDate(2000, 1, 1));
+  Calls();
+  Boxes.Clear();
+  f->actPersVisLstPrm->trigger();
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
+  EXPECT_EQ(PrmToDate(gReportPrm.DtBeg), QDate(2000, 1, 1));
+}
+
 TEST_F(PersVisLstWinTest, ParametersFindAndCloseKeepThePeriod) {
   auto f = Win();
   Calls();

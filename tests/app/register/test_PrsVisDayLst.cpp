@@ -123,3 +123,24 @@ TEST_F(PrsVisDayLstTest, WindowAsksPrintsAndKeepsDayAndListButNotTheSwitch) {
   EXPECT_EQ(again->dSrc->DataSet()->FieldByName("PRS_CD")->AsInteger(), 200);
   SetReportDir(QString());
 }
+
+// A doctor list of 5,000 characters (from a settings file) does not fit the
+// report's field: the print is refused with the box, no report runs and the
+// parameter block stays as it was.
+TEST_F(PrsVisDayLstTest, ATooLongDoctorListIsRefusedNotCut) {
+  gPrivVar->PrsVisDayLstDt = QDate(2024, 4, 2);
+  gPrivVar->PrsVisDayLstDoctIdSet = QStringLiteral("-1");
+  std::unique_ptr<TfrmPrsVisDayLst> f(TFormBase::CreateObj<TfrmPrsVisDayLst>(nullptr, DtMdObj()));
+  f->show();
+  ASSERT_TRUE(f->actPrint->isEnabled());
+  f->DoctIdSet = QStringLiteral("1234,").repeated(1000);
+  gReportPrm.Dt = DateToPrm(QDate(2000, 1, 1));
+  gReportPrm.DoctIdSet.Set("-1");
+  Calls();
+  Boxes.Clear();
+  f->actPrint->trigger();
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_FALSE(Calls().contains("Brindle.RunReport091"));
+  EXPECT_EQ(PrmToDate(gReportPrm.Dt), QDate(2000, 1, 1));
+  EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
+}
