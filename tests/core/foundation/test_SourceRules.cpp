@@ -58,26 +58,44 @@ QString CallArguments(const QString& s, qsizetype from) {
   return s.mid(from, j - from);
 }
 
-// The string literals of a piece of code, joined.
-QString Literals(const QString& code) {
-  static const QRegularExpression lit(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
-  QString out;
-  for (auto it = lit.globalMatch(code); it.hasNext();) out += it.next().captured(1);
-  return out;
-}
 
 }  // namespace
 
-// A message a user sees is Russian: the literals of a thrown or shown
-// message hold no sentence of three or more Latin words without a Cyrillic
-// letter. Placeholders and escapes are not words. The allowed English texts
-// are the system's own, as its users know them.
-TEST(SourceRules, NoEnglishSentencesInMessages) {
-  static const QRegularExpression call(QStringLiteral(
-      R"(\bException\s*\(|\b\w*Fail\s*\(|\bShow(Error|Info|Warning)Msg\s*\(|\bMessageDlg\s*\(|\bRaiseClientError\s*\()"));
+namespace {
+
+// The exception classes of the sources (Exception and every class derived
+// from one of them), so that a new one is judged too.
+QStringList ExceptionClasses(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression derived(QStringLiteral(R"(\bclass\s+(E[A-Z]\w*)\s*(?:final\s*)?:\s*public\s+(\w+))"));
+  QStringList classes{QStringLiteral("Exception")};
+  std::vector<std::pair<QString, QString>> pairs;
+  for (const TSourceFile& f : files)
+    for (auto it = derived.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      pairs.emplace_back(m.captured(1), m.captured(2));
+    }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [cls, base] : pairs)
+      if (classes.contains(base) && !classes.contains(cls)) {
+        classes << cls;
+        grew = true;
+      }
+  }
+  return classes;
+}
+
+// The literals of thrown or shown messages that hold a sentence of three or
+// more Latin words and no Cyrillic letter, each literal judged by itself.
+QStringList EnglishMessages(const std::vector<TSourceFile>& files, const QStringList& exceptionClasses) {
   static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
   static const QRegularExpression noise(QStringLiteral(R"(%\d+|%[sdf]|\\[rnt"\\])"));
-  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  // A word stands alone: not a part of a name (PODR_CD_JOIN) or a pattern (dd.MM.yyyy, HH:mm).
+  static const QRegularExpression word(QStringLiteral(R"((?<![\w.:])[A-Za-z]{2,}(?![\w]|[.:][A-Za-z]))"));
+  static const QRegularExpression lit(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+  const QRegularExpression call(QStringLiteral(R"(\b(?:%1)\s*\(|\b\w*Fail\s*\(|\bShow(?:Error|Info|Warning)Msg\s*\(|)"
+                                               R"(\bMessageDlg\s*\(|\bRaiseClientError\s*\()")
+                                    .arg(exceptionClasses.join(QLatin1Char('|'))));
   const QStringList allowed = {
       // the administration program's grant-script refusal
       QStringLiteral("Grant Script not validated"),
@@ -85,20 +103,65 @@ TEST(SourceRules, NoEnglishSentencesInMessages) {
       QStringLiteral("%1 I: %2, UslGrpId: %3, MdSpcCdV021: %4, OperCd: %5"),
       // the prefix of the patient identification's search error
       QStringLiteral("Fam = '%1', Im = '%2', SQLText = '%3', %4"),
+      // the DBF packing's refusal of a table not opened exclusively
+      QStringLiteral("Table must be opened exclusively to pack"),
   };
   QStringList found;
-  for (const TSourceFile& f : SourceFiles()) {
+  for (const TSourceFile& f : files) {
     for (auto it = call.globalMatch(f.Text); it.hasNext();) {
       const auto m = it.next();
-      const QString text = Literals(CallArguments(f.Text, m.capturedEnd()));
-      if (text.contains(cyrillic) || allowed.contains(text)) continue;
-      int words = 0;
-      for (auto w = word.globalMatch(QString(text).remove(noise)); w.hasNext(); w.next()) ++words;
-      if (words >= 3)
-        found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(text);
+      for (auto l = lit.globalMatch(CallArguments(f.Text, m.capturedEnd())); l.hasNext();) {
+        const QString text = l.next().captured(1);
+        if (text.contains(cyrillic) || allowed.contains(text)) continue;
+        int words = 0;
+        for (auto w = word.globalMatch(QString(text).remove(noise)); w.hasNext(); w.next()) ++words;
+        if (words >= 3)
+          found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(text);
+      }
     }
   }
+  found.removeDuplicates();
+  return found;
+}
+
+}  // namespace
+
+// A message a user sees is Russian: no literal of a thrown or shown message
+// holds a sentence of three or more Latin words without a Cyrillic letter.
+// Placeholders and escapes are not words. The allowed English texts are the
+// system's own, as its users know them.
+TEST(SourceRules, NoEnglishSentencesInMessages) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = EnglishMessages(SourceFiles(), ExceptionClasses(SourceFiles()));
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// The rule's own cases: every exception class is judged, and an English
+// literal beside a Russian one is flagged too.
+TEST(SourceRules, TheRussianTextRuleJudgesEveryClassAndLiteral) {
+  const QStringList classes = ExceptionClasses(SourceFiles());
+  for (const char* cls : {"Exception", "EDatabaseError", "EConvertError", "EDbfError", "EIBError", "ERepError"})
+    EXPECT_TRUE(classes.contains(QLatin1String(cls))) << cls;
+  struct TCase {
+    const char* Code;
+    bool Flagged;
+  };
+  const TCase cases[] = {
+      {"throw EDatabaseError(QStringLiteral(\"Dataset is not open\"));", true},
+      {"throw EConvertError(QStringLiteral(\"Value is not a number\"));", true},
+      {"throw EDbfError(QStringLiteral(\"Field was not found\"));", true},
+      {"throw EIBError(QStringLiteral(\"Cannot attach the database\"), 0);", true},
+      {"throw ERepError(QStringLiteral(\"Unknown report band here\"));", true},
+      {"throw Exception(QStringLiteral(\"Поле %1: \").arg(n) + QStringLiteral(\"is out of range\"));", true},
+      {"ShowErrorMsg(QStringLiteral(\"Ошибка: %1\").arg(QStringLiteral(\"file not found here\")));", true},
+      {"throw EDatabaseError(QStringLiteral(\"Набор данных %1 не открыт\").arg(name));", false},
+      {"throw EDbfError(QStringLiteral(\"Поле %1 (%2) не найдено\").arg(\"NAME\", \"C\"));", false},
+      {"throw Exception(QStringLiteral(\"Grant Script not validated\"));", false},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<TSourceFile> file{{QStringLiteral("core/x/X.cpp"), QString::fromUtf8(c.Code)}};
+    EXPECT_EQ(!EnglishMessages(file, classes).isEmpty(), c.Flagged) << c.Code;
+  }
 }
 
 // The conversion of typed text has one set of Russian messages (ConvText.h):
