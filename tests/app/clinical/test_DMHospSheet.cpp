@@ -2,6 +2,7 @@
 // choice, the checks before a save, saving with the case dates, deleting,
 // copies and duplicates, persons under care and typed codes.
 #include "HospSheetFixture.h"
+#include "CallersWrite.h"
 
 #include "DataSet.h"
 #include "IBQuery.h"
@@ -182,6 +183,21 @@ TEST_F(DMHospSheetTest, ChecksBeforeSavingStopWithTheirMessageAndWriteNothing) {
   EXPECT_EQ(rec.Last(), "Не указано освобождение от работы!");
   EXPECT_EQ(Count("HOSPSHEET"), 0);
   EXPECT_EQ(Count("HOSPSHEETITM"), 0);
+}
+
+// Saved inside the caller's transaction, the certificate and its period stay
+// pending until his commit succeeds: a failed commit and a retry write them once.
+TEST_F(DMHospSheetTest, InTheCallersTransactionTheCertificateWaitsForHisCommit) {
+  MsgRecorder rec;
+  NewPrimary();
+  AddPeriod(D(5, 6));
+  I()->Edit();
+  I()->FieldByName("DOCT_CD")->SetText(" 101 ");
+  I()->FieldByName("DSUN_CD")->SetText("j069");
+  I()->Post();
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Dm->PostHspSh()) << rec.Texts().join("|").toStdString(); },
+      [&] { return Count("HOSPSHEET") * 10 + Count("HOSPSHEETITM"); }, 11));
 }
 
 TEST_F(DMHospSheetTest, SavingWritesCertificateAndPeriodsAndTheCaseDates) {

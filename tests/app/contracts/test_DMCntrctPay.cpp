@@ -3,6 +3,7 @@
 // save with the paid sum, a failing part that stops the whole save, the
 // stored print result and the deletion.
 #include "CntrctFixture.h"
+#include "CallersWrite.h"
 
 #include "CRMPrm.h"
 #include "FieldAccess.h"
@@ -65,6 +66,20 @@ TEST_F(CntrctPayTest, FormingIncomeAndRefundCountsOnlyTakenMoneySigned) {
   ASSERT_EQ(i->RecordCount(), 1);
   EXPECT_EQ(Fld(i, "USL_ID")->AsInteger(), 101);
   EXPECT_EQ(Fld(i, "CNTRCTPYI_QTTY")->AsFloat(), 2.0);
+}
+
+// Saved inside the caller's transaction, the payment, its composition and
+// parts stay pending until his commit succeeds: a failed commit and a retry
+// write them once.
+TEST_F(CntrctPayTest, InTheCallersTransactionThePaymentWaitsForHisCommit) {
+  NewPay(1);
+  ASSERT_TRUE(Dm->FillPayItmFromAnnx(60, -1, Dm->IBqryCntrctPayItmEdt));
+  AddPart(1, 1100);
+  const int before = Count("SELECT COUNT(*) FROM CONTRACTPAYITM") * 10 + Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM");
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString(); },
+      [&] { return Count("SELECT COUNT(*) FROM CONTRACTPAYITM") * 10 + Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM") - before; },
+      21));
 }
 
 TEST_F(CntrctPayTest, SaveWithPartsChangeAndPaidSum) {
