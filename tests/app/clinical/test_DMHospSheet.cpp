@@ -17,6 +17,15 @@ protected:
   TDataSet* H() const { return Dm->IBqryHspShEdt; }
   TDataSet* I() const { return Dm->IBqryHspShItmEdt; }
   QVariant F(TDataSet* ds, const char* f) const { return ds->FieldValue(QLatin1String(f)); }
+  // A new primary certificate with one period to 05.06.2024 of doctor 101, diagnosis J06.9.
+  void NewPrimaryToTheFifth() {
+    NewPrimary();
+    AddPeriod(D(5, 6));
+    I()->Edit();
+    I()->FieldByName("DOCT_CD")->SetText(" 101 ");
+    I()->FieldByName("DSUN_CD")->SetText("j069");
+    I()->Post();
+  }
   // Appends one period through the module's rules.
   void AddPeriod(const QDate& end) {
     ASSERT_TRUE(Dm->CalcNextItmDtBeg());
@@ -189,12 +198,7 @@ TEST_F(DMHospSheetTest, ChecksBeforeSavingStopWithTheirMessageAndWriteNothing) {
 // pending until his commit succeeds: a failed commit and a retry write them once.
 TEST_F(DMHospSheetTest, InTheCallersTransactionTheCertificateWaitsForHisCommit) {
   MsgRecorder rec;
-  NewPrimary();
-  AddPeriod(D(5, 6));
-  I()->Edit();
-  I()->FieldByName("DOCT_CD")->SetText(" 101 ");
-  I()->FieldByName("DSUN_CD")->SetText("j069");
-  I()->Post();
+  NewPrimaryToTheFifth();
   EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
       DtMdObj(), [&] { EXPECT_TRUE(Dm->PostHspSh()) << rec.Texts().join("|").toStdString(); },
       [&] { return Count("HOSPSHEET") * 10 + Count("HOSPSHEETITM"); }, 11));
@@ -202,12 +206,7 @@ TEST_F(DMHospSheetTest, InTheCallersTransactionTheCertificateWaitsForHisCommit) 
 
 TEST_F(DMHospSheetTest, SavingWritesCertificateAndPeriodsAndTheCaseDates) {
   MsgRecorder rec;
-  NewPrimary();
-  AddPeriod(D(5, 6));
-  I()->Edit();
-  I()->FieldByName("DOCT_CD")->SetText(" 101 ");
-  I()->FieldByName("DSUN_CD")->SetText("j069");
-  I()->Post();
+  NewPrimaryToTheFifth();
   EXPECT_EQ(F(I(), "DOCT_ID").toInt(), 1);
   EXPECT_EQ(I()->FieldByName("C_DOCT_DESCR")->AsString(), "Акулова Анна Ивановна");
   EXPECT_EQ(F(I(), "DS_NAME_JOIN").toString(), "ОРВИ");
