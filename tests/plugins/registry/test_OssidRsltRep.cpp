@@ -221,6 +221,21 @@ TEST_F(OssidRep, AccountItemsBySizeProcedureRebuiltTheSameTwice) {
   }
 }
 
+// The account items of a service whose id is beyond 16 bits are written and read.
+TEST_F(OssidRep, AccountItemsOfServiceIdsBeyondSixteenBits) {
+  Fix().Service(40000, 3, "B01.400");
+  Exec("UPDATE USL SET USL_CD_JOIN = CAST(USL_CD AS VARCHAR(32)), USL_ACCFI_NAME = 'Осмотр' WHERE USL_CD = 40000");
+  Exec("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '1970-01-01')");
+  Row(1, 100);
+  Exec("UPDATE REESTR SET USL_ID_OSSID = 40000, USL_ID = 40000");
+  Module->SetAccFItmPrm(1, QStringLiteral("1"), 0);
+  ASSERT_TRUE(Module->CreateOssidAccFItm()) << Module->LastError().toStdString();
+  const auto rows = Cells("SELECT USL_ID, OSSIDACCFI_NAME FROM OSSIDACCOUNTFITM");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0].toInt(), 40000);
+  EXPECT_EQ(rows[0][1], QStringLiteral("Осмотр"));
+}
+
 TEST_F(OssidRep, TransportSumsAndAFailingSumRollsTheRebuildBack) {
   Exec("UPDATE USL SET USLTP_ID = 2");
   Row(1, 100, "PRSCS_PRICE, SPCOCCUR_CD_SET", "70, '2'");
