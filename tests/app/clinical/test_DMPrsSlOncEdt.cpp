@@ -2,6 +2,7 @@
 // check of a treated case by reason and age, the class descriptions, the
 // suspicion-removal mark and deleting a whole case.
 #include "HospSheetFixture.h"
+#include "CallersWrite.h"
 
 #include "DMPrsSlOncEdt.h"
 #include "DataSet.h"
@@ -38,6 +39,16 @@ protected:
     return dm;
   }
 };
+
+// Saved inside the caller's transaction, the case stays pending until his
+// commit succeeds: a failed commit and a retry write it once.
+TEST_F(DMPrsSlOncEdtTest, InTheCallersTransactionTheCaseWaitsForHisCommit) {
+  MsgRecorder rec;
+  auto dm = Open(18, -1);
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(dm->SaveCase()) << dm->LastError().toStdString() << rec.Texts().join("|").toStdString(); },
+      [&] { return Count("PERSSLONC", "WHERE VISUSL_ID = 71"); }, 1));
+}
 
 TEST_F(DMPrsSlOncEdtTest, NewSuspicionSavesAndTreatedCasesNeedTheirClasses) {
   MsgRecorder rec;

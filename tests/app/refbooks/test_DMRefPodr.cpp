@@ -3,6 +3,7 @@
 // care-type variants, moves in the tree, and the delete with and without a
 // replacement.
 #include "PodrFixture.h"
+#include "CallersWrite.h"
 
 #include <QComboBox>
 
@@ -103,6 +104,16 @@ TEST_F(DMRefPodrTest, NewDepartmentsTakeTheirLevelJoinedTextsAndInstitution) {
             "2:08.03:Верх / Низ:1");
   // The tree shows the new child, made current.
   EXPECT_EQ(Podr->mtEhPodr->FieldByName("PODR_ID")->AsInteger(), 102);
+}
+
+// Saved inside the caller's transaction, a new department stays pending
+// until his commit succeeds: a failed commit and a retry write it once.
+TEST_F(DMRefPodrTest, InTheCallersTransactionTheDepartmentWaitsForHisCommit) {
+  ASSERT_TRUE(Refresh());
+  InsertPodr(VarNull(), 0, {{"PODR_CD", "08"}, {"PODR_NAME", "Верх"}});
+  EXPECT_TRUE(callers::WritesOnceAfterAFailedCommit(
+      DtMdObj(), [&] { EXPECT_TRUE(Podr->PostPodrEdt()) << Podr->LastError.toStdString(); },
+      [&] { return Count("PODR", "WHERE PODR_CD = '08'"); }, 1));
 }
 
 TEST_F(DMRefPodrTest, AFailedWriteRollsBackAndKeepsTheEdit) {
