@@ -110,6 +110,20 @@ TEST_F(DocNmbTest, ReleasedNumberRemovedMeanwhileFallsThroughToTheCounter) {
   EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMBDEL").toInt(), 0);
 }
 
+// Any other failure of the draw reaches the user with a Russian first line.
+TEST_F(DocNmbTest, AnotherFailureHasARussianFirstLine) {
+  SetCounter(1, 10, 1, {}, "06.05.2024");
+  ExecCommitted({"CREATE EXCEPTION E_DOCNMB_TEST 'counter is broken'",
+                 "CREATE TRIGGER DOCNMB_TEST FOR DOCNMB BEFORE UPDATE AS BEGIN EXCEPTION E_DOCNMB_TEST; END"});
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  QString err;
+  tr->StartTransaction();
+  EXPECT_EQ(Take(tr, 1, err), -1);
+  tr->Rollback();
+  EXPECT_TRUE(err.startsWith(QString::fromUtf8("Ошибка:"))) << err.toStdString();
+  EXPECT_TRUE(err.contains("counter is broken")) << err.toStdString();
+}
+
 // Several attachments drawing at once on threads while released numbers
 // wait: every draw succeeds, no number is drawn twice or lost, and the
 // counter stands at the highest number it gave.
