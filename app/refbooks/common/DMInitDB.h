@@ -179,7 +179,9 @@ public:
   void LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql,
                         const TSqlParams& updateParams = {});
   // The child growth tables: the rows of the sex letter ("М" or "Ж") are
-  // replaced by the file's "REC" rows. False with LastError.
+  // replaced by the file's "REC" rows, all read before any is written. False
+  // with LastError, nothing changed: a root other than the table's name with
+  // "W" ("Ж") or "M", a file without "REC", a value that does not convert.
   bool LoadHeightAge(const QString& fileName, const QString& sex);
   bool LoadBMIAge(const QString& fileName, const QString& sex);
   bool LoadCircHeadAge(const QString& fileName, const QString& sex);

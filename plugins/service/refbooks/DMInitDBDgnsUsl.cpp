@@ -307,6 +307,7 @@ bool TDtMdInitDB::LoadV001(const QString& fileName) {
     if (!entries) entries = root;
     if (!XmlFirstChild(entries)) throw Exception(QStringLiteral("Не найден корневой сегмент <%1>").arg(lst.XmlListName()));
     if (!lst.LoadFromXmlNode(entries)) throw Exception(lst.LastError());
+    RefRowsAdd(lst.Count());
     // Merged item by item: an operation of a known code takes that row's key,
     // so its name and end date are written (the list's merge alone finds the
     // row but has no key to update it by).
@@ -330,6 +331,7 @@ bool TDtMdInitDB::LoadV001OperCombined(const QString& fileName) {
       if (XmlNodeName(c) != QLatin1String("OperCombinedLst")) continue;
       TOperCombinedLst lst(true, DtMdObj);
       if (!lst.LoadFromXmlNode(c)) throw Exception(lst.LastError());
+      RefRowsAdd(lst.Count());
       if (!lst.MergeAll(nullptr)) throw Exception(lst.LastError());
       Inserted = lst.InsertedCount();
       Updated = lst.UpdatedCount();
@@ -387,6 +389,7 @@ bool TDtMdInitDB::LoadT003V001(const QString& fileName) {
     TUslLst lst(true, DtMdObj);
     refDgnsListRoot(root, lst.XmlListName());
     if (!lst.LoadFromXmlNode(root)) throw Exception(lst.LastError());
+    RefRowsAdd(lst.Count());
     for (int i = 0; i < lst.Count(); ++i) {
       auto* usl = static_cast<TUsl*>(lst.GetItem(i));
       std::vector<int> codes;

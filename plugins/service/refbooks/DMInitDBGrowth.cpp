@@ -12,7 +12,16 @@ bool TDtMdInitDB::LoadGrowth(const QString& fileName, const QString& sex, int ta
   const TRefGrowthTable& t = cRefGrowthTables[table];
   const QString root = QLatin1String(t.Table) + (sex == QStringLiteral("Ж") ? QLatin1Char('W') : QLatin1Char('M'));
   return RefLoad(fileName, root, false, [&](TXmlNode* node) {
+    // The root names the table and the sex: another file would replace the
+    // rows of this sex with another table's or the other sex's values.
+    if (XmlNodeName(node) != root)
+      throw Exception(QStringLiteral("Файл %1: корневой элемент <%2>, ожидался <%3>").arg(fileName, XmlNodeName(node), root));
     const std::vector<TRefFld> flds = RefGrowthFlds(table);
+    // Every row read before anything is deleted: a file that fails, or holds
+    // no row, leaves the stored table as it was.
+    std::vector<TRefRow> rows;
+    RefReadRows(node, "REC", true, flds, fileName, [&](const TRefRow& row) { rows.push_back(row); });
+    if (rows.empty()) return;
     QStringList cols{QLatin1String(t.SexCol)}, vals{QStringLiteral(":SEX")};
     for (int i = 0; i < int(flds.size()); ++i) {
       cols << QLatin1String(flds[i].Name);
@@ -22,12 +31,12 @@ bool TDtMdInitDB::LoadGrowth(const QString& fileName, const QString& sex, int ta
          {{QStringLiteral("SEX"), sex}});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(QLatin1String(t.Table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
-    RefReadRows(node, "REC", true, flds, fileName, [&](const TRefRow& row) {
+    for (const TRefRow& row : rows) {
       TSqlParams params{{QStringLiteral("SEX"), sex}};
       for (int i = 0; i < int(row.size()); ++i) params.emplace_back(QStringLiteral("P%1").arg(i), row[i]);
       Exec(insert, params);
       ++Inserted;
-    });
+    }
   });
 }
 

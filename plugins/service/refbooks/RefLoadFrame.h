@@ -2,10 +2,13 @@
 // The frame of a reference-book load method of TDtMdInitDB: the file opened
 // and its document element taken (whatever its name), the root check, the
 // counters reset, the walk run, any failure's message kept in LastError,
-// and the document closed at the end.
+// and the document closed at the end. A walk that reads no row of its book
+// fails: a file without rows is not a book (a loader that replaces rows
+// reads them all before it writes).
 #include "DMInitDB.h"
 #include "AppHandlers.h"
 #include "Exceptions.h"
+#include "RefRowReader.h"
 
 #include <QSet>
 #include <vector>
@@ -28,7 +31,12 @@ bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool 
       LastError = QStringLiteral("Не найден корневой сегмент <%1>.").arg(rootTag);
       ok = false;
     } else {
+      const int read = RefRowsRead();
       walk(root);
+      if (RefRowsRead() == read) {
+        LastError = QStringLiteral("В файле %1 нет ни одной записи справочника, справочник не изменён").arg(fileName);
+        ok = false;
+      }
     }
   } catch (const std::exception& e) {
     LastError = ExceptionMessage(e);

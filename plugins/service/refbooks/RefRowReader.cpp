@@ -20,12 +20,18 @@ QString RefFieldText(const TXmlNode* node, const char* name, bool attrs, bool* f
 }
 
 namespace {
+thread_local int tRefRowsRead = 0;
+
 [[noreturn]] void refRowFail(const TXmlNode* node, const QString& fileName, int n, const QString& field, const QString& what) {
   throw Exception(QStringLiteral("Файл %1, %2 № %3, %4: %5").arg(fileName, XmlNodeName(node)).arg(n).arg(field, what));
 }
 }  // namespace
 
+int RefRowsRead() { return tRefRowsRead; }
+void RefRowsAdd(int n) { tRefRowsRead += n; }
+
 TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>& flds, const QString& fileName, int n) {
+  ++tRefRowsRead;
   TRefRow row;
   row.reserve(flds.size() + 1);
   for (const TRefFld& f : flds) {

@@ -47,6 +47,12 @@ TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>&
 std::vector<int> RefReadIntList(const TXmlNode* node, const char* listTag, const char* childTag, const QString& fileName,
                                 int n);
 
+// The rows RefReadRow has read on this thread so far (a running count): the
+// load frame tells a file that holds no row of its book by it.
+int RefRowsRead();
+// Counts n rows read otherwise (the items of a data-model list).
+void RefRowsAdd(int n);
+
 // Calls each with the values of every child of root named rowTag (every
 // child element when rowTag is null), in document order (a Split field gives two values). Raises Exception with the
 // row's place and the conversion message on a value that does not convert.

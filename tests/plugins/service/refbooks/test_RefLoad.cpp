@@ -89,8 +89,9 @@ TEST_F(RefLoad, ClassifiersInsertThenUpdateOnReload) {
   }
 }
 
-// The files the frame loads nothing from, and the ones it refuses: a
-// refused file leaves its table as it was, the rows before the bad one too.
+// The files the frame refuses (without a row of the book, not XML, with a
+// value that does not convert): a refused file leaves its table as it was,
+// the rows before the bad one too.
 TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
   const QString good = QStringLiteral("<zap><IDSP>1</IDSP><SPNAME>Первый</SPNAME><DATEBEG>01.01.2011</DATEBEG></zap>");
   struct Case {
@@ -100,7 +101,13 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
     QString Error;        // a part of LastError
     const char* File = nullptr;  // when not the code's own
   } const cases[] = {
-      {"V010", refTestPacket(QString()), true, QString()},  // a packet without "zap"
+      // A packet without "zap", a book without "entries", a list file
+      // without items: no row of the book, so nothing loaded and a failure.
+      {"V010", refTestPacket(QStringLiteral("<ZAP><IDSP>1</IDSP></ZAP>")), false,
+       QStringLiteral("В файле %1/V010.xml нет ни одной записи справочника, справочник не изменён").arg(Dir.path())},
+      {"M003", QStringLiteral("<book><other/></book>"), false, QStringLiteral("нет ни одной записи справочника"),
+       "1.2.643.5.1.13.13.11.1119_2.3.xml"},
+      {"V001_OperCombined", QStringLiteral("<data><Other/></data>"), false, QStringLiteral("нет ни одной записи справочника")},
       {"V002", QStringLiteral("<packet/>"), false, QStringLiteral("Не найден корневой сегмент <packet>.")},
       {"V010", refTestPacket(good + QStringLiteral("<zap><IDSP>x2</IDSP><SPNAME>Б</SPNAME><DATEBEG>01.01.2011</DATEBEG></zap>")),
        false, QStringLiteral("'x2' не является целым числом")},
@@ -246,8 +253,9 @@ QString refTestRec(int day, const char* sd0) {
 }
 }  // namespace
 
-// A growth table load replaces the rows of the letter given, whatever the
-// root's sex, with the values rounded to three decimals.
+// A growth table load replaces the rows of the letter given with the values
+// rounded to three decimals; a root of the other sex or another table, a
+// file without "REC" or with a bad value changes nothing.
 TEST_F(RefLoad, GrowthTableReplacesTheRowsOfOneSex) {
   ExecCommitted({QStringLiteral("INSERT INTO HEIGHTAGE (HGHTAG_SEX, HGHTAG_DAY, SD0) VALUES ('Ж', 0, 49.1)"),
                  QStringLiteral("INSERT INTO HEIGHTAGE (HGHTAG_SEX, HGHTAG_DAY, SD0) VALUES ('М', 9, 1)")});
@@ -260,16 +268,22 @@ TEST_F(RefLoad, GrowthTableReplacesTheRowsOfOneSex) {
     bool Ok;
     int Inserted;
     std::string Rows;
+    QString Error{};  // a part of LastError
   } const cases[] = {
       {refTestGrowth("HEIGHTAGEM", refTestRec(0, "12.3456") + refTestRec(1, "50")), true, 2,
        "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000"},
       {refTestGrowth("HEIGHTAGEM", refTestRec(0, "12.3456") + refTestRec(1, "50")), true, 2,  // the same file again
        "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000"},
-      {refTestGrowth("HEIGHTAGEW", refTestRec(5, "55")), true, 1,  // the girls' root, loaded as boys
-       "Ж0=49.1000/NULL;М5=55.0000/9.0000"},
-      {refTestGrowth("HEIGHTAGEM", QStringLiteral("<REC HGHTAG_DAY=\"1\" SD4N=\"1,5\"/>")), false, 0,
-       "Ж0=49.1000/NULL;М5=55.0000/9.0000"},
-      {refTestGrowth("HEIGHTAGEM", QStringLiteral("<OTHER/>")), true, 0, "Ж0=49.1000/NULL"},
+      {refTestGrowth("HEIGHTAGEW", refTestRec(5, "55")), false, 0,  // the girls' root, given as boys
+       "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000",
+       QStringLiteral("Файл %1: корневой элемент <HEIGHTAGEW>, ожидался <HEIGHTAGEM>").arg(Dir.filePath(QStringLiteral("h.xml")))},
+      {refTestGrowth("BMIAGEM", refTestRec(5, "55")), false, 0, "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000",
+       QStringLiteral("корневой элемент <BMIAGEM>, ожидался <HEIGHTAGEM>")},
+      {refTestGrowth("HEIGHTAGEM", refTestRec(5, "55") + QStringLiteral("<REC HGHTAG_DAY=\"1\" SD4N=\"1,5\"/>")), false, 0,
+       "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000", QStringLiteral("REC № 2, SD4N: '1,5' не является числом")},
+      {refTestGrowth("HEIGHTAGEM", QStringLiteral("<OTHER/>")), false, 0, "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000",
+       QStringLiteral("В файле %1 нет ни одной записи справочника, справочник не изменён").arg(Dir.filePath(QStringLiteral("h.xml")))},
+      {refTestGrowth("HEIGHTAGEM", refTestRec(5, "55")), true, 1, "Ж0=49.1000/NULL;М5=55.0000/9.0000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Xml.toStdString());
@@ -277,8 +291,9 @@ TEST_F(RefLoad, GrowthTableReplacesTheRowsOfOneSex) {
     DtMdObj()->IBTrWrite()->StartTransaction();
     EXPECT_EQ(M->LoadHeightAge(Dir.filePath(QStringLiteral("h.xml")), QStringLiteral("М")), c.Ok) << M->LastError.toStdString();
     EXPECT_EQ(M->Inserted, c.Inserted);
-    if (c.Ok) DtMdObj()->IBTrWrite()->Commit();
-    else DtMdObj()->IBTrWrite()->Rollback();
+    EXPECT_TRUE(M->LastError.contains(c.Error)) << M->LastError.toStdString();
+    // Committed even after a failure: the loader itself wrote nothing then.
+    DtMdObj()->IBTrWrite()->Commit();
     EXPECT_EQ(rows(), c.Rows);
   }
   EXPECT_TRUE(M->LoadBMIAge519(QStringLiteral("/nonexistent/x.xml"), QStringLiteral("Ж")) == false);
@@ -305,6 +320,15 @@ TEST_F(RefLoad, GrowthGroupSumsAndCancelsWhole) {
   EXPECT_EQ(Lines[0], QStringLiteral("Рост-возраст М: добавлено 1, изменено 0"));
   EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("Загрузка группы WHO отменена: Файл "))) << Lines[1].toStdString();
   EXPECT_TRUE(M->LastError.contains(QStringLiteral("'x' не является целым числом"))) << M->LastError.toStdString();
+  EXPECT_EQ(Str(QStringLiteral("SELECT LIST(HGHTAG_DAY) FROM (SELECT * FROM HEIGHTAGE ORDER BY HGHTAG_DAY)")), "0,1");
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+
+  // A file of the group without "REC" cancels the group as well.
+  Write(QStringLiteral("HeightAgeW.xml"), refTestGrowth("HEIGHTAGEW", QString()));
+  EXPECT_FALSE(Load(QStringLiteral("WHO")));
+  ASSERT_EQ(Lines.size(), 2);
+  EXPECT_EQ(Lines[1], QStringLiteral("Загрузка группы WHO отменена: В файле %1 нет ни одной записи справочника, справочник не изменён")
+                          .arg(Dir.filePath(QStringLiteral("HeightAgeW.xml"))));
   EXPECT_EQ(Str(QStringLiteral("SELECT LIST(HGHTAG_DAY) FROM (SELECT * FROM HEIGHTAGE ORDER BY HGHTAG_DAY)")), "0,1");
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 }

@@ -93,9 +93,11 @@ TEST_F(RefLoad, FederalRootChecks) {
     EXPECT_EQ(M->LastError.toStdString(), c.Error);
     EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   }
-  // The classifiers without the check load nothing from an empty root.
+  // The classifiers without the check read no row from an empty root: refused all the same.
   Write(QStringLiteral("V028.xml"), QStringLiteral("<packet/>"));
-  EXPECT_TRUE(Load(QStringLiteral("V028"))) << M->LastError.toStdString();
+  EXPECT_FALSE(Load(QStringLiteral("V028")));
+  EXPECT_EQ(M->LastError, QStringLiteral("В файле %1 нет ни одной записи справочника, справочник не изменён")
+                              .arg(Dir.filePath(QStringLiteral("V028.xml"))));
 }
 
 // V012: an update sets the name and end date only; the begin date and the
@@ -306,11 +308,12 @@ TEST_F(RefLoad, SpecialityOperationsSkipAndListTheMissing) {
 TEST_F(RefLoad, ProfilesAndImplantsOfTheBookForm) {
   const QString m003 = QStringLiteral("1.2.643.5.1.13.13.11.1119_2.3.xml");
   const QString impl = QStringLiteral("1.2.643.5.1.13.13.11.1079_2.2.xml");
-  // A first child other than "entries" loads nothing and succeeds.
+  // A first child other than "entries": no row of the book read, refused.
   Write(m003, QStringLiteral("<book><meta/><entries><entry><ID>1</ID><PROFILE>Терапия</PROFILE></entry></entries></book>"));
   Write(impl, QStringLiteral("<book><meta/><entries><entry><ID>1</ID><NAME>А</NAME></entry></entries></book>"));
   for (const char* code : {"M003", "IMPL"}) {
-    ASSERT_TRUE(Load(QLatin1String(code))) << M->LastError.toStdString();
+    EXPECT_FALSE(Load(QLatin1String(code)));
+    EXPECT_TRUE(M->LastError.contains(QStringLiteral("нет ни одной записи справочника"))) << M->LastError.toStdString();
     EXPECT_EQ(M->Inserted + M->Updated, 0);
   }
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PRFMEDM")).toInt() +
