@@ -170,6 +170,22 @@ void TField::ConvertFail(const QString& text, const char* kind) const {
                           .arg(FFieldName, text, QString::fromUtf8(kind)));
 }
 
+void TField::RangeFail(const QString& value) const {
+  throw EConvertError(QStringLiteral("Поле '%1': значение %2 вне допустимого диапазона").arg(FFieldName, value));
+}
+
+qint64 TField::NumberToInt64(const QVariant& v) const {
+  if (VarIsFloat(v)) {
+    // Not finite, or beyond 2^63: no 64-bit integer to round to.
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0) RangeFail(FloatToStr(d));
+    return qRound64(d);
+  }
+  if (v.metaType().id() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+    RangeFail(VarToStr(v));
+  return v.toLongLong();
+}
+
 QVariant TField::Coerce(const QVariant& v) const {
   if (VarIsClear(v)) return QVariant();
   const bool isText = VarIsStr(v);
@@ -185,19 +201,15 @@ QVariant TField::Coerce(const QVariant& v) const {
         const auto r = StrToInt64(text.trimmed());
         if (!r) ConvertFail(text, "целым числом");
         n = *r;
-      } else if (VarIsFloat(v)) {
-        n = qRound64(v.toDouble());
-      } else if (VarIsOrdinal(v)) {
-        n = v.toLongLong();
+      } else if (VarIsNumeric(v)) {
+        n = NumberToInt64(v);
       } else {
         ConvertFail(VarToStr(v), "целым числом");
       }
       if (FDataType == ftLargeint) return QVariant(qlonglong(n));
       const qint64 lo = FDataType == ftSmallint ? -32768 : std::numeric_limits<qint32>::min();
       const qint64 hi = FDataType == ftSmallint ? 32767 : std::numeric_limits<qint32>::max();
-      if (n < lo || n > hi)
-        throw EConvertError(QStringLiteral("Поле '%1': значение %2 вне допустимого диапазона")
-                                .arg(FFieldName, QString::number(n)));
+      if (n < lo || n > hi) RangeFail(QString::number(n));
       return QVariant(int(n));
     }
     case ftFloat: case ftBCD: case ftCurrency: {
@@ -292,8 +304,7 @@ void TField::SetAsString(const QString& s) { SetValue(QVariant(s)); }
 qint64 TField::AsLargeInt() const {
   const QVariant v = Value();
   if (VarIsClear(v)) return 0;
-  if (VarIsOrdinal(v)) return v.toLongLong();
-  if (VarIsFloat(v)) return qRound64(v.toDouble());
+  if (VarIsNumeric(v)) return NumberToInt64(v);
   if (VarIsStr(v)) {
     const auto r = StrToInt64(v.toString().trimmed());
     if (!r) ConvertFail(v.toString(), "целым числом");
@@ -302,7 +313,11 @@ qint64 TField::AsLargeInt() const {
   ConvertFail(VarToStr(v), "целым числом");
 }
 
-qint32 TField::AsInteger() const { return qint32(AsLargeInt()); }
+qint32 TField::AsInteger() const {
+  const qint64 n = AsLargeInt();
+  if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) RangeFail(QString::number(n));
+  return qint32(n);
+}
 
 double TField::AsFloat() const {
   const QVariant v = Value();

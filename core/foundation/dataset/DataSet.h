@@ -130,6 +130,8 @@ public:
 
   QString AsString() const;
   void SetAsString(const QString& s);
+  // A value without a 32-bit (AsInteger) or 64-bit (AsLargeInt) integer, a
+  // float not finite or too large among them, raises EConvertError.
   qint32 AsInteger() const;
   void SetAsInteger(qint32 v) { SetValue(v); }
   qint64 AsLargeInt() const;
@@ -162,6 +164,11 @@ public:
 private:
   friend class TDataSet;
   [[noreturn]] void ConvertFail(const QString& text, const char* kind) const;
+  // "Поле '%1': значение %2 вне допустимого диапазона".
+  [[noreturn]] void RangeFail(const QString& value) const;
+  // A number (ordinal or float) as a 64-bit integer, a float rounded;
+  // RangeFail when it has none (not finite, magnitude 2^63 or more).
+  qint64 NumberToInt64(const QVariant& v) const;
   TDataSet* FDataSet;
   QString FFieldName;
   TFieldType FDataType;

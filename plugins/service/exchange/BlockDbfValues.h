@@ -16,6 +16,12 @@ inline int loadDbfInt(TDataSet* row, const char* name) {
   TField* f = row->FieldByName(QLatin1String(name));
   return f->IsNull() ? 0 : f->AsInteger();
 }
+// The whole number of the field (a float rounded), where a value beyond
+// 32 bits must not pass for another (AsLargeInt refuses what has none).
+inline qint64 loadDbfLargeInt(TDataSet* row, const char* name) {
+  TField* f = row->FieldByName(QLatin1String(name));
+  return f->IsNull() ? 0 : f->AsLargeInt();
+}
 inline double loadDbfFloat(TDataSet* row, const char* name) {
   TField* f = row->FieldByName(QLatin1String(name));
   return f->IsNull() ? 0 : f->AsFloat();

@@ -2,6 +2,7 @@
 #include "LoadStatistics.h"
 #include "BlockDbfValues.h"
 #include "LoadCacheKey.h"
+#include "LoadCount.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -408,7 +409,7 @@ TPrsCsOp TRecDBF::CsOpOf(TDataSet* row) {
   op.DtBeg = loadDbfDate(row, "DATE_IN");
   op.DtEnd = loadDbfDate(row, "DATE_OUT");
   op.OperId = FindOperId(loadDbfText(row, "VID_VME"));
-  op.Cnt = loadDbfInt(row, "KOL_USL");
+  op.Cnt = LoadCount(loadDbfFloat(row, "KOL_USL"), QStringLiteral("KOL_USL"));
   return op;
 }
 
@@ -899,7 +900,7 @@ double TRecDBF::ServiceUet(const TBlockUsl& usl) {
   return uet;
 }
 
-int TRecDBF::UetCnt(const TBlockUsl& usl, double uet) const { return int(std::nearbyint(usl.Qty / uet)); }
+int TRecDBF::UetCnt(const TBlockUsl& usl, double uet) const { return LoadUetCount("KOL_USL", usl.Qty, uet); }
 
 void TRecDBF::SavePrsSl() {
   const int tpp = gGlbVar ? gGlbVar->TppCdOms : 1;

@@ -28,11 +28,20 @@ TRecDBF::TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj)
 
 void TRecDBF::Fail(const QString& reason) { throw Exception(reason); }
 
+bool TRecDBF::ReadCaseId(TClientDataSet* z) {
+  FLastError.clear();
+  try {
+    IdCase = VarIsClear(loadDbfValue(z, "IDCASE")) ? -1 : loadDbfInt(z, "IDCASE");
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = QStringLiteral("%1 %2 %3").arg(loadDbfText(z, "FAM"), loadDbfText(z, "IM"), ExceptionMessage(e));
+    return false;
+  }
+}
+
 bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   ::TRecDBF& c = FCommon;
   c.BlockCd = loadDbfText(z, "BLOCK_CD");
-  const QVariant idCase = loadDbfValue(z, "IDCASE");
-  IdCase = VarIsClear(idCase) ? -1 : int(VarToIntDef(idCase, -1));
   c.CodeMo = loadDbfText(z, "CODE_MO");
   if (VarIsClear(loadDbfValue(z, "FAM"))) Fail(QStringLiteral("Поле FAM не заполнено!"));
   c.Fam = loadDbfText(z, "FAM");
@@ -217,7 +226,7 @@ bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u
     if (!prsDataOnly) {
       const QString letter = QStringLiteral("S");
       if (s->FindKey(QVariantList{letter, IdCase}))
-        for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == letter && loadDbfInt(s, "IDCASE") == IdCase; s->Next()) ReadSBlock(s, u);
+        for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == letter && loadDbfLargeInt(s, "IDCASE") == IdCase; s->Next()) ReadSBlock(s, u);
     }
     const QVariant insc = c.One(QStringLiteral("SELECT INSC_CD FROM INSCOMP WHERE INSC_CDE = :CD"), {{"CD", c.Smo}}, false);
     if (!insc.isValid()) Fail(QStringLiteral("Не найдена СМО: '%1'").arg(c.Smo));
@@ -253,12 +262,12 @@ bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u
 }
 
 bool TRecDBF::ReadValues(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u) {
-  FLastError.clear();
+  if (!ReadCaseId(z)) return false;
   try {
     ReadZRow(z, false);
     const QString sl = QStringLiteral("S"), ul = QStringLiteral("U");
     if (s->FindKey(QVariantList{sl, IdCase}))
-      for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == sl && loadDbfInt(s, "IDCASE") == IdCase; s->Next()) {
+      for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == sl && loadDbfLargeInt(s, "IDCASE") == IdCase; s->Next()) {
         for (const char* f : {"SL_ID", "LPU_1", "PODR", "PROFIL", "PROFIL_K", "P_CEL", "NHISTORY", "NPL", "NPL_CF", "P_PER",
                               "DATE_1", "DATE_2", "DS1", "DS2", "DS3", "C_ZAB", "REAB", "IDDOKT", "PRVS", "N_KSG", "OS_T002",
                               "DN", "NEXT_D", "MOP"})
@@ -319,7 +328,7 @@ void TDtMdLoadDBFToFDBExt::MakeCursors(TDataSet* rows) {
 bool TDtMdLoadDBFToFDBExt::HasDoctor(int idCase) const {
   const QString letter = QStringLiteral("S");
   if (!clDSBlockS->FindKey(QVariantList{letter, idCase})) return false;
-  for (; !clDSBlockS->Eof() && loadDbfText(clDSBlockS, "BLOCK_CD") == letter && loadDbfInt(clDSBlockS, "IDCASE") == idCase;
+  for (; !clDSBlockS->Eof() && loadDbfText(clDSBlockS, "BLOCK_CD") == letter && loadDbfLargeInt(clDSBlockS, "IDCASE") == idCase;
        clDSBlockS->Next())
     if (!loadDbfText(clDSBlockS, "IDDOKT").trimmed().right(5).trimmed().isEmpty()) return true;
   return false;
@@ -349,13 +358,13 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     MakeCursors(rows);
     indic.show();
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
-      if (!prsDataOnly && !HasDoctor(loadDbfInt(clDSBlockZ, "IDCASE"))) {
-        indic.StepIt();
-        continue;  // passed over by the write pass too
-      }
       LoadDbfZ::TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
       makeRecord(rec);
-      if (!rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly)) errLst.append(rec.LastError());
+      // A case without a doctor is passed over by the write pass too.
+      if (!rec.ReadCaseId(clDSBlockZ)) errLst.append(rec.LastError());
+      else if ((prsDataOnly || HasDoctor(rec.IdCase)) &&
+               !rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly))
+        errLst.append(rec.LastError());
       indic.StepIt();
     }
     if (!errLst.isEmpty()) {
@@ -364,16 +373,17 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     }
     indic.SetPosValue(0);
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
+      LoadDbfZ::TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
+      makeRecord(rec);
+      bool ok = rec.ReadCaseId(clDSBlockZ);
       // A case whose own S rows all lack a doctor is passed over, and said
       // (never when only patients load).
-      if (!prsDataOnly && !HasDoctor(loadDbfInt(clDSBlockZ, "IDCASE"))) {
-        errLst.append(QStringLiteral("Случай IDCASE = %1 пропущен: не указан врач").arg(loadDbfInt(clDSBlockZ, "IDCASE")));
+      if (ok && !prsDataOnly && !HasDoctor(rec.IdCase)) {
+        errLst.append(QStringLiteral("Случай IDCASE = %1 пропущен: не указан врач").arg(rec.IdCase));
         indic.StepIt();
         continue;
       }
-      LoadDbfZ::TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
-      makeRecord(rec);
-      bool ok = rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly);
+      if (ok) ok = rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly);
       if (!ok) errLst.append(rec.LastError());
       else ok = rec.WriteRecord(updateEnabled, prsDataOnly);
       if (!ok) {

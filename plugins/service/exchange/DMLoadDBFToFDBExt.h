@@ -42,6 +42,10 @@ public:
   void SetPrsKeyCache(std::map<QString, int>* v) { FCommon.SetPrsKeyCache(v); }
   // The Z row and its checks, then (unless prsDataOnly) the S and U rows;
   // false with "FAM IM reason" in LastError.
+  // ReadCaseId first: it reads the Z row's IDCASE into IdCase, once; a value
+  // without a 32-bit integer is refused ("FAM IM reason" in LastError), as
+  // cut it would take another case's S rows.
+  bool ReadCaseId(TClientDataSet* z);
   bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
   bool ReadZRow(TClientDataSet* z, bool checkDocPattern);
   // The values of the Z row and of its S and U rows, with their rules and no

@@ -7,6 +7,7 @@
 #include "DTools2Date.h"
 #include "Exceptions.h"
 #include "IBSQL.h"
+#include "LoadCount.h"
 #include "StrList.h"
 #include "UnClinStatGrp.h"
 #include "UnGlbVar.h"
@@ -36,14 +37,6 @@ namespace {
 [[noreturn]] void regXmlFail(const QString& text) { throw Exception(text); }
 
 bool regXmlIs(const QString& name, const char* tag) { return name == QLatin1String(tag); }
-
-// A service's count, rounded half to the even neighbour, as the 16-bit
-// column holds it; a value outside 0..32767 (or no number) is refused.
-qint16 regXmlCount(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= 0 && r <= 32767)) regXmlFail(QStringLiteral("Недопустимое значение KOL_USL: %1").arg(v, 0, 'g', 15));
-  return qint16(r);
-}
 
 // The JSON object of a comment, or none: a text without a brace fails with
 // failText, one that is not valid JSON gives none, valid JSON that is not an
@@ -491,7 +484,7 @@ void TZ_SL::PrepareCourse(const TSL& sl, int uslId, int podrId) {
     op->SetDtBeg(u.DateIn);
     op->SetDtEnd(u.DateOut);
     op->Oper()->SetId(FindOper(u.VidVme, u.DateIn));
-    op->SetCnt(regXmlCount(u.KolUsl));
+    op->SetCnt(LoadCount(u.KolUsl, QStringLiteral("KOL_USL")));
     op->SetMain(!one && i == 0);
     if (UslOk == 2) {
       auto* dt = static_cast<TPrsCsDt*>(cs.DtLst()->GetItem(cs.DtLst()->AddNew(DtMdObj)));
@@ -586,7 +579,7 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
       if (uet < 0.005)
         regXmlFail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(u.VidVme).arg(age, 0, 'f', 2));
       vu->SetUetQtty(uet);
-      vu->SetUetCnt(regXmlCount(u.Yet / uet));
+      vu->SetUetCnt(LoadUetCount("yet", u.Yet, uet));
     }
     const auto addDs = [&](const QString& code, qint16 kind) {
       auto* ds = static_cast<TVisDS*>(vu->DSLst()->GetItem(vu->DSLst()->AddNew(DtMdObj)));

@@ -1,9 +1,13 @@
 // The buffered dataset through the memory table (the simplest source).
 #include "ClientDataSet.h"
 #include "Exceptions.h"
+#include "PrintQString.h"
 #include "VarUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -65,6 +69,45 @@ TEST(DataSetTest, FieldConversionsAndBadText) {
   EXPECT_EQ(ds.FieldByName("SUM")->AsString(), "1.5");
   ds.FieldByName("SUM")->SetDisplayFormat("0.00");
   EXPECT_EQ(ds.FieldByName("SUM")->DisplayText(), "1.50");
+
+  // A number without the integer asked for (none of 64 bits, or none of 32
+  // for AsInteger) is refused naming the field, never cut or left undefined.
+  const auto refusal = [](const std::function<void()>& f) -> QString {
+    try {
+      f();
+    } catch (const EConvertError& e) {
+      return e.Message();
+    }
+    return QStringLiteral("(none)");
+  };
+  const auto range = [](const char* field, const char* value) {
+    return QStringLiteral("Поле '%1': значение %2 вне допустимого диапазона").arg(QLatin1String(field), QLatin1String(value));
+  };
+  ds.Edit();
+  TField* sum = ds.FieldByName("SUM");
+  TField* cd = ds.FieldByName("PRS_CD");
+  const struct {
+    double V;
+    const char* Text;
+  } far[] = {{1e300, "1E300"},
+             {std::numeric_limits<double>::infinity(), "INF"},
+             {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+             {-9.3e18, "-9.3E18"}};
+  for (const auto& c : far) {
+    SCOPED_TRACE(c.Text);
+    sum->SetAsFloat(c.V);
+    EXPECT_EQ(refusal([&] { (void)sum->AsLargeInt(); }), range("SUM", c.Text));
+    EXPECT_EQ(refusal([&] { (void)sum->AsInteger(); }), range("SUM", c.Text));
+    EXPECT_EQ(refusal([&] { cd->SetValue(c.V); }), range("PRS_CD", c.Text));
+    EXPECT_EQ(cd->AsInteger(), 1);
+  }
+  sum->SetAsFloat(4294967297.0);
+  EXPECT_EQ(sum->AsLargeInt(), 4294967297LL);
+  EXPECT_EQ(refusal([&] { (void)sum->AsInteger(); }), range("SUM", "4294967297"));
+  EXPECT_EQ(refusal([&] { cd->SetValue(4294967297.0); }), range("PRS_CD", "4294967297"));
+  sum->SetAsFloat(-2147483648.4);
+  EXPECT_EQ(sum->AsInteger(), std::numeric_limits<qint32>::min());
+  ds.Cancel();
 }
 
 TEST(DataSetTest, ClosedEmptyAndMissingFieldsGiveClearErrors) {

@@ -101,6 +101,23 @@ TBlockRow ZU(const QString& slId, int day, const char* code, const char* oper, i
 
 class LoadDbfZBlocksTest : public LoadDbfZTest {
 protected:
+  // The rows as the file reads them (every field of the layout, its wide N
+  // fields as floats), then one value of the first row whose keyField holds
+  // key set to what a file of wider fields would carry.
+  bool LoadZEdited(const std::vector<TBlockRow>& rows, const char* keyField, const QVariant& key, const char* field,
+                   const QVariant& value, QStringList& lines) {
+    TDtMdLoadDBFToFDBExt loader(nullptr, DtMdObj());
+    TClientDataSet file;
+    ReadFileInto(&file, rows, false);
+    if (!file.Locate(QLatin1String(keyField), key)) {
+      ADD_FAILURE() << keyField << " not found";
+      return true;
+    }
+    file.Edit();
+    file.FieldByName(QLatin1String(field))->SetValue(value);
+    file.Post();
+    return loader.LoadDataSet(&file, false, lines, false, false);
+  }
   void SetUp() override {
     LoadDbfZTest::SetUp();
     ExecCommitted({"UPDATE PODR SET PODR_ID_F033 = '10010000000000001' WHERE PODR_ID = 31",
@@ -176,6 +193,41 @@ TEST_F(LoadDbfZBlocksTest, UetServicesBlockChecksAndTheSkip) {
   lines.clear();
   EXPECT_TRUE(LoadZ({ZRow(4), s4, ZU("4", 7, "1.1.1", "A16.01.003")}, lines, false));
   EXPECT_TRUE(lines.contains("Случай IDCASE = 4 пропущен: не указан врач")) << lines.join(" | ").toStdString();
+}
+
+// Numbers past what they reach: a case number beyond 32 bits (cut, it
+// would be case 1 and take case 1's S rows for another patient), a count of
+// 1e300, a UET count past the 16-bit column: refused naming the field or the
+// count, nothing written.
+TEST_F(LoadDbfZBlocksTest, NumbersPastTheirTargetAreRefused) {
+  TBlockRow far = ZRow(2);
+  far["FAM"] = "Петров";
+  far["IM"] = "Петр";
+  const struct {
+    const char* Name;
+    std::vector<TBlockRow> Rows;
+    const char* KeyField;
+    QVariant Key;
+    const char* Field;
+    QVariant Value;
+    const char* Reason;
+  } cases[] = {
+      {"case number", {ZRow(1), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001"), far}, "IDCASE", 2, "IDCASE", 4294967297.0,
+       "Петров Петр Поле 'IDCASE': значение 4294967297 вне допустимого диапазона"},
+      {"count", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "BLOCK_CD", "U", "KOL_USL", 1e300,
+       "Иванов Иван Поле 'KOL_USL': значение 1E300 вне допустимого диапазона"},
+      {"UET count", {ZRow(), ZS("1"), ZU("1", 1, "1.1.3.156", "A16.01.001")}, "BLOCK_CD", "U", "KOL_USL", 80000.0,
+       "Недопустимое значение количества по УЕТ (KOL_USL 80000 / УЕТ 2): 40000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList lines;
+    MsgRecorder boxes;
+    EXPECT_FALSE(LoadZEdited(c.Rows, c.KeyField, c.Key, c.Field, c.Value, lines));
+    ASSERT_EQ(lines.size(), 1) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.Reason))) << lines[0].toStdString();
+    EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PERSON) + (SELECT COUNT(*) FROM VISITUSL) FROM RDB$DATABASE").toInt(), 0);
+  }
 }
 
 TEST_F(LoadDbfZBlocksTest, ACourseWithItsStaffSetAndSpecialCases) {

@@ -153,7 +153,7 @@ TEST_F(LoadXmlRoutes, PreparationFailuresAreListed) {
       {"course operation count", XmlZSl(1, 1, sl(rxOper("1", "2024-03-01", "<KOL_USL>1e12</KOL_USL>"))),
        "Недопустимое значение KOL_USL: 1000000000000"},
       {"UET count", XmlZSl(1, 3, sl(rxOper("1", "2024-03-01", "<COMENTU>{\"yet\":4e4}</COMENTU>"))),
-       "Недопустимое значение KOL_USL: 40000"},
+       "Недопустимое значение количества по УЕТ (yet 40000 / УЕТ 1): 40000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
