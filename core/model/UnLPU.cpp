@@ -9,42 +9,38 @@
 #include "IBTransaction.h"
 #include "UnModelSql.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
-// Tables that refer to an institution: the selected key column, one or two
-// institution columns and the caption of the dependants message.
-struct TLpuRef {
-  const char* Table;
-  const char* KeyColumn;
-  const char* Column1;
-  const char* Column2;
-  const char* Caption;
-};
-const TLpuRef cLpuRefs[] = {
-    {"CONTRACT", "CNTRCT_ID", "LPU_ID", "LPU_ID_CUST", "Договор"},
-    {"CONTRACTPRINTFORM", "LPU_ID", "LPU_ID", nullptr, "Печатная форма договора для ЛПУ"},
-    {"EPMR", "LPU_ID", "LPU_ID", nullptr, "ЭПМЗ"},
-    {"EXTRANOTIF", "EXNTF_ID", "LPU_ID_FIND", "LPU_ID_CONF", "Экстренные извещения"},
-    {"HOSPSHEET", "HSPSH_ID", "LPU_ID_END", nullptr, "Больничный лист"},
-    {"HOSPSHEETITM", "HSPSH_ID", "LPU_ID", nullptr, "Больничный лист (состав)"},
-    {"LPULICENSE", "LPU_ID", "LPU_ID", nullptr, "Лицензия ЛПУ"},
-    {"MEDPERSSET", "MDPRSSET_ID", "LPU_ID", nullptr, "Набор медперсонала"},
-    {"MEDPERSSETITM", "MDPRSSET_ID", "LPU_ID", nullptr, "Набор медперсонала (состав)"},
-    {"PERSCERTIFPAY", "PRSCRTFP_ID", "LPU_ID", nullptr, "Справка об оплате медицинских услуг"},
-    {"PERSCURS", "PRSCS_CD", "LPU_ID", "LPU_ID_OUT", "Курс лечения"},
-    {"PERSDIR", "PRSDIR_CD", "LPU_ID", "LPU_ID_TO", "Направление"},
-    {"PERSSLUCH", "PRSSL_ID", "LPU_ID", nullptr, "ЗС лечения"},
-    {"PODR", "PODR_ID", "LPU_ID", nullptr, "Подразделение ЛПУ"},
-    {"REQUEST", "RQST_ID", "LPU_ID", nullptr, "Заявка на профосмотр"},
-    {"TIMETRACK", "TMTR_ID", "LPU_ID", nullptr, "Запись на прием"},
-    {"USLPRICE", "USLPR_ID", "LPU_ID", nullptr, "Стоимость услуги"},
-    {"VISITMED", "VISMD_CD", "LPU_ID", nullptr, "Посещение"},
+// The captions of the dependants message for the tables that refer to an
+// institution; a referring table without one is named by itself.
+const std::pair<const char*, const char*> cLpuRefCaptions[] = {
+    {"CONTRACT", "Договор"},
+    {"CONTRACTPRINTFORM", "Печатная форма договора для ЛПУ"},
+    {"EPMR", "ЭПМЗ"},
+    {"EXTRANOTIF", "Экстренные извещения"},
+    {"HOSPSHEET", "Больничный лист"},
+    {"HOSPSHEETITM", "Больничный лист (состав)"},
+    {"LPULICENSE", "Лицензия ЛПУ"},
+    {"MEDPERSSET", "Набор медперсонала"},
+    {"MEDPERSSETITM", "Набор медперсонала (состав)"},
+    {"PERSCERTIFPAY", "Справка об оплате медицинских услуг"},
+    {"PERSCURS", "Курс лечения"},
+    {"PERSDIR", "Направление"},
+    {"PERSSLUCH", "ЗС лечения"},
+    {"PODR", "Подразделение ЛПУ"},
+    {"REQUEST", "Заявка на профосмотр"},
+    {"TIMETRACK", "Запись на прием"},
+    {"USLPRICE", "Стоимость услуги"},
+    {"VISITMED", "Посещение"},
 };
 
-QString LpuRefSql(const TLpuRef& r, int id) {
-  QString cond = QStringLiteral("%1 = %2").arg(QLatin1String(r.Column1)).arg(id);
-  if (r.Column2) cond += QStringLiteral(" OR %1 = %2").arg(QLatin1String(r.Column2)).arg(id);
-  return QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT %1 FROM %2 WHERE (%3))")
-      .arg(QLatin1String(r.KeyColumn), QLatin1String(r.Table), cond);
+QString LpuRefLine(const QString& table) {
+  for (const auto& [t, caption] : cLpuRefCaptions)
+    if (table == QLatin1String(t))
+      return QStringLiteral("Существуют зависимые объекты в таблице: \"%1\" (%2)").arg(QString::fromUtf8(caption), table);
+  return QStringLiteral("Существуют зависимые объекты в таблице: %1").arg(table);
 }
 }  // namespace
 
@@ -73,15 +69,28 @@ bool TLPU::CheckDependents() {
   FHasDependents = false;
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
+  // Every column that names an institution, from the catalogue (the same
+  // list the delete with replacement moves), grouped by table.
+  std::vector<std::pair<QString, QStringList>> tables;
+  TIBQuery* q = OpenRead(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM LPU_REF_COLUMNS"));
+  if (!q) return false;
+  for (; !q->Eof(); q->Next()) {
+    const QString table = q->Field(0)->AsString().trimmed();
+    if (tables.empty() || tables.back().first != table) tables.emplace_back(table, QStringList());
+    tables.back().second << q->Field(1)->AsString().trimmed();
+  }
+  q->Close();
   QString lines;
-  for (const TLpuRef& r : cLpuRefs) {
-    TIBQuery* q = OpenRead(LpuRefSql(r, FId));
+  for (const auto& [table, columns] : tables) {
+    QStringList cond;
+    for (const QString& c : columns) cond << QStringLiteral("(\"%1\" = :ID)").arg(c);
+    q = OpenRead(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM \"%1\" WHERE %2)")
+                     .arg(table, cond.join(QStringLiteral(" OR "))),
+                 {{QStringLiteral("ID"), FId}});
     if (!q) return false;
     const bool hit = !q->IsEmpty() && !q->Field(0)->IsNull();
     q->Close();
-    if (hit)
-      lines += QStringLiteral("Существуют зависимые объекты в таблице: \"%1\" (%2)\r\n")
-                   .arg(QString::fromUtf8(r.Caption), QLatin1String(r.Table));
+    if (hit) lines += LpuRefLine(table) + QStringLiteral("\r\n");
   }
   FHasDependents = !lines.isEmpty();
   FLastError = lines;

@@ -264,6 +264,12 @@ void TDtMdRefTmplMedExm::DeleteWithReplace(TDataSet* ds) {
   // The replacement is found as a whole number, bound; other text finds nothing.
   bool isNumber = false;
   const int replace = dlg.ObjCdReplace.trimmed().toInt(&isNumber);
+  // Compared as numbers: "03" names kind 3 itself, whose cases would stay
+  // naming it once it is gone.
+  if (isNumber && replace == id) {
+    ShowInfoMsg(QStringLiteral("Код замены не может быть равен удаляемому коду!"));
+    throw EAbort();
+  }
   TIBSQL* find = isNumber ? DtMdObj->RunShared(QStringLiteral("SELECT MDEXMTP_ID FROM MEDEXMTP WHERE MDEXMTP_ID = :ID"),
                                                {{QStringLiteral("ID"), replace}}, false)
                           : nullptr;

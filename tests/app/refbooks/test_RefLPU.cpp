@@ -11,6 +11,7 @@
 #include "DBGridEh.h"
 #include "DMLPU.h"
 #include "CallersWrite.h"
+#include "DMUch.h"
 #include "DataPacket.h"
 #include "FakeCntrct.h"
 #include "IBQuery.h"
@@ -177,6 +178,52 @@ TEST_F(LpuTest, DeleteWithReplacementMergesCollidingRows) {
   EXPECT_EQ(SqlRows(Db(), "SELECT CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME FROM CONTRACTPRINTFORM ORDER BY 1"),
             QStringList({"5,1,своя", "6,1,новая"}));
   EXPECT_EQ(Count("(SELECT USL_CD FROM USLPRICE GROUP BY LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD HAVING COUNT(*) > 1)"), 0);
+}
+
+// Every column that names an institution, found in the catalogue (a table
+// made after the script too), follows the replacement: districts, patients'
+// attachments, settings (the replacement's own value of a code kept),
+// registry items and rows; the numbers freed under the deleted one are
+// dropped. Any such row refuses a plain delete, named by its caption or by
+// its table.
+TEST_F(LpuTest, DeleteWithReplacementMovesEveryReference) {
+  ExecCommitted({"CREATE TABLE T_LPUREF (LPU_ID INTEGER)"});
+  TDtMdLPU* dm = Module();
+  ASSERT_TRUE(dm->IBqryLPU->Locate("LPU_ID", 2));
+  for (const char* table : {"UCH", "T_LPUREF"}) {
+    SCOPED_TRACE(table);
+    ExecCommitted({"DELETE FROM UCH", "DELETE FROM T_LPUREF",
+                   QString::fromUtf8(table) == "UCH" ? "INSERT INTO UCH (UCH_CD, LPU_ID, UCH_NMB) VALUES (7, 2, '7')"
+                                                      : "INSERT INTO T_LPUREF (LPU_ID) VALUES (2)"});
+    AnswerLpuDelete(0);
+    EXPECT_FALSE(dm->DeleteLpu(dm->IBqryLPU));
+    EXPECT_EQ(dm->LastError, QStringLiteral("Существуют зависимые объекты в таблице: %1\r\n").arg(QLatin1String(table)));
+    EXPECT_EQ(Count("LPU", "WHERE LPU_ID = 2"), 1);
+  }
+  ExecCommitted({"INSERT INTO UCH (UCH_CD, LPU_ID, UCH_NMB) VALUES (7, 2, '7')",
+                 "INSERT INTO PERSLPU (PRSLPU_ID, LPU_ID, PRS_ID) VALUES (8, 2, 1)",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'T_SETTING', 'своя')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (2, 'T_SETTING', 'чужая')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (2, 'T_OTHER', 'вторая')",
+                 "INSERT INTO DOCNMBDEL (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMBD_VAL) VALUES (2, 1, 2024, 5)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID) VALUES (9, 2)",
+                 "INSERT INTO REESTR (LPU_ID_DIR) VALUES (2)"});
+  AnswerLpuDelete(1);
+  ASSERT_TRUE(dm->DeleteLpu(dm->IBqryLPU)) << dm->LastError.toStdString();
+  EXPECT_EQ(Count("LPU", "WHERE LPU_ID = 2"), 0);
+  for (const char* where : {"UCH WHERE LPU_ID = 2", "PERSLPU WHERE LPU_ID = 2", "GLBVAR WHERE LPU_ID = 2",
+                            "DOCNMBDEL WHERE LPU_ID IN (1, 2)", "OSSIDHDITM WHERE LPU_ID = 2", "T_LPUREF WHERE LPU_ID = 2",
+                            "REESTR WHERE LPU_ID_DIR = 2"})
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(where))), "0") << where;
+  EXPECT_EQ(SqlRows(Db(), "SELECT LPU_ID, GLBV_CD, GLBV_VALUE FROM GLBVAR WHERE GLBV_CD STARTING WITH 'T_' ORDER BY GLBV_CD"),
+            QStringList({"1,T_OTHER,вторая", "1,T_SETTING,своя"}));
+  EXPECT_EQ(Text("SELECT (SELECT COUNT(*) FROM PERSLPU WHERE LPU_ID = 1) || (SELECT COUNT(*) FROM T_LPUREF WHERE LPU_ID = 1) || "
+                 "(SELECT COUNT(*) FROM REESTR WHERE LPU_ID_DIR = 1) FROM RDB$DATABASE"),
+            "111");
+  // The replacement's districts book shows the merged district.
+  TDtMdUch uch(nullptr, DtMdObj());
+  uch.OpenUch(1, VarNull());
+  EXPECT_TRUE(uch.IBqryUch->Locate("UCH_CD", 7));
 }
 
 TEST_F(LpuTest, ExchangeFile) {

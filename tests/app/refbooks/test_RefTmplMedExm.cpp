@@ -241,6 +241,8 @@ TEST_F(TmplMedExmTest, DeleteOfAKindCasesName) {
   } cases[] = {
       {"no replacement", std::nullopt, false, {"Для текущей записи существует зависимая запись в таблице ЗС (PERSSLUCH)."}, "3",
        unchanged, 2},
+      {"replacement 03, the kind itself", QStringLiteral(" 03"), false, {"Код замены не может быть равен удаляемому коду!"}, "3",
+       unchanged, 2},
       {"replacement 4, failing delete", QStringLiteral("4"), true, {}, "3", unchanged, 2},
       {"replacement 4", QStringLiteral("4"), false, {}, "4", "1,4;2,4", 1},
   };
