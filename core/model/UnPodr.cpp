@@ -74,7 +74,9 @@ bool TPodr::FindF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId
     }
   };
   code(QStringLiteral("PODR_ID_F033"), cdF033);
-  code(QStringLiteral("PODR_OTD_CD"), otdCd);
+  // By codes alone an empty PODR does not narrow: a file of that format
+  // (format 4 writes no PODR) names the department by LPU_1.
+  if (profile || !otdCd.trimmed().isEmpty()) code(QStringLiteral("PODR_OTD_CD"), otdCd);
   if (profile) {
     conds << QStringLiteral("(PrfMd.PRFMD_ID = :PRFMD_ID)");
     params.emplace_back(QStringLiteral("PRFMD_ID"), int(prfMdId));
@@ -84,22 +86,31 @@ bool TPodr::FindF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId
     conds << QStringLiteral("(PrfBd.PRFBD_ID = :PRFBD_ID)");
     params.emplace_back(QStringLiteral("PRFBD_ID"), int(VarToIntDef(prfBdId, 0)));
   }
-  // Without the profile test a department is found by its codes alone.
+  // Without the profile test a department is found by its codes alone, and
+  // must be the only one they name.
   const QString sql = (profile ? QStringLiteral("SELECT Podr.PODR_ID FROM PODR Podr INNER JOIN PODRPRFMED PrfMd ON (PrfMd.PODR_ID = "
                                                 "Podr.PODR_ID) LEFT OUTER JOIN PODRPRFBED PrfBd ON (PrfBd.PODR_ID = Podr.PODR_ID) WHERE ")
-                               : QStringLiteral("SELECT FIRST 1 Podr.PODR_ID FROM PODR Podr LEFT OUTER JOIN PODRPRFBED PrfBd ON "
-                                                "(PrfBd.PODR_ID = Podr.PODR_ID) WHERE ")) +
+                               : QStringLiteral("SELECT DISTINCT Podr.PODR_ID, Podr.PODR_CD FROM PODR Podr LEFT OUTER JOIN PODRPRFBED "
+                                                "PrfBd ON (PrfBd.PODR_ID = Podr.PODR_ID) WHERE ")) +
                       conds.join(QStringLiteral(" AND ")) + (profile ? QString() : QStringLiteral(" ORDER BY Podr.PODR_ID"));
   try {
     TIBSQL* q = FDtMdObj->RunShared(sql, params, !FQueryOnRead);
     const bool found = !q->Eof();
     if (found) FId = q->Fields(0).AsVariant().toInt();
+    QStringList several;
+    for (; !profile && !q->Eof(); q->Next()) several << q->Fields(1).AsString().trimmed();
     q->Close();
     if (!found)
       FLastError = QStringLiteral("Не найден код подразделения МО: '%1' (PODR = %2, PROFIL = %3, PROFIL_K = %4)")
                        .arg(cdF033, otdCd)
                        .arg(prfMdId)
                        .arg(bed ? VarToStr(prfBdId) : QString());
+    if (several.size() > 1) {
+      FId = -1;
+      FLastError = QStringLiteral("Подразделение МО не определено однозначно: '%1' (PODR = %2), подходят: %3")
+                       .arg(cdF033, otdCd, several.join(QStringLiteral(", ")));
+      return false;
+    }
     return found;
   } catch (const Exception& e) {
     FLastError = e.Message();

@@ -21,7 +21,9 @@ public:
   // profile; not found: "Не найден код подразделения МО: ...".
   bool FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId);
   // The same without the profile test, for a file that names no profile
-  // (the registry XML of examinations): the first department of the codes.
+  // (the registry XML of examinations): the one department of the codes, an
+  // empty otdCd not narrowing them; several: "Подразделение МО не определено
+  // однозначно: ...", with their codes.
   bool FindByF033Codes(const QString& cdF033, const QString& otdCd) { return FindF033(cdF033, otdCd, -1, QVariant(), false); }
 
   const QString& PodrName() const { return FPodrName; }

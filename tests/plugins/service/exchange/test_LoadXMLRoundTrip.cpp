@@ -196,6 +196,9 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
     TDtMdObj obj(nullptr, &db);
     FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) +
                             RoundTripCourseBooksSql() + RoundTripUetBooksSql());
+    // Format 4 names the department by LPU_1 alone (no PODR, no PROFIL): a
+    // department with a branch code is found all the same.
+    if (fmt == 4) ExecCommittedOn(&db, {"UPDATE PODR SET PODR_OTD_CD = '01' WHERE PODR_ID = 1"});
     TGlbVar glb(&obj);
     glb.LpuId = cRtLpu;
     glb.LpuCd = QStringLiteral("000005");

@@ -165,6 +165,30 @@ TEST_F(LoadXmlRoutes, PreparationFailuresAreListed) {
   }
 }
 
+// An "SL" without PODR and PROFIL (the examinations' format) names its
+// department by LPU_1 alone, whatever branch code the department carries;
+// two departments on that code are refused by their codes, none taken
+// silently.
+TEST_F(LoadXmlRoutes, DepartmentByItsFederalCodeAlone) {
+  const QString sl = QStringLiteral("<SL><SL_ID>1</SL_ID><LPU_1>1001</LPU_1><NHISTORY>И-1</NHISTORY><DATE_1>2024-03-01</DATE_1>"
+                                    "<DATE_2>2024-03-03</DATE_2><DS1>J06.9</DS1><PRVS>76</PRVS><IDDOKT>000000000012345</IDDOKT>"
+                                    "%1</SL>")
+                         .arg(XmlUsl("1", "2024-03-01"));
+  ExecCommitted({"UPDATE PODR SET PODR_CD = '01' WHERE PODR_ID = 31",
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD, PODR_CD) VALUES (32, 5, '1001', '02', '02')"});
+  QStringList lines;
+  QString error;
+  MsgRecorder boxes;
+  EXPECT_FALSE(LoadOne(XmlZSl(1, 3, sl), lines, &error));
+  EXPECT_EQ(lines, QStringList{"Подразделение МО не определено однозначно: '1001' (PODR = ), подходят: 01, 02"})
+      << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM PERSON").toInt(), 0);
+  ExecCommitted({"DELETE FROM PODR WHERE PODR_ID = 32"});
+  lines.clear();
+  ASSERT_TRUE(LoadOne(XmlZSl(1, 3, sl), lines, &error)) << error.toStdString() << lines.join('\n').toStdString();
+  EXPECT_EQ(Rows("SELECT PODR_ID FROM PERSCRD"), QStringList({"31"}));
+}
+
 // A row that the write pass cannot write ends the load with the record's
 // text; the lines of the rows written before it are dropped.
 TEST_F(LoadXmlRoutes, WriteFailureNamesTheRecord) {
