@@ -25,6 +25,7 @@
 #include <QShowEvent>
 #include <QTemporaryFile>
 #include <QToolButton>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -257,11 +258,32 @@ QByteArray TfrmPostEMailMessage::MimeMessage(const QString& addr, const QString&
   return m;
 }
 
+QString TfrmPostEMailMessage::AgentAddress(const QString& addr, QString& why) {
+  const qsizetype at = addr.lastIndexOf(QLatin1Char('@'));
+  const QString local = addr.left(at);
+  for (const QChar c : local)
+    if (c.unicode() < 0x21 || c.unicode() > 0x7e) {
+      why = QStringLiteral("имя до @ должно быть латиницей");
+      return QString();
+    }
+  const QByteArray domain = QUrl::toAce(addr.mid(at + 1));
+  if (domain.isEmpty()) {
+    why = QStringLiteral("домен не переводится в IDN");
+    return QString();
+  }
+  return local + QLatin1Char('@') + QString::fromLatin1(domain);
+}
+
 bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QString& addr, bool /*openClient*/,
                                            const QString& attachment, const QString& text, const QString& subject) {
-  const QString to = addr.trimmed();
-  if (!IsPlainAddress(to)) {
+  if (!IsPlainAddress(addr.trimmed())) {
     ShowErrorMsg(QStringLiteral("Недопустимый адрес: %1").arg(addr));
+    return false;
+  }
+  QString why;
+  const QString to = AgentAddress(addr.trimmed(), why);
+  if (to.isEmpty()) {
+    ShowErrorMsg(QStringLiteral("Адрес %1 не может быть передан почтовой службе: %2").arg(addr.trimmed(), why));
     return false;
   }
   QByteArray data;

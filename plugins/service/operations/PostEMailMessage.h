@@ -63,6 +63,10 @@ public:
   // An address the mail program can take as one: no blanks, quotes,
   // semicolons, commas or control characters, an "@", no leading "-".
   static bool IsPlainAddress(const QString& addr);
+  // The address as the mail agent takes it (ASCII): the domain in its IDNA
+  // form, the name before @ printable ASCII as it is; empty with why when
+  // it has no such form.
+  static QString AgentAddress(const QString& addr, QString& why);
 
   TPrsEMailLst* RecipLst = nullptr;  // the slot's
   QString RecipName;

@@ -360,7 +360,9 @@ TEST_F(ServiceEMail, Slots) {
 // goes as "-t -i" with its To, its subject and text in UTF-8 and the
 // attachment as a part, and only then is it "queued"; a refusal shows the
 // agent's code and answer and keeps the dialog open; a program that cannot
-// start is named. The open-client box serves the mail program only.
+// start is named. The open-client box serves the mail program only. A
+// Cyrillic domain goes in its IDNA form; a Cyrillic name before @ has no
+// form the agent takes: refused before the agent, the dialog kept.
 TEST_F(ServiceEMail, MailAgentTable) {
   const QString pdf = Dir.filePath(QStringLiteral("a b.pdf"));
   {
@@ -370,22 +372,34 @@ TEST_F(ServiceEMail, MailAgentTable) {
   }
   const QString stub = gPrivVar->Sendmail;
   const QString missing = Dir.filePath(QStringLiteral("none"));
+  const QString queued = QStringLiteral("Сообщение поставлено в очередь на отправку.");
   const struct {
     const char* Name;
     QString Program;
     const char* Exit;
     const char* Answer;
     QString Box;
+    bool Stays;
+    QString Addr = QStringLiteral("a@x.ru");
+    QString To = QStringLiteral("a@x.ru");  // the agent's To; empty: the agent is not called
   } cases[] = {
-      {"accepted", stub, "0", "", QStringLiteral("Сообщение поставлено в очередь на отправку.")},
+      {"accepted", stub, "0", "", queued, false},
       {"refused", stub, "67", "550 user unknown",
-       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код 67): 550 user unknown")},
+       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код 67): 550 user unknown"), true},
       {"missing program", missing, "0", "",
-       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код -1): программа %1 не запускается").arg(missing)},
+       QStringLiteral("Сообщение для a@x.ru не принято почтовой службой (код -1): программа %1 не запускается").arg(missing), true,
+       QStringLiteral("a@x.ru"), QString()},
+      // The domain goes in its IDNA form; a name before @ has none.
+      {"Cyrillic domain", stub, "0", "", queued, false, QStringLiteral("ivanov@почта.рф"),
+       QStringLiteral("ivanov@xn--80a1acny.xn--p1ai")},
+      {"Cyrillic name", stub, "0", "",
+       QStringLiteral("Адрес иванов@почта.рф не может быть передан почтовой службе: имя до @ должно быть латиницей"), true,
+       QStringLiteral("иванов@почта.рф"), QString()},
   };
   Prm.PrsCd = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
+    ExecCommitted({QStringLiteral("UPDATE PERSON SET PRS_E_MAIL = '%1' WHERE PRS_CD = 1").arg(c.Addr)});
     gPrivVar->Sendmail = c.Program;
     qputenv("SENDMAILSTUB_EXIT", c.Exit);
     qputenv("SENDMAILSTUB_ANSWER", c.Answer);
@@ -407,16 +421,16 @@ TEST_F(ServiceEMail, MailAgentTable) {
     EXPECT_FALSE(Obj->SendPrsEMail());
     EXPECT_TRUE(boxFree);
     EXPECT_EQ(boxes.Texts(), QStringList{c.Box});
-    EXPECT_EQ(stayed, c.Program == missing || QByteArray(c.Exit) != "0");
+    EXPECT_EQ(stayed, c.Stays);
     const auto calls = Calls();
-    if (c.Program == missing) {
+    if (c.To.isEmpty()) {
       EXPECT_TRUE(calls.empty());
       continue;
     }
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].mid(0, 2), QStringList({"-t", "-i"}));
     const TMime m = Mime(calls[0]);
-    EXPECT_TRUE(m.Headers.contains(QStringLiteral("To: a@x.ru"))) << m.Headers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m.Headers.contains(QStringLiteral("To: ") + c.To)) << m.Headers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m.Subject, QStringLiteral("Приём $(id)"));
     EXPECT_EQ(m.Text, QStringLiteral("Текст\n.\nконец"));
     EXPECT_EQ(m.Disposition, QStringLiteral("Content-Disposition: attachment; filename=\"a b.pdf\""));
