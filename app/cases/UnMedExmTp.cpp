@@ -115,7 +115,13 @@ bool MdExmTpReadFile(TMdExmTpLst& lst, const QString& filePath, QString& error) 
   try {
     TXMLDocument doc;
     doc.SetFileName(filePath);
-    TXmlNode* root = doc.DocumentElement();
+    TXmlNode* root = nullptr;
+    try {
+      root = doc.DocumentElement();
+    } catch (const Exception& e) {
+      error = e.Message();  // framed with the file already
+      return false;
+    }
     if (!root || XmlNodeName(root) != lst.XmlListName())
       throw Exception(QStringLiteral("корневой элемент файла не <%1>").arg(lst.XmlListName()));
     if (!lst.LoadFromXmlNode(root)) throw Exception(lst.LastError());

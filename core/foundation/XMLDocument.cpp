@@ -21,9 +21,10 @@ void RefuseDtd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
   xmlStopParser(ctxt);
 }
 
+// The reasons raised here are framed with the file by TXMLDocument::Open.
 xmlDocPtr ReadWithoutDtd(const QString& fileName) {
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw Exception(QStringLiteral("Ошибка чтения XML: %1").arg(fileName));
+  if (!ctxt) throw Exception(QStringLiteral("документ не прочитан"));
   ctxt->sax->internalSubset = RefuseDtd;
   const QByteArray path = QFile::encodeName(fileName);
   xmlDocPtr doc = xmlCtxtReadFile(ctxt, path.constData(), nullptr, XML_PARSE_NONET);
@@ -31,7 +32,7 @@ xmlDocPtr ReadWithoutDtd(const QString& fileName) {
   xmlFreeParserCtxt(ctxt);
   if (refused) {
     if (doc) xmlFreeDoc(doc);
-    throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(fileName));
+    throw Exception(XmlDtdRefusal());
   }
   return doc;
 }
@@ -78,8 +79,13 @@ void TXMLDocument::Open() {
     return;
   }
   xmlResetLastError();
-  FDoc = ReadWithoutDtd(FFileName);
-  if (!FDoc) RaiseXmlError(QStringLiteral("Ошибка чтения XML: %1").arg(FFileName));
+  // Every read failure names the file once, in the one frame.
+  try {
+    FDoc = ReadWithoutDtd(FFileName);
+    if (!FDoc) RaiseXmlError(QStringLiteral("документ не прочитан"));
+  } catch (const Exception& e) {
+    throw Exception(XmlReadErrorMsg(FFileName, e.Message()));
+  }
 }
 
 void TXMLDocument::LoadFromBytes(const QByteArray& data) {
@@ -138,6 +144,8 @@ void TXMLDocument::SaveToFileReplacing(const QString& path) {
   if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
     throw Exception(QStringLiteral("Ошибка записи XML: %1: %2").arg(path, out.errorString()));
 }
+
+QString XmlDtdRefusal() { return QStringLiteral("файл содержит DTD: такие файлы не читаются"); }
 
 QString XmlReadErrorMsg(const QString& fileName, const QString& reason) {
   return QStringLiteral("Ошибка чтения XML-файла %1: %2").arg(fileName, reason);

@@ -7,7 +7,8 @@
 // UTF-8 inside whatever the file's encoding.
 //
 // Failures (a file that cannot be read, parsed or written) raise Exception
-// with the XML layer's message. A file with a document type declaration
+// with the XML layer's message (a read from the file framed by
+// XmlReadErrorMsg). A file with a document type declaration
 // (and so with entity declarations) is refused, and a text longer than 1 MB
 // is not read.
 #include <QByteArray>
@@ -60,8 +61,12 @@ private:
 };
 
 // "Ошибка чтения XML-файла %1: %2": the XML library's message (English, as
-// it gives it) framed with the file for the user.
+// it gives it) framed with the file for the user. A document read from its
+// file raises its failures so framed.
 QString XmlReadErrorMsg(const QString& fileName, const QString& reason);
+// The reason a file with a document type declaration is refused:
+// "файл содержит DTD: такие файлы не читаются".
+QString XmlDtdRefusal();
 
 // The document element of doc as a node under the tag name: the element
 // the document holds, or a new document element of that name when it has

@@ -1230,12 +1230,7 @@ bool LoadEPMRTpFromFile(TDtMdObj* dtMdObj, int tpId, const QString& fileName, QS
     if (items.toInt() > 0) throw Exception(QStringLiteral("Импорт возможен только в пустой шаблон"));
     TXMLDocument doc;
     doc.SetFileName(fileName);
-    TXmlNode* root = nullptr;
-    try {
-      root = doc.DocumentElement();
-    } catch (const Exception& e) {
-      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
-    }
+    TXmlNode* root = doc.DocumentElement();
     if (!root || XmlNodeName(root) != QLatin1String(cEpmrtpRoot) || !XmlFirstChild(root))
       throw Exception(QStringLiteral("Не найден корневой сегмент <%1>.").arg(QLatin1String(cEpmrtpRoot)));
     TXmlNode* first = XmlFirstChild(root);

@@ -89,12 +89,7 @@ bool TDtMdEPMRInd::ImportEPMRIndFromXml(const QString& fileName, QString& error)
     TWriteScope scope(DtMdObj->IBTrWrite());
     TXMLDocument doc;
     doc.SetFileName(fileName);
-    TXmlNode* list = nullptr;
-    try {
-      list = doc.DocumentElement();
-    } catch (const Exception& e) {
-      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
-    }
+    TXmlNode* list = doc.DocumentElement();
     if (!list || !XmlFirstChild(list)) throw Exception(QStringLiteral("Не найден корневой сегмент <%1>.").arg(root));
     TStringList log(false);
     for (TXmlNode* c = XmlFirstChild(list); c; c = XmlNextSibling(c)) {

@@ -117,12 +117,7 @@ QVariant TDtMdInitDB::Value(const QString& sql, const TSqlParams& params) {
 TXmlNode* TDtMdInitDB::OpenRoot(const QString& fileName, const QString& root) {
   FFileName = fileName;
   XMLDoc.SetFileName(fileName);
-  TXmlNode* element = nullptr;
-  try {
-    element = XmlDocNode(XMLDoc, root);
-  } catch (const Exception& e) {
-    throw Exception(QStringLiteral("Файл %1 не прочитан как XML: %2").arg(fileName, e.Message()));
-  }
+  TXmlNode* element = XmlDocNode(XMLDoc, root);  // a read failure comes framed with the file
   if (XmlNodeName(element) != root)
     throw Exception(QStringLiteral("Файл %1: корневой элемент %2, ожидается %3").arg(fileName, XmlNodeName(element), root));
   return element;

@@ -47,7 +47,7 @@ int TRegXmlReader::Read() {
     FailRead();
   }
   if (r == 1 && xmlTextReaderNodeType(FReader.get()) == XML_READER_TYPE_DOCUMENT_TYPE)
-    throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(FFileName));
+    throw Exception(XmlReadErrorMsg(FFileName, XmlDtdRefusal()));
   return r;
 }
 

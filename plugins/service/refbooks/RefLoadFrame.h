@@ -21,12 +21,7 @@ bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool 
   try {
     FFileName = fileName;
     XMLDoc.SetFileName(fileName);
-    TXmlNode* root = nullptr;
-    try {
-      root = XmlDocNode(XMLDoc, rootTag);
-    } catch (const Exception& e) {
-      throw Exception(XmlReadErrorMsg(fileName, e.Message()));
-    }
+    TXmlNode* root = XmlDocNode(XMLDoc, rootTag);  // a read failure comes framed with the file
     if (rootCheck && !XmlFirstChild(root)) {
       LastError = QStringLiteral("Не найден корневой сегмент <%1>.").arg(rootTag);
       ok = false;

@@ -231,7 +231,10 @@ TEST_F(TmplExchangeTest, BadFilesFailNamingFileAndElementAndWriteNothing) {
     const QString path = WriteFile(QString::fromUtf8(c.Name), c.Text);
     QString err;
     EXPECT_FALSE(Import(path, err)) << c.Name;
-    EXPECT_TRUE(err.startsWith("Файл " + path + ": ")) << err.toStdString();
+    // Named once: by the reader's frame when the file is no XML, else by the import's.
+    const QString frame = QByteArray(c.Name) == "NotXml.XML" ? "Ошибка чтения XML-файла " : "Файл ";
+    EXPECT_TRUE(err.startsWith(frame + path + ": ")) << err.toStdString();
+    EXPECT_EQ(err.count(path), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.Says))) << c.Name << ": " << err.toStdString();
     EXPECT_EQ(Template(), "T23:9/0/0") << c.Name;
   }

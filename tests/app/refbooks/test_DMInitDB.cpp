@@ -206,11 +206,11 @@ TEST_F(DMInitDBTest, ARefusedFileLeavesTheDatabaseAsItWas) {
   struct Case {
     const char* name;
     QString body;
-    const char* error;  // what LastError says after the file's name
+    const char* error;  // what LastError says beside the file's name
   };
   const auto file = [](const QString& recs) { return QStringLiteral("<FACTHRM>%1</FACTHRM>").arg(recs); };
   const Case cases[] = {
-      {"not XML", QStringLiteral("просто текст"), "не прочитан как XML"},
+      {"not XML", QStringLiteral("просто текст"), "Ошибка чтения XML-файла "},
       {"another root", QStringLiteral("<WORKKND>%1</WORKKND>").arg(rec), "корневой элемент WORKKND, ожидается FACTHRM"},
       {"no frequency", file(rec + "<REC WRKENV_LEV=\"0\" WRKENV_CD=\"8\" WRKENV_NAME=\"Без частоты\"/>"),
        "элемент REC № 2: нет атрибута WRKENV_FREQ"},
@@ -244,7 +244,7 @@ TEST_F(DMInitDBTest, ARefusedFileLeavesTheDatabaseAsItWas) {
     SCOPED_TRACE(c.name);
     const QString path = Write(c.body);
     EXPECT_FALSE(Load(path));
-    EXPECT_TRUE(LastError.startsWith(QStringLiteral("Файл ") + path)) << LastError.toStdString();
+    EXPECT_EQ(LastError.count(path), 1) << LastError.toStdString();  // named once
     EXPECT_TRUE(LastError.contains(QString::fromUtf8(c.error))) << LastError.toStdString();
     EXPECT_EQ(Nodes(), nodes);
     EXPECT_EQ(Services(), services);

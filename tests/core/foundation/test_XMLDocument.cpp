@@ -71,7 +71,9 @@ TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
   QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE List [<!ENTITY e \"" + QByteArray(50000, 'x') + "\">]>\n<List><NAME>";
   for (int i = 0; i < 20000; ++i) bomb += "&e;";
   bomb += "</NAME></List>";
-  const QString dtd = QStringLiteral("содержит DTD: такие файлы не читаются");
+  // A read failure names the file once, in the reader's frame.
+  const QString dtd =
+      QStringLiteral("Ошибка чтения XML-файла %1: файл содержит DTD: такие файлы не читаются").arg(dir.filePath("LIST.XML"));
   const struct { QByteArray Xml; QString Expected; } cases[] = {
     {bomb, dtd},
     {"<!DOCTYPE List SYSTEM \"list.dtd\"><List><NAME>a</NAME></List>", dtd},
@@ -89,7 +91,7 @@ TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
       XmlNodeText(XmlFirstChild(XmlDocNode(doc, "List")));
       ADD_FAILURE() << c.Xml.left(60).constData();
     } catch (const Exception& e) {
-      EXPECT_TRUE(e.Message().endsWith(c.Expected)) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), c.Expected);
     }
   }
 }

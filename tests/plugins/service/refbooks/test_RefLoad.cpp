@@ -90,8 +90,9 @@ TEST_F(RefLoad, ClassifiersInsertThenUpdateOnReload) {
 }
 
 // The files the frame refuses (without a row of the book, not XML, with a
-// value that does not convert): a refused file leaves its table as it was,
-// the rows before the bad one too.
+// DTD, with a value that does not convert), each naming the file at most
+// once: a refused file leaves its table as it was, the rows before the bad
+// one too.
 TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
   const QString good = QStringLiteral("<zap><IDSP>1</IDSP><SPNAME>Первый</SPNAME><DATEBEG>01.01.2011</DATEBEG></zap>");
   struct Case {
@@ -121,6 +122,8 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
        QStringLiteral("SPCOCCUR_REQ: значение отсутствует")},
       // Not well-formed: the XML layer's message in the Russian frame.
       {"V010", QStringLiteral("<packet><zap>"), false, QStringLiteral("Ошибка чтения XML-файла %1/V010.xml: ").arg(Dir.path())},
+      {"V010", QStringLiteral("<!DOCTYPE packet><packet><zap><IDSP>1</IDSP></zap></packet>"), false,
+       QStringLiteral("Ошибка чтения XML-файла %1/V010.xml: файл содержит DTD: такие файлы не читаются").arg(Dir.path())},
       // Numbers beyond what a scaled 64-bit integer holds exactly.
       {"WHO", QStringLiteral("<HEIGHTAGEW><REC HGHTAG_DAY=\"1\" SD4N=\"1\" SD3N=\"2\" SD2N=\"3\" SD1N=\"4\" "
                                     "SD0=\"2.88889e80\" SD1P=\"6\" SD2P=\"7\" SD3P=\"8\" SD4P=\"9\"/></HEIGHTAGEW>"),
@@ -140,6 +143,7 @@ TEST_F(RefLoad, FrameEmptyFilesAndFailures) {
     } else {
       EXPECT_FALSE(M->LastError.isEmpty());
       EXPECT_TRUE(M->LastError.contains(c.Error)) << M->LastError.toStdString();
+      EXPECT_LE(M->LastError.count(Dir.path()), 1) << M->LastError.toStdString();  // the file named once
     }
     EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   }
