@@ -762,7 +762,9 @@ TEST_F(AppointmentsTest, PatientPrintLeavesTheWindowsPatient) {
     SCOPED_TRACE(id);
     TPerson person(DtMdObj());
     person.SetId(id);
-    if (id != -1) ASSERT_TRUE(person.LoadOnDate(gPrivVar->DtWork));
+    if (id != -1) {
+      ASSERT_TRUE(person.LoadOnDate(gPrivVar->DtWork));
+    }
     auto* w = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
     w->SetPerson(&person);
     w->show();

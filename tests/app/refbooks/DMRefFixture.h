@@ -91,6 +91,26 @@ protected:
     return l;
   }
   std::unique_ptr<Lock> LockRows(const QString& table) { return LockRowsBy(QStringLiteral("DELETE FROM %1").arg(table)); }
+  // Service 40000 (code "40"), an id beyond 16 bits.
+  void AddServiceBeyondSixteenBits() {
+    ExecCommitted({"INSERT INTO USL (USL_CD, USL_LEV, USL_CDE, USL_NAME, USLTP_ID, SELR_CD, USL_DT_BEG) VALUES (40000, 0, "
+                   "'40', 'Услуга 40000', 1, 1, '01.01.2000')",
+                   "EXECUTE PROCEDURE UPD_USL_DESCR(40000, '.')"});
+  }
+  // A row of `rows` given the service code "40" takes service 40000, is
+  // stored with it (`table` rows matching `where` and the service: one) and
+  // is read back with its code.
+  void ExpectServiceBeyondSixteenBitsKept(TDataSet* rows, const QString& table, const QString& where) {
+    rows->Append();
+    rows->FieldByName("USL_CD_JOIN")->SetText("40");
+    EXPECT_EQ(rows->FieldByName("USL_ID")->AsInteger(), 40000);
+    rows->Post();
+    EXPECT_EQ(Count(table, QStringLiteral("WHERE %1 AND USL_ID = 40000").arg(where)), 1);
+    rows->Close();
+    rows->Open();
+    ASSERT_TRUE(rows->Locate("USL_ID", 40000));
+    EXPECT_EQ(rows->FieldByName("USL_CD_JOIN")->AsString(), "40");
+  }
   std::unique_ptr<TDtMdRef> Dm;
   // Every box no case answers itself is recorded here, never shown: a box
   // shown offscreen would wait for ever.

@@ -124,23 +124,12 @@ TEST_F(ProgramUslTest, ItemsAndProgrammeRows) {
 
 // A programme item of a service whose id is beyond 16 bits: added, saved, read back.
 TEST_F(ProgramUslTest, ServiceIdsBeyondSixteenBits) {
-  ExecCommitted({"INSERT INTO USL (USL_CD, USL_LEV, USL_CDE, USL_NAME, USLTP_ID, SELR_CD, USL_DT_BEG) VALUES (40000, 0, "
-                 "'40', 'Услуга 40000', 1, 1, '01.01.2000')",
-                 "EXECUTE PROCEDURE UPD_USL_DESCR(40000, '.')",
-                 "INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USL_ID, USLPODR_DT_BEG) VALUES (2, 1, 40000, '01.01.2000')"});
+  AddServiceBeyondSixteenBits();
+  ExecCommitted({"INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USL_ID, USLPODR_DT_BEG) VALUES (2, 1, 40000, '01.01.2000')"});
   TDataSet* prg = Prg->IBqryProgramUsl;
   prg->Open();
   ASSERT_TRUE(prg->Locate("PRGUSL_ID", 1));
-  TDataSet* itm = Prg->IBqryProgramUslItm;
-  itm->Append();
-  itm->FieldByName("USL_CD_JOIN")->SetText("40");
-  EXPECT_EQ(itm->FieldByName("USL_ID")->AsInteger(), 40000);
-  itm->Post();
-  EXPECT_EQ(Count("PROGRAMUSLITM", "WHERE PRGUSL_ID = 1 AND USL_ID = 40000"), 1);
-  itm->Close();
-  itm->Open();
-  ASSERT_TRUE(itm->Locate("USL_ID", 40000));
-  EXPECT_EQ(itm->FieldByName("USL_CD_JOIN")->AsString(), "40");
+  ExpectServiceBeyondSixteenBitsKept(Prg->IBqryProgramUslItm, "PROGRAMUSLITM", "PRGUSL_ID = 1");
 }
 
 TEST_F(ProgramUslTest, AddingASetAddsOnlyTheMissingServices) {

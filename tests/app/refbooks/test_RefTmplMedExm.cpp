@@ -206,20 +206,9 @@ TEST_F(TmplMedExmTest, KindsTemplateRowsAndDeleteWithReplacement) {
 // failed delete leaves them where they were.
 // A template row of a service whose id is beyond 16 bits: added, saved, read back.
 TEST_F(TmplMedExmTest, ServiceIdsBeyondSixteenBits) {
-  ExecCommitted({"INSERT INTO USL (USL_CD, USL_LEV, USL_CDE, USL_NAME, USLTP_ID, SELR_CD, USL_DT_BEG) VALUES (40000, 0, "
-                 "'40', 'Услуга 40000', 1, 1, '01.01.2000')",
-                 "EXECUTE PROCEDURE UPD_USL_DESCR(40000, '.')"});
+  AddServiceBeyondSixteenBits();
   OpenWin();
-  TDataSet* rows = Dm->IBqryTmplMedExm;
-  rows->Append();
-  rows->FieldByName("USL_CD_JOIN")->SetText("40");
-  EXPECT_EQ(rows->FieldByName("USL_ID")->AsInteger(), 40000);
-  rows->Post();
-  EXPECT_EQ(Count("TMPLMEDEXM", "WHERE MDEXMTP_ID = 3 AND USL_ID = 40000"), 1);
-  rows->Close();
-  rows->Open();
-  ASSERT_TRUE(rows->Locate("USL_ID", 40000));
-  EXPECT_EQ(rows->FieldByName("USL_CD_JOIN")->AsString(), "40");
+  ExpectServiceBeyondSixteenBitsKept(Dm->IBqryTmplMedExm, "TMPLMEDEXM", "MDEXMTP_ID = 3");
 }
 
 TEST_F(TmplMedExmTest, DeleteOfAKindCasesName) {
@@ -257,8 +246,12 @@ TEST_F(TmplMedExmTest, DeleteOfAKindCasesName) {
     MsgRecorder boxes;
     AnswerDelete(c.Replacement);
     const QString raised = Raised([kinds] { kinds->Delete(); });
-    if (!c.Boxes.isEmpty()) EXPECT_EQ(boxes.Texts(), c.Boxes);
-    if (c.FailingDelete) EXPECT_FALSE(raised.isEmpty() && boxes.Texts().isEmpty());
+    if (!c.Boxes.isEmpty()) {
+      EXPECT_EQ(boxes.Texts(), c.Boxes);
+    }
+    if (c.FailingDelete) {
+      EXPECT_FALSE(raised.isEmpty() && boxes.Texts().isEmpty());
+    }
     EXPECT_EQ(Text("SELECT MDEXMTP_ID FROM PERSSLUCH WHERE PRSSL_ID = 1"), c.CaseKind);
     EXPECT_EQ(Text(kindsOfCases), c.KindsOfCases);
     EXPECT_EQ(Count("MEDEXMTP"), c.Kinds);

@@ -271,7 +271,9 @@ TEST_F(PersHandOverTest, ReusedWindowsShowTheNewPatient) {
     EXPECT_EQ(w.Header(f), Fresh(200, QLatin1String(w.Class) == QLatin1String("TfrmPersCurs")));
     Refresh(f);
     EXPECT_EQ(w.Header(f), Fresh(200, QLatin1String(w.Class) == QLatin1String("TfrmPersCurs")));
-    if (auto* vis = qobject_cast<TfrmPersVis*>(f)) EXPECT_EQ(Column(vis->DtMdPersVis()->IBqryVisMed, "PRS_CD"), QList<int>({200}));
+    if (auto* vis = qobject_cast<TfrmPersVis*>(f)) {
+      EXPECT_EQ(Column(vis->DtMdPersVis()->IBqryVisMed, "PRS_CD"), QList<int>({200}));
+    }
     CloseChildren();
   }
   // The booking window has no header: its new booking is 200's.

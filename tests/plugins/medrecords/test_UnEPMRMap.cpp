@@ -351,7 +351,9 @@ TEST_F(EPMRMapTest, TheLookUps) {
   TStringList prior(true);
   map.FillPriorEPMRLst(8, &prior, QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
   EXPECT_EQ(prior.Count(), 1);
-  if (prior.Count()) EXPECT_EQ(prior.Strings(0), "05.01.2026 10:20: Иванов И.И.");
+  if (prior.Count()) {
+    EXPECT_EQ(prior.Strings(0), "05.01.2026 10:20: Иванов И.И.");
+  }
   TStringList dgns;
   map.FillVisDgnsLst(300, &dgns);
   EXPECT_EQ(dgns.Count(), 0);

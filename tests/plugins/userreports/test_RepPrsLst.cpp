@@ -203,7 +203,9 @@ TEST_F(RepPrsLst, TimedVisitsCountByTheirDay) {
     const TRepRecordedLink* link = Run(slot, slot == 29 ? "PrsLst.fr3" : "PrsLstUsl.fr3");
     ASSERT_NE(link, nullptr) << slot;
     EXPECT_EQ(Keys(link), all) << slot;
-    if (slot == 29) EXPECT_EQ(At(link, "3/1", "VIS_DT_LST"), "31.03.2024");
+    if (slot == 29) {
+      EXPECT_EQ(At(link, "3/1", "VIS_DT_LST"), "31.03.2024");
+    }
   }
   const TReportPrm base = Prm;
   const std::vector<TPrsLstCase> cases = {
