@@ -2,17 +2,23 @@
 // of 40,000 patients and 3,000 cases paid per case) calculated with
 // CalcOssidHdItmLst over its three items (compulsory insurance, budget,
 // contracts), each item in its own transaction, with every step's time as
-// the run logs it; then again with the rows attached to an account, which
-// the rerun must attach again. Both are measured against the floor F_ins
-// of the same run: one bare INSERT of the month's final rows into REESTR
-// from a copy kept in a plain table (rolled back), and the floor F_req of
+// the run logs it; then again with item 1's billed rows attached to three
+// accounts per insurer and service group, which the rerun must attach
+// again. Both are measured against the floor F_ins of the same run: one
+// bare INSERT of the month's final rows into REESTR from a copy kept in a
+// plain table (rolled back), and the floor F_req of
 // the work every form of the calculation must do: the source records read
 // once, the rows inserted once, the source records marked with their item
 // and the commit. Target: each run within 2.5 x F_req. Each figure is the median of the rounds (3 unless given).
-// With "--reference" the month is then calculated again by the row-by-row
-// forms of the tests (gathering, prices and sums, kinds of criteria 2 and
-// 9), item by item as the run does, and the checksums of both forms' rows
-// must be equal; the ratio of the two forms is printed. With "--slice" the
+// With "--reference" the month also has courses, 600 services counted by
+// labour units and registry kinds of criteria 2 and 9 (one of them moved
+// before the recalculation); in the first round it is then calculated
+// again by the row-by-row forms of the tests (gathering, prices and sums,
+// kinds, the accounts attached group by group), item by item as the run
+// does, after the first calculation and after the recalculation (from the
+// same rows and accounts), and the checksums of both forms' rows (every
+// column the files and the accounts read) must be equal; the ratio of the
+// two forms is printed. With "--slice" the
 // month is a tenth as large (10,000 services), for that ratio.
 // The month comes with a price book for every billed service, so the price
 // step does its real work. After the rounds on the month alone, eleven
@@ -432,11 +438,16 @@ bool BenchCalc(int argc, char** argv) {
   };
   const int part = given("--slice") ? 10 : 1;
   const int cServices = 100000 / part, cPatients = 40000 / part, cCases = 3000 / part;
-  const QStringList monthSql = VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                               CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu) +
-                               FullPriceBookSql(cLpu) +
-                               QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
-                                                          "OSSIDACCTP_ID) VALUES (500, 1, 0)")};
+  const bool reference = given("--reference");
+  QStringList monthSql = VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                         CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + VisitMonthItemsSql(cLpu);
+  // Compared with the row-by-row forms, the month has courses too (their
+  // operations of the visits' service), 600 services counted by labour
+  // units and registry kinds, one of which moves before the recalculation.
+  if (reference)
+    monthSql += CourseMonthSql(cLpu, 1, cCases, cCases / 20, cPatients, true) + LabourServicesSql(cServices, cPatients) +
+                CalcKindsSql();
+  monthSql += FullPriceBookSql(cLpu);
   FillVisitMonth(obj, monthSql);
   // The price book is the current institution's.
   GlbVarGet(&obj)->LpuId = cLpu;
@@ -445,7 +456,6 @@ bool BenchCalc(int argc, char** argv) {
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);
-  const bool reference = given("--reference");
   const int rounds = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 3;
   std::printf("calculation: %d services and %d cases of %d patients, %d cores, %d rounds\n", cServices, cCases,
               cPatients, QThread::idealThreadCount(), rounds);
@@ -485,14 +495,42 @@ bool BenchCalc(int argc, char** argv) {
                   byRow / firsts.back(), qPrintable(sum), qPrintable(rowSum), same ? " (equal)" : " (DIFFERENT)");
     }
     const int rows = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
-    Commit(obj, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
+    // Item 1's billed rows in three accounts per insurer and service group.
+    Commit(obj, SpreadAccountsSql(QStringLiteral("1")));
+    const int accounts = Count(obj, QStringLiteral("SELECT COUNT(DISTINCT OSSIDACC_ID) FROM REESTR WHERE OSSIDHDITM_ID = 1"));
+    if (reference) Commit(obj, {MoveKindSql(2)});
     seconds.push_back(Run(module, done));
     ok = ok && done;
     const int rerun = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
-    const int attached =
-        Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDACC_ID = 500 AND PRSSL_CLOSED = 1"));
-    std::printf("  %d of %d rows (%d before) attached again%s\n", attached, rerun, rows, done ? "" : " (THE RUN FAILED)");
-    ok = ok && attached == rows && rerun == rows;
+    const int attached = Count(
+        obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND OSSIDACC_ID IS NOT NULL AND "
+                            "PRSSL_CLOSED = 1"));
+    std::printf("  %d of %d rows (%d before) attached again to %d accounts%s\n", attached, rerun, rows, accounts,
+                done ? "" : " (THE RUN FAILED)");
+    // A kind moved takes its rows out of their kept combinations.
+    ok = ok && (reference || attached == rows) && rerun == rows;
+    if (round == 1 && reference) {
+      // The recalculation again by the row-by-row forms, from the same rows
+      // and accounts: the first calculation made again and attached.
+      const QString recalcSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+      Commit(obj, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = NULL WHERE OSSIDHDITM_ID IN (1, 2, 3)"),
+                   MoveKindSql(1)});
+      Run(module, done);
+      const QString again = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+      if (again != sum) std::printf("  the first calculation again made other rows: %s\n", qPrintable(again));
+      Commit(obj, SpreadAccountsSql(QStringLiteral("1")) << MoveKindSql(2));
+      QString error;
+      for (int item = 1; item <= 3 && same; ++item)
+        if (!CalcItemByRow(obj, module, item, error)) {
+          std::printf("row by row failed: %s\n", qPrintable(error));
+          same = false;
+        }
+      const QString rowSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+      same = same && again == sum && recalcSum == rowSum;
+      std::printf("recalculation: set-based %s, row by row %s%s\n", qPrintable(recalcSum), qPrintable(rowSum),
+                  recalcSum == rowSum ? " (equal)" : " (DIFFERENT)");
+      Commit(obj, {MoveKindSql(1)});
+    }
     floors.push_back(InsertFloor(obj, columns));
     // F_req on the month as the first run meets it (the next round clears
     // its rows and links again).
@@ -506,7 +544,7 @@ bool BenchCalc(int argc, char** argv) {
   std::printf("%-46s %10.1f ms  %.2f x F_ins\n", "F_req (read, insert, mark, commit)", fReq, fReq / fIns);
   std::printf("%-46s %10.1f ms  %.2f x F_ins, %.2f x F_req%s\n", "calculation (the month's three items)", first,
               first / fIns, first / fReq, Over(first > 2.5 * fReq));
-  std::printf("%-46s %10.1f ms  %.2f x F_ins, %.2f x F_req%s\n", "recalculation with an account", second,
+  std::printf("%-46s %10.1f ms  %.2f x F_ins, %.2f x F_req%s\n", "recalculation with its accounts", second,
               second / fIns, second / fReq, Over(second > 2.5 * fReq));
   // CORVINA_BENCH_MONTH_ONLY: the month alone (a quick run of a change).
   if (qEnvironmentVariableIsSet("CORVINA_BENCH_MONTH_ONLY")) {
@@ -543,7 +581,7 @@ bool BenchCalc(int argc, char** argv) {
       const QString roundSum = OssidItemsChecksum(o, QStringLiteral("1, 2, 3"));
       if (roundSum != sum) std::printf("  other rows: %s, not %s\n", qPrintable(roundSum), qPrintable(sum));
       ok = ok && done && roundSum == sum;
-      Commit(o, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
+      Commit(o, SpreadAccountsSql(QStringLiteral("1")));
       (grown ? grownSeconds : aloneSeconds).push_back(Run(m, done));
       ok = ok && done;
     }

@@ -461,47 +461,117 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
 }
 
 // A generated month (visits, cases paid per case, courses of seller kinds 2
-// and 5 with psychiatric ones, prices, registry kinds of criteria 2 and 9)
-// calculated for its items of compulsory insurance, budget and contracts:
-// every item's rows equal those the row-by-row forms make step by step.
+// and 5 with psychiatric ones, one service among the visits, the cases'
+// services and the courses' operations, 600 services counted by labour
+// units, several book rows a service, registry kinds of criteria 2 and 9)
+// calculated for its items of compulsory insurance, budget and contracts,
+// then its billed rows spread over three accounts per insurer and service
+// group, a kind moved and the month calculated again: each time every
+// item's rows, with their sums, kinds and accounts, equal those the
+// row-by-row forms make step by step; and a sum a kopeck off, one row's
+// kind or one row's account on a single row shows in the comparison.
 TEST_F(OssidCalcMonth, AMonthOfThreeItemsAsTheRowByRowFormsMakeIt) {
   // The month brings its own books in place of the fixture's.
   for (const char* table : {"PERSINS", "PERSHIST", "PERSON", "USL", "INSCOMP", "REGION"})
     Fix().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
   const int patients = 60;
   QStringList month = VisitBooksSql(patients) + VisitMonthSql(cLpu, 1, 300, patients) +
-                      CaseMonthSql(cLpu, 1, 40, patients, 300000) + CourseMonthSql(cLpu, 1, 60, 5, patients, true) +
-                      PriceCoursesSql() + PriceBookSql(cLpu) + KindMonthSql();
-  for (const auto& [code, crit] : std::vector<std::pair<int, int>>{{20, 2}, {22, 9}})
-    month << QStringLiteral("UPDATE OR INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) "
-                            "VALUES (%1, %1, 1) MATCHING (OSSIDTPCRT_ID)")
-                 .arg(crit)
-          << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
-                            "OSSIDTP_ENABLED) VALUES (%1, %2, 3, 0, 1)")
-                 .arg(code)
-                 .arg(crit);
-  month << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (20, 1)";
+                      CaseMonthSql(cLpu, 1, 40, patients, 300000) + CourseMonthSql(cLpu, 1, 60, 5, patients, true);
+  // Services 1001-1600 counted by labour units, priced from the year's
+  // start and anew from the 15th for every region type and none.
+  month += LabourServicesSql(300, patients);
+  month << QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, "
+                          "LPU_ID) SELECT U.USL_CD, T.TPP_CD, R.RGNTP_CD, D.DT, 1, 40 + MOD(U.USL_CD, 13) + "
+                          "IIF(D.DT > DATE '2024-01-01', 5, 0), 0, %1 FROM USL U CROSS JOIN (SELECT 1 AS TPP_CD FROM "
+                          "RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE) T CROSS JOIN (SELECT 1 AS RGNTP_CD FROM "
+                          "RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT NULL FROM RDB$DATABASE) R "
+                          "CROSS JOIN (SELECT DATE '2024-01-01' AS DT FROM RDB$DATABASE UNION ALL SELECT DATE "
+                          "'2024-03-15' FROM RDB$DATABASE) D WHERE U.USL_CD > 1000")
+               .arg(cLpu);
+  month += PriceCoursesSql() + PriceBookSql(cLpu) + CalcKindsSql();
   DtMdObj()->IBTrWrite()->StartTransaction();
   ExecVisitSql(DtMdObj()->IBTrWrite(), month);
   DtMdObj()->IBTrWrite()->Commit();
+  // The price book is the current institution's.
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
   Fix().HdItm(1, cVisitMonthHd, cLpu, cVisitMonthOms, QDate(2024, 3, 1), QDate(2024, 3, 31))
       .HdItm(2, cVisitMonthHd, cLpu, cVisitMonthBudget, QDate(2024, 3, 1), QDate(2024, 3, 31))
       .HdItm(3, cVisitMonthHd, cLpu, -1, QDate(2024, 3, 1), QDate(2024, 3, 31));
-  QStringList errors;
-  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors)) << qPrintable(Module->LastError());
+  const auto setBased = [&] {
+    QStringList errors;
+    EXPECT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors)) << qPrintable(Module->LastError());
+  };
+  const auto sums = [&] {
+    QStringList s;
+    for (int id = 1; id <= 3; ++id) s << OssidItemsChecksum(*DtMdObj(), QString::number(id));
+    return s;
+  };
+  const auto byRow = [&] {
+    for (int id = 1; id <= 3; ++id) {
+      QString error;
+      EXPECT_TRUE(CalcItemByRow(*DtMdObj(), *Module, id, error)) << qPrintable(error);
+    }
+    return sums();
+  };
+  const auto attach = [&] {
+    for (const QString& sql : SpreadAccountsSql(QStringLiteral("1, 2, 3"))) Fix().Exec(sql);
+  };
+  // The kind of social status 1 moves to status 2 (and back).
+  const auto moveKind = [&](int status) { Fix().Exec(MoveKindSql(status)); };
+
+  setBased();
   // Each item has rows of its own, priced and with kinds where they apply.
   EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_ID, MIN(SELR_CD), MAX(SELR_CD), SIGN(MAX(USL_SM)) FROM REESTR "
                                 "GROUP BY 1 ORDER BY 1")),
             (QStringList{"1,1,5,1", "2,1,3,1", "3,1,1,1"}));
   EXPECT_GT(Rows(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDTP_CD IS NOT NULL")).value(0).toInt(), 0);
-  QStringList set, byRow;
-  for (int id = 1; id <= 3; ++id) set << OssidItemsChecksum(*DtMdObj(), QString::number(id));
-  for (int id = 1; id <= 3; ++id) {
-    QString error;
-    ASSERT_TRUE(CalcItemByRow(*DtMdObj(), *Module, id, error)) << qPrintable(error);
-    byRow << OssidItemsChecksum(*DtMdObj(), QString::number(id));
+  EXPECT_GT(Rows(QStringLiteral("SELECT COUNT(DISTINCT USL_ID_OSSID) FROM REESTR WHERE USL_ID_OSSID > 1000"))
+                .value(0)
+                .toInt(),
+            500);
+  const QStringList first = sums();
+  EXPECT_EQ(first, byRow()) << "first calculation";
+
+  // The recalculation of the month attached to accounts with the kind moved,
+  // from the same rows and accounts for both forms.
+  attach();
+  EXPECT_GT(Rows(QStringLiteral("SELECT COUNT(DISTINCT OSSIDACC_ID) FROM REESTR")).value(0).toInt(), 20);
+  moveKind(2);
+  setBased();
+  const QStringList again = sums();
+  EXPECT_GT(Rows(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDACC_ID IS NOT NULL")).value(0).toInt(), 0);
+  Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = NULL"));
+  moveKind(1);
+  setBased();
+  EXPECT_EQ(sums(), first) << "the month before its accounts";
+  attach();
+  moveKind(2);
+  EXPECT_EQ(again, byRow()) << "recalculation with the accounts kept";
+
+  // One row of item 1 off by a kopeck, by its kind or by its account.
+  const QStringList now = sums();
+  const QString oneRow = QStringLiteral(
+      "VISUSL_ID = (SELECT MIN(R.VISUSL_ID) FROM REESTR R WHERE (R.OSSIDHDITM_ID = 1) AND (R.PRSSL_ID IS NULL) AND "
+      "(R.PRSCS_CD IS NULL) AND %1 AND (SELECT COUNT(*) FROM REESTR R2 WHERE R2.VISUSL_ID = R.VISUSL_ID) = 1)");
+  const struct {
+    const char* What;
+    const char* Row;
+    const char* Break;
+    const char* Mend;
+  } breaks[] = {{"a visit sum 0.01 off", "(R.USL_SM > 0)", "USL_SM = USL_SM + 0.01", "USL_SM = USL_SM - 0.01"},
+                {"one row's kind", "(R.OSSIDTP_CD IS NOT NULL)", "OSSIDTP_CD = IIF(OSSIDTP_CD = 20, 22, 20)",
+                 "OSSIDTP_CD = IIF(OSSIDTP_CD = 20, 22, 20)"},
+                {"one row's account", "(R.OSSIDACC_ID IS NOT NULL)", "OSSIDACC_ID = OSSIDACC_ID + 1",
+                 "OSSIDACC_ID = OSSIDACC_ID - 1"}};
+  for (const auto& b : breaks) {
+    const QString row = oneRow.arg(QLatin1String(b.Row));
+    ASSERT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE %1").arg(row)), QStringList{QStringLiteral("1")})
+        << b.What;
+    Fix().Exec(QStringLiteral("UPDATE REESTR SET %1 WHERE %2").arg(QLatin1String(b.Break), row));
+    EXPECT_NE(sums(), now) << b.What;
+    Fix().Exec(QStringLiteral("UPDATE REESTR SET %1 WHERE %2").arg(QLatin1String(b.Mend), row));
+    EXPECT_EQ(sums(), now) << b.What;
   }
-  EXPECT_EQ(set, byRow);
 }
 
 // The visits outside a case are priced as the run writes them, their sums
@@ -578,16 +648,11 @@ TEST_F(OssidCalcMonth, ManyServicesCountedByWorkEachTakeTheirFormula) {
   Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
   Service(100, QDate(2024, 3, 5));
   // Services 1001-1600, each of its own code counted by work, on visit 100.
-  const auto numbered = [](const char* insert, const char* values) {
-    return QStringLiteral("%1 WITH RECURSIVE N (I) AS (SELECT 1001 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
-                          "WHERE I < 1600) SELECT %2 FROM N")
-        .arg(QLatin1String(insert), QLatin1String(values));
-  };
-  Fix().Exec(numbered("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK)", "I, 1, 2, 1"))
-      .Exec(numbered("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, VISUSL_IN_OSSID, "
+  Fix().Exec(NumberedSql("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_CALC_FOR_WORK)", "I, 1, 2, 1"))
+      .Exec(NumberedSql("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, VISUSL_IN_OSSID, "
                      "VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY)",
                      "I, 100, I, 1, 0, 1, 1, 1, 1, 3"))
-      .Exec(numbered("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD)",
+      .Exec(NumberedSql("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD)",
                      "GEN_ID(GEN_VISDS_ID, 1), I, 'J06.9', 1, 1"));
   PriceEveryService();
   QStringList errors;
