@@ -614,11 +614,11 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 }
 
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
-  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId};
+  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId, FCalcNo};
   if (FVisitMonth == month) return;
-  // Another window staged in this keep goes first. Rows a failed clearing
-  // left are of an earlier staging number, so the reads pass them by; the
-  // next clearing takes them.
+  // Another window, or the window as an earlier item's transaction read it,
+  // goes first. Rows a failed clearing left are of an earlier staging
+  // number, so the reads pass them by; the next clearing takes them.
   if (FVisitMonth) {
     FVisitMonth.reset();
     ClearTables({"OSSID_VISMON"});

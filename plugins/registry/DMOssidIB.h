@@ -237,11 +237,14 @@ private:
   // from caseCounter; the number of rows.
   int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
   // The institution's visit services of a window and the header's other
-  // services, every payment type, staged once in OSSID_VISMON for the visit
-  // selection and the list of visits left out of the items that share the
-  // window and the header: staged for the item's institution, selection
-  // window and header unless those are staged already. A TVisitMonthKeep (the run, a calculation, LoadVisits) keeps
-  // them; the outermost one empties them at its end, whatever the outcome.
+  // services, every payment type, staged in OSSID_VISMON for the visit
+  // selection and the list of visits left out: staged for the item's
+  // institution, selection window and header unless those are staged
+  // already in the same calculation of an item (each calculation reads them
+  // as they stand in its own transaction, so the next item of a run stages
+  // them again). A TVisitMonthKeep (the run, a calculation, LoadVisits)
+  // keeps them; the outermost one empties them at its end, whatever the
+  // outcome.
   void StageVisitMonth(const TOssidHdItmParam& item);
   void ClearVisitMonth() noexcept;
   class TVisitMonthKeep {
@@ -260,10 +263,12 @@ private:
     int LpuId = 0;
     QDate Beg, End;
     int OssidHdId = 0;
+    int Calc = 0;  // the calculation of an item that staged them (FCalcNo)
     bool operator==(const TVisitMonth&) const = default;
   };
   std::optional<TVisitMonth> FVisitMonth;  // what OSSID_VISMON holds
   int FVisitMonthKeeps = 0;
+  int FCalcNo = 0;  // one up at the start of each calculation of an item
   // The steps of LoadVisits.
   void LookUpVisitServices();
   void MapVisitDspStates();

@@ -477,6 +477,9 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
 
 bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
   FCancel = false;
+  // The item reads its sources in its own transaction: a window staged by
+  // an earlier item is staged again.
+  ++FCalcNo;
   const int kept = errors.size();
   bool ok = false;
   const TVisitMonthKeep month(*this);
@@ -506,8 +509,7 @@ bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QSt
     return false;
   }
   bool result = true;
-  // The items of one institution and window (by payment type) read its
-  // visit services once.
+  // The staging of a window is emptied once, at the run's end.
   const TVisitMonthKeep month(*this);
   for (int id : ids) {
     TOssidHdItmParam item;

@@ -49,12 +49,15 @@ public:
     if (!Lines.isEmpty() && Lines.last().endsWith(QLatin1String("..."))) Lines.last().chop(3);
     if (!Lines.isEmpty()) Lines.last() += elapsed;
   }
-  void SetItemLabel(const QString& text) override { Labels << text; }
+  void SetItemLabel(const QString& text) override {
+    Labels << text;
+    if (OnLabel) OnLabel(text);
+  }
   void StepItem() override { ++ItemSteps; }
   void StepAll() override { ++AllSteps; }
   QStringList Lines, Labels;
   int ItemSteps = 0, AllSteps = 0;
-  std::function<void(const QString&)> OnLine;
+  std::function<void(const QString&)> OnLine, OnLabel;
 };
 
 class OssidCalc : public OssidModuleTest {
@@ -833,11 +836,10 @@ TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
 }
 
 // The items of one institution and window that differ by payment type
-// read the window's visit services once in a run: each still takes and
-// lists as left out its own payment type's services alone, the first
-// item's links hiding none of the second's; and each run reads the
-// services as they are then: those changed between two runs are taken and
-// listed by their new values.
+// each take and list as left out their own payment type's services alone,
+// the first item's links hiding none of the second's; and each run reads
+// the services as they are then: those changed between two runs are taken
+// and listed by their new values.
 TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
   Fix().TypePay(1, 1, -1)
       .TypePay(2, 1, -1)
@@ -873,6 +875,51 @@ TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
     EXPECT_EQ(ItemRows(), r.Rows) << r.Change;
     EXPECT_EQ(leftOut(errors), r.LeftOut) << r.Change << qPrintable(errors.join('\n'));
   }
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
+}
+
+// Each item of a run reads its sources as they stand when it starts:
+// another workstation commits, between the two items of one window, a
+// change of three services of the second item's payment type (an account
+// kind 2 of the header to 0, the registry flag, the case paid per case it
+// belonged to); the second item's rows are those it has calculated alone
+// afterwards, with the three services.
+TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
+  Fix().TypePay(1, 1, -1)
+      .TypePay(2, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
+                           "PRSSL_USL_PAY) VALUES (30, 7, %1, 2, '2024-03-01', '2024-03-20', 1)")
+               .arg(cLpu));
+  for (int id : {100, 101, 102, 103, 104}) Service(id, QDate(2024, 3, 5 + id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID > 100"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 2, OSSIDHD_ID = %1 WHERE VISUSL_ID = 102").arg(cHd))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 103"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = 30 WHERE VISUSL_ID = 104"));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  const std::unique_ptr<TIBDatabase> other = OpenConnection();
+  Sink.OnLabel = [&](const QString&) {
+    if (Sink.Labels.size() != 2) return;
+    TRegistryFixture(other.get())
+        .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 0 WHERE VISUSL_ID = 102"))
+        .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 1 WHERE VISUSL_ID = 103"))
+        .Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = NULL WHERE VISUSL_ID = 104"));
+  };
+  Module->SetProgressWnd(&Sink);
+  const QString itemRows = QStringLiteral("SELECT VISUSL_ID, PRSSL_ID, OSSIDACCTP_ID, OSSIDHD_ID FROM REESTR WHERE "
+                                          "OSSIDHDITM_ID = 2 ORDER BY 1");
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2"), true, errors)) << qPrintable(Module->LastError());
+  ASSERT_EQ(Sink.Labels.size(), 2);
+  const QStringList inRun = Rows(itemRows);
+  const QString inRunSum = OssidItemsChecksum(*DtMdObj(), QStringLiteral("2"));
+  Sink.OnLabel = nullptr;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("2"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(itemRows), (QStringList{"101,NULL,0,202403", "102,NULL,0,202403", "103,NULL,0,202403",
+                                         "104,NULL,0,202403"}));
+  EXPECT_EQ(inRun, Rows(itemRows));
+  EXPECT_EQ(inRunSum, OssidItemsChecksum(*DtMdObj(), QStringLiteral("2")));
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
 }
 
