@@ -501,15 +501,14 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCSET (
 CREATE UNIQUE INDEX OSSID_ACCSET_IND1 ON OSSID_ACCSET (ROW_KEY);
 
 -- The visit services of an institution's window that a calculation's
--- selection and list of visits left out read, of every payment type:
+-- selection and list of visits left out read, of the item's payment type:
 -- those not in a registry of account kind 1 and without a parent service,
 -- and the header's other services of account kind 0 or 1 (kind 1, or a
 -- visit out of the window) that the selection takes besides, with the
 -- columns the selection tests. Staged in each item's calculation, so that
--- the item reads them as they stand in its own transaction, each reading
--- its payment type's part by the index; kept across the item's commit until
--- the next item stages again, and emptied at the run's end. An item writes
--- only its own payment type's services.
+-- the item reads them as they stand in its own transaction; kept across the
+-- item's commit until the next item stages again, and emptied at the run's
+-- end. An item writes only its own payment type's services.
 -- RUN_NO numbers the stagings of the attachment and leads the index: the
 -- rows an earlier staging deleted stay in the index until the engine
 -- collects them, and a later staging's reads pass them by.

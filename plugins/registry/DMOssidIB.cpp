@@ -614,7 +614,8 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 }
 
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
-  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId, FCalcNo};
+  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId,
+                          Nullable(item.TppCd), FCalcNo};
   if (FVisitMonth == month) return;
   // Another window, or the window as an earlier item's transaction read it,
   // goes first. Rows a failed clearing left are of an earlier staging
@@ -623,11 +624,12 @@ void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
     FVisitMonth.reset();
     ClearTables({"OSSID_VISMON"});
   }
-  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID)"),
+  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID, :TPP_CD)"),
              {{QStringLiteral("LPU_ID"), month.LpuId},
               {QStringLiteral("DT_BEG"), month.Beg},
               {QStringLiteral("DT_END"), month.End},
-              {QStringLiteral("OSSIDHD_ID"), month.OssidHdId}})
+              {QStringLiteral("OSSIDHD_ID"), month.OssidHdId},
+              {QStringLiteral("TPP_CD"), month.TppCd}})
       ->Close();
   FVisitMonth = month;
 }

@@ -237,9 +237,9 @@ private:
   // from caseCounter; the number of rows.
   int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
   // The institution's visit services of a window and the header's other
-  // services, every payment type, staged in OSSID_VISMON for the visit
-  // selection and the list of visits left out: staged for the item's
-  // institution, selection window and header unless those are staged
+  // services of the item's payment type, staged in OSSID_VISMON for the
+  // visit selection and the list of visits left out: staged for the item's
+  // institution, selection window, header and payment type unless those are staged
   // already in the same calculation of an item (each calculation reads them
   // as they stand in its own transaction, so the next item of a run stages
   // them again). A TVisitMonthKeep (the run, a calculation, LoadVisits)
@@ -263,6 +263,7 @@ private:
     int LpuId = 0;
     QDate Beg, End;
     int OssidHdId = 0;
+    QVariant TppCd;
     int Calc = 0;  // the calculation of an item that staged them (FCalcNo)
     bool operator==(const TVisitMonth&) const = default;
   };
