@@ -840,7 +840,7 @@ TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
 // the first item's links hiding none of the second's; and each run reads
 // the services as they are then: those changed between two runs are taken
 // and listed by their new values.
-TEST_F(OssidCalcMonth, ItemsOfOneWindowShareItsServicesWithinARunOnly) {
+TEST_F(OssidCalcMonth, ItemsOfOneWindowEachTakeTheirOwnServices) {
   Fix().TypePay(1, 1, -1)
       .TypePay(2, 1, -1)
       .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
