@@ -1,7 +1,8 @@
 /* Database version 1.1 (program 1.1.0): the service id of the invoice
    items takes every service id, and the contract's sum rounds each item's
    charge to cents before the sum; an institution deleted with replacement
-   moves every column that names it (read from the catalogue). */
+   moves every column that names it (read from the catalogue); the registry
+   calculation stages each item's own payment type. */
 ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
 
 SET TERM ^ ;
@@ -104,6 +105,62 @@ BEGIN
       (AREPL_ID, ADEL_ID);
   END
   DELETE FROM LPU WHERE LPU_ID = :ADEL_ID;
+END^
+
+SET TERM ; ^
+
+SET TERM ^ ;
+
+/* The registry calculation's staging of the window's visit services takes
+   the item's payment type: each item stages its own in its own transaction. */
+CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
+                                             ATPP_CD INTEGER)
+RETURNS (ROWS_CNT INTEGER)
+AS
+DECLARE RUN_NO INTEGER;
+DECLARE T_BEG TIMESTAMP;
+DECLARE T_END TIMESTAMP;
+DECLARE HD_CNT INTEGER;
+DECLARE IN_CNT INTEGER;
+BEGIN
+  RUN_NO = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER), 0) + 1;
+  ROWS_CNT = RDB$SET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN', RUN_NO);
+  T_BEG = CAST(ADT_BEG AS TIMESTAMP);
+  T_END = CAST(DATEADD(1 DAY TO ADT_END) AS TIMESTAMP);
+  INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
+                            OSSIDACCTP_ID, VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+    SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
+           U.OSSIDACCTP_ID, U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+      FROM VISITMED V
+      INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
+     WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
+       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD);
+  ROWS_CNT = ROW_COUNT;
+  -- The window's kind 0 services of the header are the header's kind 0
+  -- services of the window and the institution: as many means all, and
+  -- then the visits of the header's kind 0 services are not read.
+  SELECT COUNT(*) FROM VISITUSL U
+   WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 0) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+     AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD)
+    INTO :HD_CNT;
+  SELECT COUNT(*) FROM OSSID_VISMON M
+   WHERE (M.RUN_NO = :RUN_NO) AND (M.OSSIDHD_ID = :AOSSIDHD_ID) AND (M.OSSIDACCTP_ID = 0)
+    INTO :IN_CNT;
+  -- The first test on the account kind reads the service alone, so the
+  -- engine makes it before reading the visit.
+  INSERT INTO OSSID_VISMON (RUN_NO, LPU_ID, TPP_CD, VISUSL_ID, PRSSL_ID, USL_CD, CNTRCTANNX_ID, OSSIDHD_ID,
+                            OSSIDACCTP_ID, VISUSL_IN_OSSID, VISUSL_EDIT_CLOSED, PRS_CD, VIS_DT)
+    SELECT :RUN_NO, V.LPU_ID, U.TPP_CD, U.VISUSL_ID, U.PRSSL_ID, U.USL_CD, U.CNTRCTANNX_ID, U.OSSIDHD_ID,
+           U.OSSIDACCTP_ID, U.VISUSL_IN_OSSID, U.VISUSL_EDIT_CLOSED, V.PRS_CD, V.VIS_DT
+      FROM VISITUSL U
+      INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
+     WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)) AND (U.VISUSL_ID_PAR + 0 IS NULL)
+       AND ((U.OSSIDACCTP_ID = 1) OR (:HD_CNT > :IN_CNT))
+       AND ((U.OSSIDACCTP_ID = 1) OR (V.VIS_DT < :T_BEG) OR (V.VIS_DT >= :T_END))
+       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (V.LPU_ID + 0 = :ALPU_ID);
+  ROWS_CNT = ROWS_CNT + ROW_COUNT;
+  SUSPEND;
 END^
 
 SET TERM ; ^
