@@ -27,6 +27,7 @@
 #include "PersSluchEdt.h"
 #include "PersSluchMdExm.h"
 #include "PersSluchPrmClose.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "StrList.h"
 #include "UnFormFacade.h"
@@ -693,6 +694,7 @@ void TfrmPersSluch::actVisMedEditExecute() {
 
 void TfrmPersSluch::Print(int report) {
   const int id = CaseId();
+  if (ReportBuildRefused()) return;
   if (report == 81) gReportPrm.IsCompositeReport = false;
   if (report == 40) {
     TDtMdPersSluchEdt dm(nullptr, DtMdObj);

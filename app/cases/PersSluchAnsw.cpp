@@ -16,6 +16,7 @@
 #include "EdtControls.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnPersSluch.h"
 #include "VarUtils.h"
@@ -172,6 +173,7 @@ bool TfrmPersSluchAnswBase::HasPending() const {
 int TfrmPersSluchAnswBase::CaseId() const { return FDtMd ? FDtMd->PrsSl()->Id() : -1; }
 
 void TfrmPersSluchAnswBase::PrintReport(int report) {
+  if (ReportBuildRefused()) return;
   gReportPrm.PrsSlId.Set(CaseId());
   BrindleRunReport(FDtMd->DtMdObj()->Database(), std::uint8_t(report), 0, QString());
 }

@@ -24,6 +24,7 @@
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "PersDirEdt.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "PrmWorkEnvExcl.h"
 #include "PrsSlDirEdt.h"
@@ -278,6 +279,7 @@ bool PutMdExmDirUslIdSet(TAppProcObj* proc, int prsSlId) {
 }
 
 void TfrmPersSluchEdt::PrintScheme(int report) {
+  if (ReportBuildRefused()) return;
   gReportPrm.PrsSlId.Set(FDm->PrsSl()->Id());
   if (report == 40 && !PutMdExmDirUslIdSet(FDm->AppProcObj(), FDm->PrsSl()->Id())) return;
   BrindleRunReport(DtMdObj->Database(), std::uint8_t(report), 0, QString());

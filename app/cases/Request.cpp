@@ -18,6 +18,7 @@
 #include "FormActions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "RequestEdt.h"
 #include "UnGlbVar.h"
@@ -265,6 +266,7 @@ void TfrmRequest::actRqstPrmExecute() {
 
 void TfrmRequest::PrintRep(int kind) {
   TDataSet* q = DtMd()->IBqryRqst;
+  if (ReportBuildRefused()) return;
   gReportPrm.RqstId = CurRqstId();
   if (kind == 78) {
     gReportPrm.DtBeg = DateToPrm(Fld(q, "RQST_DT")->AsDate());

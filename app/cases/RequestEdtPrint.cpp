@@ -3,6 +3,7 @@
 // plug-in with the ids in the report parameter block.
 #include "RequestEdt.h"
 #include "FieldAccess.h"
+#include "PlugInLaunch.h"
 
 #include "AppDef.h"
 #include "AppProcObj.h"
@@ -173,6 +174,7 @@ void TfrmRequestEdt::actRqstItmUslPrintExecute() {
 }
 
 void TfrmRequestEdt::PrintPlugIn(int kind) {
+  if (ReportBuildRefused()) return;
   TDataSet* fact = DtMd()->IBqryPrsSlFact;
   switch (kind) {
     case 75:

@@ -17,6 +17,7 @@
 #include "DTools2Win.h"
 #include "DllProc.h"
 #include "Exceptions.h"
+#include "PlugInLaunch.h"
 #include "UnFormFacade.h"
 #include "FieldAccess.h"
 #include "FennickProc.h"
@@ -1063,6 +1064,7 @@ void TfrmCntrct::actPrintBalanceExecute() {
 
 void TfrmCntrct::actPrintRotSldExecute() {
   if (!RowHasPerson()) return;
+  if (ReportBuildRefused()) return;
   gReportPrm.CntrctId.Set(ListValue("CNTRCT_ID"));
   BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, cCntrctRotSldReport, 0, QString());
 }

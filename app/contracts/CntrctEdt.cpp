@@ -31,6 +31,7 @@
 #include "MedPersSetExt.h"
 #include "PersRepres.h"
 #include "BrindleProc.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "PrmPrsRepres.h"
 #include "RepPrm.h"
@@ -733,6 +734,7 @@ void TfrmCntrctEdt::actPrintConsentExecute() {
   dlg->SetPerson(person);
   dlg->SetCntrctId(cntrctId);
   if (dlg->exec() != QDialog::Accepted) return;
+  if (ReportBuildRefused()) return;
   gReportPrm.PrsCd = person->Id();
   gReportPrm.DtRep = DateToPrm(dlg->DtConsent());
   // The representative is the contract's, never one of an earlier print.

@@ -18,6 +18,7 @@
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RepDataLink.h"
 #include "RepPrm.h"
 #include "RepPrmCntrctDocPrint.h"
@@ -165,6 +166,7 @@ bool TDtMdCntrct::GetCntrctAnnxPrnSuffix(int cntrctId, int prnFrmId, QString& er
 // ---------------------------------------------------------------- the document choice
 
 bool TDtMdCntrct::PrintCntrctDocs(int cntrctId) {
+  if (ReportBuildRefused()) return false;
   FCntrctId = cntrctId;
   TStringList docs(true), forms(true);
   bool confirmed = false;

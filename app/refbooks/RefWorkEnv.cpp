@@ -38,6 +38,7 @@
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "LookupEh.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "RefTree.h"
 #include "RefWorkEnvEdt.h"
@@ -597,6 +598,7 @@ void TfrmRefWorkEnv::actLookupExecute() {
 }
 
 void TfrmRefWorkEnv::actPrintExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.EnvKnd = TEnvKnd(EnvKnd);
   gReportPrm.Dt = DateToPrm(TDtMdRef::WorkDate());
   VantrelRunReport(DtMdRefWorkEnv->DtMdObj->Database(), cWorkEnvReport, 0);

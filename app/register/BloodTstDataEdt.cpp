@@ -19,6 +19,7 @@
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
+#include "PlugInLaunch.h"
 #include "PrsPageCtl.h"
 #include "RepPrm.h"
 #include "StrList.h"
@@ -533,6 +534,7 @@ void TfrmBloodTstDataEdt::actRefreshDispGrntExecute() {
 }
 
 void TfrmBloodTstDataEdt::actPrintDispGrntExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.BloodTstDispGrntId = FDm->IBQryBloodTstDispGrnt->FieldByName("BLDTDG_ID")->AsInteger();
   BrindleRunReport(DtMdObj->Database(), cDispGrntReport, 0, QString());
 }

@@ -19,6 +19,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
@@ -275,6 +276,7 @@ void TfrmBloodTstDataLst::actOptionsExecute() {
 }
 
 void TfrmBloodTstDataLst::RunReport(int number) {
+  if (ReportBuildRefused()) return;
   gReportPrm.DtBeg = DateToPrm(DtMdBloodTstDataLst()->DtBeg());
   gReportPrm.DtEnd = DateToPrm(FDm->DtEnd());
   BrindleRunReport(DtMdObj->Database(), std::uint8_t(number), 0, QString());

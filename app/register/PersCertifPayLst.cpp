@@ -11,6 +11,7 @@
 #include "DllProc.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -169,6 +170,7 @@ void TfrmPersCertifPayLst::actOptionsExecute() {
 }
 
 void TfrmPersCertifPayLst::actPrintPersCertifPayLstExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.DtBeg = DateToPrm(DtMdPersCertifPayLst()->DtBeg());
   gReportPrm.DtEnd = DateToPrm(FDm->DtEnd());
   gReportPrm.LPUId = gPrivVar->LPUId;

@@ -13,6 +13,7 @@
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "PersCertifPayEdt.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnPersCertifPay.h"
 #include "VantrelProc.h"
@@ -236,11 +237,13 @@ void TfrmPersCertifPayWin::actSavePersCertifPayExecute() {
 }
 
 void TfrmPersCertifPayWin::actPrintPersCertifPay2023Execute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.PersCertifPayId = CurrentId();
   VantrelRunReport(DtMdObj->Database(), cCertif2023Report, 0);
 }
 
 void TfrmPersCertifPayWin::actPrintPersCertifPayItmExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.PersCertifPayId = CurrentId();
   BrindleRunReport(DtMdObj->Database(), cCertifItmReport, 0, QString());
 }

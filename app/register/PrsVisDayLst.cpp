@@ -14,6 +14,7 @@
 #include "FormRegistry.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
@@ -168,6 +169,7 @@ void TfrmPrsVisDayLst::actOptionsExecute() {
 void TfrmPrsVisDayLst::actPrintExecute() {
   if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
   // The window's doctor switch, not the one another dialog left in the block.
+  if (ReportBuildRefused()) return;
   gReportPrm.IsPrmDoctChecked = IsPrmDoctChecked;
   gReportPrm.Dt = DateToPrm(Dt);
   gReportPrm.DoctIdSet.Set(DoctIdSet);

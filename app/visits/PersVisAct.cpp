@@ -30,6 +30,7 @@
 #include "PersForms.h"
 #include "PersVis024.h"
 #include "PersVisEdt.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "PrmCmbBx.h"
 #include "PrmVisMed.h"
@@ -226,6 +227,7 @@ void TfrmPersVis::actVisMedDirExecute() {
     ShowErrorMsg(err);
     return;
   }
+  if (ReportBuildRefused()) return;
   gReportPrm.RepFileName.Set(path);
   gReportPrm.VisMdId = CurVisMd();
   BrindleRunReport(DtMdObj->Database(), 45, 0, QString());
@@ -239,6 +241,7 @@ void TfrmPersVis::actPersCrdExecute() {
   qint16 doctId = -1;
   QString doctCd;
   FDm->AppProcObj->GetMedPersSetMainDoct(VarToIntDef(Cur(vis, "MDPRSSET_ID"), -1), doctId, doctCd);
+  if (ReportBuildRefused()) return;
   gReportPrm.DoctCd.Set(doctCd);
   gReportPrm.MdSpcCd = std::int16_t(VarToIntDef(Cur(vis, "MDSPC_CD_V021"), -1));
   gReportPrm.PrsCd = VarToIntDef(Cur(vis, "PRS_CD"), -1);

@@ -21,6 +21,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Win.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "VantrelProc.h"
 
@@ -159,6 +160,7 @@ void TfrmKladr::actShowLevelExecute(int level) {
 
 // Report 55 over the streets of the current choice; a wildcard code goes as "000".
 void TfrmKladr::actStrtLstExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.RgnCd.Set(DtMdKladr->RgnCd);
   gReportPrm.KladrRaionCd.Set(TDtMdKladr::ReportCode(DtMdKladr->DistrCd));
   gReportPrm.KladrCityCd.Set(TDtMdKladr::ReportCode(DtMdKladr->TownCd));

@@ -18,6 +18,7 @@
 #include "DMRefDiagns.h"
 #include "DTools2Msg.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "RefDiagnsTree.h"
 #include "RepPrm.h"
 #include "VarUtils.h"
@@ -203,6 +204,7 @@ void TfrmRefDiagns::actMoveExecute() {
 }
 
 void TfrmRefDiagns::actPrintExecute() {
+  if (ReportBuildRefused()) return;
   gReportPrm.DSId = VarToIntDef(CurrentValue("DS_ID"), -1);
   BrindleRunReport(DtMdObj->Database(), cDiagnsReport, 0, QString());
 }

@@ -28,6 +28,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
+#include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "StrList.h"
 #include "TmplMedExmAgeEdt.h"
@@ -355,6 +356,7 @@ void TfrmRefTmplMedExm::actImportExecute() {
 void TfrmRefTmplMedExm::actPrintExecute() {
   TDtMdRefTmplMedExm* dm = DtMdRefTmplMedExm;
   if (dm->CurrentMedExmTpId() == 0) return;
+  if (ReportBuildRefused()) return;
   gReportPrm.MdExmTpId = dm->CurrentMedExmTpId();
   VantrelRunReport(DtMdObj->Database(), cTmplMedExmReport, HelpContext());
 }

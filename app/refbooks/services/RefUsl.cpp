@@ -33,6 +33,7 @@
 #include "DataSetModel.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
+#include "PlugInLaunch.h"
 #include "PrmDelWithReplace.h"
 #include "PrmExportUsl.h"
 #include "RefTree.h"
@@ -729,6 +730,7 @@ void TfrmRefUsl::actPrintExecute() { VantrelRunReport(DtMdObj->Database(), cUslL
 
 void TfrmRefUsl::actPrintUslGrpExecute() {
   if (VarToIntDef(CurrentValue("USL_CHLD_CNT"), 0) <= 0) return;
+  if (ReportBuildRefused()) return;
   gReportPrm.UslIdGrp = CurrentValue("USL_ID").toInt();
   VantrelRunReport(DtMdObj->Database(), cUslGroupReport, 0);
 }

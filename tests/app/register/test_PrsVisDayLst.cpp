@@ -10,6 +10,7 @@
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "PlugInLaunch.h"
 #include "PrsVisDayLst.h"
 
 #include <QAction>
@@ -101,6 +102,18 @@ TEST_F(PrsVisDayLstTest, WindowAsksPrintsAndKeepsDayAndListButNotTheSwitch) {
   gReportPrm.Dt = DateToPrm(QDate(2000, 1, 1));
   gReportPrm.DoctIdSet.Set("-1");
   gReportPrm.IsPrmDoctChecked = true;
+  {
+    // While a report is being built: the box, no report, the block as the running report has it.
+    TReportBuildGuard building;
+    Boxes.Clear();
+    f->actPrint->trigger();
+    EXPECT_EQ(Boxes.Texts(), QStringList{"Отчет уже формируется. Дождитесь окончания его формирования!"});
+    EXPECT_FALSE(Calls().contains("Brindle.RunReport091"));
+    EXPECT_EQ(PrmToDate(gReportPrm.Dt), QDate(2000, 1, 1));
+    EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
+    EXPECT_TRUE(gReportPrm.IsPrmDoctChecked);
+    Boxes.Clear();
+  }
   f->actPrint->trigger();
   EXPECT_TRUE(Calls().contains("Brindle.RunReport091")) << Boxes.Texts().join(" | ").toStdString();
   EXPECT_EQ(PrmToDate(gReportPrm.Dt), QDate(2024, 4, 2));

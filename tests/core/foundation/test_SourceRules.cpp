@@ -380,3 +380,54 @@ TEST(SourceRules, TheWriteTransactionRuleFlagsWhatEndsACallersWork) {
                                       QString::fromUtf8(cases[0].Code)}};
   EXPECT_EQ(BareWriteTransactionEnds(lpu).size(), 1);
 }
+
+namespace {
+
+// The report rule broken: a function that writes the shared report block
+// (gReportPrm) and then starts a report, without asking whether a report
+// is being built before its first write; a report being built reads that
+// block, so the write must not happen when the launch will be refused.
+QStringList BlockWrittenBeforeTheRefusal(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression launch(QStringLiteral(R"(\b(?:BrindleRunReport|VantrelRunReport)\s*\()"));
+  static const QRegularExpression write(
+      QStringLiteral(R"(\bgReportPrm\.[\w\.]+\s*(?:=[^=]|\+=|\.Set\s*\(|\.Clear\s*\(|\.Add\s*\())"));
+  QStringList found;
+  for (const TSourceFile& f : files) {
+    if (f.Path.startsWith(QLatin1String("core/foundation/plugins/"))) continue;  // the launchers themselves
+    QStringList seen;
+    for (auto it = launch.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString function = FunctionAround(f.Text, m.capturedStart());
+      if (seen.contains(function)) continue;
+      seen << function;
+      const qsizetype at = function.indexOf(launch);
+      const QRegularExpressionMatch first = write.match(function);
+      if (!first.hasMatch() || first.capturedStart() > at) continue;
+      const qsizetype asked = function.indexOf(QLatin1String("ReportBuildRefused()"));
+      if (asked >= 0 && asked < first.capturedStart()) continue;
+      const QString head = function.trimmed();
+      found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(head.left(head.indexOf('\n')));
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// One report at a time: whoever writes the report block before a launch asks
+// first whether a report is being built, so that a refused launch leaves the
+// block as the running report has it.
+TEST(SourceRules, TheReportBlockIsWrittenOnlyAfterTheBuildCheck) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = BlockWrittenBeforeTheRefusal(SourceFiles());
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  const auto flagged = [](const char* code) {
+    return !BlockWrittenBeforeTheRefusal({{QStringLiteral("app/x/T.cpp"), QString::fromUtf8(code)}}).isEmpty();
+  };
+  EXPECT_TRUE(flagged("void T::Print() {\n  gReportPrm.PrsCd = FId;\n  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
+  EXPECT_TRUE(flagged("void T::Print() {\n  gReportPrm.DoctIdSet.Set(FSet);\n  if (ReportBuildRefused()) return;\n"
+                      "  VantrelRunReport(Db(), 5);\n}\n"));
+  EXPECT_FALSE(flagged("void T::Print() {\n  if (ReportBuildRefused()) return;\n  gReportPrm.PrsCd = FId;\n"
+                       "  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
+  EXPECT_FALSE(flagged("void T::Print() {\n  if (gReportPrm.PrsCd == FId) return;\n  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
+}
