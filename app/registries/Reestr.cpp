@@ -24,6 +24,7 @@
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "PlugInLaunch.h"
 #include "PrmPrsIdent.h"
 #include "DTools2Qry.h"
 #include "StrList.h"
@@ -1312,7 +1313,7 @@ bool TfrmReestr::RunReport(int code) {
 
 // Reports 33 and 35 of the current item and the account kind of its sums row.
 void TfrmReestr::RunItemRegionReport(int code) {
-  if (!MainRegionSet()) return;
+  if (!MainRegionSet() || ReportBuildRefused()) return;
   const int hd = IntVal(FDm->IBqryOssidHdItm(), "OSSIDHD_ID", 0);
   gReportPrm.OssidHdIdBeg = hd;
   gReportPrm.OssidHdIdEnd = hd;
@@ -1323,6 +1324,7 @@ void TfrmReestr::RunItemRegionReport(int code) {
 
 // The reports of the menu "Отчет"; their parameters are asked by the report library.
 void TfrmReestr::RunMenuReport(int code) {
+  if (ReportBuildRefused()) return;
   if (code == 34 || code == 36) {
     if (!MainRegionSet()) return;
     gReportPrm.IsPrmPodrChecked = true;

@@ -3,6 +3,7 @@
 // of the account dialogs: the action table over the data states, the
 // calculation and substitutions, the item and period commands, the detail
 // tab with its accounts, row groups and invoice items.
+#include "PlugInLaunch.h"
 #include "Screenshot.h"
 #include "RegistryHostFixture.h"
 
@@ -1099,6 +1100,19 @@ TEST_F(ReestrWinTest, RegistryReportsRunTheStandardReportsWithTheirParameters) {
     EXPECT_TRUE(ran(QLatin1String(c.Op))) << Calls().join(" | ").toStdString() << Boxes->Texts().join(" | ").toStdString();
     EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.SetHelpContext 0")));
     c.Check();
+  }
+  // While a report is being built: the box, no report, the block as the running report has it.
+  TReportBuildGuard building;
+  for (const char* a : {"actPrintUslComprReg", "actRepUslComprRegExt"}) {
+    SCOPED_TRACE(a);
+    gReportPrm = TReportPrm();
+    Boxes->Clear();
+    ClearCalls();
+    Trigger(a);
+    EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Отчет уже формируется. Дождитесь окончания его формирования!")});
+    EXPECT_FALSE(ran(QString()));
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, TReportPrm().OssidHdIdBeg);
+    EXPECT_FALSE(gReportPrm.IsPrmPodrChecked);
   }
 }
 
