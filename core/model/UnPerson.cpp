@@ -633,8 +633,16 @@ QString TWindowPatient::DescrText(bool withAge) const {
 bool TWindowPatient::Reload(const QWidget* window) {
   if (!FPerson || FPerson->Id() == -1) return false;
   if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return false;
-  if (FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate())) return true;
-  ShowErrorMsg(FPerson->LastError());
+  if (FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate())) {
+    FReloadFailShown = false;
+    return true;
+  }
+  // Told once: closing the box activates the window again, which would read
+  // again and fail again.
+  if (!FReloadFailShown) {
+    FReloadFailShown = true;
+    ShowErrorMsg(FPerson->LastError());
+  }
   return false;
 }
 

@@ -173,7 +173,8 @@ public:
   // Reads the held patient again on the work date (the register may have
   // corrected his names, sex or birth date meanwhile); nothing for id -1, nor
   // while a modal dialog other than window runs (an editor may be writing
-  // through the object). True when it was read.
+  // through the object). True when it was read; a failure is told once
+  // until a read succeeds again.
   bool Reload(const QWidget* window = nullptr);
   // The patient's header line (GetDescrText; empty before the first take).
   QString DescrText(bool withAge = false) const;
@@ -183,4 +184,5 @@ public:
 
 private:
   std::unique_ptr<TPerson> FPerson;
+  bool FReloadFailShown = false;
 };

@@ -512,3 +512,33 @@ TEST_F(PersonTest, TheLatestNameRecordIsCopiedOntoThePatientByEveryWrite) {
   tr.Commit();
   EXPECT_EQ(copy(id), "ОРЛОВА|ОЛЬГА|-|2020-01-01|1") << "filled for the patients stored before";
 }
+
+// A window's patient read again on each activation: a failure is told once
+// (closing the box activates the window again and the read fails again),
+// and again only after a read that succeeded.
+TEST_F(PersonTest, WindowPatientTellsAFailedReloadOnce) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (7100, '01.01.1990')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (901, 7100, 'Орлов', 'Олег', 'М', '01.01.2020')"});
+  TPerson handed(DtMdObj());
+  handed.SetId(7100);
+  TWindowPatient held;
+  MsgRecorder boxes;
+  held.Take(&handed);
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  const int kept = held.Id();
+  // The patient gone from under the window: told at the first read only.
+  ExecCommitted({"UPDATE PERSON SET PRS_CD = 7101 WHERE PRS_CD = 7100"});
+  held.Person()->SetId(kept);
+  EXPECT_FALSE(held.Reload());
+  EXPECT_FALSE(held.Reload());
+  EXPECT_FALSE(held.Reload());
+  EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(" | ").toStdString();
+  // Back again: read; gone again: told again.
+  ExecCommitted({"UPDATE PERSON SET PRS_CD = 7100 WHERE PRS_CD = 7101"});
+  EXPECT_TRUE(held.Reload());
+  ExecCommitted({"UPDATE PERSON SET PRS_CD = 7101 WHERE PRS_CD = 7100"});
+  held.Person()->SetId(kept);
+  EXPECT_FALSE(held.Reload());
+  EXPECT_EQ(boxes.Texts().size(), 2);
+}
