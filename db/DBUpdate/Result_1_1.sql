@@ -2,7 +2,8 @@
    items takes every service id, and the contract's sum rounds each item's
    charge to cents before the sum; an institution deleted with replacement
    moves every column that names it (read from the catalogue); the registry
-   calculation stages each item's own payment type. */
+   calculation keeps a window's staging for the next item only while no
+   other transaction changed its visit services (OSSID_SRCCHG). */
 ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
 
 SET TERM ^ ;
@@ -109,13 +110,75 @@ END^
 
 SET TERM ; ^
 
+-- The transactions that changed what OSSID_VISMON stages of the visit
+-- services (a service's visit, payment type, case, service, annex, header,
+-- account kind, registry flag, lock or parent; a visit's institution, date
+-- or patient): one row per transaction and payment type (ALL_TPP = 1: a
+-- visit, so every payment type), written by the triggers below. A
+-- calculation item keeps an earlier item's staging of its window unless a
+-- transaction the staging may not have seen (TX_ID at or above the oldest
+-- one active when the staging's transaction started) wrote a row of the
+-- item's payment type. Rows older than a day are removed by the staging.
+CREATE TABLE OSSID_SRCCHG (
+    TX_ID                        BIGINT NOT NULL,
+    TPP_CD                       INTEGER,
+    ALL_TPP                      SMALLINT DEFAULT 0 NOT NULL,
+    CHG_TM                       TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL
+);
+CREATE INDEX OSSID_SRCCHG_IND1 ON OSSID_SRCCHG (TX_ID);
+
+SET TERM ^ ;
+/* Notes once per transaction that it changed the staged visit services of
+   the payment type ATPP_CD (AALL_TPP = 1: of every payment type). */
+CREATE OR ALTER PROCEDURE OSSID_SRCCHG_NOTE (ATPP_CD INTEGER, AALL_TPP SMALLINT)
+AS
+DECLARE K VARCHAR(40);
+BEGIN
+  K = 'OSSID_SRCCHG_' || IIF(AALL_TPP = 1, '*', COALESCE(ATPP_CD, ''));
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', K) IS NULL) THEN
+  BEGIN
+    INSERT INTO OSSID_SRCCHG (TX_ID, TPP_CD, ALL_TPP) VALUES (CURRENT_TRANSACTION, :ATPP_CD, :AALL_TPP);
+    RDB$SET_CONTEXT('USER_TRANSACTION', K, 1);
+  END
+END^
+
+CREATE TRIGGER VISITUSL_AIUD_OSSID FOR VISITUSL ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (INSERTING OR DELETING) THEN
+    EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(IIF(INSERTING, NEW.TPP_CD, OLD.TPP_CD), 0);
+  ELSE IF ((NEW.TPP_CD IS DISTINCT FROM OLD.TPP_CD) OR (NEW.VISMD_CD IS DISTINCT FROM OLD.VISMD_CD)
+        OR (NEW.PRSSL_ID IS DISTINCT FROM OLD.PRSSL_ID) OR (NEW.USL_CD IS DISTINCT FROM OLD.USL_CD)
+        OR (NEW.CNTRCTANNX_ID IS DISTINCT FROM OLD.CNTRCTANNX_ID) OR (NEW.OSSIDHD_ID IS DISTINCT FROM OLD.OSSIDHD_ID)
+        OR (NEW.OSSIDACCTP_ID IS DISTINCT FROM OLD.OSSIDACCTP_ID)
+        OR (NEW.VISUSL_IN_OSSID IS DISTINCT FROM OLD.VISUSL_IN_OSSID)
+        OR (NEW.VISUSL_EDIT_CLOSED IS DISTINCT FROM OLD.VISUSL_EDIT_CLOSED)
+        OR (NEW.VISUSL_ID_PAR IS DISTINCT FROM OLD.VISUSL_ID_PAR)) THEN
+  BEGIN
+    EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(OLD.TPP_CD, 0);
+    IF (NEW.TPP_CD IS DISTINCT FROM OLD.TPP_CD) THEN EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(NEW.TPP_CD, 0);
+  END
+END^
+
+CREATE TRIGGER VISITMED_AUD_OSSID FOR VISITMED ACTIVE AFTER UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (DELETING OR (NEW.LPU_ID IS DISTINCT FROM OLD.LPU_ID) OR (NEW.VIS_DT IS DISTINCT FROM OLD.VIS_DT)
+      OR (NEW.PRS_CD IS DISTINCT FROM OLD.PRS_CD)) THEN
+    EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(NULL, 1);
+END^
+SET TERM ; ^
+GRANT INSERT ON OSSID_SRCCHG TO PROCEDURE OSSID_SRCCHG_NOTE;
+GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITUSL_AIUD_OSSID;
+GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITMED_AUD_OSSID;
+GRANT ALL ON OSSID_SRCCHG TO RL_ULVAS, RL_DOCTR, RL_REGST;
+GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO RL_ULVAS, RL_DOCTR, RL_REGST;
+
 SET TERM ^ ;
 
-/* The registry calculation's staging of the window's visit services takes
-   the item's payment type: each item stages its own in its own transaction. */
-CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
-                                             ATPP_CD INTEGER)
-RETURNS (ROWS_CNT INTEGER)
+/* The registry calculation's staging of the window's visit services
+   returns the oldest transaction its own may not have seen, and clears
+   the change notes older than a day. */
+CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER)
+RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT)
 AS
 DECLARE RUN_NO INTEGER;
 DECLARE T_BEG TIMESTAMP;
@@ -123,6 +186,17 @@ DECLARE T_END TIMESTAMP;
 DECLARE HD_CNT INTEGER;
 DECLARE IN_CNT INTEGER;
 BEGIN
+  SELECT MINVALUE(T.MON$OLDEST_ACTIVE, T.MON$TRANSACTION_ID) FROM MON$TRANSACTIONS T
+   WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION
+    INTO :SRC_TX;
+  SRC_TX = COALESCE(SRC_TX, 0);
+  IN AUTONOMOUS TRANSACTION DO
+  BEGIN
+    DELETE FROM OSSID_SRCCHG C WHERE (C.TX_ID < :SRC_TX) AND (C.CHG_TM < DATEADD(-1 DAY TO CURRENT_TIMESTAMP));
+    WHEN ANY DO
+    BEGIN
+    END
+  END
   RUN_NO = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER), 0) + 1;
   ROWS_CNT = RDB$SET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN', RUN_NO);
   T_BEG = CAST(ADT_BEG AS TIMESTAMP);
@@ -134,15 +208,13 @@ BEGIN
       FROM VISITMED V
       INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
      WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
-       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL)
-       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD);
+       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL);
   ROWS_CNT = ROW_COUNT;
   -- The window's kind 0 services of the header are the header's kind 0
   -- services of the window and the institution: as many means all, and
   -- then the visits of the header's kind 0 services are not read.
   SELECT COUNT(*) FROM VISITUSL U
    WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 0) AND (U.VISUSL_ID_PAR + 0 IS NULL)
-     AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD)
     INTO :HD_CNT;
   SELECT COUNT(*) FROM OSSID_VISMON M
    WHERE (M.RUN_NO = :RUN_NO) AND (M.OSSIDHD_ID = :AOSSIDHD_ID) AND (M.OSSIDACCTP_ID = 0)
@@ -158,7 +230,7 @@ BEGIN
      WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)) AND (U.VISUSL_ID_PAR + 0 IS NULL)
        AND ((U.OSSIDACCTP_ID = 1) OR (:HD_CNT > :IN_CNT))
        AND ((U.OSSIDACCTP_ID = 1) OR (V.VIS_DT < :T_BEG) OR (V.VIS_DT >= :T_END))
-       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (V.LPU_ID + 0 = :ALPU_ID);
+       AND (V.LPU_ID + 0 = :ALPU_ID);
   ROWS_CNT = ROWS_CNT + ROW_COUNT;
   SUSPEND;
 END^

@@ -4,15 +4,13 @@
 SET TERM ^ ;
 
 /* Stages into OSSID_VISMON the visit services a calculation of the
-   header AOSSIDHD_ID of the payment type ATPP_CD (NULL: none) reads: the
-   institution's services of the window (a visit at any time of its last
-   day counts) of that payment type, not in a registry of account kind 1,
-   without a parent service, what
+   header AOSSIDHD_ID reads: the institution's services of the window (a
+   visit at any time of its last day counts) of every payment type, not in
+   a registry of account kind 1, without a parent service, what
    OSSID_VISSEL_FILL and the list of visits left out read of the window;
    then the header's other services of account kind 0 or 1 of the
-   institution and payment type without a parent service (kind 1, and
-   kind 0 of a visit out of the window), which OSSID_VISSEL_FILL takes
-   besides. Each item stages its own payment type in its own transaction. The visits of the
+   institution without a parent service (kind 1, and kind 0 of a visit out
+   of the window), which OSSID_VISSEL_FILL takes besides. The visits of the
    window by their date (VISITMED_IND4), the services by their visit; the
    header's services by their header, their visits by key; the "+ 0" keep
    that plan. The header's kind 0 services are looked for out of the window
@@ -20,10 +18,14 @@ SET TERM ^ ;
    recalculation reads the visits of its services once, in the window.
    ROWS_CNT is the number of rows. The rows take the attachment's next
    staging number, which the session variable OSSID_VISMON_RUN then holds
-   for the readers. */
-CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
-                                             ATPP_CD INTEGER)
-RETURNS (ROWS_CNT INTEGER)
+   for the readers. SRC_TX is the oldest transaction that was active when
+   this transaction started (or this one): a transaction the staging may
+   not have seen is numbered from it on, and OSSID_SRCCHG names those that
+   changed the staged services. Rows of OSSID_SRCCHG older than a day and
+   below SRC_TX are removed on the way, in a transaction of their own
+   (another staging removing them at once is let be). */
+CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER)
+RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT)
 AS
 DECLARE RUN_NO INTEGER;
 DECLARE T_BEG TIMESTAMP;
@@ -31,6 +33,17 @@ DECLARE T_END TIMESTAMP;
 DECLARE HD_CNT INTEGER;
 DECLARE IN_CNT INTEGER;
 BEGIN
+  SELECT MINVALUE(T.MON$OLDEST_ACTIVE, T.MON$TRANSACTION_ID) FROM MON$TRANSACTIONS T
+   WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION
+    INTO :SRC_TX;
+  SRC_TX = COALESCE(SRC_TX, 0);
+  IN AUTONOMOUS TRANSACTION DO
+  BEGIN
+    DELETE FROM OSSID_SRCCHG C WHERE (C.TX_ID < :SRC_TX) AND (C.CHG_TM < DATEADD(-1 DAY TO CURRENT_TIMESTAMP));
+    WHEN ANY DO
+    BEGIN
+    END
+  END
   RUN_NO = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN') AS INTEGER), 0) + 1;
   ROWS_CNT = RDB$SET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN', RUN_NO);
   T_BEG = CAST(ADT_BEG AS TIMESTAMP);
@@ -42,15 +55,13 @@ BEGIN
       FROM VISITMED V
       INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD + 0)
      WHERE (V.LPU_ID = :ALPU_ID) AND (V.VIS_DT >= :T_BEG) AND (V.VIS_DT < :T_END)
-       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL)
-       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD);
+       AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND (U.VISUSL_ID_PAR + 0 IS NULL);
   ROWS_CNT = ROW_COUNT;
   -- The window's kind 0 services of the header are the header's kind 0
   -- services of the window and the institution: as many means all, and
   -- then the visits of the header's kind 0 services are not read.
   SELECT COUNT(*) FROM VISITUSL U
    WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID = 0) AND (U.VISUSL_ID_PAR + 0 IS NULL)
-     AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD)
     INTO :HD_CNT;
   SELECT COUNT(*) FROM OSSID_VISMON M
    WHERE (M.RUN_NO = :RUN_NO) AND (M.OSSIDHD_ID = :AOSSIDHD_ID) AND (M.OSSIDACCTP_ID = 0)
@@ -66,7 +77,7 @@ BEGIN
      WHERE (U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)) AND (U.VISUSL_ID_PAR + 0 IS NULL)
        AND ((U.OSSIDACCTP_ID = 1) OR (:HD_CNT > :IN_CNT))
        AND ((U.OSSIDACCTP_ID = 1) OR (V.VIS_DT < :T_BEG) OR (V.VIS_DT >= :T_END))
-       AND (U.TPP_CD + 0 IS NOT DISTINCT FROM :ATPP_CD) AND (V.LPU_ID + 0 = :ALPU_ID);
+       AND (V.LPU_ID + 0 = :ALPU_ID);
   ROWS_CNT = ROWS_CNT + ROW_COUNT;
   SUSPEND;
 END^

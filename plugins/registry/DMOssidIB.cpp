@@ -614,24 +614,37 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 }
 
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
-  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId,
-                          Nullable(item.TppCd), FCalcNo};
-  if (FVisitMonth == month) return;
-  // Another window, or the window as an earlier item's transaction read it,
-  // goes first. Rows a failed clearing left are of an earlier staging
-  // number, so the reads pass them by; the next clearing takes them.
+  const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId};
+  if (FVisitMonth && FVisitMonth->Window == month &&
+      (FVisitMonth->Calc == FCalcNo || !VisitSourcesChanged(FVisitMonth->SrcTx, Nullable(item.TppCd)))) {
+    FVisitMonth->Calc = FCalcNo;
+    return;
+  }
+  // Another window, or the window changed since an earlier item's
+  // transaction read it, goes first. Rows a failed clearing left are of an
+  // earlier staging number, so the reads pass them by; the next clearing
+  // takes them.
   if (FVisitMonth) {
     FVisitMonth.reset();
     ClearTables({"OSSID_VISMON"});
   }
-  RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID, :TPP_CD)"),
-             {{QStringLiteral("LPU_ID"), month.LpuId},
-              {QStringLiteral("DT_BEG"), month.Beg},
-              {QStringLiteral("DT_END"), month.End},
-              {QStringLiteral("OSSIDHD_ID"), month.OssidHdId},
-              {QStringLiteral("TPP_CD"), month.TppCd}})
-      ->Close();
-  FVisitMonth = month;
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT ROWS_CNT, SRC_TX FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID)"),
+                         {{QStringLiteral("LPU_ID"), month.LpuId},
+                          {QStringLiteral("DT_BEG"), month.Beg},
+                          {QStringLiteral("DT_END"), month.End},
+                          {QStringLiteral("OSSIDHD_ID"), month.OssidHdId}});
+  const qint64 srcTx = q->Fields(1).AsInt64();
+  q->Close();
+  FVisitMonth = TVisitMonthStaged{month, srcTx, FCalcNo};
+}
+
+bool TDtMdOssidIB::VisitSourcesChanged(qint64 srcTx, const QVariant& tppCd) {
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT FIRST 1 1 FROM OSSID_SRCCHG C WHERE (C.TX_ID >= :SRC_TX) AND "
+                                        "((C.ALL_TPP = 1) OR (C.TPP_CD IS NOT DISTINCT FROM :TPP_CD))"),
+                         {{QStringLiteral("SRC_TX"), srcTx}, {QStringLiteral("TPP_CD"), tppCd}});
+  const bool changed = !q->Eof();
+  q->Close();
+  return changed;
 }
 
 void TDtMdOssidIB::ClearVisitMonth() noexcept {

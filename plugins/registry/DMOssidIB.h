@@ -237,12 +237,14 @@ private:
   // from caseCounter; the number of rows.
   int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
   // The institution's visit services of a window and the header's other
-  // services of the item's payment type, staged in OSSID_VISMON for the
-  // visit selection and the list of visits left out: staged for the item's
-  // institution, selection window, header and payment type unless those are staged
-  // already in the same calculation of an item (each calculation reads them
-  // as they stand in its own transaction, so the next item of a run stages
-  // them again). A TVisitMonthKeep (the run, a calculation, LoadVisits)
+  // services of every payment type, staged in OSSID_VISMON for the visit
+  // selection and the list of visits left out: staged for the item's
+  // institution, selection window and header unless those are staged
+  // already. Each calculation of an item reads them as they stand in its
+  // own transaction: a later item keeps an earlier item's staging only when
+  // no transaction the staging may not have seen changed the staged
+  // services of its payment type (OSSID_SRCCHG), and stages them again
+  // otherwise. A TVisitMonthKeep (the run, a calculation, LoadVisits)
   // keeps them; the outermost one empties them at its end, whatever the
   // outcome.
   void StageVisitMonth(const TOssidHdItmParam& item);
@@ -263,11 +265,17 @@ private:
     int LpuId = 0;
     QDate Beg, End;
     int OssidHdId = 0;
-    QVariant TppCd;
-    int Calc = 0;  // the calculation of an item that staged them (FCalcNo)
     bool operator==(const TVisitMonth&) const = default;
   };
-  std::optional<TVisitMonth> FVisitMonth;  // what OSSID_VISMON holds
+  struct TVisitMonthStaged {
+    TVisitMonth Window;
+    qint64 SrcTx = 0;  // transactions from this one on may be unseen (OSSID_VISMON_FILL)
+    int Calc = 0;      // the calculation of an item that last read them (FCalcNo)
+  };
+  // Whether a transaction from srcTx on changed the staged services of the
+  // payment type (or every payment type's).
+  bool VisitSourcesChanged(qint64 srcTx, const QVariant& tppCd);
+  std::optional<TVisitMonthStaged> FVisitMonth;  // what OSSID_VISMON holds
   int FVisitMonthKeeps = 0;
   int FCalcNo = 0;  // one up at the start of each calculation of an item
   // The steps of LoadVisits.

@@ -478,7 +478,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
 bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
   FCancel = false;
   // The item reads its sources in its own transaction: a window staged by
-  // an earlier item is staged again.
+  // an earlier item is kept only if unchanged since (StageVisitMonth).
   ++FCalcNo;
   const int kept = errors.size();
   bool ok = false;
@@ -490,7 +490,9 @@ bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds,
     ok = true;
   } catch (const std::exception& e) {
     // Only this item's lines go; those of the items already committed stay.
+    // A staging of its transaction went with the rollback.
     while (errors.size() > kept) errors.removeLast();
+    if (FVisitMonth && FVisitMonth->Calc == FCalcNo) FVisitMonth.reset();
     FLastError = ExceptionMessage(e);
     AppHandleException(nullptr, e);
   }

@@ -883,7 +883,9 @@ TEST_F(OssidCalcMonth, ItemsOfOneWindowEachTakeTheirOwnServices) {
 // change of three services of the second item's payment type (an account
 // kind 2 of the header to 0, the registry flag, the case paid per case it
 // belonged to); the second item's rows are those it has calculated alone
-// afterwards, with the three services.
+// afterwards, with the three services. The changes are made before the run
+// in a transaction that stays open until then (one the first item's
+// staging could not see, though older than the first item's).
 TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
   Fix().TypePay(1, 1, -1)
       .TypePay(2, 1, -1)
@@ -899,12 +901,22 @@ TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
       .Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = 30 WHERE VISUSL_ID = 104"));
   GlbVarGet(DtMdObj())->LpuId = cLpu;
   const std::unique_ptr<TIBDatabase> other = OpenConnection();
+  TIBTransaction open;
+  open.SetDefaultDatabase(other.get());
+  open.Params() << "read_committed" << "rec_version" << "nowait";
+  open.StartTransaction();
+  TIBSQL early;
+  early.SetDatabase(other.get());
+  early.SetTransaction(&open);
+  for (const char* change : {"UPDATE VISITUSL SET OSSIDACCTP_ID = 0 WHERE VISUSL_ID = 102",
+                              "UPDATE VISITUSL SET VISUSL_IN_OSSID = 1 WHERE VISUSL_ID = 103",
+                              "UPDATE VISITUSL SET PRSSL_ID = NULL WHERE VISUSL_ID = 104"}) {
+    early.SetSQL(QString::fromLatin1(change));
+    early.ExecQuery();
+    early.Close();
+  }
   Sink.OnLabel = [&](const QString&) {
-    if (Sink.Labels.size() != 2) return;
-    TRegistryFixture(other.get())
-        .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 0 WHERE VISUSL_ID = 102"))
-        .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 1 WHERE VISUSL_ID = 103"))
-        .Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = NULL WHERE VISUSL_ID = 104"));
+    if (Sink.Labels.size() == 2) open.Commit();
   };
   Module->SetProgressWnd(&Sink);
   const QString itemRows = QStringLiteral("SELECT VISUSL_ID, PRSSL_ID, OSSIDACCTP_ID, OSSIDHD_ID FROM REESTR WHERE "
@@ -921,6 +933,70 @@ TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
   EXPECT_EQ(inRun, Rows(itemRows));
   EXPECT_EQ(inRunSum, OssidItemsChecksum(*DtMdObj(), QStringLiteral("2")));
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_VISMON")), QStringList{QStringLiteral("0")});
+}
+
+// The items of one window share its staging while no other transaction
+// changes what it staged of the later item's payment type: a change of the
+// first item's services or of a column not staged leaves one staging for
+// the run; a change of the second item's services (a service moved into
+// its payment type, a new one) or of a visit makes the second item stage
+// again. Either way the second item's rows are those it calculates alone
+// afterwards.
+TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChangesIt) {
+  Fix().TypePay(1, 1, -1)
+      .TypePay(2, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  for (int id : {100, 101, 102, 103}) Service(id, QDate(2024, 3, 5 + id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID IN (102, 103)"));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  const std::unique_ptr<TIBDatabase> other = OpenConnection();
+  const auto sql = [&](const char* text) { return [&, text] { TRegistryFixture(other.get()).Exec(QString::fromUtf8(text)); }; };
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    int Stagings;
+  } cases[] = {
+      {"nothing", [] {}, 1},
+      {"the first item's service", sql("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 101"), 1},
+      {"a column not staged", sql("UPDATE VISITUSL SET OSSIDHDITM_ID = NULL WHERE VISUSL_ID = 103"), 1},
+      {"the second item's service", sql("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 103"), 2},
+      {"a service into the second item's payment type", sql("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID = 100"), 2},
+      {"a new service of the second item's payment type",
+       [&] {
+         TRegistryFixture(other.get())
+             .Visit(104, 7, cLpu, QDate(2024, 3, 9))
+             .VisitService(104, 104, 300, 2)
+             .Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) "
+                                  "VALUES (GEN_ID(GEN_VISDS_ID, 1), 104, 'J06.9', 1, 1)"));
+       },
+       2},
+      {"a visit's date", sql("UPDATE VISITMED SET VIS_DT = '2024-04-02' WHERE VISMD_CD = 102"), 2},
+  };
+  const auto stagings = [&] {
+    return Rows(QStringLiteral("SELECT COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN'), 0) "
+                               "FROM RDB$DATABASE"))
+        .value(0)
+        .toInt();
+  };
+  const QString secondRows =
+      QStringLiteral("SELECT VISUSL_ID, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR WHERE OSSIDHDITM_ID = 2 ORDER BY 1");
+  Module->SetProgressWnd(&Sink);
+  for (const auto& c : cases) {
+    Sink.Labels.clear();
+    Sink.OnLabel = [&](const QString&) {
+      if (Sink.Labels.size() == 2) c.Change();
+    };
+    const int before = stagings();
+    QStringList errors;
+    ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2"), true, errors)) << qPrintable(Module->LastError());
+    EXPECT_EQ(stagings() - before, c.Stagings) << c.What;
+    const QStringList inRun = Rows(secondRows);
+    Sink.OnLabel = nullptr;
+    ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("2"), true, errors)) << qPrintable(Module->LastError());
+    EXPECT_EQ(Rows(secondRows), inRun) << c.What;
+  }
+  EXPECT_EQ(Rows(secondRows), (QStringList{"100,0,NULL", "104,0,NULL"}));
 }
 
 // An item takes its window's services in no registry and its header's of
