@@ -288,6 +288,14 @@ protected:
     return Rows(QStringLiteral("SELECT OSSIDHDITM_ID, VISUSL_ID, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR "
                                "ORDER BY 1, 2"));
   }
+  // Items 1 and 2 of the header for March 2024, of payment types 1 and 2.
+  TRegistryFixture TwoItemsOfOneWindow() {
+    return Fix()
+        .TypePay(1, 1, -1)
+        .TypePay(2, 1, -1)
+        .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+        .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  }
   LogSink Sink;
 };
 
@@ -841,10 +849,7 @@ TEST_F(OssidCalcMonth, VisitsLeftOutByWholeDaysAndByTheHeader) {
 // the services as they are then: those changed between two runs are taken
 // and listed by their new values.
 TEST_F(OssidCalcMonth, ItemsOfOneWindowEachTakeTheirOwnServices) {
-  Fix().TypePay(1, 1, -1)
-      .TypePay(2, 1, -1)
-      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
-      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  TwoItemsOfOneWindow();
   for (int id : {100, 101, 102, 103}) Service(id, QDate(2024, 3, 5 + id - 100));
   Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID IN (101, 102)"))
       .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID IN (102, 103)"));
@@ -887,10 +892,7 @@ TEST_F(OssidCalcMonth, ItemsOfOneWindowEachTakeTheirOwnServices) {
 // in a transaction that stays open until then (one the first item's
 // staging could not see, though older than the first item's).
 TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
-  Fix().TypePay(1, 1, -1)
-      .TypePay(2, 1, -1)
-      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
-      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31))
+  TwoItemsOfOneWindow()
       .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
                            "PRSSL_USL_PAY) VALUES (30, 7, %1, 2, '2024-03-01', '2024-03-20', 1)")
                .arg(cLpu));
@@ -943,10 +945,7 @@ TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
 // again. Either way the second item's rows are those it calculates alone
 // afterwards.
 TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChangesIt) {
-  Fix().TypePay(1, 1, -1)
-      .TypePay(2, 1, -1)
-      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
-      .HdItm(2, cHd, cLpu, 2, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  TwoItemsOfOneWindow();
   for (int id : {100, 101, 102, 103}) Service(id, QDate(2024, 3, 5 + id - 100));
   Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID IN (102, 103)"));
   GlbVarGet(DtMdObj())->LpuId = cLpu;
