@@ -3,7 +3,8 @@
    charge to cents before the sum; an institution deleted with replacement
    moves every column that names it (read from the catalogue); the registry
    calculation keeps a window's staging for the next item only while no
-   other transaction changed its visit services (OSSID_SRCCHG). */
+   other transaction changed its visit services (OSSID_SRCCHG); the program
+   roles may draw every generator. */
 ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
 
 SET TERM ^ ;
@@ -238,5 +239,17 @@ END^
 SET TERM ; ^
 
 GRANT EXECUTE ON PROCEDURE LPU_REF_COLUMNS TO RL_ULVAS, RL_DOCTR, RL_REGST;
+
+-- The program roles may draw every generator (the key triggers and the keys
+-- the program draws itself need it).
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE N VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
+      WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$GENERATOR_NAME INTO :N DO
+    EXECUTE STATEMENT 'GRANT USAGE ON GENERATOR "' || N || '" TO RL_ULVAS, RL_DOCTR, RL_REGST';
+END^
+SET TERM ; ^
 
 UPDATE GLBVAR SET GLBV_VALUE = '1.1' WHERE (LPU_ID = -1) AND (GLBV_CD = 'GLBV_DB_VERSION');

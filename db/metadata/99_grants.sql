@@ -1,6 +1,8 @@
--- Rights of the program roles on every table, procedure and function that
--- the files before this one created (one statement, so a new table or routine
--- needs no line of its own here).
+-- Rights of the program roles on every table, procedure, function and
+-- generator that the files before this one created (one statement, so a new
+-- table, routine or generator needs no line of its own here). A generator
+-- needs its usage right for every key trigger and every key the program
+-- draws itself.
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE VARIABLE N VARCHAR(63);
@@ -14,5 +16,8 @@ BEGIN
   FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS
       WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$FUNCTION_NAME INTO :N DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION "' || N || '" TO RL_ULVAS, RL_DOCTR, RL_REGST';
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
+      WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$GENERATOR_NAME INTO :N DO
+    EXECUTE STATEMENT 'GRANT USAGE ON GENERATOR "' || N || '" TO RL_ULVAS, RL_DOCTR, RL_REGST';
 END^
 SET TERM ; ^

@@ -138,6 +138,7 @@ const std::map<QString, QStringList>& ExpectedTables() {
                         "OSSIDACC_REC_CNT", "OSSIDACCFTP_ID", "CUST_ID", "OSSIDACC_CUST_NAME", "OSSIDACC_CUST_ADDR",
                         "OSSIDACC_CUST_BANK", "OSSIDACC_NOTES", "OSSIDACC_SM"}},
       {"OSSIDACCOUNTFITM", {"OSSIDACC_ID", "OSSIDACCFI_N_REC"}},
+      {"OSSID_SRCCHG", {"TX_ID", "TPP_CD", "ALL_TPP", "CHG_TM"}},
       {"REESTR", {"OSSIDHD_ID", "OSSIDHDITM_ID", "PRS_CD", "PRS_CD_PAR", "USL_ID", "USL_ID_OSSID", "DSUN_CD", "DSCH_CD",
                   "VIS_DT", "SPCOCCUR_CD_SET", "VISUSL_QTY", "DT_BEG", "DT_END", "TPP_CD", "INSC_CD", "RGN_CD",
                   "RGNTP_CD", "VISMD_CD", "MDPRSSET_ID", "PRSCS_CD", "PRSCS_ID_PAR", "PRSSL_ID", "PRSSL_CLOSED",
@@ -293,6 +294,21 @@ TEST_F(SchemaTest, GeneratorsRolesAndGrants) {
                             .toInt();
     EXPECT_EQ(granted, tables) << role;
   }
+}
+
+// A clinic user of each program role draws keys: through a key trigger (a
+// patient without a key) and as the program draws them itself.
+TEST_F(SchemaTest, EveryProgramRoleDrawsKeys) {
+  for (const QString role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"}) {
+    const QString user = QStringLiteral("U_") + role;
+    ExecCommitted({QStringLiteral("GRANT %1 TO %2").arg(role, user)});
+    const std::unique_ptr<TIBDatabase> db = OpenConnection(user, role);
+    EXPECT_NO_THROW(ExecCommittedOn(db.get(), {"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (NULL, '01.02.1990')"}))
+        << qPrintable(role);
+    EXPECT_NO_THROW(ValueCommittedOn(db.get(), QStringLiteral("SELECT GEN_ID(GEN_VISMD_CD, 1) FROM RDB$DATABASE")))
+        << qPrintable(role);
+  }
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 3);
 }
 
 TEST_F(SchemaTest, KeysComeFromTheirGeneratorsWhenNotGiven) {

@@ -998,6 +998,29 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
   EXPECT_EQ(Rows(secondRows), (QStringList{"100,0,NULL", "104,0,NULL"}));
 }
 
+// A clinic user of a program role inserts, moves to another payment type and
+// deletes a visit service and moves its visit: each transaction leaves its
+// note per payment type (every payment type for the visit); the user can
+// stage a window and is given the horizon of the staging's transaction.
+TEST_F(OssidCalcMonth, AProgramRolesEditsLeaveTheirChangeNotes) {
+  ExecCommitted({"GRANT RL_REGST TO REGISTR"});
+  const std::unique_ptr<TIBDatabase> user = OpenConnection(QStringLiteral("REGISTR"), QStringLiteral("RL_REGST"));
+  TRegistryFixture(user.get())
+      .Visit(100, 7, cLpu, QDate(2024, 3, 5))
+      .VisitService(100, 100, 300, 1)
+      .Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID = 100"))
+      .Exec(QStringLiteral("UPDATE VISITMED SET VIS_DT = '2024-03-06' WHERE VISMD_CD = 100"))
+      .Exec(QStringLiteral("DELETE FROM VISITUSL WHERE VISUSL_ID = 100"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT TPP_CD, ALL_TPP, COUNT(*) FROM OSSID_SRCCHG GROUP BY 1, 2 ORDER BY 2, 1")),
+            (QStringList{"1,0,2", "2,0,2", "NULL,1,1"}));
+  EXPECT_GT(ValueCommittedOn(user.get(), QStringLiteral("SELECT SRC_TX FROM OSSID_VISMON_FILL(%1, '2024-03-01', "
+                                                        "'2024-03-31', %2)")
+                                             .arg(cLpu)
+                                             .arg(cHd))
+                .toLongLong(),
+            0);
+}
+
 // An item takes its window's services in no registry and its header's of
 // account kind 0 or 1 wherever their visit: kind 1 in the window, kind 0
 // or 1 out of it; not those of another header, of another institution, of
