@@ -1001,7 +1001,8 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
 // A clinic user of a program role inserts, moves to another payment type and
 // deletes a visit service and moves its visit: each transaction leaves its
 // note per payment type (every payment type for the visit); the user can
-// stage a window and is given the horizon of the staging's transaction.
+// stage a window and is given the horizon of the staging's transaction, and
+// calculates the two items of a window.
 TEST_F(OssidCalcMonth, AProgramRolesEditsLeaveTheirChangeNotes) {
   ExecCommitted({"GRANT RL_REGST TO REGISTR"});
   const std::unique_ptr<TIBDatabase> user = OpenConnection(QStringLiteral("REGISTR"), QStringLiteral("RL_REGST"));
@@ -1019,6 +1020,19 @@ TEST_F(OssidCalcMonth, AProgramRolesEditsLeaveTheirChangeNotes) {
                                              .arg(cHd))
                 .toLongLong(),
             0);
+
+  TwoItemsOfOneWindow();
+  for (int id : {101, 102}) Service(id, QDate(2024, 3, 5 + id - 100));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID = 102"));
+  TDtMdObj obj(nullptr, user.get());
+  TGlbVar* glb = GlbVarGet(&obj);
+  glb->LpuId = cLpu;
+  glb->TppCdOms = 1;
+  glb->TppCdBudget = 2;
+  TDtMdOssidIB module(nullptr, &obj);
+  QStringList errors;
+  ASSERT_TRUE(module.CalcOssidHdItmLst(QStringLiteral("1,2"), true, errors)) << qPrintable(module.LastError());
+  EXPECT_EQ(ItemRows(), (QStringList{"1,101,0,NULL", "2,102,0,NULL"}));
 }
 
 // An item takes its window's services in no registry and its header's of
