@@ -426,7 +426,7 @@ void TDtMdRefDoct::MakeDetails() {
     FReplDoctSpcId = FDelDoctSpcId;
     TStringList lst(true);
     TAppProcObj proc(DtMdObj);
-    if (!proc.FillDoctSpcByDoctLst(qint16(DoctId()), false, lst)) throw EAbort();
+    if (!proc.FillDoctSpcByDoctLst(DoctId(), false, lst)) throw EAbort();
     TfrmPrmDelWithRepl dlg(nullptr);
     dlg.SetMsgText(QStringLiteral("Удалить запись с Код спец: %1 ?").arg(Fld(ds, "MDSPC_CD_V021")->AsInteger()));
     dlg.SetReplLst(&lst);

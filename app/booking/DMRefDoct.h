@@ -51,10 +51,10 @@ public:
   // Whether a detail row is still pending (a write that failed).
   bool DetailsPending() const;
 
-  void SetDelDoctId(qint16 id) { FDelDoctId = id; }
-  void SetReplDoctId(qint16 id) { FReplDoctId = id; }
-  qint16 DelDoctId() const { return FDelDoctId; }
-  qint16 ReplDoctId() const { return FReplDoctId; }
+  void SetDelDoctId(int id) { FDelDoctId = id; }
+  void SetReplDoctId(int id) { FReplDoctId = id; }
+  int DelDoctId() const { return FDelDoctId; }
+  int ReplDoctId() const { return FReplDoctId; }
   void SetUslTpIdSet(const QString& ids) { FUslTpIdSet = ids; }
 
   // Copies the services and coefficients of the doctor with the code into
@@ -86,7 +86,7 @@ public:
   // Days and segments of one doctor over the dates on the ticked weekdays
   // (Monday first), existing ones kept; one transaction; false after a
   // shown error. podrId -1: no department.
-  bool GenerateTimeSheet(qint16 doctId, int podrId, const QDate& dtBeg, const QDate& dtEnd, const QTime& tmBeg,
+  bool GenerateTimeSheet(int doctId, int podrId, const QDate& dtBeg, const QDate& dtEnd, const QTime& tmBeg,
                          const QTime& tmEnd, int mdSpcId, const std::array<bool, 7>& days, int lpuId);
   // The same for several doctors, each with its first speciality; a doctor
   // without speciality is skipped and named in one message at the end. The
@@ -141,7 +141,7 @@ private:
   QVariant FKeyValue;
   QString FSql;
   QString FUslTpIdSet;
-  qint16 FReplDoctId = -1, FDelDoctId = -1;
+  int FReplDoctId = -1, FDelDoctId = -1;
   int FReplDoctSpcId = -1, FDelDoctSpcId = -1;
   int FLpuId = -1;
   QVariantList FHandKey;           // key of the memory-table row before its change

@@ -14,6 +14,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RefInUse.h"
 #include "UnMedPersSet.h"
 #include "VarUtils.h"
 #include "WaitCursor.h"
@@ -120,9 +121,6 @@ void TDtMdRefDoct::ReplaceDoctRefs(int oldId, int newId, QString& msg, bool& ok)
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
     const TReplParams p{{"NEWID", newId}, {"OLDID", oldId}};
-    replExec(tr, QStringLiteral("UPDATE HOSPSHEET SET DOCT_ID_END = :NEWID WHERE DOCT_ID_END = :OLDID"), p);
-    replExec(tr, QStringLiteral("UPDATE HOSPSHEETITM SET DOCT_ID = :NEWID WHERE DOCT_ID = :OLDID"), p);
-    replExec(tr, QStringLiteral("UPDATE HOSPSHEETITM SET DOCT_ID_VK = :NEWID WHERE DOCT_ID_VK = :OLDID"), p);
     // A day of a date (and institution) the new doctor has: its segments, and
     // so their bookings, join the new doctor's day; the emptied day goes.
     const QString sameDay = QStringLiteral(
@@ -139,18 +137,18 @@ void TDtMdRefDoct::ReplaceDoctRefs(int oldId, int newId, QString& msg, bool& ok)
              QStringLiteral("DELETE FROM TIMETRACK T1 WHERE (T1.DOCT_ID = :OLDID) AND EXISTS(") +
                  sameDay.arg(QStringLiteral("NEWID")) + QStringLiteral(")"),
              p);
-    replExec(tr, QStringLiteral("UPDATE TIMETRACK SET DOCT_ID = :NEWID WHERE DOCT_ID = :OLDID"), p);
     replExec(tr,
              QStringLiteral("DELETE FROM DOCTUSL DU1 WHERE (DU1.DOCT_ID = :OLDID) AND EXISTS(SELECT DU2.USL_ID FROM DOCTUSL "
                             "DU2 WHERE (DU2.DOCT_ID = :NEWID) AND (DU2.USL_ID = DU1.USL_ID))"),
              p);
-    replExec(tr, QStringLiteral("UPDATE DOCTUSL SET DOCT_ID = :NEWID WHERE DOCT_ID = :OLDID"), p);
     replExec(tr,
              QStringLiteral("DELETE FROM DOCTUSLCF DUC1 WHERE (DUC1.DOCT_ID = :OLDID) AND EXISTS(SELECT DUC2.USL_ID FROM "
                             "DOCTUSLCF DUC2 WHERE (DUC2.DOCT_ID = :NEWID) AND (DUC2.USL_ID = DUC1.USL_ID) AND "
                             "(DUC2.DOCTUSLCF_DT = DUC1.DOCTUSLCF_DT))"),
              p);
-    replExec(tr, QStringLiteral("UPDATE DOCTUSLCF SET DOCT_ID = :NEWID WHERE DOCT_ID = :OLDID"), p);
+    // Every other row that names the doctor follows (its schedule days, links
+    // and coefficients not merged above included).
+    RefDelWithRepl(DtMdObj, QStringLiteral("DOCT"), newId, oldId);
     ok = true;
   } catch (const std::exception& e) {
     msg = ExceptionMessage(e);
@@ -217,9 +215,16 @@ bool TDtMdRefDoct::DeleteDoct(int lpuId, int doctId) {
                          .arg(bookings));
       return false;
     }
+    // Any other row that names the doctor refuses the delete as well.
+    const QString inUse = RefInUse(DtMdObj, QStringLiteral("DOCT"), doctId);
+    if (!inUse.isEmpty()) {
+      CloseDataSets();
+      ShowWarningMsg(inUse);
+      return false;
+    }
   }
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  FDelDoctId = qint16(doctId);
+  FDelDoctId = doctId;
   try {
     IBqryDoctEdt->Delete();
     TWriteScope scope(tr, TWriteScope::RefuseCallers);

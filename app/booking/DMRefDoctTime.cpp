@@ -285,7 +285,7 @@ bool TDtMdRefDoct::CheckTimeSegmOverlap(QString& msg) {
   return ok;
 }
 
-bool TDtMdRefDoct::GenerateTimeSheet(qint16 doctId, int podrId, const QDate& dtBeg, const QDate& dtEnd, const QTime& tmBeg,
+bool TDtMdRefDoct::GenerateTimeSheet(int doctId, int podrId, const QDate& dtBeg, const QDate& dtEnd, const QTime& tmBeg,
                                      const QTime& tmEnd, int mdSpcId, const std::array<bool, 7>& days, int lpuId) {
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
@@ -385,7 +385,7 @@ int TDtMdRefDoct::GenerateTimeSheets(const QList<int>& doctIds, int podrId, cons
       AppHandleException(this, e);
       continue;
     }
-    if (GenerateTimeSheet(qint16(doctId), podrId, dtBeg, dtEnd, tmBeg, tmEnd, spc.toInt(), days, lpuId)) ++done;
+    if (GenerateTimeSheet(doctId, podrId, dtBeg, dtEnd, tmBeg, tmEnd, spc.toInt(), days, lpuId)) ++done;
   }
   if (!skipped.isEmpty())
     ShowWarningMsg(QStringLiteral("Расписание не создано: у врачей нет специальности:\r") + skipped.join(QLatin1Char('\r')));

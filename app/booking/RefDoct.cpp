@@ -181,8 +181,8 @@ void TfrmRefDoct::actDoctDelExecute() {
       return;
     }
   }
-  DtMdRefDoct->SetDelDoctId(qint16(doctId));
-  DtMdRefDoct->SetReplDoctId(qint16(repl));
+  DtMdRefDoct->SetDelDoctId(doctId);
+  DtMdRefDoct->SetReplDoctId(repl);
   if (!DtMdRefDoct->DeleteDoct(gPrivVar->LPUId, doctId)) return;
   RefreshDataSet(VarNull(), VarNull(), QString());
   if (recNo > 0 && recNo <= d->RecordCount()) d->SetRecNo(recNo);

@@ -21,42 +21,21 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PrmDelWithRepl.h"
+#include "RefInUse.h"
 #include "StrList.h"
 #include "WaitCursor.h"
 #include "WriteScope.h"
 
 namespace {
-// The columns that name a department, in the order they are re-pointed;
-// the own rows (Table empty) are moved by the step's routine.
-struct TPodrRef {
-  const char* Table;
-  const char* Column;
-  bool (TDtMdRefPodr::*Move)(int, int);
+// The department's own detail rows, moved one row at a time before every
+// other reference follows (REF_DEL_WITH_REPL); run with the department
+// itself as replacement they drop its rows.
+bool (TDtMdRefPodr::*const cPodrMoves[])(int, int) = {
+    &TDtMdRefPodr::MoveMedHlpTpVar,
+    &TDtMdRefPodr::MovePrsCrd,
+    &TDtMdRefPodr::MovePodrPrfMed,
+    &TDtMdRefPodr::MovePodrPrfBed,
 };
-const TPodrRef cPodrRefs[] = {
-    {"CONTRACT", "PODR_ID", nullptr},
-    {"CONTRACTITM", "PODR_ID", nullptr},
-    {"CONTRACTITM", "PODR_ID_DIR", nullptr},
-    {"CONTRACTPAY", "PODR_ID", nullptr},
-    {"DOCTPODR", "PODR_ID", nullptr},
-    {"EPMR", "PODR_ID", nullptr},
-    {"HOSPSHEET", "PODR_ID_END", nullptr},
-    {"HOSPSHEETITM", "PODR_ID", nullptr},
-    {"", "", &TDtMdRefPodr::MoveMedHlpTpVar},
-    {"MEDPERSSETITM", "PODR_ID", nullptr},
-    {"", "", &TDtMdRefPodr::MovePrsCrd},
-    {"PERSCURS", "PODR_ID", nullptr},
-    {"PERSCURS", "PODR_ID_OUT", nullptr},
-    {"PODR", "PODR_ID_PAR", nullptr},
-    {"", "", &TDtMdRefPodr::MovePodrPrfMed},
-    {"", "", &TDtMdRefPodr::MovePodrPrfBed},
-    {"TIMESEGM", "PODR_ID", nullptr},
-    {"PERSDIR", "PODR_ID", nullptr},
-    {"REESTR", "PODR_ID", nullptr},
-    {"UCH", "PODR_ID", nullptr},
-    {"VISITMED", "PODR_ID", nullptr},
-};
-
 }  // namespace
 
 bool TDtMdRefPodr::DeleteWithRepl(TDataSet* dataSet) {
@@ -102,18 +81,7 @@ bool TDtMdRefPodr::DeleteWithRepl(TDataSet* dataSet) {
   }
 }
 
-QString TDtMdRefPodr::OtherReference(int podrId) {
-  for (const TPodrRef& r : cPodrRefs) {
-    const QString table = QLatin1String(r.Table);
-    // Children, districts and cards are the in-use check's; the own rows go with the department.
-    if (r.Move || table == QLatin1String("PODR") || table == QLatin1String("UCH")) continue;
-    const QVariant hit =
-        First(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :PODR_ID").arg(table, QLatin1String(r.Column)),
-              {{"PODR_ID", podrId}}, false);
-    if (!VarIsClear(hit)) return DependentRecordMsg(table);
-  }
-  return QString();
-}
+QString TDtMdRefPodr::OtherReference(int podrId) { return RefInUse(DtMdObj, QStringLiteral("PODR"), podrId); }
 
 bool TDtMdRefPodr::ReplacePodrRefs(int oldId, int newId) {
   try {
@@ -124,17 +92,14 @@ bool TDtMdRefPodr::ReplacePodrRefs(int oldId, int newId) {
       onChain = First(QStringLiteral("SELECT PODR_ID FROM PODR WHERE (PODR_ID_PAR = :OLD_ID) AND PODR_ID IN "
                                      "(SELECT PODR_ID FROM GET_PODR_PARENT(:NEW_ID))"),
                       {{"OLD_ID", oldId}, {"NEW_ID", newId}});
-    for (const TPodrRef& r : cPodrRefs) {
-      if (r.Move) {
-        if (!(this->*r.Move)(oldId, newId)) return false;
-        continue;
-      }
-      if (!VarIsClear(onChain) && QLatin1String(r.Table) == QLatin1String("PODR"))
+    for (auto move : cPodrMoves)
+      if (!(this->*move)(oldId, newId)) return false;
+    if (oldId != newId) {
+      if (!VarIsClear(onChain))
         Exec(QStringLiteral("UPDATE PODR SET PODR_ID_PAR = (SELECT P.PODR_ID_PAR FROM PODR P WHERE P.PODR_ID = :OLD_ID) "
                             "WHERE (PODR_ID = :PODR_ID)"),
              {{"OLD_ID", oldId}, {"PODR_ID", onChain}});
-      Exec(QStringLiteral("UPDATE %1 SET %2 = :NEW_ID WHERE (%2 = :OLD_ID)").arg(QLatin1String(r.Table), QLatin1String(r.Column)),
-           {{"NEW_ID", newId}, {"OLD_ID", oldId}});
+      RefDelWithRepl(DtMdObj, QStringLiteral("PODR"), newId, oldId);
     }
     // The moved children take their joined texts and levels below the replacement.
     if (oldId != newId)

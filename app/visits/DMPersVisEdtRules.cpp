@@ -278,10 +278,10 @@ void TDtMdPersVisEdt::clDSVisUslUSL_CD_JOINValidate(TField* f) {
   }
   QVariant doct = VarNull();
   if (const QVariant setId = FieldValue(FVisMed, "MDPRSSET_ID"); !VarIsClear(setId)) {
-    qint16 doctId = -1;
+    int doctId = -1;
     QString doctCd;
     FAppProcObj->GetMedPersSetMainDoct(setId.toInt(), doctId, doctCd);
-    if (doctId != -1) doct = int(doctId);
+    if (doctId != -1) doct = doctId;
   }
   Check(gDtMdValidate->ValidateUslCd(f->Value(), true, VisDate(), gGlbVar->LpuId, doct, annx, VarNull(),
                                      QStringLiteral("1"), QString(), VarNull(), QString(), FValRslt, FLastError));

@@ -238,7 +238,7 @@ void TfrmPersVis::actPersCrdExecute() {
   QVariant dsUnCd;
   QString err;
   if (!FDm->GetVisMainDSUnCd(CurVisMd(), dsUnCd, err)) throw Exception(err);
-  qint16 doctId = -1;
+  int doctId = -1;
   QString doctCd;
   FDm->AppProcObj->GetMedPersSetMainDoct(VarToIntDef(Cur(vis, "MDPRSSET_ID"), -1), doctId, doctCd);
   if (ReportBuildRefused()) return;

@@ -16,6 +16,7 @@ public:
   int GetNewId() override;
   bool ReplaceDependent(TObjDependent kind) override;
   void GetDependentSql(TObjDependent kind, QString& sql, QString& caption) override;
+  QString RefKey() const override { return QStringLiteral("JOB"); }
   void Clear() override;
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;

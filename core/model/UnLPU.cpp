@@ -1,4 +1,5 @@
 #include "UnLPU.h"
+#include "AppHandlers.h"
 
 #include "DMObj.h"
 #include "DMQry.h"
@@ -7,6 +8,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
+#include "RefInUse.h"
 #include "UnModelSql.h"
 
 #include <utility>
@@ -69,28 +71,15 @@ bool TLPU::CheckDependents() {
   FHasDependents = false;
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
-  // Every column that names an institution, from the catalogue (the same
-  // list the delete with replacement moves), grouped by table.
-  std::vector<std::pair<QString, QStringList>> tables;
-  TIBQuery* q = OpenRead(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM LPU_REF_COLUMNS"));
-  if (!q) return false;
-  for (; !q->Eof(); q->Next()) {
-    const QString table = q->Field(0)->AsString().trimmed();
-    if (tables.empty() || tables.back().first != table) tables.emplace_back(table, QStringList());
-    tables.back().second << q->Field(1)->AsString().trimmed();
-  }
-  q->Close();
+  // Every table with a column that names the institution, from the
+  // catalogue (the same list the delete with replacement moves).
   QString lines;
-  for (const auto& [table, columns] : tables) {
-    QStringList cond;
-    for (const QString& c : columns) cond << QStringLiteral("(\"%1\" = :ID)").arg(c);
-    q = OpenRead(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM \"%1\" WHERE %2)")
-                     .arg(table, cond.join(QStringLiteral(" OR "))),
-                 {{QStringLiteral("ID"), FId}});
-    if (!q) return false;
-    const bool hit = !q->IsEmpty() && !q->Field(0)->IsNull();
-    q->Close();
-    if (hit) lines += LpuRefLine(table) + QStringLiteral("\r\n");
+  try {
+    for (const QString& table : RefInUseTables(FDtMdObj, QStringLiteral("LPU"), FId))
+      lines += LpuRefLine(table) + QStringLiteral("\r\n");
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
   }
   FHasDependents = !lines.isEmpty();
   FLastError = lines;

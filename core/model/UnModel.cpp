@@ -13,6 +13,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RefInUse.h"
 #include "StrList.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
@@ -250,13 +251,29 @@ bool TObjModel::CheckDependents() {
   }
   FHasDependents = !captions.isEmpty();
   if (FHasDependents) FLastError = DependentsText(captions);
+  else if (!RefKey().isEmpty()) {
+    try {
+      FLastError = RefInUse(FDtMdObj, RefKey(), FId);
+    } catch (const std::exception& e) {
+      FLastError = ExceptionMessage(e);
+      return false;
+    }
+    FHasDependents = !FLastError.isEmpty();
+  }
   return true;
 }
 
 bool TObjModel::ReplaceAllDependents() {
   for (TObjDependent kind : FDependents)
     if (!ReplaceDependent(kind)) return false;
-  return true;
+  if (RefKey().isEmpty() || FReplaceCode == FId) return true;
+  try {
+    RefDelWithRepl(FDtMdObj, RefKey(), FReplaceCode, FId);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
 }
 
 bool TObjModel::Exists(const QString& sql) {

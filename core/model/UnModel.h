@@ -96,6 +96,10 @@ public:
   virtual void GetDescr(QString& descr);   // one-line text of the written row
   virtual bool ReplaceDependent(TObjDependent kind);
   virtual void GetDependentSql(TObjDependent kind, QString& sql, QString& caption);
+  // The reference book of the object's table for REF_COLUMNS ("JOB", ...),
+  // empty when none: then every other row naming the object refuses a plain
+  // delete (after its own dependents) and follows its replacement.
+  virtual QString RefKey() const { return QString(); }
   virtual void Clear();                    // resets the members (descendants first call it)
   virtual bool Save();                     // Validate + Post in an own transaction
   virtual bool Delete();                   // DoDelete in an own transaction

@@ -9,6 +9,7 @@ public:
   QString ClassName() const override { return "TVisGl"; }
   bool ReplaceDependent(TObjDependent kind) override;
   void GetDependentSql(TObjDependent kind, QString& sql, QString& caption) override;
+  QString RefKey() const override { return QStringLiteral("VISGOAL"); }
   void Clear() override;
   void GetDeleteSql(QString& sql) override;
   // The replacement goal must exist (and differ from this goal).

@@ -11,6 +11,7 @@
 #include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "UnDrugGrp.h"
 #include "UnVisGl.h"
 #include "VarUtils.h"
@@ -242,7 +243,7 @@ bool TAppProcObj::FillUslGrpLst(bool withEmpty, TStringList& list) {
                      IdName(TSpec::kCdVar, "USLGRP_CD", "USLGRP_NAME", kFreed), withEmpty, list);
 }
 
-bool TAppProcObj::FillDoctSpcByDoctLst(qint16 doctId, bool withEmpty, TStringList& list) {
+bool TAppProcObj::FillDoctSpcByDoctLst(int doctId, bool withEmpty, TStringList& list) {
   TSpec spec = TSpec::Of(TSpec::kCdVar, "DOCTSPC_ID", {}, kCleared);
   spec.Text = [](TDataSet& ds) {
     return QStringLiteral("(%1) %2").arg(FieldText(ds, "MDSPC_CD_V021"), FieldText(ds, "MDSPC_NAME"));

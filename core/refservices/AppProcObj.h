@@ -56,7 +56,7 @@ public:
   bool FillTppLst(bool withEmpty, TStringList& list);
   bool FillUchLst(bool withEmpty, TStringList& list);
   bool FillUslGrpLst(bool withEmpty, TStringList& list);
-  bool FillDoctSpcByDoctLst(qint16 doctId, bool withEmpty, TStringList& list);
+  bool FillDoctSpcByDoctLst(int doctId, bool withEmpty, TStringList& list);
   bool FillOncHistRsltLst(qint16 oncHistId, bool withEmpty, TStringList& list);
   bool FillOncMarkRsltLst(qint16 oncMarkId, bool withEmpty, TStringList& list);
   // Without an institution: "ЛПУ не выбрано (см. Главное меню -> Сервис -> Константы)".
@@ -186,7 +186,7 @@ public:
   void GetDgnsName(const QVariant& dsCd, QString& name);
   void GetMdPrepDescr(int mdPrepId, QString& descr);
   // -1 and an empty code when the set has no main member.
-  bool GetMedPersSetMainDoct(int mdPrsSetId, qint16& doctId, QString& doctCd);
+  bool GetMedPersSetMainDoct(int mdPrsSetId, int& doctId, QString& doctCd);
   int GetMedPersSetMainSpcV021(int mdPrsSetId);
   // Labour units of an operation at an age; 0 when none fits.
   double GetOperUet(int operId, double age);

@@ -39,7 +39,7 @@ void TAppProcObj::GetMdPrepDescr(int mdPrepId, QString& descr) {
   FQuery->Close();
 }
 
-bool TAppProcObj::GetMedPersSetMainDoct(int mdPrsSetId, qint16& doctId, QString& doctCd) {
+bool TAppProcObj::GetMedPersSetMainDoct(int mdPrsSetId, int& doctId, QString& doctCd) {
   doctId = -1;
   doctCd.clear();
   try {
@@ -48,7 +48,7 @@ bool TAppProcObj::GetMedPersSetMainDoct(int mdPrsSetId, qint16& doctId, QString&
                              "DoctSpc.DOCT_ID) WHERE (MdPrsSetItm.MDPRSSET_ID = %1) AND (MdPrsSetItm.DOCTSPC_MAIN = 1)")
                   .arg(mdPrsSetId));
     if (!FQuery->IsEmpty()) {
-      doctId = static_cast<qint16>(FQuery->FieldByName("DOCT_ID")->AsInteger());
+      doctId = FQuery->FieldByName("DOCT_ID")->AsInteger();
       doctCd = FQuery->FieldByName("DOCT_CD")->AsString();
     }
     FQuery->Close();

@@ -1,7 +1,8 @@
 /* Database version 1.1 (program 1.1.0): the service id of the invoice
    items takes every service id, and the contract's sum rounds each item's
-   charge to cents before the sum; an institution deleted with replacement
-   moves every column that names it (read from the catalogue); the registry
+   charge to cents before the sum; an institution, a health group or a
+   patient deleted with replacement moves every column that names it (read
+   from the catalogue), a merged numbering keeps the higher number; the registry
    calculation keeps a window's staging for the next item only while no
    other transaction changed its visit services (OSSID_SRCCHG); the program
    roles may draw every generator. */
@@ -26,26 +27,46 @@ SET TERM ; ^
 
 SET TERM ^ ;
 
-/* The columns that name an institution: LPU_ID, LPU_ID_* and every column
-   of a foreign key to LPU, in the user tables (not views, not temporary
-   tables, not LPU itself), read from the catalogue so that tables made later
-   (and by later updates) are included. IN_KEY is 1 when the column is part
-   of the table's primary key or of a unique index. */
-CREATE OR ALTER PROCEDURE LPU_REF_COLUMNS
-RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT)
+/* The columns that name a row of the reference book AKEY (its table: LPU,
+   PODR, DOCT, USL, JOB, MEDSPEC, VISGOAL, GRPZD, PERSON), read from the
+   catalogue so that tables made later (and by later updates) are included:
+   in the user tables (not views, not temporary tables) each integer column
+   named as the book's reference column or an extra name of it (USL_CD,
+   JOBPODR_ID, VISGL_ID, PRS_ID), or as one of them followed by "_...", or
+   in a foreign key to the book's table; in the book's own table every such
+   column but its key. IN_KEY is 1 when the column is part of a primary key
+   or unique index. MOVED is 0 for the columns that only the merge's own
+   moves touch (the patient of a visit, diagnosis or dispensary record, the
+   name records and the change log), CHECKED is 0 for the book's own detail rows that
+   go with a row deleted without replacement (a department's care-type
+   variants and profiles, a doctor's specialities and services). */
+CREATE OR ALTER PROCEDURE REF_COLUMNS (AKEY VARCHAR(63))
+RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT, MOVED SMALLINT, CHECKED SMALLINT)
 AS
+DECLARE VARIABLE VKEYCOL VARCHAR(63);
+DECLARE VARIABLE VNAME VARCHAR(63);
+DECLARE VARIABLE VEXTRA VARCHAR(63);
 BEGIN
+  VKEYCOL = DECODE(AKEY, 'LPU', 'LPU_ID', 'PODR', 'PODR_ID', 'DOCT', 'DOCT_ID', 'USL', 'USL_CD', 'JOB', 'JOB_ID',
+                   'MEDSPEC', 'MDSPC_ID', 'VISGOAL', 'VISGL_CD', 'GRPZD', 'GRPZD_ID', 'PERSON', 'PRS_CD');
+  IF (VKEYCOL IS NULL) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Неизвестный справочник';
+  VNAME = DECODE(AKEY, 'USL', 'USL_ID', VKEYCOL);
+  VEXTRA = DECODE(AKEY, 'USL', 'USL_CD', 'JOB', 'JOBPODR_ID', 'VISGOAL', 'VISGL_ID', 'PERSON', 'PRS_ID', VNAME);
   FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF
       INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME)
+      INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)
       WHERE (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL) AND (COALESCE(R.RDB$RELATION_TYPE, 0) = 0)
-        AND (RF.RDB$RELATION_NAME <> 'LPU')
-        AND ((RF.RDB$FIELD_NAME = 'LPU_ID') OR (RF.RDB$FIELD_NAME STARTING WITH 'LPU_ID_')
+        AND (F.RDB$FIELD_TYPE IN (7, 8, 16)) AND (COALESCE(F.RDB$FIELD_SCALE, 0) = 0)
+        AND NOT ((RF.RDB$RELATION_NAME = :AKEY) AND (RF.RDB$FIELD_NAME = :VKEYCOL))
+        AND ((RF.RDB$FIELD_NAME = :VNAME) OR (RF.RDB$FIELD_NAME STARTING WITH :VNAME || '_')
+          OR (RF.RDB$FIELD_NAME = :VEXTRA) OR (RF.RDB$FIELD_NAME STARTING WITH :VEXTRA || '_')
           OR EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C
                INNER JOIN RDB$REF_CONSTRAINTS RC ON (RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME)
                INNER JOIN RDB$RELATION_CONSTRAINTS P ON (P.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ)
                INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = C.RDB$INDEX_NAME)
                WHERE (C.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) AND (C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY')
-                 AND (P.RDB$RELATION_NAME = 'LPU') AND (S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME)))
+                 AND (P.RDB$RELATION_NAME = :AKEY) AND (S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME)))
       ORDER BY 1, 2
       INTO :TABLE_NAME, :COLUMN_NAME
   DO
@@ -54,22 +75,23 @@ BEGIN
     IF (EXISTS (SELECT 1 FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
         WHERE (I.RDB$RELATION_NAME = :TABLE_NAME) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :COLUMN_NAME))) THEN
       IN_KEY = 1;
+    MOVED = IIF((AKEY = 'PERSON') AND ((TABLE_NAME IN ('PERSHIST', 'LOGCHANGE'))
+                  OR ((TABLE_NAME IN ('VISITMED', 'VISITDS', 'PERSDISP')) AND (COLUMN_NAME = 'PRS_CD'))), 0, 1);
+    CHECKED = IIF(((AKEY = 'PODR') AND (TABLE_NAME IN ('MEDHLPTPVAR', 'PODRPRFMED', 'PODRPRFBED')))
+               OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF'))), 0, 1);
     SUSPEND;
   END
 END^
 
-/* Moves every reference of the deleted institution (every column that
-   LPU_REF_COLUMNS lists) to the replacement, then deletes the institution.
-   Where the column is part of a primary key or unique index, the deleted
-   institution's rows that match a row of the replacement on the index's other
-   columns (a setting of the same code, a licence of the same begin date, a
-   print form of the same code, a numbering of the same year and kind) are
-   dropped first, so the replacement's rows win and no key occurs twice; a
-   price of the same service, payment kind, region kind and date likewise.
-   The numbers freed under the deleted institution are dropped: the
-   replacement's own numbering would give them again. A replacement that
-   does not exist, or is the deleted one, raises and changes nothing. */
-CREATE OR ALTER PROCEDURE LPU_DEL_WITH_REPL (AREPL_ID INTEGER, ADEL_ID INTEGER)
+/* Moves every reference to the row ADEL_ID of the reference book AKEY
+   (every column REF_COLUMNS lists as moved) to the row AREPL_ID; the
+   merges run it after their own special moves, and delete the row
+   themselves. Where the column is part of a primary key or unique index,
+   the deleted row's references that match one of the replacement on the
+   index's other columns are dropped first, so the replacement's rows win
+   and no key occurs twice. No replacement, or the deleted row itself,
+   raises and changes nothing. */
+CREATE OR ALTER PROCEDURE REF_DEL_WITH_REPL (AKEY VARCHAR(63), AREPL_ID INTEGER, ADEL_ID INTEGER)
 AS
 DECLARE VARIABLE VTABLE VARCHAR(63);
 DECLARE VARIABLE VCOLUMN VARCHAR(63);
@@ -78,13 +100,9 @@ DECLARE VARIABLE VINDEX VARCHAR(63);
 DECLARE VARIABLE VKEYCOL VARCHAR(63);
 DECLARE VARIABLE VCOND VARCHAR(8000);
 BEGIN
-  IF ((AREPL_ID IS NULL) OR (AREPL_ID = ADEL_ID) OR (NOT EXISTS (SELECT LPU_ID FROM LPU WHERE LPU_ID = :AREPL_ID))) THEN
-    EXCEPTION E_DEL_WITH_REPL;
-  DELETE FROM DOCNMBDEL WHERE LPU_ID = :ADEL_ID;
-  DELETE FROM USLPRICE D WHERE D.LPU_ID = :ADEL_ID AND EXISTS (SELECT 1 FROM USLPRICE R
-    WHERE R.LPU_ID = :AREPL_ID AND R.USL_CD = D.USL_CD AND R.TPP_CD = D.TPP_CD AND R.USLPR_DT = D.USLPR_DT
-      AND R.RGNTP_CD IS NOT DISTINCT FROM D.RGNTP_CD);
-  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY FROM LPU_REF_COLUMNS INTO :VTABLE, :VCOLUMN, :VIN_KEY
+  IF ((AREPL_ID IS NULL) OR (ADEL_ID IS NULL) OR (AREPL_ID = ADEL_ID)) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY FROM REF_COLUMNS(:AKEY) WHERE MOVED = 1 INTO :VTABLE, :VCOLUMN, :VIN_KEY
   DO
   BEGIN
     IF (VIN_KEY = 1) THEN
@@ -106,7 +124,70 @@ BEGIN
     EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ? WHERE "' || VCOLUMN || '" = ?')
       (AREPL_ID, ADEL_ID);
   END
+END^
+
+/* Moves every reference of the deleted institution (REF_DEL_WITH_REPL) to
+   the replacement, then deletes the institution. Rows of the deleted
+   institution that collide with one of the replacement on a key (a setting
+   of the same code, a licence of the same begin date, a print form of the
+   same code) are dropped, so the replacement's rows win; a price of the same
+   service, payment kind, region kind and date likewise. A numbering of the
+   same year and kind keeps the higher last number of the two, so that no
+   number given under either institution is given again. The numbers freed
+   under the deleted institution are dropped: the replacement's own numbering
+   would give them again. A replacement that does not exist, or is the
+   deleted one, raises and changes nothing. */
+CREATE OR ALTER PROCEDURE LPU_DEL_WITH_REPL (AREPL_ID INTEGER, ADEL_ID INTEGER)
+AS
+BEGIN
+  IF ((AREPL_ID IS NULL) OR (AREPL_ID = ADEL_ID) OR (NOT EXISTS (SELECT LPU_ID FROM LPU WHERE LPU_ID = :AREPL_ID))) THEN
+    EXCEPTION E_DEL_WITH_REPL;
+  DELETE FROM DOCNMBDEL WHERE LPU_ID = :ADEL_ID;
+  DELETE FROM USLPRICE D WHERE D.LPU_ID = :ADEL_ID AND EXISTS (SELECT 1 FROM USLPRICE R
+    WHERE R.LPU_ID = :AREPL_ID AND R.USL_CD = D.USL_CD AND R.TPP_CD = D.TPP_CD AND R.USLPR_DT = D.USLPR_DT
+      AND R.RGNTP_CD IS NOT DISTINCT FROM D.RGNTP_CD);
+  UPDATE DOCNMB R SET R.DNMB_VAL_LAST = (SELECT D.DNMB_VAL_LAST FROM DOCNMB D
+      WHERE D.LPU_ID = :ADEL_ID AND D.DNMB_YEAR = R.DNMB_YEAR AND D.DNMBTP_ID = R.DNMBTP_ID)
+    WHERE R.LPU_ID = :AREPL_ID AND EXISTS (SELECT 1 FROM DOCNMB D
+      WHERE D.LPU_ID = :ADEL_ID AND D.DNMB_YEAR = R.DNMB_YEAR AND D.DNMBTP_ID = R.DNMBTP_ID
+        AND D.DNMB_VAL_LAST > COALESCE(R.DNMB_VAL_LAST, D.DNMB_VAL_LAST - 1));
+  EXECUTE PROCEDURE REF_DEL_WITH_REPL('LPU', :AREPL_ID, :ADEL_ID);
   DELETE FROM LPU WHERE LPU_ID = :ADEL_ID;
+END^
+
+CREATE OR ALTER PROCEDURE GRPZD_DEL_WITH_REPL (AGRPZD_ID_REPL INTEGER, AGRPZD_ID INTEGER)
+AS
+BEGIN
+  IF (AGRPZD_ID_REPL IS NULL OR AGRPZD_ID IS NULL) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Не указан код замены или код удаляемой записи';
+  IF (AGRPZD_ID_REPL = AGRPZD_ID) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  /* Every column that names a group (REF_DEL_WITH_REPL, made by a later
+     file: run as a dynamic statement with the values bound). */
+  EXECUTE STATEMENT ('EXECUTE PROCEDURE REF_DEL_WITH_REPL(''GRPZD'', ?, ?)') (AGRPZD_ID_REPL, AGRPZD_ID);
+END^
+
+/* Moves the dependent rows of patient AOLD to patient ANEW: every row that
+   names him (REF_DEL_WITH_REPL) but the visits, their diagnoses and the
+   dispensary records begun at a visit of AOLD, which the program moves
+   visit by visit, and the name records and the change log, which stay with
+   AOLD. A representative link that ANEW already has (the same
+   representative or relation) or that would link ANEW to himself is
+   dropped instead of moved. */
+CREATE OR ALTER PROCEDURE REPLACE_PERSON_ID (AOLD INTEGER, ANEW INTEGER)
+AS
+BEGIN
+  IF ((AOLD IS NULL) OR (ANEW IS NULL) OR (AOLD = ANEW)) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  UPDATE PERSDISP PrsDsp SET PRS_CD = :ANEW WHERE (PRS_CD = :AOLD) AND NOT EXISTS (
+      SELECT 1 FROM VISITDS VisDs
+      INNER JOIN VISITUSL VisUsl ON (VisUsl.VISUSL_ID = VisDs.VISUSL_ID)
+      INNER JOIN VISITMED VisMed ON (VisMed.VISMD_CD = VisUsl.VISMD_CD)
+      WHERE (VisDs.VISDS_ID = PrsDsp.VISDS_ID_BEG) AND (VisMed.PRS_CD = :AOLD));
+  DELETE FROM PERSPAR P WHERE (P.PRS_CD = :AOLD) AND ((P.PRS_CD_PAR = :ANEW) OR EXISTS (
+      SELECT 1 FROM PERSPAR N WHERE (N.PRS_CD = :ANEW) AND ((N.PRS_CD_PAR = P.PRS_CD_PAR) OR (N.FAMREL_ID = P.FAMREL_ID))));
+  DELETE FROM PERSPAR WHERE (PRS_CD = :ANEW) AND (PRS_CD_PAR = :AOLD);
+  EXECUTE PROCEDURE REF_DEL_WITH_REPL('PERSON', :ANEW, :AOLD);
 END^
 
 SET TERM ; ^
@@ -238,7 +319,8 @@ END^
 
 SET TERM ; ^
 
-GRANT EXECUTE ON PROCEDURE LPU_REF_COLUMNS TO RL_ULVAS, RL_DOCTR, RL_REGST;
+GRANT EXECUTE ON PROCEDURE REF_COLUMNS TO RL_ULVAS, RL_DOCTR, RL_REGST;
+GRANT EXECUTE ON PROCEDURE REF_DEL_WITH_REPL TO RL_ULVAS, RL_DOCTR, RL_REGST;
 
 -- The program roles may draw every generator (the key triggers and the keys
 -- the program draws itself need it).

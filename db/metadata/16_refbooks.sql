@@ -590,7 +590,8 @@ END^
 SET TERM ; ^
 
 /* Moves the references of a deleted health group to its replacement: the
-   patients, the visits and the health-group patterns. The caller deletes
+   patients, the visits, the health-group patterns, the documents and every
+   other row that names it. The caller deletes
    the group row itself, in the same transaction. */
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE GRPZD_DEL_WITH_REPL (AGRPZD_ID_REPL INTEGER, AGRPZD_ID INTEGER)
@@ -600,11 +601,9 @@ BEGIN
     EXCEPTION E_DEL_WITH_REPL 'Не указан код замены или код удаляемой записи';
   IF (AGRPZD_ID_REPL = AGRPZD_ID) THEN
     EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
-  /* Run as dynamic statements (the values bound), so the tables keep no
-     dependency on the procedure. */
-  EXECUTE STATEMENT ('UPDATE PERSON SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
-  EXECUTE STATEMENT ('UPDATE VISITMED SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
-  EXECUTE STATEMENT ('UPDATE GRPZDPTN SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
+  /* Every column that names a group (REF_DEL_WITH_REPL, made by a later
+     file: run as a dynamic statement with the values bound). */
+  EXECUTE STATEMENT ('EXECUTE PROCEDURE REF_DEL_WITH_REPL(''GRPZD'', ?, ?)') (AGRPZD_ID_REPL, AGRPZD_ID);
 END^
 SET TERM ; ^
 GRANT USAGE ON EXCEPTION E_DEL_WITH_REPL TO PROCEDURE GRPZD_DEL_WITH_REPL;

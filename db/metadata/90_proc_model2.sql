@@ -168,3 +168,106 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+SET TERM ^ ;
+
+/* The columns that name a row of the reference book AKEY (its table: LPU,
+   PODR, DOCT, USL, JOB, MEDSPEC, VISGOAL, GRPZD, PERSON), read from the
+   catalogue so that tables made later (and by later updates) are included:
+   in the user tables (not views, not temporary tables) each integer column
+   named as the book's reference column or an extra name of it (USL_CD,
+   JOBPODR_ID, VISGL_ID, PRS_ID), or as one of them followed by "_...", or
+   in a foreign key to the book's table; in the book's own table every such
+   column but its key. IN_KEY is 1 when the column is part of a primary key
+   or unique index. MOVED is 0 for the columns that only the merge's own
+   moves touch (the patient of a visit, diagnosis or dispensary record, the
+   name records and the change log), CHECKED is 0 for the book's own detail rows that
+   go with a row deleted without replacement (a department's care-type
+   variants and profiles, a doctor's specialities and services). */
+CREATE OR ALTER PROCEDURE REF_COLUMNS (AKEY VARCHAR(63))
+RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT, MOVED SMALLINT, CHECKED SMALLINT)
+AS
+DECLARE VARIABLE VKEYCOL VARCHAR(63);
+DECLARE VARIABLE VNAME VARCHAR(63);
+DECLARE VARIABLE VEXTRA VARCHAR(63);
+BEGIN
+  VKEYCOL = DECODE(AKEY, 'LPU', 'LPU_ID', 'PODR', 'PODR_ID', 'DOCT', 'DOCT_ID', 'USL', 'USL_CD', 'JOB', 'JOB_ID',
+                   'MEDSPEC', 'MDSPC_ID', 'VISGOAL', 'VISGL_CD', 'GRPZD', 'GRPZD_ID', 'PERSON', 'PRS_CD');
+  IF (VKEYCOL IS NULL) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Неизвестный справочник';
+  VNAME = DECODE(AKEY, 'USL', 'USL_ID', VKEYCOL);
+  VEXTRA = DECODE(AKEY, 'USL', 'USL_CD', 'JOB', 'JOBPODR_ID', 'VISGOAL', 'VISGL_ID', 'PERSON', 'PRS_ID', VNAME);
+  FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF
+      INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME)
+      INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)
+      WHERE (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL) AND (COALESCE(R.RDB$RELATION_TYPE, 0) = 0)
+        AND (F.RDB$FIELD_TYPE IN (7, 8, 16)) AND (COALESCE(F.RDB$FIELD_SCALE, 0) = 0)
+        AND NOT ((RF.RDB$RELATION_NAME = :AKEY) AND (RF.RDB$FIELD_NAME = :VKEYCOL))
+        AND ((RF.RDB$FIELD_NAME = :VNAME) OR (RF.RDB$FIELD_NAME STARTING WITH :VNAME || '_')
+          OR (RF.RDB$FIELD_NAME = :VEXTRA) OR (RF.RDB$FIELD_NAME STARTING WITH :VEXTRA || '_')
+          OR EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C
+               INNER JOIN RDB$REF_CONSTRAINTS RC ON (RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME)
+               INNER JOIN RDB$RELATION_CONSTRAINTS P ON (P.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ)
+               INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = C.RDB$INDEX_NAME)
+               WHERE (C.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) AND (C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY')
+                 AND (P.RDB$RELATION_NAME = :AKEY) AND (S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME)))
+      ORDER BY 1, 2
+      INTO :TABLE_NAME, :COLUMN_NAME
+  DO
+  BEGIN
+    IN_KEY = 0;
+    IF (EXISTS (SELECT 1 FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
+        WHERE (I.RDB$RELATION_NAME = :TABLE_NAME) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :COLUMN_NAME))) THEN
+      IN_KEY = 1;
+    MOVED = IIF((AKEY = 'PERSON') AND ((TABLE_NAME IN ('PERSHIST', 'LOGCHANGE'))
+                  OR ((TABLE_NAME IN ('VISITMED', 'VISITDS', 'PERSDISP')) AND (COLUMN_NAME = 'PRS_CD'))), 0, 1);
+    CHECKED = IIF(((AKEY = 'PODR') AND (TABLE_NAME IN ('MEDHLPTPVAR', 'PODRPRFMED', 'PODRPRFBED')))
+               OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF'))), 0, 1);
+    SUSPEND;
+  END
+END^
+
+/* Moves every reference to the row ADEL_ID of the reference book AKEY
+   (every column REF_COLUMNS lists as moved) to the row AREPL_ID; the
+   merges run it after their own special moves, and delete the row
+   themselves. Where the column is part of a primary key or unique index,
+   the deleted row's references that match one of the replacement on the
+   index's other columns are dropped first, so the replacement's rows win
+   and no key occurs twice. No replacement, or the deleted row itself,
+   raises and changes nothing. */
+CREATE OR ALTER PROCEDURE REF_DEL_WITH_REPL (AKEY VARCHAR(63), AREPL_ID INTEGER, ADEL_ID INTEGER)
+AS
+DECLARE VARIABLE VTABLE VARCHAR(63);
+DECLARE VARIABLE VCOLUMN VARCHAR(63);
+DECLARE VARIABLE VIN_KEY SMALLINT;
+DECLARE VARIABLE VINDEX VARCHAR(63);
+DECLARE VARIABLE VKEYCOL VARCHAR(63);
+DECLARE VARIABLE VCOND VARCHAR(8000);
+BEGIN
+  IF ((AREPL_ID IS NULL) OR (ADEL_ID IS NULL) OR (AREPL_ID = ADEL_ID)) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY FROM REF_COLUMNS(:AKEY) WHERE MOVED = 1 INTO :VTABLE, :VCOLUMN, :VIN_KEY
+  DO
+  BEGIN
+    IF (VIN_KEY = 1) THEN
+      FOR SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I
+          INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
+          WHERE (I.RDB$RELATION_NAME = :VTABLE) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :VCOLUMN)
+          INTO :VINDEX
+      DO
+      BEGIN
+        VCOND = '';
+        FOR SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S
+            WHERE (S.RDB$INDEX_NAME = :VINDEX) AND (S.RDB$FIELD_NAME <> :VCOLUMN)
+            INTO :VKEYCOL
+        DO
+          VCOND = VCOND || ' AND (R."' || VKEYCOL || '" IS NOT DISTINCT FROM D."' || VKEYCOL || '")';
+        EXECUTE STATEMENT ('DELETE FROM "' || VTABLE || '" D WHERE (D."' || VCOLUMN || '" = ?) AND EXISTS (SELECT 1 FROM "'
+          || VTABLE || '" R WHERE (R."' || VCOLUMN || '" = ?)' || VCOND || ')') (ADEL_ID, AREPL_ID);
+      END
+    EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ? WHERE "' || VCOLUMN || '" = ?')
+      (AREPL_ID, ADEL_ID);
+  END
+END^
+
+SET TERM ; ^

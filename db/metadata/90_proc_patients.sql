@@ -36,36 +36,27 @@ BEGIN
   SUSPEND;
 END^
 
-/* Moves the dependent rows of patient AOLD to patient ANEW. The visits, and
-   the dispensary records begun at a visit of AOLD, stay: the program moves
-   them visit by visit. The name records stay with AOLD. A representative
-   link that ANEW already has (the same representative or relation) or that
-   would link ANEW to himself is dropped instead of moved. */
+/* Moves the dependent rows of patient AOLD to patient ANEW: every row that
+   names him (REF_DEL_WITH_REPL) but the visits, their diagnoses and the
+   dispensary records begun at a visit of AOLD, which the program moves
+   visit by visit, and the name records and the change log, which stay with
+   AOLD. A representative link that ANEW already has (the same
+   representative or relation) or that would link ANEW to himself is
+   dropped instead of moved. */
 CREATE OR ALTER PROCEDURE REPLACE_PERSON_ID (AOLD INTEGER, ANEW INTEGER)
 AS
 BEGIN
   IF ((AOLD IS NULL) OR (ANEW IS NULL) OR (AOLD = ANEW)) THEN
     EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
-  UPDATE CONTRACT SET PRS_ID = :ANEW WHERE PRS_ID = :AOLD;
-  UPDATE EXTRANOTIF SET PRS_ID = :ANEW WHERE PRS_ID = :AOLD;
-  UPDATE HOSPSHEET SET PRS_ID = :ANEW WHERE PRS_ID = :AOLD;
-  UPDATE PERSCONTR SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSCRD SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSCURS SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSDIR SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
   UPDATE PERSDISP PrsDsp SET PRS_CD = :ANEW WHERE (PRS_CD = :AOLD) AND NOT EXISTS (
       SELECT 1 FROM VISITDS VisDs
       INNER JOIN VISITUSL VisUsl ON (VisUsl.VISUSL_ID = VisDs.VISUSL_ID)
       INNER JOIN VISITMED VisMed ON (VisMed.VISMD_CD = VisUsl.VISMD_CD)
       WHERE (VisDs.VISDS_ID = PrsDsp.VISDS_ID_BEG) AND (VisMed.PRS_CD = :AOLD));
-  UPDATE PERSINS SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
   DELETE FROM PERSPAR P WHERE (P.PRS_CD = :AOLD) AND ((P.PRS_CD_PAR = :ANEW) OR EXISTS (
       SELECT 1 FROM PERSPAR N WHERE (N.PRS_CD = :ANEW) AND ((N.PRS_CD_PAR = P.PRS_CD_PAR) OR (N.FAMREL_ID = P.FAMREL_ID))));
-  UPDATE PERSPAR SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSPRVLG SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSSLUCH SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE PERSSOCST SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
-  UPDATE REESTR SET PRS_CD = :ANEW WHERE PRS_CD = :AOLD;
+  DELETE FROM PERSPAR WHERE (PRS_CD = :ANEW) AND (PRS_CD_PAR = :AOLD);
+  EXECUTE PROCEDURE REF_DEL_WITH_REPL('PERSON', :ANEW, :AOLD);
 END^
 
 SET TERM ; ^

@@ -15,57 +15,19 @@ BEGIN
   SUSPEND;
 END^
 
-/* The columns that name an institution: LPU_ID, LPU_ID_* and every column
-   of a foreign key to LPU, in the user tables (not views, not temporary
-   tables, not LPU itself), read from the catalogue so that tables made later
-   (and by later updates) are included. IN_KEY is 1 when the column is part
-   of the table's primary key or of a unique index. */
-CREATE OR ALTER PROCEDURE LPU_REF_COLUMNS
-RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT)
-AS
-BEGIN
-  FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF
-      INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME)
-      WHERE (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL) AND (COALESCE(R.RDB$RELATION_TYPE, 0) = 0)
-        AND (RF.RDB$RELATION_NAME <> 'LPU')
-        AND ((RF.RDB$FIELD_NAME = 'LPU_ID') OR (RF.RDB$FIELD_NAME STARTING WITH 'LPU_ID_')
-          OR EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C
-               INNER JOIN RDB$REF_CONSTRAINTS RC ON (RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME)
-               INNER JOIN RDB$RELATION_CONSTRAINTS P ON (P.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ)
-               INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = C.RDB$INDEX_NAME)
-               WHERE (C.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) AND (C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY')
-                 AND (P.RDB$RELATION_NAME = 'LPU') AND (S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME)))
-      ORDER BY 1, 2
-      INTO :TABLE_NAME, :COLUMN_NAME
-  DO
-  BEGIN
-    IN_KEY = 0;
-    IF (EXISTS (SELECT 1 FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
-        WHERE (I.RDB$RELATION_NAME = :TABLE_NAME) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :COLUMN_NAME))) THEN
-      IN_KEY = 1;
-    SUSPEND;
-  END
-END^
-
-/* Moves every reference of the deleted institution (every column that
-   LPU_REF_COLUMNS lists) to the replacement, then deletes the institution.
-   Where the column is part of a primary key or unique index, the deleted
-   institution's rows that match a row of the replacement on the index's other
-   columns (a setting of the same code, a licence of the same begin date, a
-   print form of the same code, a numbering of the same year and kind) are
-   dropped first, so the replacement's rows win and no key occurs twice; a
-   price of the same service, payment kind, region kind and date likewise.
-   The numbers freed under the deleted institution are dropped: the
-   replacement's own numbering would give them again. A replacement that
-   does not exist, or is the deleted one, raises and changes nothing. */
+/* Moves every reference of the deleted institution (REF_DEL_WITH_REPL) to
+   the replacement, then deletes the institution. Rows of the deleted
+   institution that collide with one of the replacement on a key (a setting
+   of the same code, a licence of the same begin date, a print form of the
+   same code) are dropped, so the replacement's rows win; a price of the same
+   service, payment kind, region kind and date likewise. A numbering of the
+   same year and kind keeps the higher last number of the two, so that no
+   number given under either institution is given again. The numbers freed
+   under the deleted institution are dropped: the replacement's own numbering
+   would give them again. A replacement that does not exist, or is the
+   deleted one, raises and changes nothing. */
 CREATE OR ALTER PROCEDURE LPU_DEL_WITH_REPL (AREPL_ID INTEGER, ADEL_ID INTEGER)
 AS
-DECLARE VARIABLE VTABLE VARCHAR(63);
-DECLARE VARIABLE VCOLUMN VARCHAR(63);
-DECLARE VARIABLE VIN_KEY SMALLINT;
-DECLARE VARIABLE VINDEX VARCHAR(63);
-DECLARE VARIABLE VKEYCOL VARCHAR(63);
-DECLARE VARIABLE VCOND VARCHAR(8000);
 BEGIN
   IF ((AREPL_ID IS NULL) OR (AREPL_ID = ADEL_ID) OR (NOT EXISTS (SELECT LPU_ID FROM LPU WHERE LPU_ID = :AREPL_ID))) THEN
     EXCEPTION E_DEL_WITH_REPL;
@@ -73,28 +35,12 @@ BEGIN
   DELETE FROM USLPRICE D WHERE D.LPU_ID = :ADEL_ID AND EXISTS (SELECT 1 FROM USLPRICE R
     WHERE R.LPU_ID = :AREPL_ID AND R.USL_CD = D.USL_CD AND R.TPP_CD = D.TPP_CD AND R.USLPR_DT = D.USLPR_DT
       AND R.RGNTP_CD IS NOT DISTINCT FROM D.RGNTP_CD);
-  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY FROM LPU_REF_COLUMNS INTO :VTABLE, :VCOLUMN, :VIN_KEY
-  DO
-  BEGIN
-    IF (VIN_KEY = 1) THEN
-      FOR SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I
-          INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
-          WHERE (I.RDB$RELATION_NAME = :VTABLE) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :VCOLUMN)
-          INTO :VINDEX
-      DO
-      BEGIN
-        VCOND = '';
-        FOR SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S
-            WHERE (S.RDB$INDEX_NAME = :VINDEX) AND (S.RDB$FIELD_NAME <> :VCOLUMN)
-            INTO :VKEYCOL
-        DO
-          VCOND = VCOND || ' AND (R."' || VKEYCOL || '" IS NOT DISTINCT FROM D."' || VKEYCOL || '")';
-        EXECUTE STATEMENT ('DELETE FROM "' || VTABLE || '" D WHERE (D."' || VCOLUMN || '" = ?) AND EXISTS (SELECT 1 FROM "'
-          || VTABLE || '" R WHERE (R."' || VCOLUMN || '" = ?)' || VCOND || ')') (ADEL_ID, AREPL_ID);
-      END
-    EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ? WHERE "' || VCOLUMN || '" = ?')
-      (AREPL_ID, ADEL_ID);
-  END
+  UPDATE DOCNMB R SET R.DNMB_VAL_LAST = (SELECT D.DNMB_VAL_LAST FROM DOCNMB D
+      WHERE D.LPU_ID = :ADEL_ID AND D.DNMB_YEAR = R.DNMB_YEAR AND D.DNMBTP_ID = R.DNMBTP_ID)
+    WHERE R.LPU_ID = :AREPL_ID AND EXISTS (SELECT 1 FROM DOCNMB D
+      WHERE D.LPU_ID = :ADEL_ID AND D.DNMB_YEAR = R.DNMB_YEAR AND D.DNMBTP_ID = R.DNMBTP_ID
+        AND D.DNMB_VAL_LAST > COALESCE(R.DNMB_VAL_LAST, D.DNMB_VAL_LAST - 1));
+  EXECUTE PROCEDURE REF_DEL_WITH_REPL('LPU', :AREPL_ID, :ADEL_ID);
   DELETE FROM LPU WHERE LPU_ID = :ADEL_ID;
 END^
 

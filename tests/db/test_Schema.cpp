@@ -1048,6 +1048,71 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
             QStringLiteral("20-31,20-40"));
 }
 
+// Every merge moves, and every plain delete checks, the columns REF_COLUMNS
+// reads from the catalogue. Per book, each integer column of a user table
+// named as its reference column, starting or ending with it, or in a foreign
+// key to its table, is one of them, or another book's column that only ends
+// with the name or shares only its beginning (listed here with that book).
+TEST_F(SchemaTest, EveryMergedKeyCoversItsCatalogue) {
+  struct TKey {
+    const char* Table;
+    QStringList Names;  // the reference column, then its extra names
+    std::set<QString> Others;  // TABLE.COLUMN of other keys and codes that only share a name's ends
+  };
+  const TKey keys[] = {
+      {"LPU", {"LPU_ID"}, {"PERSLPU.PRSLPU_ID"}},
+      {"PODR", {"PODR_ID"}, {"PERSSLUCH.JOBPODR_ID", "USLPODR.USLPODR_ID"}},
+      {"DOCT", {"DOCT_ID"}, {}},
+      {"USL",
+       {"USL_ID", "USL_CD"},
+       {"CONTRACT.PRGUSL_ID", "PERSSLONC.VISUSL_ID", "PERSSLONCUSL.PRSSLONCUSL_ID", "PERSSLONCUSLMED.PRSSLONCUSL_ID",
+        "PERSUSL.PRSUSL_ID", "PERSUSLITM.PRSUSL_ID", "PERSUSLITM.VISUSL_ID", "PROGRAMUSL.PRGUSL_ID",
+        "PROGRAMUSLITM.PRGUSL_ID", "REESTR.VISUSL_ID", "VISITDS.VISUSL_ID", "VISITUSL.VISUSL_ID", "VISUSLRS.VISUSL_ID",
+        "VISUSLSPCOCCUR.VISUSL_ID"}},
+      {"JOB", {"JOB_ID", "JOBPODR_ID"}, {}},
+      {"MEDSPEC", {"MDSPC_ID"}, {}},
+      {"VISGOAL", {"VISGL_CD", "VISGL_ID"}, {}},
+      {"GRPZD", {"GRPZD_ID"}, {}},
+      {"PERSON", {"PRS_CD", "PRS_ID"}, {"DOCUMPERS.DCMPRS_ID", "PERSON.DCMPRS_ID", "PERSON.PRS_IDNT_ERR_CD"}},
+  };
+  for (const TKey& k : keys) {
+    SCOPED_TRACE(k.Table);
+    const std::set<QString> declared =
+        Names(QStringLiteral("SELECT TABLE_NAME || '.' || COLUMN_NAME FROM REF_COLUMNS('%1')").arg(k.Table));
+    EXPECT_FALSE(declared.empty());
+    QStringList named;
+    for (const QString& n : k.Names)
+      named << QStringLiteral("(RF.RDB$FIELD_NAME STARTING WITH '%1') OR (RIGHT(TRIM(RF.RDB$FIELD_NAME), %2) = '%1')")
+                   .arg(n)
+                   .arg(n.size());
+    const std::set<QString> found = Names(
+        QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+            "INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) "
+            "INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+            "WHERE (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL) AND (COALESCE(R.RDB$RELATION_TYPE, 0) = 0) "
+            "AND (F.RDB$FIELD_TYPE IN (7, 8, 16)) AND (COALESCE(F.RDB$FIELD_SCALE, 0) = 0) "
+            "AND NOT ((RF.RDB$RELATION_NAME = '%1') AND (RF.RDB$FIELD_NAME = (SELECT S.RDB$FIELD_NAME FROM "
+            "RDB$RELATION_CONSTRAINTS C INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = C.RDB$INDEX_NAME) "
+            "WHERE (C.RDB$RELATION_NAME = '%1') AND (C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY')))) "
+            "AND (%2 OR EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C "
+            "INNER JOIN RDB$REF_CONSTRAINTS RC ON (RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME) "
+            "INNER JOIN RDB$RELATION_CONSTRAINTS P ON (P.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ) "
+            "INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = C.RDB$INDEX_NAME) "
+            "WHERE (C.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) AND (C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY') "
+            "AND (P.RDB$RELATION_NAME = '%1') AND (S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME)))")
+            .arg(QLatin1String(k.Table), named.join(QStringLiteral(" OR "))));
+    QStringList missing;
+    for (const QString& c : found)
+      if (!declared.count(c) && !k.Others.count(c)) missing << c;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    QStringList stale;
+    for (const QString& c : k.Others)
+      if (declared.count(c) || !found.count(c)) stale << c;
+    EXPECT_TRUE(stale.isEmpty()) << stale.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
 // The rows of a hole procedure as "begin:count" ("-" for the open count).
 QString HoleRows(TIBSQL& q, const QString& call) {
   QStringList rows;

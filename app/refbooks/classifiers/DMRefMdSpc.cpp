@@ -20,6 +20,7 @@
 #include "IBTransaction.h"
 #include "IBSQL.h"
 #include "PrmDelWithRepl.h"
+#include "RefInUse.h"
 #include "StrList.h"
 #include "UnUslGrp.h"
 #include "VarUtils.h"
@@ -296,7 +297,8 @@ bool TDtMdRefMedSpec::AskDeleteMedSpec(int mdSpcId, int cdV021) {
   if (dlg.exec() != QDialog::Accepted) return false;
   if (!dlg.DelWithReplace) {
     QString msg;
-    if (AppProcObj->CheckRecInUse(13, mdSpcId, msg)) {
+    if (AppProcObj->CheckRecInUse(13, mdSpcId, msg) ||
+        !(msg = RefInUse(DtMdObj, QStringLiteral("MEDSPEC"), mdSpcId)).isEmpty()) {
       AppHandleException(this, Exception(msg));
       return false;
     }
@@ -376,6 +378,8 @@ bool TDtMdRefMedSpec::ReplaceMdSpc(int oldId, int newId, QString& errText) {
       }
       MdSpcExec(tr, QStringLiteral("UPDATE %1 SET MDSPC_ID = :NEW_ID WHERE MDSPC_ID = :OLD_ID").arg(table), ids);
     }
+    // Every other row that names the speciality follows.
+    if (oldId != newId) RefDelWithRepl(DtMdObj, QStringLiteral("MEDSPEC"), newId, oldId);
     return true;
   } catch (const std::exception& e) {
     errText = ExceptionMessage(e);

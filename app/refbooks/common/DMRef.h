@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "PrmVar.h"
+#include "RefInUse.h"
 #include "VarUtils.h"
 
 class QTreeWidget;
@@ -75,11 +76,6 @@ struct TRefBookDef {
 };
 
 // Builders of the definition tables (DMRefPlain.cpp).
-// The refusal of a delete that rows of the table (its name as shown) still
-// reference: "Для текущей записи существует зависимая запись в таблице %1."
-inline QString DependentRecordMsg(const QString& table) {
-  return QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(table);
-}
 
 namespace RefDef {
 constexpr int vtSmallint = 2;

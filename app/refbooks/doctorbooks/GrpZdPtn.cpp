@@ -17,6 +17,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "RefInUse.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -187,7 +188,18 @@ void TfrmGrpZdPtn::DeleteGroup(TDataSet* ds) {
   dlg.SetMsgText(QStringLiteral("Удалить запись с Код: %1 ?").arg(VarToStr(id)));
   dlg.SetReplLst(&list);
   if (dlg.exec() != QDialog::Accepted) throw EAbort();
-  if (!dlg.DelWithReplace) return;
+  if (!dlg.DelWithReplace) {
+    // A group that any row still names stays.
+    QString inUse;
+    try {
+      inUse = RefInUse(DtMd->IBTrans, QStringLiteral("GRPZD"), VarToIntDef(id, -1));
+    } catch (const std::exception& e) {
+      inUse = ExceptionMessage(e);
+    }
+    if (inUse.isEmpty()) return;
+    ShowInfoMsg(inUse);
+    throw EAbort();
+  }
   if (VarToIntDef(dlg.ReplValue, -1) == -1) {
     ShowErrorMsg(QStringLiteral("Код замены не указан"));
     throw EAbort();

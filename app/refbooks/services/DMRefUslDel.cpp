@@ -8,6 +8,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RefInUse.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
 
@@ -109,6 +110,8 @@ bool TDtMdRefUsl::DeleteWithReplace(int uslId, const QVariant& replUslId) {
     TWriteScope trans(DtMdObj->IBTrWrite());
     std::vector<int> children;
     if (repl) {
+      // The service itself as replacement would drop its rows and delete it with them.
+      if (r == d) throw Exception(QStringLiteral("Код замены не может быть равен удаляемому коду!"));
       // A replacement below the deleted service would become its own ancestor.
       std::set<int> below;
       TIBSQL* q = DtMdObj->RunShared(QStringLiteral("SELECT USL_ID FROM GET_USL_CHILD(:D)"), {{"D", d}}, true);
@@ -138,6 +141,8 @@ bool TDtMdRefUsl::DeleteWithReplace(int uslId, const QVariant& replUslId) {
           throw Exception(QString::fromUtf8(s.Label) + ErrMsg);
         }
       }
+      // Every other row that names the service follows.
+      RefDelWithRepl(DtMdObj, QStringLiteral("USL"), r, d);
       // The children now below the replacement take its level and full code.
       const int lev = VarToIntDef(first(QStringLiteral("SELECT USL_LEV FROM USL WHERE USL_CD = :R"), {{"R", r}}), 0);
       for (int child : children) {
@@ -159,6 +164,8 @@ bool TDtMdRefUsl::DeleteWithReplace(int uslId, const QVariant& replUslId) {
                           .trimmed());
       throw Exception(msg);
     }
+    // Any other row that still names it refuses the delete as well.
+    if (const QString inUse = RefInUse(DtMdObj, QStringLiteral("USL"), d); !inUse.isEmpty()) throw Exception(inUse);
     try {
       SqlText = QStringLiteral("DELETE FROM USL WHERE (USL_CD = :D)");
       ExecWrite(SqlText, {{"D", d}});
