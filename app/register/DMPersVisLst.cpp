@@ -30,10 +30,10 @@ const char* const cDoctJoin =
     "LEFT OUTER JOIN MEDPERSSETITM MdPrsSetItm ON (MdPrsSetItm.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
     "LEFT OUTER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) ";
 
-// The policy of the payment type must be the patient's latest one.
-const char* const cLatestPolicy =
-    " AND (PrsIns.TPP_CD = :TppCd) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(PrsIns2.PRSINS_DT_BEG) FROM PERSINS PrsIns2 "
-    "WHERE (PrsIns2.PRS_CD = VisMd.PRS_CD) AND (PrsIns2.TPP_CD = :TppCd)))";
+// The policy of the payment type must be the patient's one policy of it.
+QString LatestPolicy() {
+  return QStringLiteral(" AND (PrsIns.TPP_CD = :TppCd) AND ") + SqlOnePolicyCond("PrsIns", "P1.TPP_CD = :TppCd");
+}
 
 const char* const cPrsSql =
     "SELECT DISTINCT Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
@@ -146,7 +146,7 @@ void TDtMdPersVisLst::SetAfterScrollEnabled(bool on) {
 
 QString TDtMdPersVisLst::PrsFilter(const QString& doctFilter, const QString& podrFilter) {
   return QStringLiteral("(VisMd.LPU_ID = :LpuId) AND ") + VisPeriod("VisMd") + podrFilter +
-         doctFilter + QLatin1String(cLatestPolicy);
+         doctFilter + LatestPolicy();
 }
 
 void TDtMdPersVisLst::BindPrsParams(TIBQuery* q, int lpuId, int tppCd, const QDate& dtEnd, const QDate& dtBeg) {

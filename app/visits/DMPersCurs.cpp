@@ -12,6 +12,7 @@
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -130,9 +131,9 @@ const QString cLstSql = QStringLiteral(
     "LEFT OUTER JOIN PERSCURSDIAGNSEND PrsCsDgnsEnd ON (PrsCsDgnsEnd.PRSCS_ID = PrsCs.PRSCS_CD) AND "
     "((PrsCsDgnsEnd.DSTP_ID = 1) OR (PrsCsDgnsEnd.DSTP_ID IS NULL)) "
     "LEFT OUTER JOIN DIAGNS Dgns ON (Dgns.DSUN_CD = PrsCsDgnsEnd.DSUN_CD) "
-    "WHERE (PrsCs.LPU_ID = :LPU) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(PrsIns2.PRSINS_DT_BEG) FROM PERSINS PrsIns2 "
-    "WHERE (PrsIns2.PRS_CD = PrsIns.PRS_CD) AND (PrsIns2.TPP_CD = PrsIns.TPP_CD))) %1"
-    "ORDER BY PrsCs.PRSCS_DT_BEG, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC");
+    "WHERE (PrsCs.LPU_ID = :LPU) AND ") +
+    SqlOnePolicyCond("PrsIns", "P1.TPP_CD = PrsCs.TPP_CD") +
+    QStringLiteral(" %1ORDER BY PrsCs.PRSCS_DT_BEG, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC");
 
 QString Str(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 void SetStr(TDataSet* ds, const char* name, const QString& text) {

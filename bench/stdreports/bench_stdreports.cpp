@@ -42,6 +42,7 @@
 #include "DMObj.h"
 #include "DMVantrel.h"
 #include "DMRep201.h"
+#include "DTools2Sql.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "RepF12.h"
@@ -1102,12 +1103,10 @@ double TimeBareDistrictList(TDtMdObj& d, int& rows) {
                "GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) "
                "LEFT OUTER JOIN PERSCRD Crd ON ((Crd.PRS_CD = Prs.PRS_CD) AND (Crd.PODR_ID = 8001)) LEFT OUTER JOIN "
                "PODR Podr ON (Podr.PODR_ID = Crd.PODR_ID) LEFT OUTER JOIN PERSINS Pol ON ((Pol.PRS_CD = Prs.PRS_CD) AND "
-               "(Pol.TPP_CD = 1) AND (Pol.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE "
-               "(P2.PRS_CD = Prs.PRS_CD) AND (P2.TPP_CD = 1)))) LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = "
-               "Pol.INSC_CD) "
+               "(Pol.TPP_CD = 1) AND %3) LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = Pol.INSC_CD) "
                "WHERE (PrsU.UCH_CD = 81) AND (PrsU.PRSUCH_DT_BEG <= %1) AND ((PrsU.PRSUCH_DT_END IS NULL) OR "
                "(PrsU.PRSUCH_DT_END > %1))")
-               .arg(dt, valid.arg(QStringLiteral("PrsSc"), dt)));
+               .arg(dt, valid.arg(QStringLiteral("PrsSc"), dt), SqlOnePolicyCond("Pol", "P1.TPP_CD = 1")));
   rows = StdBenchReadAll(q);
   return double(t.elapsed());
 }

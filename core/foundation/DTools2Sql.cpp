@@ -47,6 +47,12 @@ QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& e
                                                         Quoted(DateToStr(end.addDays(1))));
 }
 
+QString SqlOnePolicyCond(const QString& alias, const QString& cond) {
+  return QStringLiteral("(%1.PRSINS_ID = (SELECT FIRST 1 P1.PRSINS_ID FROM PERSINS P1 WHERE (P1.PRS_CD = %1.PRS_CD) "
+                        "AND (%2) ORDER BY P1.PRSINS_DT_BEG DESC, P1.PRSINS_ID DESC))")
+      .arg(alias, cond);
+}
+
 QString SqlEscapeQuotes(const QString& text) {
   QString s = text;
   return s.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -42,6 +42,15 @@ QString SqlDayPeriodCond(const QString& column, const QString& beg, const QStrin
 // here: "(column >= 'beg') AND (column < 'end + 1')".
 QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& end);
 
+// The condition that the policy row `alias` is the patient's one policy among
+// those matching cond: the latest begun, of two begun the same day the higher
+// key (the order of the procedure GET_PRS_POLICY_ONE). cond (payment type,
+// validity) is written over the alias P1; "1 = 1" takes every policy.
+//   "(alias.PRSINS_ID = (SELECT FIRST 1 P1.PRSINS_ID FROM PERSINS P1 WHERE
+//    (P1.PRS_CD = alias.PRS_CD) AND (cond) ORDER BY P1.PRSINS_DT_BEG DESC,
+//    P1.PRSINS_ID DESC))"
+QString SqlOnePolicyCond(const QString& alias, const QString& cond);
+
 // The text with every single quote doubled.
 QString SqlEscapeQuotes(const QString& text);
 // The value's text, empty for Null.

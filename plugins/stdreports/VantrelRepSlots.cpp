@@ -2,6 +2,7 @@
 
 #include "DMVantrel.h"
 #include "Exceptions.h"
+#include "PlugInLaunch.h"
 #include "RepBase.h"
 #include "RepF12Show.h"
 #include "RepF14_2000.h"
@@ -65,7 +66,7 @@ TVantrelRepSlotRun VantrelF16VNSlot() {
   return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
     TDtMdVantrel& dm = *obj.DtMdVantrel();
     const TReportPrm& prm = obj.ReportPrm();
-    TRepF16VN rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, dm.IBqryTmpSm, VantrelLpuId(), PrmToDate(prm.DtBeg),
+    TRepF16VN rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, dm.IBqryTmpSm, ActiveLpuId(), PrmToDate(prm.DtBeg),
                   PrmToDate(prm.DtEnd), prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
     if (!rep.BuildDataSet()) {
       r.ErrText = rep.ErrText;
@@ -92,9 +93,9 @@ TVantrelRepSlotRun VantrelF039Slot(int kind) {
     TDtMdVantrel& dm = *obj.DtMdVantrel();
     const TReportPrm& prm = obj.ReportPrm();
     const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
-    if (kind == 0) return dm.BuildFrm039Doct(VantrelLpuId(), prm.DoctId, dtBeg, dtEnd, prm.MdSpcId);
-    if (kind == 1) return dm.BuildFrm039PD(VantrelLpuId(), dtBeg, dtEnd);
-    return dm.BuildFrm039P(VantrelLpuId(), dtBeg, dtEnd);
+    if (kind == 0) return dm.BuildFrm039Doct(ActiveLpuId(), prm.DoctId, dtBeg, dtEnd, prm.MdSpcId);
+    if (kind == 1) return dm.BuildFrm039PD(ActiveLpuId(), dtBeg, dtEnd);
+    return dm.BuildFrm039P(ActiveLpuId(), dtBeg, dtEnd);
   });
 }
 
@@ -107,8 +108,8 @@ bool VantrelF007Run(TVantrelIntfObj& obj) {
   TDtMdVantrel& dm = *obj.DtMdVantrel();
   const TReportPrm& prm = obj.ReportPrm();
   const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
-  obj.SelDataSet = dm.BuildF007U02(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
-  obj.SelDataSet2 = dm.BuildF007U02Sm(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  obj.SelDataSet = dm.BuildF007U02(ActiveLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  obj.SelDataSet2 = dm.BuildF007U02Sm(ActiveLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
   struct TF007End {
     TDtMdVantrel& Dm;
     ~TF007End() {
@@ -132,7 +133,7 @@ bool VantrelF007Run(TVantrelIntfObj& obj) {
 TVantrelRepSlotRun VantrelF016Slot() {
   return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return obj.DtMdVantrel()->BuildF016U02(VantrelLpuId(), prm.Year, prm.IsPrmPodrChecked, prm.PodrIdSet.Get(),
+    return obj.DtMdVantrel()->BuildF016U02(ActiveLpuId(), prm.Year, prm.IsPrmPodrChecked, prm.PodrIdSet.Get(),
                                            prm.IsPrmTpPayChecked, prm.TppIdSet.Get(), VantrelDeathStac());
   });
 }
@@ -152,7 +153,7 @@ TVantrelRepSlotRun VantrelMonitoringSlot() {
 TVantrelRepSlotRun VantrelDayStacSlot() {
   return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return obj.DtMdVantrel()->BuildF14DS(VantrelLpuId(), gGlbVar ? gGlbVar->UslgrpCdDaystac : -1, PrmToDate(prm.DtBeg),
+    return obj.DtMdVantrel()->BuildF14DS(ActiveLpuId(), gGlbVar ? gGlbVar->UslgrpCdDaystac : -1, PrmToDate(prm.DtBeg),
                                          PrmToDate(prm.DtEnd), gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1);
   });
 }
@@ -160,7 +161,7 @@ TVantrelRepSlotRun VantrelDayStacSlot() {
 TVantrelRepSlotRun VantrelNozCostSlot() {
   return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return obj.DtMdVantrel()->BuildPersSlSumDS(VantrelLpuId(), prm.OssidHdIdBeg, prm.OssidHdIdEnd,
+    return obj.DtMdVantrel()->BuildPersSlSumDS(ActiveLpuId(), prm.OssidHdIdBeg, prm.OssidHdIdEnd,
                                                prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
   });
 }
@@ -171,7 +172,7 @@ TVantrelRepSlotRun VantrelF14T2000Slot() {
     TDtMdVantrel& dm = *obj.DtMdVantrel();
     const TReportPrm& prm = obj.ReportPrm();
     TRepF14_2000 rep(dm.clDSSel, dm.IBqryTmp);
-    if (!rep.Build(VantrelLpuId(), gGlbVar ? gGlbVar->UslgrpCdStac : std::int16_t(-1), PrmToDate(prm.DtBeg),
+    if (!rep.Build(ActiveLpuId(), gGlbVar ? gGlbVar->UslgrpCdStac : std::int16_t(-1), PrmToDate(prm.DtBeg),
                    PrmToDate(prm.DtEnd), VantrelDeathStac())) {
       r.ErrText = rep.ErrMsg();
       return false;
@@ -187,7 +188,7 @@ TVantrelRepSlotRun VantrelPokazEffSlot() {
   return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
     TDtMdVantrel& dm = *obj.DtMdVantrel();
     const TReportPrm& prm = obj.ReportPrm();
-    TRepPokazEff rep(dm.clDSSel, dm.IBqryTmp, VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
+    TRepPokazEff rep(dm.clDSSel, dm.IBqryTmp, ActiveLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
                      gGlbVar ? std::int16_t(gGlbVar->TppCdOms) : std::int16_t(-1),
                      gGlbVar ? gGlbVar->UslCdHomeSet : QString());
     if (!rep.Build()) {
@@ -203,7 +204,7 @@ TVantrelRepSlotRun VantrelPokazEffSlot() {
 TVantrelRepSlotRun VantrelF57Slot() {
   return RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return std::make_unique<TRepF57>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg),
+    return std::make_unique<TRepF57>(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), PrmToDate(prm.DtBeg),
                                      PrmToDate(prm.DtEnd), gGlbVar ? VarToStr(gGlbVar->DschCdFirstSet) : QString(),
                                      prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
   });
@@ -213,7 +214,7 @@ TVantrelRepSlotRun VantrelF57Slot() {
 // error text in the error box.
 bool VantrelF14T3000Run(TVantrelIntfObj& obj) {
   const TReportPrm& prm = obj.ReportPrm();
-  TRepF14_3000 rep(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd));
+  TRepF14_3000 rep(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd));
   const bool ok = rep.Execute(prm.IsShowPrmDlg);
   if (!ok) ShowErrorMsg(rep.ErrMsg);
   return ok;
@@ -232,7 +233,7 @@ template <class TRep>
 TVantrelRepSlotRun VantrelFormFmppSlot() {
   return RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return std::make_unique<TRep>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.OssidHdIdBeg,
+    return std::make_unique<TRep>(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), prm.OssidHdIdBeg,
                                   prm.OssidHdIdEnd, prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
   });
 }
@@ -257,7 +258,7 @@ bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
   q.Close();
   q.SetSQL(QStringLiteral("SELECT DISTINCT OSSIDHDITM_ID FROM OSSIDHDITM WHERE (LPU_ID = :LPU_ID) AND (OSSIDHD_ID "
                           "BETWEEN :HD_BEG AND :HD_END) AND (TPP_CD = :TPP_CD)"));
-  q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(VantrelLpuId());
+  q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(ActiveLpuId());
   q.ParamByName(QStringLiteral("HD_BEG")).SetAsInteger(prm.OssidHdIdBeg);
   q.ParamByName(QStringLiteral("HD_END")).SetAsInteger(prm.OssidHdIdEnd);
   q.ParamByName(QStringLiteral("TPP_CD")).SetAsInteger(prm.TppId);
@@ -270,7 +271,7 @@ bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
     return false;
   }
   try {
-    TRep rep(dm.clDSSel, obj.DtMdObj(), VantrelLpuId(), ids.join(QStringLiteral(", ")), prm.OssidAccTpIdSet.Get(),
+    TRep rep(dm.clDSSel, obj.DtMdObj(), ActiveLpuId(), ids.join(QStringLiteral(", ")), prm.OssidAccTpIdSet.Get(),
              gGlbVar ? gGlbVar->RgnCdMain.trimmed() : QString(), prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
     if (!rep.Calculate()) throw Exception(rep.ErrText);
     dm.SetIsPrmPodrChecked(prm.IsPrmPodrChecked);
@@ -387,8 +388,6 @@ std::int16_t VantrelTppOms() { return gGlbVar ? std::int16_t(gGlbVar->TppCdOms) 
 QVariant VantrelUnOrganiz() { return gGlbVar ? gGlbVar->ScstIdUnorganiz : VarNull(); }
 }  // namespace
 
-int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
-
 TVantrelRepSlotRun RunRepBaseSlot(TVantrelRepMake make) {
   return [make = std::move(make)](TVantrelIntfObj& obj) {
     const std::unique_ptr<TRepBase> rep = make(obj);
@@ -400,7 +399,7 @@ TVantrelPrmLst MakeVantrelPrmLst(const TVantrelIntfObj& obj, TVantrelPrmLstKind 
   const TReportPrm& prm = obj.ReportPrm();
   TVantrelPrmLst lst{
       QStringLiteral("RepFileName=%1").arg(prm.RepFileName.Get()),
-      QStringLiteral("LPUId=%1").arg(VantrelLpuId()),
+      QStringLiteral("LPUId=%1").arg(ActiveLpuId()),
       QStringLiteral("OssidHdIdBeg=%1").arg(prm.OssidHdIdBeg),
       QStringLiteral("OssidHdIdEnd=%1").arg(prm.OssidHdIdEnd),
       QStringLiteral("TppId=%1").arg(gGlbVar ? gGlbVar->TppCdOms : -1),
@@ -462,7 +461,7 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[25] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
     return obj.DtMdVantrel()->BuildF14Med2(prm.OssidHdIdBeg, prm.OssidHdIdEnd, gGlbVar ? gGlbVar->TppCdOms : -1,
-                                           VantrelLpuId(), gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1,
+                                           ActiveLpuId(), gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1,
                                            gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1,
                                            prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
   });
@@ -523,7 +522,7 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   });
   table[30] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), prm.OssidHdIdBeg,
+    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), prm.OssidHdIdBeg,
                                               prm.OssidHdIdEnd, prm.InsCmpIdSet.Get(),
                                               gGlbVar ? gGlbVar->TppCdOms : -1);
   });
@@ -571,7 +570,7 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[41] = [](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
     TfrmReestrR6 frm(obj.DtMdObj());
-    if (!frm.OpenSel(prm.OssidHdIdBeg, prm.OssidHdIdEnd)) return false;
+    if (!frm.OpenSel(ActiveLpuId(), prm.OssidHdIdBeg, prm.OssidHdIdEnd)) return false;
     const bool ok = frm.Print(TfrmReestrR6::Title(prm.OssidHdIdBeg, prm.OssidHdIdEnd), prm.IsShowPrmDlg);
     frm.CloseSel();
     return ok;
@@ -604,7 +603,7 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   // The statement of the services under one payment type.
   table[36] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return std::make_unique<TRepPrsMedCertifOMS>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
+    return std::make_unique<TRepPrsMedCertifOMS>(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), prm.PrsCd,
                                                  PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.TppId);
   });
   // The certificate of payment: stored, or worked out from contract payments.
@@ -614,7 +613,7 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   });
   table[37] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
-    return std::make_unique<TRepPrsMedCertifPayExt>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
+    return std::make_unique<TRepPrsMedCertifPayExt>(prm.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), prm.PrsCd,
                                                     prm.PrsRepresId, PrmToDate(prm.Dt), PrmToDate(prm.DtBeg),
                                                     PrmToDate(prm.DtEnd), prm.PrsCrdNmb.Get());
   });

@@ -21,8 +21,6 @@ using TVantrelRepSlotRun = std::function<bool(TVantrelIntfObj&)>;
 using TVantrelRepSlotTable = std::map<int, TVantrelRepSlotRun>;
 
 void RegisterVantrelRepSlots(TVantrelRepSlotTable& table);
-// The current institution of the settings store (-1: none).
-int VantrelLpuId();
 
 // Pattern B: the report class made by make, run by Execute with
 // TReportPrm.IsShowPrmDlg as the show flag and freed, also when make or

@@ -44,6 +44,7 @@
 #include "RepRqstGrpZdor.h"
 #include "RepRqstZabol.h"
 #include "DMQry.h"
+#include "PlugInLaunch.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
 
@@ -290,23 +291,24 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   };
   table[132] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
-    TRepVisMdCntDoctWeek report(p.RepFileName.Get(), obj.DtMdObj(), gGlbVar ? gGlbVar->LpuId : -1, PrmToDate(p.DtBeg),
+    TRepVisMdCntDoctWeek report(p.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg),
                                 PrmToDate(p.DtEnd));
     return report.Execute(obj.SlotArgs().Show);
   };
   table[149] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
-    TRepMdUslSmNot643RCCW report(p.RepFileName.Get(), obj.DtMdObj(), p.OssidHdIdBeg, p.OssidHdIdEnd);
+    TRepMdUslSmNot643RCCW report(p.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), p.OssidHdIdBeg, p.OssidHdIdEnd);
     return report.Execute(obj.SlotArgs().Show);
   };
   table[150] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
-    TRepMdUslSmNot643RCCWPay report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    TRepMdUslSmNot643RCCWPay report(p.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg),
+                                    PrmToDate(p.DtEnd));
     return report.Execute(obj.SlotArgs().Show);
   };
   table[151] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
-    TRepMdUslSmNot72Rgn report(p.RepFileName.Get(), obj.DtMdObj(), p.OssidHdIdBeg, p.OssidHdIdEnd);
+    TRepMdUslSmNot72Rgn report(p.RepFileName.Get(), obj.DtMdObj(), ActiveLpuId(), p.OssidHdIdBeg, p.OssidHdIdEnd);
     return report.Execute(obj.SlotArgs().Show);
   };
   // The older report forms: patient lists by case and by first-detected diagnosis, the service and visit count tables.
@@ -343,7 +345,7 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = obj.ReportPrm();
     TfrmVisGoalR1 form(p.RepFileName.Get());
     return brindleRunForm<TfrmVisGoalR1>(obj, form, QStringLiteral("Количество случаев по цели посещения за период: "), true, [&](TfrmVisGoalR1& f) {
-      return f.PrepareData(gGlbVar ? gGlbVar->LpuId : -1, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+      return f.PrepareData(ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
     });
   };
   table[134] = [](TBrindleIntfObj& obj) {

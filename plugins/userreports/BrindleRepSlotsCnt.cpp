@@ -4,11 +4,8 @@
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
+#include "PlugInLaunch.h"
 #include "UnGlbVar.h"
-
-namespace {
-int cntSlotLpu() { return gGlbVar ? gGlbVar->LpuId : -1; }
-}  // namespace
 
 void RegisterBrindleCntSlots(TBrindleRepSlotTable& table) {
   table[77] = TBrindleIntfObj::BuilderSlot(
@@ -19,19 +16,19 @@ void RegisterBrindleCntSlots(TBrindleRepSlotTable& table) {
   });
   table[39] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.ShowFilled(o.DtMdBrindle()->OpenVisMedCntDoctUslDS(cntSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd)));
+    return o.ShowFilled(o.DtMdBrindle()->OpenVisMedCntDoctUslDS(ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd)));
   };
   table[41] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenVisMdCntUslDS(cntSlotLpu(), p.UslIdSet.Get(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return o.DtMdBrindle()->OpenVisMdCntUslDS(ActiveLpuId(), p.UslIdSet.Get(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
   });
   table[40] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenVisMdCntOssidTpDS(p.OssidHdIdBeg, p.OssidHdIdEnd, p.OssidTpCdSet.Get());
+    return o.DtMdBrindle()->OpenVisMdCntOssidTpDS(ActiveLpuId(), p.OssidHdIdBeg, p.OssidHdIdEnd, p.OssidTpCdSet.Get());
   });
   table[20] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.ShowFilled(o.DtMdBrindle()->OpenUslCntTerrDS(PrmToDate(p.DtBeg), PrmToDate(p.DtEnd)));
+    return o.ShowFilled(o.DtMdBrindle()->OpenUslCntTerrDS(ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd)));
   };
   table[98] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
@@ -42,5 +39,5 @@ void RegisterBrindleCntSlots(TBrindleRepSlotTable& table) {
     return o.DtMdBrindle()->OpenUslCntDoctTpPayDS(p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.DtBeg),
                                                   PrmToDate(p.DtEnd));
   });
-  table[78] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenUchAddrLstDS(cntSlotLpu()); });
+  table[78] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenUchAddrLstDS(ActiveLpuId()); });
 }

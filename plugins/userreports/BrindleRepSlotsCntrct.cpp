@@ -4,34 +4,31 @@
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
+#include "PlugInLaunch.h"
 #include "RepCntrctLst.h"
 #include "RepCntrctPay.h"
 #include "RepDoctLoadCntrct.h"
 #include "UnGlbVar.h"
 
-namespace {
-int cntrctSlotLpu() { return gGlbVar ? gGlbVar->LpuId : -1; }
-}  // namespace
-
 void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   table[5] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctLstDS(cntrctSlotLpu(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.DtBeg),
+    return o.DtMdBrindle()->OpenCntrctLstDS(ActiveLpuId(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.DtBeg),
                                             PrmToDate(p.DtEnd), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
   });
   table[16] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctActiveLstDS(cntrctSlotLpu(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.Dt));
+    return o.DtMdBrindle()->OpenCntrctActiveLstDS(ActiveLpuId(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.Dt));
   });
   table[8] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctUslExecDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+    return o.DtMdBrindle()->OpenCntrctUslExecDS(ActiveLpuId(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
                                                 PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
                                                 p.CntrctDurationId);
   });
   table[10] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctUslDirDoctDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+    return o.DtMdBrindle()->OpenCntrctUslDirDoctDS(ActiveLpuId(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
                                                    PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
                                                    p.CntrctDurationId);
   });
@@ -43,7 +40,7 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   });
   table[9] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenCntrctUslPayDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+    return o.DtMdBrindle()->OpenCntrctUslPayDS(ActiveLpuId(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
                                                PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
                                                p.CntrctDurationId, p.IsPrmUslChecked, p.UslIdSet.Get(),
                                                p.IsPrmUserChecked, p.UserIdSet.Get());
@@ -51,17 +48,17 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   // The contract lists of the report classes.
   table[6] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
     return report.Execute(o.SlotArgs().Show);
   };
   table[7] = [](TBrindleIntfObj& o) {
-    TRepCntrctUslLst report(o.DtMdObj(), cntrctSlotLpu(), &o.ReportPrm());
+    TRepCntrctUslLst report(o.DtMdObj(), ActiveLpuId(), &o.ReportPrm());
     return report.Execute(o.SlotArgs().Show);
   };
   table[17] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctPrsLstRgstr report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+    TRepCntrctPrsLstRgstr report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg),
                                  PrmToDate(p.DtEnd), p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmPodrChecked,
                                  p.PodrIdSet.Get());
     return report.Execute(o.SlotArgs().Show);
@@ -69,7 +66,7 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   table[18] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
     // The balance question was asked before the run (Prepare of slot 18).
-    TRepCntrctPrsLstSld report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+    TRepCntrctPrsLstSld report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg),
                                PrmToDate(p.DtEnd), o.SlotArgs().CalcSaldo);
     return report.Execute(o.SlotArgs().Show);
   };
@@ -80,19 +77,19 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
   };
   table[13] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctPay report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    TRepCntrctPay report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                          p.IsPrmPodrChecked, p.PodrIdSet.Get(), p.IsPrmUserChecked, p.UserIdSet.Get());
     return report.Execute(o.SlotArgs().Show);
   };
   table[14] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctPayExt report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    TRepCntrctPayExt report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.IsPrmPodrChecked, p.PodrIdSet.Get());
     return report.Execute(o.SlotArgs().Show);
   };
   table[15] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    TRepCntrctRotSld report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    TRepCntrctRotSld report(p.RepFileName.Get(), o.DtMdObj(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.CntrctId.IsNull ? QVariant() : QVariant(int(p.CntrctId.Value)));
     return report.Execute(o.SlotArgs().Show);
   };
@@ -101,7 +98,7 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = o.ReportPrm();
     TRepDoctLoadCntrct report;
     report.SetDtMd(o.DtMdBrindle());
-    return report.RunReport(p.RepFileName.Get(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    return report.RunReport(p.RepFileName.Get(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmDoctChecked, p.DoctIdSet.Get(),
                             p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsShowColumnHeader, o.SlotArgs().Show);
   };
@@ -109,7 +106,7 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = o.ReportPrm();
     TRepDoctLoadCntrctPay report;
     report.SetDtMd(o.DtMdBrindle());
-    return report.RunReport(p.RepFileName.Get(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+    return report.RunReport(p.RepFileName.Get(), ActiveLpuId(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmDoctChecked, p.DoctIdSet.Get(),
                             p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsShowColumnHeader, o.SlotArgs().Show);
   };

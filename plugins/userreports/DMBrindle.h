@@ -223,8 +223,8 @@ public:
   TClientDataSet* OpenVisMedCalendarDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
   bool OpenVisMedCntDoctUslDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
   TClientDataSet* OpenVisMdCntUslDS(int lpuId, const QString& uslIdSet, const QDate& dtBeg, const QDate& dtEnd);
-  TClientDataSet* OpenVisMdCntOssidTpDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& ossidTpCdSet);
-  bool OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenVisMdCntOssidTpDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd, const QString& ossidTpCdSet);
+  bool OpenUslCntTerrDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
   TClientDataSet* OpenOperLoadDS(const QDate& dtBeg, const QDate& dtEnd);
   TClientDataSet* OpenUslCntDoctTpPayDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
                                         const QDate& dtEnd);

@@ -25,6 +25,13 @@ std::function<void(TIBQuery*)> cntBindPeriod(const QDate& beg, const QDate& end)
     q->ParamByName(QStringLiteral("DtEnd")).SetAsDate(end);
   };
 }
+// The period and the institution :LPU_ID.
+std::function<void(TIBQuery*)> cntBindPeriodLpu(const QDate& beg, const QDate& end, int lpuId) {
+  return [=](TIBQuery* q) {
+    cntBindPeriod(beg, end)(q);
+    q->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(lpuId);
+  };
+}
 bool cntAll(const QString& ids) { return ids.trimmed().isEmpty() || ids.trimmed() == QLatin1String("-1"); }
 
 }  // namespace
@@ -101,20 +108,24 @@ TClientDataSet* TDtMdBrindle::OpenVisMdCntUslDS(int lpuId, const QString& uslIdS
   });
 }
 
-TClientDataSet* TDtMdBrindle::OpenVisMdCntOssidTpDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& ossidTpCdSet) {
+TClientDataSet* TDtMdBrindle::OpenVisMdCntOssidTpDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd,
+                                                    const QString& ossidTpCdSet) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     // "-1" or empty: every registry type.
     const QString tp = cntAll(ossidTpCdSet)
                            ? QString()
                            : QStringLiteral(" AND (R.OSSIDTP_CD IN (%1))").arg(CsvToIdList(ossidTpCdSet));
+    // The rows of the institution's items of the headers.
     OpenSel(QStringLiteral("SELECT R.OSSIDTP_CD, T.OSSIDTP_NAME, COUNT(DISTINCT R.PRS_CD) AS PRS_CNT, COUNT(DISTINCT "
-                           "R.VISMD_CD) AS VISMD_CNT FROM REESTR R LEFT OUTER JOIN OSSIDTYPE T ON (T.OSSIDTP_CD = "
-                           "R.OSSIDTP_CD) WHERE (R.OSSIDHD_ID BETWEEN :HdBeg AND :HdEnd)%1 GROUP BY R.OSSIDTP_CD, "
+                           "R.VISMD_CD) AS VISMD_CNT FROM REESTR R INNER JOIN OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = "
+                           "R.OSSIDHDITM_ID) LEFT OUTER JOIN OSSIDTYPE T ON (T.OSSIDTP_CD = R.OSSIDTP_CD) WHERE "
+                           "(R.OSSIDHD_ID BETWEEN :HdBeg AND :HdEnd) AND (Hi.LPU_ID = :LPU_ID)%1 GROUP BY R.OSSIDTP_CD, "
                            "T.OSSIDTP_NAME ORDER BY R.OSSIDTP_CD")
                 .arg(tp),
             [&](TIBQuery* q) {
               q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(ossidHdIdBeg);
               q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(ossidHdIdEnd);
+              q->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(lpuId);
             },
             indic);
     clDSSel->First();
@@ -125,7 +136,7 @@ TClientDataSet* TDtMdBrindle::OpenVisMdCntOssidTpDS(int ossidHdIdBeg, int ossidH
   });
 }
 
-bool TDtMdBrindle::OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd) {
+bool TDtMdBrindle::OpenUslCntTerrDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
            // The region, district and town of the registration address, each
            // its name, a blank and its abbreviation (empty parts as '').
@@ -138,18 +149,18 @@ bool TDtMdBrindle::OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd) {
                "NULL) A ON (1 = 1)");
            OpenSel(QStringLiteral("SELECT %1, COUNT(DISTINCT Pc.PRSCS_CD) AS PRSCS_CD_CNT, SUM(Pc.PRSCS_DAY_CNT) AS "
                                   "PRSCS_DAY_CNT, CAST(NULL AS INTEGER) AS VISMD_CD_CNT FROM PERSCURS Pc%2 WHERE "
-                                  "(Pc.PRSCS_DT_END BETWEEN :DtBeg AND :DtEnd) GROUP BY 1, 2, 3, 4")
+                                  "(Pc.PRSCS_DT_END BETWEEN :DtBeg AND :DtEnd) AND (Pc.LPU_ID = :LPU_ID) GROUP BY 1, 2, 3, 4")
                        .arg(place, addr.arg(QStringLiteral("Pc"))),
-                   cntBindPeriod(dtBeg, dtEnd), indic);
+                   cntBindPeriodLpu(dtBeg, dtEnd, lpuId), indic);
            clDSSel->SetIndexFieldNames(QStringLiteral("RGN_CD;RGN_DESCR;DISTR_DESCR;TOWN_DESCR"));
            // The visits of the same address (empty matching empty) join the
            // course row, or make a row of their own.
            BrindleEach(IBqryTmp,
                        SqlText = QStringLiteral("SELECT %1, COUNT(DISTINCT Vm.VISMD_CD) AS VISMD_CD_CNT FROM VISITMED "
-                                                "Vm%2 WHERE (CAST(Vm.VIS_DT AS DATE) BETWEEN :DtBeg AND :DtEnd) GROUP BY "
-                                                "1, 2, 3, 4")
+                                                "Vm%2 WHERE (CAST(Vm.VIS_DT AS DATE) BETWEEN :DtBeg AND :DtEnd) AND "
+                                                "(Vm.LPU_ID = :LPU_ID) GROUP BY 1, 2, 3, 4")
                                      .arg(place, addr.arg(QStringLiteral("Vm"))),
-                       cntBindPeriod(dtBeg, dtEnd), [&](TIBQuery* q) {
+                       cntBindPeriodLpu(dtBeg, dtEnd, lpuId), [&](TIBQuery* q) {
                          const QVariantList key = {q->Field(0)->Value(), q->Field(1)->Value(), q->Field(2)->Value(),
                                                    q->Field(3)->Value()};
                          if (clDSSel->FindKey(key)) {

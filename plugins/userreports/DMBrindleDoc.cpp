@@ -655,11 +655,10 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
     brDocSetPrvlgJob(clDSSel);
     // The latest compulsory policy; of two begun the same day, the larger key.
     brDocOpen(*IBqryTmp,
-              QStringLiteral("SELECT FIRST 1 I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, I.PRSINS_DT_BEG, I.PRSINS_DT_END, "
+              QStringLiteral("SELECT I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, I.PRSINS_DT_BEG, I.PRSINS_DT_END, "
                              "C.INSC_NAME FROM PERSINS I LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = I.INSC_CD) "
-                             "WHERE I.PRS_CD = :PRS_CD AND I.TPP_CD = :TPP_CD AND I.PRSINS_DT_BEG = "
-                             "(SELECT MAX(I2.PRSINS_DT_BEG) FROM PERSINS I2 WHERE I2.PRS_CD = :PRS_CD "
-                             "AND I2.TPP_CD = :TPP_CD) ORDER BY I.PRSINS_ID DESC"),
+                             "WHERE (I.PRS_CD = :PRS_CD) AND (I.TPP_CD = :TPP_CD) AND ") +
+                  SqlOnePolicyCond("I", "P1.TPP_CD = :TPP_CD"),
               [&](TIBQuery& q) {
                 q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
                 q.ParamByName(QStringLiteral("TPP_CD")).SetAsVariant(int(tppCdOms));

@@ -409,12 +409,11 @@ void TDtMdDataCheckIB::Check2_12(const QString&, QStringList& lines, const QDate
         .arg(oms);
   };
   const QString cond =
-      QStringLiteral(" AND (Pi.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE (P2.PRS_CD = "
-                     "Pi.PRS_CD) AND (P2.TPP_CD = %1))) AND (Ic.INSC_CDE = :InscCde) AND (Pi.PRSINS_POLICY_SER IS NOT "
+      QStringLiteral(" AND ") + SqlOnePolicyCond(QStringLiteral("Pi"), QStringLiteral("P1.TPP_CD = %1").arg(oms)) +
+      QStringLiteral(" AND (Ic.INSC_CDE = :InscCde) AND (Pi.PRSINS_POLICY_SER IS NOT "
                      "NULL) AND (Pi.PRSINS_POLICY_NMB IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM PERSPAR Pp WHERE "
-                     "Pp.PRS_CD = Pi.PRS_CD)%2")
-          .arg(oms)
-          .arg(DoctCond(QStringLiteral("Dct"), true));
+                     "Pp.PRS_CD = Pi.PRS_CD)") +
+      DoctCond(QStringLiteral("Dct"), true);
   const QString cols = QStringLiteral(
       "SELECT DISTINCT Pi.PRS_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, Pi.PRSINS_DT_END ");
   const QString sql =

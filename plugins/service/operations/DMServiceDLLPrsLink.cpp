@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "DMAddr.h"
 #include "DbfTable.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
@@ -151,23 +152,19 @@ bool TDtMdServiceDLL::ExportPrsLinkDbf(int selectMode, int insCmpId, const QStri
     TSqlParams params{{QStringLiteral("TPP_CD"), glb.TppCdOms}};
     const QString insCond = insCmpId == -1 ? QString() : QStringLiteral(" AND (PrsIns.INSC_CD = :INSC_CD)");
     if (insCmpId != -1) params.push_back({QStringLiteral("INSC_CD"), insCmpId});
+    // One row per patient with his one compulsory policy: of the period the
+    // one valid on its end (an open policy is valid too), of all patients
+    // any; the insurer filter is on that policy.
     QString where;
     if (selectMode == 0) {
-      // An open policy (no end date) is valid on the period end too.
       where = QStringLiteral(
-          "WHERE (Prs.PRS_SRVCE_DT_BEG BETWEEN :DT_BEG AND :DT_END) AND (Prs.PRS_SRVCE_DT_END IS NULL) AND "
-          "(PrsIns.TPP_CD = :TPP_CD) AND (PrsIns.PRSINS_DT_BEG <= :DT_END) AND ((PrsIns.PRSINS_DT_END IS NULL) OR "
-          "(PrsIns.PRSINS_DT_END > :DT_END)) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(PrsIns2.PRSINS_DT_BEG) FROM "
-          "PERSINS PrsIns2 WHERE (PrsIns2.PRS_CD = PrsIns.PRS_CD) AND (PrsIns2.TPP_CD = PrsIns.TPP_CD) AND "
-          "(PrsIns2.INSC_CD = PrsIns.INSC_CD) AND (PrsIns2.PRSINS_DT_BEG <= :DT_END) AND ((PrsIns2.PRSINS_DT_END IS "
-          "NULL) OR (PrsIns2.PRSINS_DT_END > :DT_END))))");
+                  "WHERE (Prs.PRS_SRVCE_DT_BEG BETWEEN :DT_BEG AND :DT_END) AND (Prs.PRS_SRVCE_DT_END IS NULL) AND ") +
+              SqlOnePolicyCond("PrsIns", "(P1.TPP_CD = :TPP_CD) AND (P1.PRSINS_DT_BEG <= :DT_END) AND "
+                                         "((P1.PRSINS_DT_END IS NULL) OR (P1.PRSINS_DT_END > :DT_END))");
       params.push_back({QStringLiteral("DT_BEG"), dtBeg});
       params.push_back({QStringLiteral("DT_END"), dtEnd});
     } else {
-      where = QStringLiteral(
-          "WHERE (PrsIns.TPP_CD = :TPP_CD) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(PrsIns2.PRSINS_DT_BEG) FROM "
-          "PERSINS PrsIns2 WHERE (PrsIns2.PRS_CD = PrsIns.PRS_CD) AND (PrsIns2.TPP_CD = PrsIns.TPP_CD) AND "
-          "(PrsIns2.INSC_CD = PrsIns.INSC_CD)))");
+      where = QStringLiteral("WHERE ") + SqlOnePolicyCond("PrsIns", "P1.TPP_CD = :TPP_CD");
     }
     SqlText = QStringLiteral(
                   "SELECT DISTINCT GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "

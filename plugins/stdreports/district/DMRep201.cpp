@@ -164,26 +164,25 @@ QString Rep201ScStSql(const QDate& dt) {
   return QStringLiteral("SELECT %1PrsSc.SCST_ID FROM PERSSOCST PrsSc WHERE (PrsSc.PRS_CD %2) AND ") +
          Rep201ScValid(dt) + QStringLiteral(" ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC");
 }
-// The policy of the kind with the latest start of that kind.
+// The policy of the kind with the latest start of that kind, of one day the
+// higher key.
 QString Rep201PolicySql(int tppCd) {
+  const QString tpp = QString::number(tppCd);
   return QStringLiteral(
              "SELECT %1PrsIns.PRSINS_POLICY_SER, PrsIns.PRSINS_POLICY_NMB, Ins.INSC_CDE, Ins.INSC_NAME FROM PERSINS "
              "PrsIns INNER JOIN INSCOMP Ins ON (Ins.INSC_CD = PrsIns.INSC_CD) WHERE (PrsIns.PRS_CD %2) AND "
-             "(PrsIns.TPP_CD = %4) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE "
-             "(P2.PRS_CD = PrsIns.PRS_CD) AND (P2.TPP_CD = %4))) ORDER BY PrsIns.PRSINS_ID DESC")
-      .replace(QStringLiteral("%4"), QString::number(tppCd));
+             "(PrsIns.TPP_CD = ") +
+         tpp + QStringLiteral(") AND ") + SqlOnePolicyCond(QStringLiteral("PrsIns"), QStringLiteral("P1.TPP_CD = ") + tpp);
 }
-// The policy of the kind that began on the latest start of all policies
-// begun on or before dt.
+// The policy of the kind that is the latest begun of all policies begun on
+// or before dt (of one day the higher key).
 QString Rep201PolicyAsOfSql(int tppCd, const QDate& dt) {
   return QStringLiteral(
              "SELECT %1PrsIns.PRSINS_ID, PrsIns.PRSINS_POLICY_SER, PrsIns.PRSINS_POLICY_NMB, Ins.INSC_CDE, "
              "Ins.INSC_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = PrsIns.INSC_CD) WHERE "
-             "(PrsIns.PRS_CD %2) AND (PrsIns.TPP_CD = %4) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) "
-             "FROM PERSINS P2 WHERE (P2.PRS_CD = PrsIns.PRS_CD) AND (P2.PRSINS_DT_BEG <= %5))) ORDER BY "
-             "PrsIns.PRSINS_ID DESC")
-      .replace(QStringLiteral("%4"), QString::number(tppCd))
-      .replace(QStringLiteral("%5"), Rep201Dt(dt));
+             "(PrsIns.PRS_CD %2) AND (PrsIns.TPP_CD = ") +
+         QString::number(tppCd) + QStringLiteral(") AND ") +
+         SqlOnePolicyCond(QStringLiteral("PrsIns"), QStringLiteral("P1.PRSINS_DT_BEG <= ") + Rep201Dt(dt));
 }
 // The out-patient card of a department (found by the patient's index; the
 // department's prefix is read once by the caller).

@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DMVantrel.h"
 #include "Exceptions.h"
+#include "PlugInLaunch.h"
 #include "RepBase.h"
 #include "RepF12.h"
 #include "RepReport.h"
@@ -149,7 +150,7 @@ bool RunRepF12(TVantrelIntfObj& obj) {
   } end{dm, sets};
   TRepF12 rep(dm.clDSSel, obj.DtMdObj());
   const QVariant first = gGlbVar ? gGlbVar->DschCdFirstSet : QVariant();
-  if (!rep.Build(VantrelLpuId(), prm.PrmUchSetChecked, PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.UchCdSet.Get(),
+  if (!rep.Build(ActiveLpuId(), prm.PrmUchSetChecked, PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.UchCdSet.Get(),
                  gGlbVar ? gGlbVar->UslgrpCdAmbul : std::int16_t(-1), prm.PrmVisGlSetChecked, prm.VisGlIdSet.Get(),
                  prm.IsPrmTpPayChecked, prm.TppIdSet.Get(), VarToStr(first)))
     throw Exception(rep.ErrMsg());

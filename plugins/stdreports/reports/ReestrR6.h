@@ -20,9 +20,9 @@ public:
   TfrmReestrR6(const TfrmReestrR6&) = delete;
   TfrmReestrR6& operator=(const TfrmReestrR6&) = delete;
 
-  // Opens the statement for the header range; false after showing the
-  // error through ShowExceptionMsg.
-  bool OpenSel(int ossidHdIdBeg, int ossidHdIdEnd);
+  // Opens the statement for lpuId's items of the header range; false after
+  // showing the error through ShowExceptionMsg.
+  bool OpenSel(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd);
   void CloseSel();
   // "Реестр оказанных услуг за период: с <beg> по <end>" ("0000.00").
   static QString Title(int ossidHdIdBeg, int ossidHdIdEnd);

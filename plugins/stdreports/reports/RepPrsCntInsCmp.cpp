@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "DMQry.h"
 #include "DTools2Date.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -16,10 +17,11 @@ TRepPrsCntInsCmp::TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj
                                    const QString& insCmpIdSet, int tppId)
     : TRepBase(repFileName, dtMdObj), ByRegistry(false), Dt(dt), InsCmpIdSet(insCmpIdSet), TppId(tppId) {}
 
-TRepPrsCntInsCmp::TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg, int ossidHdIdEnd,
-                                   const QString& insCmpIdSet, int tppId)
+TRepPrsCntInsCmp::TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, int ossidHdIdBeg,
+                                   int ossidHdIdEnd, const QString& insCmpIdSet, int tppId)
     : TRepBase(repFileName, dtMdObj),
       ByRegistry(true),
+      LpuId(lpuId),
       OssidHdIdBeg(ossidHdIdBeg),
       OssidHdIdEnd(ossidHdIdEnd),
       InsCmpIdSet(insCmpIdSet),
@@ -66,17 +68,19 @@ TDataSet* TRepPrsCntInsCmp::BuildDataSet() {
         ByRegistry
             ? QStringLiteral(
                   "SELECT InsCmp.INSC_CD AS INSC_ID, InsCmp.INSC_CDE, InsCmp.INSC_NAME, COUNT(DISTINCT Ossid.PRS_CD) "
-                  "AS CNT FROM REESTR Ossid INNER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = Ossid.INSC_CD) INNER JOIN "
+                  "AS CNT FROM REESTR Ossid INNER JOIN OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) "
+                  "INNER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = Ossid.INSC_CD) INNER JOIN "
                   "PERSON Prs ON (Prs.PRS_CD = Ossid.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) "
                   "GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) WHERE (Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND "
-                  ":HD_END) AND (Ossid.TPP_CD = :TPP_CD)")
+                  ":HD_END) AND (Hi.LPU_ID = :LPU_ID) AND (Ossid.TPP_CD = :TPP_CD)")
             : QStringLiteral(
                   "SELECT PrsIns.INSC_CD AS INSC_ID, InsCmp.INSC_CDE, InsCmp.INSC_NAME, COUNT(DISTINCT Prs.PRS_CD) AS "
                   "CNT FROM PERSON Prs INNER JOIN PERSINS PrsIns ON (PrsIns.PRS_CD = Prs.PRS_CD) LEFT OUTER JOIN "
                   "INSCOMP InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD) LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, "
                   "CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) WHERE ((PrsIns.TPP_CD = :TPP_CD) "
-                  "OR (PrsIns.TPP_CD IS NULL)) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS "
-                  "P2 WHERE P2.PRS_CD = Prs.PRS_CD)) AND ((EXISTS (SELECT 1 FROM PERSUCH U WHERE (U.PRS_CD = "
+                  "OR (PrsIns.TPP_CD IS NULL)) AND ") +
+                  SqlOnePolicyCond("PrsIns", "1 = 1") +
+                  QStringLiteral(" AND ((EXISTS (SELECT 1 FROM PERSUCH U WHERE (U.PRS_CD = "
                   "Prs.PRS_CD) AND ((U.PRSUCH_DT_END IS NULL) OR (U.PRSUCH_DT_END >= :DT)) AND (U.PRSUCH_DT_BEG = "
                   "(SELECT MAX(U2.PRSUCH_DT_BEG) FROM PERSUCH U2 WHERE (U2.PRS_CD = Prs.PRS_CD) AND (U2.PRSUCH_DT_BEG "
                   "<= :DT))))) OR ((Prs.PRS_SRVCE_DT_BEG <= :DT) AND (Prs.PRS_SRVCE_DT_END IS NULL)))");
@@ -89,7 +93,7 @@ TDataSet* TRepPrsCntInsCmp::BuildDataSet() {
       q.SetSQL(SqlText);
       for (const auto& [name, value] :
            std::vector<std::pair<const char*, QVariant>>{{"TPP_CD", TppId}, {"HD_BEG", OssidHdIdBeg},
-                                                         {"HD_END", OssidHdIdEnd}, {"DT", Dt}, {"AGE_DT", AgeDate()}})
+                                                         {"HD_END", OssidHdIdEnd}, {"LPU_ID", LpuId}, {"DT", Dt}, {"AGE_DT", AgeDate()}})
         if (TIBXSQLVAR* p = q.FindParam(QString::fromLatin1(name))) p->SetAsVariant(value);
       q.Open();
       const QString cnt = QStringLiteral("CNT_%1").arg(n, 2, 10, QLatin1Char('0'));

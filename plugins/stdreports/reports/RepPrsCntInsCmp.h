@@ -12,8 +12,9 @@ public:
   // Insured persons on dt.
   TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dt, const QString& insCmpIdSet,
                    int tppId);
-  // Treated patients of the registry periods ossidHdIdBeg to ossidHdIdEnd.
-  TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg, int ossidHdIdEnd,
+  // Treated patients of lpuId's items of the registry periods ossidHdIdBeg
+  // to ossidHdIdEnd.
+  TRepPrsCntInsCmp(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, int ossidHdIdBeg, int ossidHdIdEnd,
                    const QString& insCmpIdSet, int tppId);
 
   TDataSet* BuildDataSet() override;
@@ -24,7 +25,7 @@ public:
 
   bool ByRegistry;
   QDate Dt;
-  int OssidHdIdBeg = 0, OssidHdIdEnd = 0;
+  int LpuId = -1, OssidHdIdBeg = 0, OssidHdIdEnd = 0;
   QString InsCmpIdSet;
   int TppId;
   // The date the ages are taken on.

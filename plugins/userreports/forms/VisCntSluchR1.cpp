@@ -27,9 +27,8 @@ bool TfrmVisCntSluchR1::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
                   "CAST(NULL AS VARCHAR(16)) AS C_TOTAL_RATIO "
                   "FROM PERSSLUCH PrsSl INNER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) "
                   "INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) "
-                  "LEFT OUTER JOIN PERSINS Ins ON ((Ins.PRS_CD = PrsSl.PRS_CD) AND (Ins.TPP_CD = PrsSl.TPP_CD) AND "
-                  "(Ins.PRSINS_DT_BEG <= PrsSl.PRSSL_DT_BEG) AND ((Ins.PRSINS_DT_END >= PrsSl.PRSSL_DT_BEG) OR "
-                  "(Ins.PRSINS_DT_END IS NULL))) LEFT OUTER JOIN INSCOMP InsC ON (InsC.INSC_CD = Ins.INSC_CD) WHERE ") +
+                  "LEFT OUTER JOIN GET_PRS_POLICY_ONE(PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.PRSSL_DT_BEG) Ins ON (1 = 1) "
+                  "LEFT OUTER JOIN INSCOMP InsC ON (InsC.INSC_CD = Ins.INSC_CD) WHERE ") +
               QrRepPeriodCond(QStringLiteral("PrsSl.PRSSL_DT_END")) + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 3"));
     QrRepBindPeriod(q, dtBeg, dtEnd);
     q->Open();

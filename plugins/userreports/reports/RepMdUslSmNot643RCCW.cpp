@@ -35,9 +35,9 @@ QString RepOssidPeriodText(int hdBeg, int hdEnd) {
   return QStringLiteral("%1 - %2").arg(text(hdBeg), text(hdEnd));
 }
 
-TRepMdUslSmNot643RCCW::TRepMdUslSmNot643RCCW(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg,
-                                             int ossidHdIdEnd)
-    : TRepBase(repFileName, dtMdObj), OssidHdIdBeg(ossidHdIdBeg), OssidHdIdEnd(ossidHdIdEnd) {}
+TRepMdUslSmNot643RCCW::TRepMdUslSmNot643RCCW(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId,
+                                             int ossidHdIdBeg, int ossidHdIdEnd)
+    : TRepBase(repFileName, dtMdObj), LpuId(lpuId), OssidHdIdBeg(ossidHdIdBeg), OssidHdIdEnd(ossidHdIdEnd) {}
 
 void TRepMdUslSmNot643RCCW::GetRepTitle(QString& title) {
   title = QStringLiteral("Объем оказанных медицинских услуг иностранным пациентам за период: %1")
@@ -85,7 +85,8 @@ TDataSet* TRepMdUslSmNot643RCCW::BuildDataSet() {
         "LEFT OUTER JOIN TYPEPAY Tpp ON (Tpp.TPP_CD = R.TPP_CD) LEFT OUTER JOIN PRFMED Pm ON (Pm.PRFMD_ID = R.PRFMD_ID) "
         "LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) LEFT OUTER JOIN USLGRP UGrp ON (UGrp.USLGRP_CD = "
         "U.USLGRP_CD) LEFT OUTER JOIN GET_PERSHIST(R.PRS_CD, R.DT_BEG) H ON (1 = 1) "
-        "WHERE (R.PRSSL_CLOSED = 1) AND (Hi.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND (Prs.RCCW_CD IS NOT NULL) AND "
+        "WHERE (R.PRSSL_CLOSED = 1) AND (Hi.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND (Hi.LPU_ID = :LPU_ID) AND "
+        "(Prs.RCCW_CD IS NOT NULL) AND "
         "(Prs.RCCW_CD <> '643') AND (Prs.RCCW_CD <> '') "
         "ORDER BY U.USLGRP_CD, R.MDHLPFRM_ID, R.PRFMD_ID, U.USL_CD_JOIN, Prs.RCCW_CD, R.TPP_CD, R.PRS_CD");
     // The paid sums of an annex by mode (sales added, refunds taken off),
@@ -121,6 +122,7 @@ TDataSet* TRepMdUslSmNot643RCCW::BuildDataSet() {
     q->SetSQL(SqlText);
     q->ParamByName(QStringLiteral("HD_BEG")).SetAsVariant(OssidHdIdBeg);
     q->ParamByName(QStringLiteral("HD_END")).SetAsVariant(OssidHdIdEnd);
+    q->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LpuId);
     q->Open();
     frmIndic->StepIt();
     for (; !q->Eof(); q->Next()) {

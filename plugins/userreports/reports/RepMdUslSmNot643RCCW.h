@@ -7,7 +7,8 @@
 
 class TRepMdUslSmNot643RCCW : public TRepBase {
 public:
-  TRepMdUslSmNot643RCCW(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg, int ossidHdIdEnd);
+  // The registry rows of lpuId's items of the headers ossidHdIdBeg to ossidHdIdEnd.
+  TRepMdUslSmNot643RCCW(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, int ossidHdIdBeg, int ossidHdIdEnd);
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
   bool InitDataSet();
@@ -15,7 +16,7 @@ public:
   // the annex's paid sums by mode (total: all its paid sums); in cents.
   static void SplitByMode(qint64 sum, qint64 paid1, qint64 paid2, qint64 paidAll, qint64& mode1, qint64& mode2);
 
-  int OssidHdIdBeg, OssidHdIdEnd;
+  int LpuId, OssidHdIdBeg, OssidHdIdEnd;
 };
 
 // "2020.01 - 2020.03": registry periods (year × 100 + month) as the titles print them.

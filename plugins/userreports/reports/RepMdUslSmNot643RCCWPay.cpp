@@ -12,9 +12,9 @@
 
 #include <cmath>
 
-TRepMdUslSmNot643RCCWPay::TRepMdUslSmNot643RCCWPay(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg,
-                                                   const QDate& dtEnd)
-    : TRepBase(repFileName, dtMdObj), DtBeg(dtBeg), DtEnd(dtEnd) {}
+TRepMdUslSmNot643RCCWPay::TRepMdUslSmNot643RCCWPay(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId,
+                                                   const QDate& dtBeg, const QDate& dtEnd)
+    : TRepBase(repFileName, dtMdObj), LpuId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd) {}
 
 void TRepMdUslSmNot643RCCWPay::GetRepTitle(QString& title) {
   title = QStringLiteral("Объем оказанных ПМУ иностранным пациентам за период: %1").arg(BrindlePeriod(DtBeg, DtEnd));
@@ -54,13 +54,15 @@ TDataSet* TRepMdUslSmNot643RCCWPay::BuildDataSet() {
         "A.CNTRCTANNX_ID) INNER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID) "
         "LEFT OUTER JOIN USL U ON (U.USL_CD = Itm.USL_ID) LEFT OUTER JOIN USLGRP UGrp ON (UGrp.USLGRP_CD = U.USLGRP_CD) "
         "LEFT OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = C.PKND_ID) "
-        "WHERE (Py.CNTRCTPY_DT >= :DT_BEG) AND (Py.CNTRCTPY_DT < :DT_NEXT) AND (Prs.RCCW_CD <> '643') "
+        "WHERE (C.LPU_ID = :LPU_ID) AND (Py.CNTRCTPY_DT >= :DT_BEG) AND (Py.CNTRCTPY_DT < :DT_NEXT) AND "
+        "(Prs.RCCW_CD <> '643') "
         "ORDER BY Prs.RCCW_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, U.USLGRP_CD, U.USL_CD_JOIN");
     BrindleEach(
         q, SqlText,
         [&](TIBQuery* x) {
           x->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(DtBeg);
           x->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(DtEnd.addDays(1));
+          x->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LpuId);
         },
         [&](TIBQuery* r) {
           const auto v = [&](const char* f) { return r->FieldValue(QLatin1String(f)); };

@@ -8,12 +8,15 @@
 
 class TRepMdUslSmNot643RCCWPay : public TRepBase {
 public:
-  TRepMdUslSmNot643RCCWPay(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg, const QDate& dtEnd);
+  // The payments of lpuId's contracts.
+  TRepMdUslSmNot643RCCWPay(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg,
+                           const QDate& dtEnd);
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
   // The share of an item's sum (cents) that a payment of amount payAmount
   // takes when the annex's sales total salesAmount; negative for a refund.
   static qint64 PaymentShare(qint64 itemSum, qint64 payAmount, qint64 salesAmount, bool sale);
 
+  int LpuId;
   QDate DtBeg, DtEnd;
 };

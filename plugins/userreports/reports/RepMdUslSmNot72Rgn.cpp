@@ -14,23 +14,23 @@
 #include <cmath>
 
 namespace {
-// The registry rows of out-of-region patients: region type 2 or none,
-// country Russia or none.
+// The registry rows of out-of-region patients of the institution's items:
+// region type 2 or none, country Russia or none.
 const char* const rgn72From =
     " FROM REESTR R INNER JOIN OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) INNER JOIN PERSON Prs ON "
     "(Prs.PRS_CD = R.PRS_CD) LEFT OUTER JOIN RCCW Rc ON (Rc.RCCW_CD = Prs.RCCW_CD) LEFT OUTER JOIN USL U ON (U.USL_CD = "
     "R.USL_ID_OSSID) LEFT OUTER JOIN USLGRP UGrp ON (UGrp.USLGRP_CD = U.USLGRP_CD) LEFT OUTER JOIN REGION Rg ON "
     "(Rg.RGN_CD = R.RGN_CD) LEFT OUTER JOIN CONTRACT C ON (C.CNTRCT_ID = R.CNTRCT_ID) LEFT OUTER JOIN PRFMED Pm ON "
     "(Pm.PRFMD_ID = R.PRFMD_ID) LEFT OUTER JOIN TYPEPAY Tpp ON (Tpp.TPP_CD = R.TPP_CD) WHERE (Hi.OSSIDHD_ID BETWEEN "
-    ":HD_BEG AND :HD_END) AND ((R.RGNTP_CD = 2) OR (R.RGNTP_CD IS NULL)) AND ((Prs.RCCW_CD = '643') OR (Prs.RCCW_CD IS "
+    ":HD_BEG AND :HD_END) AND (Hi.LPU_ID = :LPU_ID) AND ((R.RGNTP_CD = 2) OR (R.RGNTP_CD IS NULL)) AND ((Prs.RCCW_CD = '643') OR (Prs.RCCW_CD IS "
     "NULL) OR (Prs.RCCW_CD = ''))";
 const char* const rgn72Keys = "U.USLGRP_CD, R.MDHLPFRM_ID, R.RGN_CD, C.CNTRCTTP_ID, R.PRFMD_ID, R.TPP_CD";
 const char* const rgn72Forms[] = {"Экстренная", "Неотложная", "Плановая"};
 }  // namespace
 
-TRepMdUslSmNot72Rgn::TRepMdUslSmNot72Rgn(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg,
+TRepMdUslSmNot72Rgn::TRepMdUslSmNot72Rgn(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, int ossidHdIdBeg,
                                          int ossidHdIdEnd)
-    : TRepBase(repFileName, dtMdObj), OssidHdIdBeg(ossidHdIdBeg), OssidHdIdEnd(ossidHdIdEnd) {}
+    : TRepBase(repFileName, dtMdObj), LpuId(lpuId), OssidHdIdBeg(ossidHdIdBeg), OssidHdIdEnd(ossidHdIdEnd) {}
 
 void TRepMdUslSmNot72Rgn::GetRepTitle(QString& title) {
   title = QStringLiteral("Объем оказанных медицинских услуг иногородним пациентам за период: %1")
@@ -44,6 +44,7 @@ TDataSet* TRepMdUslSmNot72Rgn::BuildDataSet() {
     const auto bind = [&](TIBQuery* x) {
       x->ParamByName(QStringLiteral("HD_BEG")).SetAsVariant(OssidHdIdBeg);
       x->ParamByName(QStringLiteral("HD_END")).SetAsVariant(OssidHdIdEnd);
+      x->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LpuId);
     };
     SqlText = QStringLiteral(
                   "SELECT U.USLGRP_CD, R.MDHLPFRM_ID, R.RGN_CD, Rg.RGN_NAME, C.CNTRCTTP_ID, R.PRFMD_ID, Pm.PRFMD_NAME, "

@@ -7,9 +7,10 @@
 
 class TRepMdUslSmNot72Rgn : public TRepBase {
 public:
-  TRepMdUslSmNot72Rgn(const QString& repFileName, TDtMdObj* dtMdObj, int ossidHdIdBeg, int ossidHdIdEnd);
+  // The registry rows of lpuId's items of the headers ossidHdIdBeg to ossidHdIdEnd.
+  TRepMdUslSmNot72Rgn(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, int ossidHdIdBeg, int ossidHdIdEnd);
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
 
-  int OssidHdIdBeg, OssidHdIdEnd;
+  int LpuId, OssidHdIdBeg, OssidHdIdEnd;
 };

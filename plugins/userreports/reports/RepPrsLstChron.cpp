@@ -186,9 +186,9 @@ TDataSet* TRepPrsLstChron::BuildDataSet() {
         "A.TOWN_NAME, A.TOWN_SOCR, A.NASPN_NAME, A.NASPN_SOCR, A.STRT_NAME, A.STRT_SOCR, Pv.PRVLG_CD ");
     // The patient's latest compulsory-insurance policy and its insurer.
     const QString policy = QStringLiteral(
-        " INNER JOIN PERSINS PrsIns ON ((PrsIns.PRS_CD = Prs.PRS_CD) AND (PrsIns.TPP_CD = 1) AND (PrsIns.PRSINS_DT_BEG = "
-        "(SELECT MAX(PrsIns2.PRSINS_DT_BEG) FROM PERSINS PrsIns2 WHERE (PrsIns2.PRS_CD = Prs.PRS_CD) AND "
-        "(PrsIns2.TPP_CD = 1)))) INNER JOIN INSCOMP InsC ON (InsC.INSC_CD = PrsIns.INSC_CD)");
+        " INNER JOIN PERSINS PrsIns ON ((PrsIns.PRS_CD = Prs.PRS_CD) AND (PrsIns.TPP_CD = 1) AND ") +
+                                SqlOnePolicyCond("PrsIns", "P1.TPP_CD = 1") +
+                                QStringLiteral(") INNER JOIN INSCOMP InsC ON (InsC.INSC_CD = PrsIns.INSC_CD)");
     const QString rest = QStringLiteral(
         " LEFT OUTER JOIN ADDR_UNPACK_KLADR(Prs.ADDR_ID_PLC, Prs.STRT_ID_PLC) A ON (1 = 1)"
         " LEFT OUTER JOIN PERSPRVLG PrsPv ON (PrsPv.PRSPRVLG_ID = Prs.PRSPRVLG_ID)"

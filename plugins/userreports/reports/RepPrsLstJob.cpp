@@ -7,6 +7,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DTools2Qry.h"
+#include "DTools2Sql.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -71,8 +72,8 @@ bool TRepPrsLstJob::Build() {
         "SELECT T.TPP_NAME, I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, C.INSC_NAME, R.RGN_NAME, I.PRSINS_DT_BEG, "
         "I.PRSINS_DT_END FROM PERSINS I LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = I.INSC_CD) "
         "LEFT OUTER JOIN REGION R ON (R.RGN_CD = C.RGN_CD) LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = I.TPP_CD) "
-        "WHERE (I.PRS_CD = :PRS_CD) AND (I.PRSINS_DT_BEG = (SELECT MAX(I2.PRSINS_DT_BEG) FROM PERSINS I2 WHERE "
-        "(I2.PRS_CD = I.PRS_CD) AND (I2.TPP_CD IS NOT DISTINCT FROM I.TPP_CD))) ORDER BY I.TPP_CD"));
+        "WHERE (I.PRS_CD = :PRS_CD) AND ") +
+                  SqlOnePolicyCond("I", "P1.TPP_CD IS NOT DISTINCT FROM I.TPP_CD") + QStringLiteral(" ORDER BY I.TPP_CD"));
     const auto date = [](const QVariant& v) { return VarIsClear(v) ? QString() : DateToStr(v.toDate()); };
     for (DS->First(); !DS->Eof(); DS->Next()) {
       Query->Close();

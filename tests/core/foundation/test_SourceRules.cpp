@@ -431,3 +431,21 @@ TEST(SourceRules, TheReportBlockIsWrittenOnlyAfterTheBuildCheck) {
                        "  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
   EXPECT_FALSE(flagged("void T::Print() {\n  if (gReportPrm.PrsCd == FId) return;\n  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
 }
+
+// A patient's one policy is picked by SqlOnePolicyCond (latest begun, then
+// the higher key): no statement picks it by the latest begin alone, which
+// keeps both policies of one day.
+TEST(SourceRules, EveryPolicyPickBreaksTheTie) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  static const QRegularExpression maxBeg(QStringLiteral(R"(\bMAX\s*\(\s*(?:\w+\.)?PRSINS_DT_BEG\s*\))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QStringList found;
+  for (const TSourceFile& f : SourceFiles())
+    for (auto it = maxBeg.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(0));
+    }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  EXPECT_TRUE(maxBeg.match(QStringLiteral("(SELECT max( P2.PRSINS_DT_BEG ) FROM PERSINS P2")).hasMatch());
+  EXPECT_FALSE(maxBeg.match(QStringLiteral("MAX(P2.PRSINS_DT_BEG_OMS)")).hasMatch());
+}

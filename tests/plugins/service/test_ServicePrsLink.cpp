@@ -280,13 +280,16 @@ TEST_F(ServicePrsLink, CsvForm) {
   EXPECT_EQ(CsvLines(file).value(2).split(QLatin1Char(';')).value(18), QString());
 }
 
-// Альфа with a second valid policy, insurer 2's from 2024: the XML and CSV
-// files hold him once with that latest policy; insurer 1's file not at all.
+// Альфа with a second valid policy, insurer 2's from 2024: the XML, CSV and
+// DBF files (the DBF in both selection modes) hold him once with that latest
+// policy; insurer 1's file not at all. A third policy of the same day,
+// insurer 1's with a higher key, takes his place in every form.
 TEST_F(ServicePrsLink, LatestPolicyOnce) {
   ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, "
                  "PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (6, 1, 1, 2, 1, 'ВГ', '456', '2024-01-01')"});
-  const QString xml = Path("ONE.XML"), csv = Path("one.csv");
-  // Альфа's records of an insurer's file: the XML POLIS, the CSV column 3.
+  const QString xml = Path("ONE.XML"), csv = Path("one.csv"), dbf = Path("one.dbf");
+  // Альфа's records of an insurer's file: the XML POLIS, the CSV column 3,
+  // the DBF SPOLIS and NPOLIS of either mode.
   const auto alpha = [&](int insCmpId) {
     QStringList out;
     EXPECT_TRUE(Dm()->ExportPrsLinkXml(0, 0, insCmpId, xml, cBeg, cEnd));
@@ -295,11 +298,26 @@ TEST_F(ServicePrsLink, LatestPolicyOnce) {
     EXPECT_TRUE(Dm()->ExportPrsLinkCsv(0, 0, insCmpId, csv, cBeg, cEnd));
     for (const QString& line : CsvLines(csv))
       if (line.contains(QStringLiteral("\"Альфа\""))) out << QStringLiteral("csv ") + line.split(QLatin1Char(';')).value(2);
+    for (int mode = 0; mode < 2; ++mode) {
+      EXPECT_TRUE(Dm()->ExportPrsLinkDbf(mode, insCmpId, dbf, cBeg, cEnd));
+      TDbfTable t;
+      t.Open(dbf);
+      for (int r = 0; r < t.RecordCount(); ++r)
+        if (DbfText(t, r, "FAM") == u"Альфа")
+          out << QStringLiteral("dbf%1 %2 %3").arg(mode).arg(DbfText(t, r, "SPOLIS"), DbfText(t, r, "NPOLIS"));
+    }
     return out;
   };
-  EXPECT_EQ(alpha(-1), QStringList({"xml ВГ № 456", "csv \"ВГ № 456\""}));
-  EXPECT_EQ(alpha(2), QStringList({"xml ВГ № 456", "csv \"ВГ № 456\""}));
+  const QStringList latest = {"xml ВГ № 456", "csv \"ВГ № 456\"", "dbf0 ВГ 456", "dbf1 ВГ 456"};
+  EXPECT_EQ(alpha(-1), latest);
+  EXPECT_EQ(alpha(2), latest);
   EXPECT_EQ(alpha(1), QStringList());
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, "
+                 "PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (7, 1, 1, 1, 1, 'ДЕ', '789', '2024-01-01')"});
+  const QStringList higherKey = {"xml ДЕ № 789", "csv \"ДЕ № 789\"", "dbf0 ДЕ 789", "dbf1 ДЕ 789"};
+  EXPECT_EQ(alpha(-1), higherKey);
+  EXPECT_EQ(alpha(1), higherKey);
+  EXPECT_EQ(alpha(2), QStringList());
 }
 
 // DBF: both selection modes, a district without a doctor's SNILS kept,
@@ -324,7 +342,7 @@ TEST_F(ServicePrsLink, DbfForm) {
   EXPECT_EQ(t.Value(0, t.FieldIndex(QStringLiteral("LPUDT"))).toDate(), QDate(2024, 3, 10));
   EXPECT_EQ(DbfText(t, 1, "FAM"), QStringLiteral("Гамма"));
   EXPECT_EQ(DbfText(t, 1, "SMO"), QStringLiteral("77002"));
-  // Insurer 2 only, then every patient with the newest policy per insurer.
+  // Insurer 2 only, then every patient with his newest policy.
   ASSERT_TRUE(Dm()->ExportPrsLinkDbf(0, 2, file, cBeg, cEnd));
   t.Open(file);
   EXPECT_EQ(t.RecordCount(), 1);

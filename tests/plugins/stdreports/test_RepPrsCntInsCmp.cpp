@@ -39,12 +39,17 @@ protected:
         "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (4, 4, 1, '01.01.2020')",
         "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG, PRSUCH_DT_END) VALUES (6, 6, 1, '01.01.2020', "
         "'01.01.2023')",
-        // Registry rows: the woman under both insurers, the man under one.
-        "INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202401, 1, 1, 1)",
-        "INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202403, 1, 1, 2)",
-        "INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202402, 1, 2, 1)",
-        "INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202404, 1, 2, 2)",
-        "INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202402, 2, 2, 2)",
+        // Registry rows of institution 5's items: the woman under both
+        // insurers, the man under one.
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202401)",
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (2, 5, 202402)",
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (3, 5, 202403)",
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (4, 5, 202404)",
+        "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202401, 1, 1, 1, 1)",
+        "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202403, 3, 1, 1, 2)",
+        "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202402, 2, 1, 2, 1)",
+        "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202404, 4, 1, 2, 2)",
+        "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, INSC_CD) VALUES (202402, 2, 2, 2, 2)",
     });
     Make();
     Prm.Dt = DateToPrm(QDate(2024, 3, 1));
@@ -78,7 +83,7 @@ TEST_F(RepPrsCntInsCmpTest, TreatedOverRegistryPeriods) {
             "Сведения о численности пролеченных пациентов за период: 2024.01 - 2024.03");
   // The woman counts under each of her insurers; ages on 31.03.2024.
   EXPECT_EQ(Counts(), (QStringList{"1|72001|СМО один|2|||||1|||1", "2|72002|СМО два|1||||||||1"}));
-  TRepPrsCntInsCmp rep(QString(), Obj->DtMdObj(), 202401, 202403, "-1", 1);
+  TRepPrsCntInsCmp rep(QString(), Obj->DtMdObj(), 5, 202401, 202403, "-1", 1);
   EXPECT_EQ(rep.AgeDate(), QDate(2024, 3, 31));
   Prm.InsCmpIdSet.Set("1; 2");
   EXPECT_FALSE(Run(30, "PrsCntInsCmp.fr3"));

@@ -93,10 +93,12 @@ TEST_F(BrindleCnt, VisitCountsAndTerritory) {
                  "UPDATE PERSON SET ADDR_ID_REG = 1 WHERE PRS_CD = 1",
                  "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END, USL_CD, TPP_CD) VALUES (9, 2, "
                  "'05.03.2024', '06.03.2024', 42, 1)",
-                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT) VALUES (1, 1, "
-                 "'01.03.2024', '05.03.2024', 4)",
-                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT) VALUES (2, 2, "
-                 "'01.03.2024', '07.03.2024', 6)"});
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, LPU_ID) VALUES (1, "
+                 "1, '01.03.2024', '05.03.2024', 4, 5)",
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, LPU_ID) VALUES (2, "
+                 "2, '01.03.2024', '07.03.2024', 6, 5)",
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, LPU_ID) VALUES (3, "
+                 "1, '01.03.2024', '05.03.2024', 4, 6)"});
   ExecCommitted(Vis(1, 1, "03.03.2024", 1, "41") + Vis(2, 2, "05.03.2024", 1, "41", "9") + Vis(3, 2, "06.03.2024", 2, nullptr) +
                 Vis(4, 1, "07.03.2024", 1, "41", "NULL", "NULL", 6));
   Make();
@@ -112,12 +114,13 @@ TEST_F(BrindleCnt, VisitCountsAndTerritory) {
   link = Run(41, "VisMdCntUsl.fr3");
   EXPECT_EQ(Col(link, "VISMD_CNT"), QVariantList({1}));
   EXPECT_EQ(Col(link, "PRS_CNT"), QVariantList({1}));
-  // Territory: patient 1's course and visits in Тюмень; patient 2's course
-  // and visits with an empty address meet in one row.
+  // Territory: patient 1's course and visit in Тюмень; patient 2's course
+  // and visits with an empty address meet in one row; institution 6's
+  // course and visit are not counted.
   link = Run(20, "RepUser001.fr3");
   EXPECT_EQ(Texts(link, "TOWN_DESCR"), QStringList({" ", "Тюмень г"}));
   EXPECT_EQ(Col(link, "PRSCS_CD_CNT"), QVariantList({1, 1}));
-  EXPECT_EQ(Col(link, "VISMD_CD_CNT"), QVariantList({2, 2}));
+  EXPECT_EQ(Col(link, "VISMD_CD_CNT"), QVariantList({2, 1}));
   EXPECT_EQ(Var("RepTitle"), "Количество услуг по территории за период: 01.03.2024 - 31.03.2024");
   // A course row without visits keeps an empty visit count; visit-only rows are added.
   Period(QDate(2024, 3, 4), QDate(2024, 3, 5));
@@ -125,12 +128,15 @@ TEST_F(BrindleCnt, VisitCountsAndTerritory) {
   EXPECT_EQ(Texts(link, "TOWN_DESCR"), QStringList({" ", "Тюмень г"}));
   EXPECT_EQ(Texts(link, "VISMD_CD_CNT"), QStringList({"1", ""}));
   EXPECT_EQ(Texts(link, "PRSCS_CD_CNT"), QStringList({"", "1"}));
-  // Registry types: "-1" lists every type.
+  // Registry types of institution 5's items: "-1" lists every type.
   ExecCommitted({"INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
                  "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (2, 'Стационар')",
-                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202401, 1, 1, 1)",
-                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202402, 2, 1, 2)",
-                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202404, 2, 2, 3)"});
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202401)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (2, 5, 202402)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (3, 5, 202404)",
+                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202401, 1, 1, 1, 1)",
+                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202402, 2, 2, 1, 2)",
+                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, PRS_CD, VISMD_CD) VALUES (202404, 3, 2, 2, 3)"});
   Prm.OssidHdIdBeg = 202401;
   Prm.OssidHdIdEnd = 202403;
   for (const char* set : {"-1", ""}) {

@@ -87,6 +87,7 @@ TEST_F(RepOnePolicy, EveryReportTakesOnePolicy) {
       {100, "UslCntDoctTpPay.fr3", none, {"USL_CD_JOIN", "SM_VISUSL_QTY"}, "|\nA01|1"},
       {102, "PrsSrvceBegLst.fr3", none, {"PRS_CD", "INSC_CDE", "PRSINS_POLICY_NMB"}, "1|45001|222\n1|72001|111"},
       {90, "PrsDspVisPlanLst.fr3", none, {"PRS_CD", "INSC_CD", "PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"}, "1|45001|Б|222"},
+      {134, "VisCntSluchR1.fr3", none, {"USL_CD_JOIN", "INSC_CD", "PRS_CNT", "PRSSL_CNT", "VISMD_CNT"}, "A01|9|1|1|1"},
   };
   const TReportPrm base = Prm;
   for (const TCase& c : cases) {

@@ -372,9 +372,9 @@ void TRepCntrctPayExt::GetRepPrmDescr(QString& descr) {
 
 // ------------------------------------------------ the realisation statement
 
-TRepCntrctRotSld::TRepCntrctRotSld(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg,
+TRepCntrctRotSld::TRepCntrctRotSld(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg,
                                    const QDate& dtEnd, const QVariant& cntrctId)
-    : TRepBase(repFileName, dtMdObj), DtBeg(dtBeg), DtEnd(dtEnd), CntrctId(cntrctId) {}
+    : TRepBase(repFileName, dtMdObj), LpuId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd), CntrctId(cntrctId) {}
 
 void TRepCntrctRotSld::PrepareDataSet() {
   BrindleDefine(*clDSSel,
@@ -393,7 +393,8 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
     StartIndic(2);
     PrepareDataSet();
     const bool one = !VarIsClear(CntrctId);
-    // Unsettled contracts (a null sum counts as 0) or those with a visit in the period.
+    // The institution's unsettled contracts (a null sum counts as 0) or those
+    // with a visit in the period.
     SqlText =
         QStringLiteral(
             "SELECT DISTINCT Cntrct.CNTRCT_ID, CntrctAnnx.CNTRCTANNX_ID, Cntrct.CNTRCT_NMB_REG, Cntrct.CNTRCT_DT_BEG, "
@@ -406,7 +407,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
             "VisUsl ON ((VisUsl.CNTRCTANNX_ID = CntrctItm.CNTRCTANNX_ID) AND (VisUsl.USL_CD = CntrctItm.USL_ID)) LEFT "
             "OUTER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) LEFT OUTER JOIN PERSON Prs ON "
             "(Prs.PRS_CD = Cntrct.PRS_ID) LEFT OUTER JOIN GET_PERSHIST(Cntrct.PRS_ID, Cntrct.CNTRCT_DT_BEG) H ON "
-            "(H.PRS_ID_OUT = Cntrct.PRS_ID) WHERE (((COALESCE(Cntrct.CNTRCT_SM, 0) <> (COALESCE(Cntrct.CNTRCT_SM_CR, 0) "
+            "(H.PRS_ID_OUT = Cntrct.PRS_ID) WHERE (Cntrct.LPU_ID = :LPU_ID) AND (((COALESCE(Cntrct.CNTRCT_SM, 0) <> (COALESCE(Cntrct.CNTRCT_SM_CR, 0) "
             "+ COALESCE(Cntrct.CNTRCT_SM_CR_ADD, 0))) OR (COALESCE(Cntrct.CNTRCT_SM, 0) <> COALESCE(Cntrct.CNTRCT_SM_DB, "
             "0))) OR (%1))")
             .arg(RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd)) +
@@ -415,6 +416,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
     q->Close();
     q->SetSQL(SqlText);
     if (one) q->ParamByName(QStringLiteral("CNTRCT_ID")).SetAsVariant(CntrctId.toInt());
+    q->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LpuId);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
       clDSSel->Append();

@@ -46,15 +46,17 @@ public:
 
 class TRepCntrctRotSld : public TRepBase {
 public:
-  TRepCntrctRotSld(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg, const QDate& dtEnd,
+  // The contracts of lpuId.
+  TRepCntrctRotSld(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg, const QDate& dtEnd,
                    const QVariant& cntrctId);
   TDataSet* BuildDataSet() override;
   void GetRepTitle(QString& title) override;
   // clDSSel defined afresh; its failure raised.
   void PrepareDataSet();
 
+  int LpuId;
   QDate DtBeg, DtEnd;
-  QVariant CntrctId;  // Null: every contract
+  QVariant CntrctId;  // Null: every contract of the institution
 };
 
 class TRepCntrctUslCrDoctDirPay : public TRepBase {
