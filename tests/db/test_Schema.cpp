@@ -16,6 +16,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -1032,7 +1034,18 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
            "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 20, 1)",
            "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 30, 2)",
            "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 40, 3)",
-           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (20, 31, 2)"})
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (20, 31, 2)",
+           // a link of the replacing patient to the deleted one would link him to himself
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (20, 10, 4)",
+           // records, bookings, attachments and the patient as representative
+           "INSERT INTO EPMR (EPMR_ID, PRS_ID) VALUES (1, 10)", "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID) VALUES (1, 10)",
+           "INSERT INTO PERSLPU (PRSLPU_ID, PRS_ID) VALUES (1, 10)", "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID) VALUES (1, 10)",
+           "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP) VALUES (1, 10, '01.01.2024')",
+           "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, PRS_ID, PRS_ID_PAR) VALUES (1, 10, 10)",
+           "INSERT INTO PERSINSWARR (PRSINSW_ID, PRS_ID) VALUES (1, 10)",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (10, 1)", "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD) VALUES (1, 10)",
+           "INSERT INTO PERSINV (PRSINV_ID, PRS_CD) VALUES (1, 10)", "UPDATE CONTRACT SET PRS_ID_PAR = 10",
+           "INSERT INTO VISITMED (VISMD_CD, PRS_CD, PRS_ID_PAR) VALUES (8, 30, 10)"})
     Exec(sql);
   for (const char* call : {"EXECUTE PROCEDURE REPLACE_PERSON_ID(10, 10)", "EXECUTE PROCEDURE REPLACE_PERSON_ID(10, NULL)"})
     EXPECT_ANY_THROW(Exec(call)) << call;
@@ -1046,6 +1059,24 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
             QStringLiteral("10,20"));
   EXPECT_EQ(Value("SELECT LIST(PRS_CD || '-' || PRS_CD_PAR, ',') FROM (SELECT * FROM PERSPAR ORDER BY 1, 2)").toString(),
             QStringLiteral("20-31,20-40"));
+  // Every other column that names a patient names the replacing one now.
+  std::vector<std::pair<QString, QString>> moved;
+  q.SetSQL("SELECT TABLE_NAME, COLUMN_NAME FROM REF_COLUMNS('PERSON') WHERE MOVED = 1");
+  for (q.ExecQuery(); !q.Eof(); q.Next()) moved.emplace_back(q.Fields(0).AsString().trimmed(), q.Fields(1).AsString().trimmed());
+  q.Close();
+  for (const auto& [table, column] : moved)
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 10").arg(table, column)).toInt(), 0)
+        << (table + "." + column).toStdString();
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM EPMR WHERE PRS_ID = 20) + (SELECT COUNT(*) FROM PERSUSL WHERE PRS_ID = 20) + "
+                  "(SELECT COUNT(*) FROM PERSLPU WHERE PRS_ID = 20) + (SELECT COUNT(*) FROM PERSSLONC WHERE PRS_ID = 20) + "
+                  "(SELECT COUNT(*) FROM BLOODTSTDATA WHERE PRS_ID = 20) + "
+                  "(SELECT COUNT(*) FROM PERSCERTIFPAY WHERE PRS_ID = 20 AND PRS_ID_PAR = 20) + "
+                  "(SELECT COUNT(*) FROM PERSINSWARR WHERE PRS_ID = 20) + (SELECT COUNT(*) FROM PERSACCOUNT WHERE PRS_ID = 20) + "
+                  "(SELECT COUNT(*) FROM PERSUCH WHERE PRS_CD = 20) + (SELECT COUNT(*) FROM PERSINV WHERE PRS_CD = 20) + "
+                  "(SELECT COUNT(*) FROM CONTRACT WHERE PRS_ID_PAR = 20) + "
+                  "(SELECT COUNT(*) FROM VISITMED WHERE PRS_CD = 30 AND PRS_ID_PAR = 20) FROM RDB$DATABASE")
+                .toInt(),
+            12);
 }
 
 // Every merge moves, and every plain delete checks, the columns REF_COLUMNS
@@ -1462,9 +1493,11 @@ TEST_F(SchemaTest, DoctorsTextBooksHoldTheirTypesAndKeys) {
   Exec("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, GRPZD_ID) VALUES (1, '01.01.2020', 2)");
   Exec("INSERT INTO VISITMED (VISMD_CD, GRPZD_ID) VALUES (1, 2)");
   Exec("INSERT INTO GRPZDPTN (GRPZDPTN_ID, GRPZD_ID) VALUES (1, 2)");
+  Exec("INSERT INTO DOCUMPERS (DCMPRS_ID, GRPZD_ID) VALUES (1, 2)");
   Exec("EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, 2)");
   EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PERSON WHERE GRPZD_ID = 1) + (SELECT COUNT(*) FROM VISITMED WHERE "
-                  "GRPZD_ID = 1) + (SELECT COUNT(*) FROM GRPZDPTN WHERE GRPZD_ID = 1) FROM RDB$DATABASE").toInt(), 3);
+                  "GRPZD_ID = 1) + (SELECT COUNT(*) FROM GRPZDPTN WHERE GRPZD_ID = 1) + (SELECT COUNT(*) FROM DOCUMPERS "
+                  "WHERE GRPZD_ID = 1) FROM RDB$DATABASE").toInt(), 4);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM GRPZD").toInt(), 2);  // the caller deletes the row
   for (const char* call : {"EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, 1)", "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(NULL, 2)",
                            "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, NULL)"})

@@ -49,6 +49,9 @@ protected:
         "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (2, 100, '01.01.2020')",
         "INSERT INTO HOSPSHEET (HSPSH_ID, DOCT_ID_END) VALUES (1, 1)",
         "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DOCT_ID_VK) VALUES (1, 1, 1)",
+        "INSERT INTO UCH (UCH_CD, DOCT_ID) VALUES (1, 1)",
+        "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP, DOCT_ID_CNSLT, DOCT_ID_OUT) VALUES (1, 500, "
+        "'01.01.2024', 1, 1)",
     });
   }
   void ExpectOwnRowsMoved() {
@@ -62,7 +65,17 @@ protected:
     EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 1") + Count("DOCTUSLCF", "WHERE DOCT_ID = 1"), 0);
     EXPECT_EQ(Count("HOSPSHEET", "WHERE DOCT_ID_END = 2"), 1);
     EXPECT_EQ(Count("HOSPSHEETITM", "WHERE DOCT_ID = 2 AND DOCT_ID_VK = 2"), 1);
+    EXPECT_EQ(Count("UCH", "WHERE DOCT_ID = 2"), 1);
+    EXPECT_EQ(Count("BLOODTSTDATA", "WHERE DOCT_ID_CNSLT = 2 AND DOCT_ID_OUT = 2"), 1);
     EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
+    // No column the catalogue names for a doctor is left on A.
+    const QStringList refs =
+        Text("SELECT LIST(TABLE_NAME || '.' || COLUMN_NAME, ' ') FROM REF_COLUMNS('DOCT')").split(QLatin1Char(' '));
+    EXPECT_GE(refs.size(), 10);
+    for (const QString& ref : refs) {
+      const QStringList tc = ref.split(QLatin1Char('.'));
+      EXPECT_EQ(Count(tc[0], QStringLiteral("WHERE %1 = 1").arg(tc[1])), 0) << ref.toStdString();
+    }
   }
 };
 
@@ -139,6 +152,10 @@ TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
        1,
        "Удаление невозможно: врач указан в расписании (дней приёма: 1, записей пациентов: 0). Выберите «Удалить с "
        "заменой на код:»."},
+      {"a district",
+       {"INSERT INTO UCH (UCH_CD, DOCT_ID) VALUES (1, 1)"},
+       -1,
+       "Для текущей записи существует зависимая запись в таблице UCH."},
       {"no days", {}, -1, nullptr},
       {"replaced",
        {"INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)"},
@@ -147,7 +164,7 @@ TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExecCommitted({"DELETE FROM PERSUSL", "DELETE FROM TIMESEGM", "DELETE FROM TIMETRACK",
+    ExecCommitted({"DELETE FROM PERSUSL", "DELETE FROM TIMESEGM", "DELETE FROM TIMETRACK", "DELETE FROM UCH",
                    "UPDATE OR INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', "
                    "'Анна') MATCHING (DOCT_ID)"});
     QStringList rows;
@@ -155,7 +172,7 @@ TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
     if (!rows.isEmpty()) ExecCommitted(rows);
     const int before = Count("PERSUSL") + Count("TIMETRACK");
     MsgRecorder rec;
-    Dm->SetReplDoctId(qint16(c.repl));
+    Dm->SetReplDoctId(c.repl);
     EXPECT_EQ(Dm->DeleteDoct(1, 1), c.refusal == nullptr) << rec.Texts().join("|").toStdString();
     if (c.refusal) {
       EXPECT_EQ(rec.Last(), QString::fromUtf8(c.refusal));
@@ -167,6 +184,21 @@ TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
       EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
     }
   }
+}
+
+// A doctor id past 16 bits stays itself: his plain delete is refused while
+// he has days, and doctor 1 (65537 in 16 bits) takes nothing.
+TEST_F(DMRefDoctReplTest, ADoctorIdPast16BitsIsNotNarrowed) {
+  ExecCommitted({"INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (65537, '103', 'Вагин', 'Пётр')",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (300, 65537, '02.03.2020', 1)"});
+  MsgRecorder rec;
+  Dm->SetDelDoctId(65537);
+  Dm->SetReplDoctId(65537);
+  EXPECT_FALSE(Dm->DeleteDoct(1, 65537));
+  EXPECT_TRUE(rec.Last().startsWith("Удаление невозможно: врач указан в расписании")) << rec.Last().toStdString();
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID IN (1, 65537)"), 2);
+  EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 65537"), 1);
+  EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 0);
 }
 
 TEST_F(DMRefDoctReplTest, SpecialityHandedToAnotherOfTheSameDoctor) {

@@ -254,6 +254,8 @@ protected:
         "INSERT INTO REESTR (PRS_CD, PODR_ID) VALUES (1, 11)",
         "INSERT INTO UCH (UCH_CD, PODR_ID) VALUES (1, 11)",
         "INSERT INTO VISITMED (VISMD_CD, PODR_ID) VALUES (1, 11)",
+        "INSERT INTO PERSSLUCH (PRSSL_ID, PODR_ID) VALUES (1, 11)",
+        "INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID) VALUES (901, 1, 11)",
         // Cards: the first clashes by number, the second by patient, the third moves.
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (1, 11, '100', 'А')",
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (2, 11, '200', NULL)",
@@ -286,7 +288,8 @@ protected:
                             "DOCTPODR.PODR_ID", "EPMR.PODR_ID", "HOSPSHEET.PODR_ID_END", "HOSPSHEETITM.PODR_ID",
                             "MEDHLPTPVAR.PODR_ID", "MEDPERSSETITM.PODR_ID", "PERSCRD.PODR_ID", "PERSCURS.PODR_ID",
                             "PERSCURS.PODR_ID_OUT", "PODR.PODR_ID_PAR", "PODRPRFMED.PODR_ID", "PODRPRFBED.PODR_ID",
-                            "TIMESEGM.PODR_ID", "PERSDIR.PODR_ID", "REESTR.PODR_ID", "UCH.PODR_ID", "VISITMED.PODR_ID"}) {
+                            "TIMESEGM.PODR_ID", "PERSDIR.PODR_ID", "REESTR.PODR_ID", "UCH.PODR_ID", "VISITMED.PODR_ID",
+                            "PERSSLUCH.PODR_ID", "USLPODR.PODR_ID"}) {
       const QStringList tc = QString::fromLatin1(ref).split('.');
       out << QStringLiteral("%1=%2").arg(ref).arg(Count(tc[0], QStringLiteral("WHERE %1 = %2").arg(tc[1]).arg(podrId)));
     }
@@ -299,12 +302,13 @@ TEST_F(PodrDeleteTest, ReplacementRePointsEveryReferenceAndMovesTheOwnRows) {
   AnswerRepl(ReplItem(20));
   ASSERT_TRUE(Delete(11)) << Podr->LastError.toStdString() << Unanswered.Texts().join("|").toStdString();
   EXPECT_EQ(Count("PODR", "WHERE PODR_ID = 11"), 0);
-  EXPECT_EQ(Refs(11).count("=0"), 21) << Refs(11).toStdString() << " " << Refs(20).toStdString();
+  EXPECT_EQ(Refs(11).count("=0"), 23) << Refs(11).toStdString() << " " << Refs(20).toStdString();
   EXPECT_EQ(Refs(20), "CONTRACT.PODR_ID=1 CONTRACTITM.PODR_ID=1 CONTRACTITM.PODR_ID_DIR=1 CONTRACTPAY.PODR_ID=1 "
                       "DOCTPODR.PODR_ID=1 EPMR.PODR_ID=1 HOSPSHEET.PODR_ID_END=1 HOSPSHEETITM.PODR_ID=1 "
                       "MEDHLPTPVAR.PODR_ID=2 MEDPERSSETITM.PODR_ID=1 PERSCRD.PODR_ID=4 PERSCURS.PODR_ID=1 "
                       "PERSCURS.PODR_ID_OUT=1 PODR.PODR_ID_PAR=1 PODRPRFMED.PODR_ID=2 PODRPRFBED.PODR_ID=2 "
-                      "TIMESEGM.PODR_ID=1 PERSDIR.PODR_ID=1 REESTR.PODR_ID=1 UCH.PODR_ID=1 VISITMED.PODR_ID=1")
+                      "TIMESEGM.PODR_ID=1 PERSDIR.PODR_ID=1 REESTR.PODR_ID=1 UCH.PODR_ID=1 VISITMED.PODR_ID=1 "
+                      "PERSSLUCH.PODR_ID=1 USLPODR.PODR_ID=1")
       << before20.toStdString();
   // The child below the replacement, with its texts and level.
   EXPECT_EQ(CdLev(13), "02.01:1");
@@ -396,6 +400,8 @@ TEST_F(PodrDeleteTest, PlainDeleteNeedsNoReferencesAndTakesTheOwnRows) {
        "Для текущей записи существует зависимая запись в таблице CONTRACT."},
       {"VISITMED", "INSERT INTO VISITMED (VISMD_CD, PODR_ID) VALUES (2, 12)",
        "Для текущей записи существует зависимая запись в таблице VISITMED."},
+      {"PERSSLUCH", "INSERT INTO PERSSLUCH (PRSSL_ID, PODR_ID) VALUES (2, 12)",
+       "Для текущей записи существует зависимая запись в таблице PERSSLUCH."},
       {"PERSCRD", "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (5, 12, '1')",
        "Для текущей записи существует карточка пациента (Таблица: PERSCRD)."},
   };

@@ -47,7 +47,15 @@ TEST_F(DMRefUslDelTest, PlainDeleteRefusedWhileNamedAndDoneWhenFree) {
     EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(Snapshot(), before);
   }
-  ExecCommitted({"DELETE FROM USLCHAIN WHERE USL_ID = 13"});
+  // A row the service's own list does not name refuses it by its table.
+  ExecCommitted({"DELETE FROM USLCHAIN WHERE USL_ID = 13", "INSERT INTO REESTR (PRS_CD, USL_ID) VALUES (1, 13)"});
+  {
+    MsgRecorder boxes;
+    EXPECT_FALSE(Usl->DeleteWithReplace(13, VarNull()));
+    EXPECT_EQ(boxes.Texts(), QStringList{"Для текущей записи существует зависимая запись в таблице REESTR."});
+    EXPECT_EQ(Count("USL", "WHERE USL_CD = 13"), 1);
+  }
+  ExecCommitted({"DELETE FROM REESTR"});
   MsgRecorder boxes;
   ASSERT_TRUE(Usl->DeleteWithReplace(13, VarNull()));
   EXPECT_EQ(Count("USL", "WHERE USL_CD = 13"), 0);
@@ -58,8 +66,22 @@ TEST_F(DMRefUslDelTest, PlainDeleteRefusedWhileNamedAndDoneWhenFree) {
 
 TEST_F(DMRefUslDelTest, MergeCarriesEverythingOverAndRebuildsTheChildren) {
   SeedMerge();
+  // Rows the service's own list does not name: a doctor's coefficient, a course price, a template.
+  ExecCommitted({"INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (1, 11, '01.01.2020')",
+                 "INSERT INTO CLINSTATGRPCOEFF (USL_ID) VALUES (11)",
+                 "INSERT INTO TMPLTDDRG (TMPLTDDRG_ID, USL_CD) VALUES (1, 11)"});
   MsgRecorder boxes;
   ASSERT_TRUE(Usl->DeleteWithReplace(11, 14));
+  EXPECT_EQ(Count("DOCTUSLCF", "WHERE USL_ID = 14") + Count("CLINSTATGRPCOEFF", "WHERE USL_ID = 14") +
+                Count("TMPLTDDRG", "WHERE USL_CD = 14"),
+            3);
+  const QStringList refs =
+      Text("SELECT LIST(TABLE_NAME || '.' || COLUMN_NAME, ' ') FROM REF_COLUMNS('USL')").split(QLatin1Char(' '));
+  EXPECT_GE(refs.size(), 30);
+  for (const QString& ref : refs) {
+    const QStringList tc = ref.split(QLatin1Char('.'));
+    EXPECT_EQ(Count(tc[0], QStringLiteral("WHERE %1 = 11").arg(tc[1])), 0) << ref.toStdString();
+  }
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
   EXPECT_EQ(Count("USL", "WHERE USL_CD = 11"), 0);
   EXPECT_EQ(Text("SELECT LIST(USL_CD, ' ') FROM (SELECT USL_CD FROM VISITUSL ORDER BY VISUSL_ID)"), "14 14 14");
@@ -89,6 +111,13 @@ TEST_F(DMRefUslDelTest, RefusalsAndFailuresChangeNothing) {
     MsgRecorder boxes;
     EXPECT_FALSE(Usl->DeleteWithReplace(10, 12));
     EXPECT_EQ(boxes.Texts(), QStringList{"Код замены не может быть подчиненной записью удаляемой услуги!"});
+    EXPECT_EQ(Snapshot(), before);
+  }
+  {
+    // The service itself as replacement would drop its own rows and delete it with its prices.
+    MsgRecorder boxes;
+    EXPECT_FALSE(Usl->DeleteWithReplace(11, 11));
+    EXPECT_EQ(boxes.Texts(), QStringList{"Код замены не может быть равен удаляемому коду!"});
     EXPECT_EQ(Snapshot(), before);
   }
   ExecCommitted({"CREATE EXCEPTION E_TEST_VISUSL 'Запрещено'"});

@@ -389,6 +389,14 @@ TEST_F(GrpZdPtnTest, GroupsAndPatternsAreChecked) {
 
 TEST_F(GrpZdPtnTest, AGroupIsDeletedWithItsReplacementOrNotAtAll) {
   MsgRecorder msgs;
+  // Without a replacement a group a patient has stays.
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, GRPZD_ID) VALUES (2, '01.01.2020', 1)"});
+  Groups->Locate("GRPZD_ID", 1);
+  AnswerGroupDelete(std::nullopt);
+  EXPECT_EQ(Raised([&] { Groups->Delete(); }), "(silent)");
+  EXPECT_EQ(msgs.Last(), "Для текущей записи существует зависимая запись в таблице PERSON.");
+  EXPECT_EQ(Count("GRPZD"), 2);
+  ExecCommitted({"DELETE FROM PERSON WHERE PRS_CD = 2"});
   Groups->Locate("GRPZD_ID", 2);
   // Ticked without a code: the row stays.
   AnswerGroupDelete(-1);

@@ -166,6 +166,18 @@ TEST_F(RefJobTest, MovesUnderAPickedNodeAndToTheRoot) {
 }
 
 TEST_F(RefJobTest, DeleteWithReplacementMovesTheDependants) {
+  // A request its own list does not name refuses a plain delete by its table.
+  ExecCommitted({"INSERT INTO REQUEST (RQST_ID, JOB_ID) VALUES (1, 3)"});
+  {
+    Go(3);
+    MsgRecorder msgs;
+    AnswerDelete(std::nullopt);
+    Win->actDelete->trigger();
+    EXPECT_EQ(Count("JOB", "WHERE JOB_ID = 3"), 1);
+    ASSERT_EQ(msgs.Boxes().size(), 1u);
+    EXPECT_TRUE(msgs.Last().contains("Для текущей записи существует зависимая запись в таблице REQUEST."))
+        << msgs.Last().toStdString();
+  }
   ExecCommitted({"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, JOBPODR_ID) VALUES (100, 1, 3)"});
   // A plain delete of a named enterprise is refused; nothing goes.
   {
@@ -181,6 +193,7 @@ TEST_F(RefJobTest, DeleteWithReplacementMovesTheDependants) {
   Win->actDelete->trigger();
   EXPECT_EQ(Count("JOB", "WHERE JOB_ID = 3"), 0);
   EXPECT_EQ(Text("SELECT JOBPODR_ID FROM PERSSLUCH WHERE PRSSL_ID = 100"), "4");
+  EXPECT_EQ(Text("SELECT JOB_ID FROM REQUEST WHERE RQST_ID = 1"), "4");
   EXPECT_FALSE(Tree->Locate("JOB_ID", 3));
 }
 

@@ -165,7 +165,13 @@ TEST_F(LpuTest, DeleteWithReplacementMergesCollidingRows) {
                  "INSERT INTO LPULICENSE (LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR) VALUES (2, '01.01.2021', 'новая')",
                  "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (5, 1, 'своя')",
                  "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (5, 2, 'чужая')",
-                 "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (6, 2, 'новая')"});
+                 "INSERT INTO CONTRACTPRINTFORM (CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME) VALUES (6, 2, 'новая')",
+                 // numberings of one year and kind: the higher last number stays, whichever institution had it
+                 "INSERT INTO DOCNMB (LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST) VALUES (1, 2024, 1, 12)",
+                 "INSERT INTO DOCNMB (LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST) VALUES (2, 2024, 1, 57)",
+                 "INSERT INTO DOCNMB (LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST) VALUES (1, 2024, 2, 40)",
+                 "INSERT INTO DOCNMB (LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST) VALUES (2, 2024, 2, 5)",
+                 "INSERT INTO DOCNMB (LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST) VALUES (2, 2024, 3, 9)"});
   TDtMdLPU* dm = Module();
   ASSERT_TRUE(dm->IBqryLPU->Locate("LPU_ID", 2));
   AnswerLpuDelete(1);
@@ -177,6 +183,8 @@ TEST_F(LpuTest, DeleteWithReplacementMergesCollidingRows) {
             QStringList({"1,01.01.2020,своя", "1,01.01.2021,новая"}));
   EXPECT_EQ(SqlRows(Db(), "SELECT CNTRCTPRNFRM_ID, LPU_ID, CNTRCTPRNFRM_NAME FROM CONTRACTPRINTFORM ORDER BY 1"),
             QStringList({"5,1,своя", "6,1,новая"}));
+  EXPECT_EQ(SqlRows(Db(), "SELECT LPU_ID, DNMB_YEAR, DNMBTP_ID, DNMB_VAL_LAST FROM DOCNMB ORDER BY DNMBTP_ID"),
+            QStringList({"1,2024,1,57", "1,2024,2,40", "1,2024,3,9"}));
   EXPECT_EQ(Count("(SELECT USL_CD FROM USLPRICE GROUP BY LPU_ID, USL_CD, TPP_CD, USLPR_DT, RGNTP_CD HAVING COUNT(*) > 1)"), 0);
 }
 

@@ -124,9 +124,19 @@ TEST_F(MedSpecTest, DeleteRefusalsAndReplacement) {
       "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (4, 'Осмотр')",
       "INSERT INTO MEDSPECEPMRTP (MDSPC_ID, EPMRTP_ID) VALUES (1, 4)",
       "INSERT INTO MEDSPECEPMRTP (MDSPC_ID, EPMRTP_ID) VALUES (2, 4)",
+      // Rows the speciality's own list does not name: a request service of 4, a template of 1.
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (4, 30, 'Хирургия', '01.01.2000')",
+      "INSERT INTO REQUESTUSL (RQSTU_ID, MDSPC_ID) VALUES (1, 4)",
+      "INSERT INTO TMPLTDDRG (TMPLTDDRG_ID, MDSPC_ID) VALUES (1, 1)",
   });
   OpenWin();
   MsgRecorder boxes;
+  ASSERT_TRUE(MdSpc()->Locate("MDSPC_ID", 4));
+  AnswerDelete(QString());
+  EXPECT_EQ(Raised([this] { MdSpc()->Delete(); }), "(silent)");
+  EXPECT_EQ(boxes.Texts(), QStringList{"Для текущей записи существует зависимая запись в таблице REQUESTUSL."});
+  EXPECT_EQ(Count("MEDSPEC", "WHERE MDSPC_ID = 4"), 1);
+  boxes.Clear();
   ASSERT_TRUE(MdSpc()->Locate("MDSPC_ID", 1));
   // Held by doctors: refused with the numbered list.
   AnswerDelete(QString());
@@ -155,6 +165,7 @@ TEST_F(MedSpecTest, DeleteRefusalsAndReplacement) {
   EXPECT_EQ(Text("SELECT LIST(DOCTSPC_ID, ',') FROM MEDPERSSETITM WHERE MDPRSSET_ID = 1"), "20");
   EXPECT_EQ(Text("SELECT LIST(DOCTSPC_ID, ',') FROM MEDPERSSETITM WHERE MDPRSSET_ID = 2"), "20");
   EXPECT_EQ(Text("SELECT LIST(MDSPC_ID, ',') FROM MEDSPECEPMRTP"), "2");
+  EXPECT_EQ(Text("SELECT MDSPC_ID FROM TMPLTDDRG"), "2");
 }
 
 TEST_F(MedSpecTest, ReportOperationAndMenu) {

@@ -145,7 +145,17 @@ TEST_F(ModelTest, DeleteChecksDependantsAndReplaces) {
   ExecCommitted({"INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME) VALUES (5, 'Осмотр')",
                  "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME) VALUES (12, 'Лечение')",
                  "INSERT INTO MEDEXMTP (MDEXMTP_ID, VISGL_CD) VALUES (1, 5)",
-                 "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (1, 5)"});
+                 "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (1, 5)",
+                 "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME) VALUES (7, 'Справка')",
+                 "INSERT INTO REESTR (PRS_CD, VISGL_ID) VALUES (1, 7)", "INSERT INTO REESTR (PRS_CD, VISGL_ID) VALUES (2, 5)"});
+  {
+    // A registry row, which the goal's own list does not name, refuses it by its table.
+    TVisGl other(DtMdObj());
+    other.SetId(7);
+    EXPECT_FALSE(other.Delete());
+    EXPECT_EQ(other.LastError(), QStringLiteral("Для текущей записи существует зависимая запись в таблице REESTR."));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM VISGOAL WHERE VISGL_CD = 7"), 1);
+  }
   TVisGl gl(DtMdObj());
   gl.SetId(5);
   EXPECT_FALSE(gl.Delete());
@@ -174,6 +184,7 @@ TEST_F(ModelTest, DeleteChecksDependantsAndReplaces) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM VISGOAL WHERE VISGL_CD = 5"), 0);
   EXPECT_EQ(Scalar("SELECT VISGL_CD FROM MEDEXMTP WHERE MDEXMTP_ID = 1"), 12);
   EXPECT_EQ(Scalar("SELECT VISGL_ID FROM USLVISGOAL WHERE USL_ID = 1"), 12);
+  EXPECT_EQ(Scalar("SELECT VISGL_ID FROM REESTR WHERE PRS_CD = 2"), 12);
 }
 
 TEST_F(ModelTest, PostAllStopsMergeAllGoesOn) {
