@@ -488,9 +488,11 @@ void TObjData::Post() {
 bool TObjData::PostRow() {
   FLogLine.clear();
   FLastError.clear();
+  FPosted = false;
   if (FSurname.isEmpty() || FName.isEmpty()) return true;
   try {
     Post();
+    FPosted = true;
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -550,13 +552,19 @@ bool TBloodTstDataLoad::Run(const QString& folder) {
     TObjData data(FDtMdObj, FLists, ids);
     data.SeedLabBook();
     Seed(db, ids);
-    int logLines = 0;
+    int logLines = 0, posted = 0;
     for (const TBloodTstOuterDb::TRow& row : db.Rows()) {
       if (!data.ReadRow(db, row) || !data.PostRow()) throw Exception(data.LastError());
+      if (data.Posted()) ++posted;
       if (!data.LogLine().isEmpty() && OnLog) OnLog(QStringLiteral("%1, %2").arg(++logLines).arg(data.LogLine()));
       ++FRowCount;
       if (OnProgress) OnProgress(QStringLiteral("№ зап: %1 из %2").arg(FRowCount).arg(total));
     }
+    // The register is replaced as a whole: a source that posts nothing
+    // would empty it, so it is kept as it was.
+    if (posted == 0)
+      throw Exception(QStringLiteral("В базе %1 нет ни одной записи для загрузки (таблица VISIT), регистр не изменён")
+                          .arg(QDir::toNativeSeparators(folder)));
     trans.Commit();
     return true;
   } catch (const std::exception& e) {

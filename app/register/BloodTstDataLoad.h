@@ -106,6 +106,8 @@ public:
   bool ReadRow(const TBloodTstOuterDb& db, const TBloodTstOuterDb::TRow& row);
   // Writes the row inside the caller's write transaction; false with the error text.
   bool PostRow();
+  // Whether the last PostRow wrote a record (a row without names writes none).
+  bool Posted() const { return FPosted; }
   // Empty, or "Add: " and the patient's description after PostRow.
   const QString& LogLine() const { return FLogLine; }
   const QString& LastError() const { return FLastError; }
@@ -136,6 +138,7 @@ private:
   TBloodTstLoadIds& FIds;
   std::unique_ptr<TPerson> FPerson;
   QString FLastError, FLogLine;
+  bool FPosted = false;
   // The row.
   QVariant FAmbNumber, FNumber, FRedealDate, FAnalyseDate, FDgnsDate, FConsDate, FAboveDate, FDateTab;
   QVariant FDoctorName, FLpu, FDiagnostic, FKsk, FConsDoctor;

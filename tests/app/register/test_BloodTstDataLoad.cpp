@@ -183,6 +183,58 @@ TEST_F(BloodTstLoadTest, AFailureLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The register is replaced as a whole: a source that has no row to post
+// (none at all, deleted rows only, none with an ambulatory number, none with
+// names) is refused and the register kept, through the window an error box.
+TEST_F(BloodTstLoadTest, ASourceWithoutUsableRowsKeepsTheRegister) {
+  StoreRecord("01.03.2024");
+  const QString before = Snapshot();
+  const QString refusal = QStringLiteral("В базе %1 нет ни одной записи для загрузки (таблица VISIT), регистр не изменён")
+                              .arg(QDir::toNativeSeparators(Dir.path()));
+  struct TCase {
+    const char* what;
+    std::function<void()> fill;
+  };
+  const std::vector<TCase> cases = {
+      {"no row", [&] { AddPatient(1, 7, "Сидоров"); }},
+      {"deleted only",
+       [&] {
+         AddPatient(1, 7, "Сидоров");
+         AddVisit(1);
+         Files->Visit.Delete(0);
+       }},
+      {"no AmbNumber",
+       [&] {
+         AddPatient(1, 7, "Сидоров");
+         Files->AddVisit({{"RedealDate", QDate(2010, 3, 1)}});
+       }},
+      {"no names",
+       [&] {
+         AddPatient(1, 7, "", {{"Name", ""}});
+         AddVisit(1);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files = std::make_unique<TBloodTstOuterFiles>(Dir.path());
+    c.fill();
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(Error, refusal);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Count("BLOODTSTDATA"), 1);
+    EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  }
+  // The window tells it in an error box.
+  TfrmBloodTstDataLoad w(nullptr);
+  w.SetDtMdObj(DtMdObj());
+  w.SetOuterDbPath(Dir.path());
+  w.btnLoad->click();
+  ASSERT_FALSE(Boxes.Boxes().empty());
+  EXPECT_EQ(Boxes.Last(), refusal);
+  EXPECT_EQ(Boxes.Boxes().back().Kind, TMsgKind::Error);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(BloodTstLoadTest, BadOutsideFilesAreNamedInTheMessage) {
   Files->Save();
   const QString dir = Dir.path();
