@@ -207,10 +207,11 @@ bool TRecDBF::FindPodr() {
   PodrId = -1;
   // The department book is read on the read transaction: one answer per
   // code, department, profile and bed profile for the whole load.
+  const qint16 profil = LoadSmallInt(Profil, QStringLiteral("PROFIL"));
   QString key;
   if (FBookCache) {
     const int bed = !VarIsClear(ProfilK) && VarToIntDef(ProfilK, 0) != 0 ? VarToIntDef(ProfilK, 0) : 0;
-    key = QStringLiteral("PODR_F033\x1f%1\x1f%2\x1f%3\x1f%4").arg(Lpu1, Podr).arg(qint16(Profil)).arg(bed);
+    key = QStringLiteral("PODR_F033\x1f%1\x1f%2\x1f%3\x1f%4").arg(Lpu1, Podr).arg(profil).arg(bed);
     const auto it = FBookCache->find(key);
     if (it != FBookCache->end()) {
       PodrId = it->second.toInt();
@@ -218,7 +219,7 @@ bool TRecDBF::FindPodr() {
     }
   }
   TPodr podr(FDtMdObj);
-  if (podr.FindByF033(Lpu1, Podr, qint16(Profil), ProfilK)) {
+  if (podr.FindByF033(Lpu1, Podr, profil, ProfilK)) {
     PodrId = podr.Id();
     if (!key.isEmpty()) (*FBookCache)[key] = PodrId;
     return true;
@@ -952,7 +953,7 @@ void TRecDBF::AddSlExamUsl() {
   ins.SetOwnerId(PrsCd());
   ins.SetTppCd(tpp);
   if (!ins.LoadRgnTpCd(Date1)) Fail(ins.LastError());
-  if (!lst.CalcPrices(qint16(tpp), qint16(ins.RgnTpCd()), Date1)) Fail(lst.LastError());
+  if (!lst.CalcPrices(tpp, ins.RgnTpCd(), Date1)) Fail(lst.LastError());
   if (!lst.PostAll(nullptr)) Fail(lst.LastError());
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// A service's count as the 16-bit columns of the registry loads hold it (the
-// XML pair and the block DBF alike): the value rounded half to the even
+// Numbers of a registry load (the XML pair and the block DBF alike) bound
+// for 16-bit columns. A service's count: the value rounded half to the even
 // neighbour; one outside 0..32767, or no number, is refused with
-// "Недопустимое значение <what>: <value>".
+// "Недопустимое значение <what>: <value>". Any other file value (a result,
+// an outcome, a care condition, a profile): one outside -32768..32767 is
+// refused the same way, named by its field. The only narrowing of a file
+// value is here.
 #include <QString>
 #include <cmath>
 
 #include "Exceptions.h"
+
+inline qint16 LoadSmallInt(qint64 v, const QString& field) {
+  if (v < -32768 || v > 32767) throw Exception(QStringLiteral("Недопустимое значение %1: %2").arg(field).arg(v));
+  return qint16(v);
+}
 
 inline qint16 LoadCount(double v, const QString& what) {
   const double r = std::nearbyint(v);

@@ -345,7 +345,7 @@ int TZ_SL::FindPodr(const TSL& sl) {
   if (it == FFindCache.constEnd()) {
     FPodr->Clear();
     // A file without PROFIL (the examinations' format) names the department by its codes alone.
-    const bool ok = sl.Profil == -1 ? FPodr->FindByF033Codes(lpu1, podr) : FPodr->FindByF033(lpu1, podr, qint16(sl.Profil), bed);
+    const bool ok = sl.Profil == -1 ? FPodr->FindByF033Codes(lpu1, podr) : FPodr->FindByF033(lpu1, podr, LoadSmallInt(sl.Profil, QStringLiteral("PROFIL")), bed);
     it = FFindCache.insert(key, ok ? QVariant(FPodr->Id()) : QVariant(FPodr->LastError()));
   }
   if (it->typeId() == QMetaType::QString) regXmlFail(it->toString());
@@ -515,11 +515,11 @@ void TZ_SL::PrepareCase(const TSL& sl, int podrId) {
     if (!u.ComentU.isEmpty() && !u.ParseComment()) regXmlFail(u.LastError);
     auto* vis = static_cast<TVisMd*>(cs.VisMdLst()->GetItem(cs.VisMdLst()->AddNew(DtMdObj)));
     vis->SetVisDt(u.DateIn);
-    vis->SetRsltObrId(qint16(Rslt));
-    vis->SetIshdzabId(qint16(Ishod));
-    vis->SetUslGrpId(qint16(UslOk));
+    vis->SetRsltObrId(LoadSmallInt(Rslt, QStringLiteral("RSLT")));
+    vis->SetIshdzabId(LoadSmallInt(Ishod, QStringLiteral("ISHOD")));
+    vis->SetUslGrpId(LoadSmallInt(UslOk, QStringLiteral("USL_OK")));
     vis->SetLpuId(lpuId);
-    vis->SetPrfMdId(qint16(sl.Profil));
+    vis->SetPrfMdId(LoadSmallInt(sl.Profil, QStringLiteral("PROFIL")));
     vis->SetMdPrsSetId(StaffSetId);
     auto* vu = static_cast<TVisUsl*>(vis->VisUslLst()->GetItem(vis->VisUslLst()->AddNew(DtMdObj)));
     vu->SetTppCd(tpp);
@@ -547,12 +547,12 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
   const int lpuId = gGlbVar ? gGlbVar->LpuId : -1;
   const qint16 tpp = gGlbVar ? gGlbVar->TppCdOms : 1;
   vis.SetVisDt(sl.Date1);
-  vis.SetRsltObrId(qint16(Rslt));
-  vis.SetIshdzabId(qint16(Ishod));
-  vis.SetUslGrpId(qint16(UslOk));
+  vis.SetRsltObrId(LoadSmallInt(Rslt, QStringLiteral("RSLT")));
+  vis.SetIshdzabId(LoadSmallInt(Ishod, QStringLiteral("ISHOD")));
+  vis.SetUslGrpId(LoadSmallInt(UslOk, QStringLiteral("USL_OK")));
   vis.SetLpuId(lpuId);
   vis.SetPrsId(Patient->Id());
-  vis.SetPrfMdId(qint16(sl.Profil));
+  vis.SetPrfMdId(LoadSmallInt(sl.Profil, QStringLiteral("PROFIL")));
   vis.SetMdPrsSetId(StaffSetId);
   if (UslOk == 4) vis.SetPrsCrdNmb(sl.NHistory);
   const QStringList spcCodes = SpcOccurCodes(sl);

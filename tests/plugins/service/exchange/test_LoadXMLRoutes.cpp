@@ -165,6 +165,40 @@ TEST_F(LoadXmlRoutes, PreparationFailuresAreListed) {
   }
 }
 
+// A number bound for a 16-bit column one past it (RSLT 65637 would be
+// result 101, PROFIL 65633 the department of profile 97): refused naming
+// the field, nothing written; the largest number in range loads. (A USL_OK
+// past 16 bits picks no route with a visit.)
+TEST_F(LoadXmlRoutes, EveryNumberPastItsTargetIsRefused) {
+  const QString u1 = XmlUsl("1", "2024-03-01");
+  const auto zsl = [&u1](const QString& from, const QString& to, int uslOk = 3) {
+    return XmlZSl(1, uslOk, XmlSl(u1)).replace(from, to);
+  };
+  const struct {
+    const char* What;
+    QString ZSl;
+    QString Line;
+  } cases[] = {
+      {"RSLT", zsl("<RSLT>101</RSLT>", "<RSLT>65637</RSLT>"), "Недопустимое значение RSLT: 65637"},
+      {"ISHOD", zsl("<ISHOD>201</ISHOD>", "<ISHOD>65737</ISHOD>"), "Недопустимое значение ISHOD: 65737"},
+      {"PROFIL", zsl("<PROFIL>97</PROFIL>", "<PROFIL>65633</PROFIL>"), "Недопустимое значение PROFIL: 65633"},
+      {"RSLT below", zsl("<RSLT>101</RSLT>", "<RSLT>-32769</RSLT>"), "Недопустимое значение RSLT: -32769"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(LoadOne(c.ZSl, lines, &error));
+    EXPECT_EQ(lines, QStringList{c.Line}) << lines.join(QLatin1Char('\n')).toStdString() << error.toStdString();
+    EXPECT_EQ(ValueCommitted("SELECT (SELECT COUNT(*) FROM PERSON) + (SELECT COUNT(*) FROM VISITMED) FROM RDB$DATABASE").toInt(),
+              0);
+  }
+  QStringList lines;
+  QString error;
+  EXPECT_TRUE(LoadOne(zsl("<RSLT>101</RSLT>", "<RSLT>32767</RSLT>"), lines, &error)) << error.toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT RSLTOBR_ID FROM VISITMED").toInt(), 32767);
+}
+
 // An "SL" without PODR and PROFIL (the examinations' format) names its
 // department by LPU_1 alone, whatever branch code the department carries;
 // two departments on that code are refused by their codes, none taken
