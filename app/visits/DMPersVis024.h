@@ -86,7 +86,7 @@ public:
   void SetVisMdCd(int value) { FVisMdCd = value; }
   void SetPrsCd(int value) { FPrsCd = value; }
   void SetPrsDescr(const QString& value) { FPrsDescr = value; }
-  void SetDoctCd(qint16 value) { FDoctCd = value; }
+  void SetDoctCd(int value) { FDoctCd = value; }
   void SetDtBeg(const QDate& value) { FDtBeg = value; }
   void SetDtEnd(const QDate& value) { FDtEnd = value; }
   void SetCauseAbsenceName(const QString& value) { FCauseAbsenceName = value; }
@@ -205,7 +205,7 @@ private:
   int FVisMdCd = -1;
   QString FPrsDescr;
   int FPrsCd = -1;
-  qint16 FDoctCd = -1;
+  int FDoctCd = -1;
   QVariant FGrpZdId;
 
   TIBTransaction* FTransR;

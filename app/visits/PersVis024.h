@@ -52,7 +52,7 @@ public:
   int PrsCd = -1;
   QDateTime VisDt;
   QString PrsDescr;
-  qint16 DoctCd = -1;  // -1: the prints name the main doctor of the visit's staff set
+  int DoctCd = -1;  // -1: the prints name the main doctor of the visit's staff set
 
   int ShowModal() { return exec(); }
   // The window's module, made at the first use.

@@ -136,7 +136,7 @@ struct TReportPrm {
   std::int16_t RaionId;
   TShortStr<3> KladrRaionCd;
   TShortStr<8> DoctCd;                  // ini
-  std::int16_t DoctId;                  // ini
+  std::int32_t DoctId;                  // ini
   TZText<4096> DoctIdSet;               // ini
   TShortStr<80> DSChCdSet;              // ini
   std::int32_t DSId;                    // ini

@@ -80,7 +80,7 @@ void TfrmRepPrm0002::FormShow() {
 void TfrmRepPrm0002::btnOkClick() {
   TfrmRepPrm0::btnOkClick();
   if (ModalResult() != QDialog::Accepted) return;
-  if (cmbBxDoctCd->count() > 0) DoctId = qint16(GetCmbBxItemId(cmbBxDoctCd));
+  if (cmbBxDoctCd->count() > 0) DoctId = GetCmbBxItemId(cmbBxDoctCd);
   if (cmbBxPodr->count() > 0) PodrId = GetCmbBxItemId(cmbBxPodr);
   HspLstSelTpId = HspLstSelTpButtons->checkedId();
 }

@@ -24,7 +24,7 @@ public:
   void SetPodrId(int value) { PodrId = value; }
   void SetHspLstSelTpId(int value) { HspLstSelTpId = value; }
 
-  qint16 DoctId = -1;
+  int DoctId = -1;
   int PodrId = -1;
   int HspLstSelTpId = 1;
 

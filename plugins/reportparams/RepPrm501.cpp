@@ -141,7 +141,7 @@ void TfrmRepPrm501::btnOkClick() {
   DtEnd = frameDtBegDtEnd->DtEnd;
   UchCdSet = uch;
   MdSpcIdSet = spc;
-  DoctId = qint16(GetCmbBxItemId(cmbBxDoctCd));
+  DoctId = GetCmbBxItemId(cmbBxDoctCd);
   IsUchUnion = chBxUchUnion->isChecked();
   CloseAfterExecute = chBxCloseAfterExecute->isChecked();
   SetModalResult(QDialog::Accepted);

@@ -37,7 +37,7 @@ public:
 
   QDate DtBeg;
   QDate DtEnd;
-  qint16 DoctId = -1;
+  int DoctId = -1;
   QString UchCdSet;
   QString MdSpcIdSet;  // MDSPC_ID of the chosen specialities
   bool IsUchUnion = false;

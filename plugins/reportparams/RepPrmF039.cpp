@@ -104,7 +104,7 @@ void TfrmRepPrmF039::btnOkClick() {
   if (dtEnd < dtBeg) throw Exception(QStringLiteral("Конечная дата меньше начальной"));
   if (!IsNo31DayLimit && dtBeg.daysTo(dtEnd) > 31)
     throw Exception(QStringLiteral("Количество дней в месяце не может быть больше 31!"));
-  const qint16 doctId = cmbBxDoct->count() > 0 ? qint16(GetCmbBxItemId(cmbBxDoct)) : DoctId;
+  const int doctId = cmbBxDoct->count() > 0 ? GetCmbBxItemId(cmbBxDoct) : DoctId;
   if (doctId == -1) throw Exception(QStringLiteral("Не указан Врач!"));
   DtBeg = dtBeg;
   DtEnd = dtEnd;

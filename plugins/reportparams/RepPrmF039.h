@@ -31,7 +31,7 @@ public:
 
   QDate DtBeg;
   QDate DtEnd;
-  qint16 DoctId = -1;
+  int DoctId = -1;
   qint16 MdSpcId = -1;
   int FormRepTpId = 0;
   bool CloseAfterExecute = false;

@@ -122,13 +122,13 @@ public:
   bool CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId, QString& errText,
                     QVariantList& counts);
   // One row per day of the period (none when it begins after it ends).
-  TClientDataSet* GetVisDayDS(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+  TClientDataSet* GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
                               std::int16_t mdSpcId);
   // One row per doctor and specialty of the main members of the visits' staff
   // sets, and one row per specialty.
   TClientDataSet* GetVisDoctDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
   TClientDataSet* GetVisMdSpcDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
-  TClientDataSet* BuildFrm039Doct(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+  TClientDataSet* BuildFrm039Doct(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
                                   std::int16_t mdSpcId) {
     return GetVisDayDS(lpuId, doctId, dtBeg, dtEnd, mdSpcId);
   }
@@ -272,7 +272,7 @@ public:
   QString ErrText;
   QString RepPrmDescr;
   QString RepTitle;
-  std::int16_t DoctId = 0;
+  int DoctId = 0;
   std::int32_t OssidAccPrsCnt = 0;
   TAppProcObj* AppProcObj = nullptr;  // the interface object's
   bool IsPrmPodrChecked = false;

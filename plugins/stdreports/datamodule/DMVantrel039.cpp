@@ -195,7 +195,7 @@ bool TDtMdVantrel::CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const
   }
 }
 
-TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
                                           std::int16_t mdSpcId) {
   DoctId = doctId;
   const int days = dtBeg <= dtEnd ? int(dtBeg.daysTo(dtEnd)) + 1 : 0;

@@ -50,7 +50,7 @@ void dspMoveAdd(std::array<int, 3>& c, const QVariant& bith, const QDate& on) {
 
 TRepPersCntDispMoveSimple::TRepPersCntDispMoveSimple(TDtMdObj* dtMdObj, const TReportPrm* prm)
     : TRepBase(prm->RepFileName.Get(), dtMdObj), DtBeg(PrmToDate(prm->DtBeg)), DtEnd(PrmToDate(prm->DtEnd)),
-      DoctId(qint16(prm->DoctId)) {}
+      DoctId(prm->DoctId) {}
 
 bool TRepPersCntDispMoveSimple::Prepare() {
   ErrMsg.clear();

@@ -22,5 +22,5 @@ public:
   static const char* const CounterGroups[6];
 
   QDate DtBeg, DtEnd;
-  qint16 DoctId;
+  int DoctId;
 };

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -448,4 +449,55 @@ TEST(SourceRules, EveryPolicyPickBreaksTheTie) {
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
   EXPECT_TRUE(maxBeg.match(QStringLiteral("(SELECT max( P2.PRSINS_DT_BEG ) FROM PERSINS P2")).hasMatch());
   EXPECT_FALSE(maxBeg.match(QStringLiteral("MAX(P2.PRSINS_DT_BEG_OMS)")).hasMatch());
+}
+
+namespace {
+// Where a regular expression matches in the files, as "path:line: text".
+QStringList MatchesIn(const std::vector<TSourceFile>& files, const QRegularExpression& re,
+                      const std::function<bool(const QString&)>& take) {
+  QStringList found;
+  for (const TSourceFile& f : files) {
+    if (!take(f.Path)) continue;
+    for (auto it = re.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, m.capturedStart())).arg(m.captured(0));
+    }
+  }
+  return found;
+}
+}  // namespace
+
+// Doctor ids and codes are 32-bit as their columns: no 16-bit type, cast or
+// assignment of one on a Doct(Id|Cd) name in core, app or plugins (a doctor
+// 65537 became doctor 1).
+TEST(SourceRules, NoDoctorIdIn16Bits) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  static const QRegularExpression narrow(QStringLiteral(
+      R"(\b(?:qint16|quint16|short|(?:std::)?u?int16_t)\s*[&*]?\s*\b\w*[Dd]oct(?:Id|Cd)\w*\b)"
+      R"(|\b(?:qint16|short|(?:std::)?int16_t)\s*\([^;{}]*?[Dd]oct(?:Id|Cd))"
+      R"(|static_cast<\s*(?:qint16|short|(?:std::)?int16_t)\s*>\s*\([^;{}]*?[Dd]oct(?:Id|Cd))"
+      R"(|\b\w*[Dd]oct(?:Id|Cd)\w*\s*=\s*(?:static_cast<\s*)?(?:qint16|short|(?:std::)?int16_t)\b)"));
+  const auto inScope = [](const QString& path) { return !path.startsWith(QLatin1String("tools/")); };
+  const QStringList found = MatchesIn(SourceFiles(), narrow, inScope);
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  for (const char* bad : {"qint16 doctId = -1;", "void SetReplDoctId(qint16 id) { FReplDoctId = qint16(id); }",
+                          "std::int16_t DoctId;", "FDelDoctId = static_cast<qint16>(doctId);", "DoctCd = short(v);"})
+    EXPECT_TRUE(narrow.match(QString::fromUtf8(bad)).hasMatch()) << bad;
+  for (const char* good : {"int doctId = -1;", "qint16 tppCd = 1;", "DoctCd = Txt(d, \"DOCT_CD\");"})
+    EXPECT_FALSE(narrow.match(QString::fromUtf8(good)).hasMatch()) << good;
+}
+
+// A number read from an exchange file reaches a 16-bit column only through
+// LoadCount.h (LoadCount, LoadSmallInt), which refuses what does not fit:
+// no narrowing cast elsewhere in the exchange sources (RSLT 65637 became 101).
+TEST(ExchangeSources, NoNarrowingCastOfAFileValue) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  static const QRegularExpression cast(QStringLiteral(R"(\bqint16\s*\(|static_cast<\s*qint16\s*>|\bshort\s*\()"));
+  const auto exchange = [](const QString& path) {
+    return path.startsWith(QLatin1String("plugins/service/exchange/")) && !path.endsWith(QLatin1String("/LoadCount.h"));
+  };
+  const QStringList found = MatchesIn(SourceFiles(), cast, exchange);
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  EXPECT_FALSE(MatchesIn(SourceFiles(), cast, [](const QString& p) { return p.endsWith(QLatin1String("/LoadCount.h")); })
+                   .isEmpty());
 }
