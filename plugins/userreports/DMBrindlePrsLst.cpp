@@ -314,10 +314,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
       if (!l.isEmpty()) cond += QStringLiteral(" AND (VisDS.DSCH_CD IN (%1))").arg(l);
       if (AppProc) AppProc->GetFilterPrmDescr(6, prm.DSChCdSet.Get(), dsch);
     }
+    // The patient's one policy of the payment type valid on the visit day.
     const auto policy = [](const char* a, const char* tpp) {
-      return QStringLiteral("LEFT OUTER JOIN PERSINS %1 ON (%1.PRS_CD = Vis.PRS_CD AND %1.TPP_CD = %2 AND "
-                            "%1.PRSINS_DT_BEG <= CAST(Vis.VIS_DT AS DATE) AND (%1.PRSINS_DT_END IS NULL OR "
-                            "%1.PRSINS_DT_END >= CAST(Vis.VIS_DT AS DATE))) ")
+      return QStringLiteral("LEFT OUTER JOIN GET_PRS_POLICY_ONE(Vis.PRS_CD, %2, CAST(Vis.VIS_DT AS DATE)) %1 ON (1 = 1) ")
           .arg(QLatin1String(a), QLatin1String(tpp));
     };
     const QString sql =

@@ -338,20 +338,6 @@ bool ChecksPass(int kind) {
   return ok;
 }
 
-void RunBrindleOp(IntfBrindle* b, int op) {
-  switch (op) {
-#define CORVINA_BRINDLE_CASE(n) \
-  case (1##n - 1000):           \
-    b->RunReport##n();          \
-    break;
-    CORVINA_BRINDLE_REPORTS_A(CORVINA_BRINDLE_CASE)
-    CORVINA_BRINDLE_REPORTS_B(CORVINA_BRINDLE_CASE)
-#undef CORVINA_BRINDLE_CASE
-    case 67: b->RunReport067(); break;
-    default: break;
-  }
-}
-
 QString TemplateName(int kind, TReportPrm& prm) {
   switch (kind) {
     case 12: return prm.IsDuplexPrint ? QStringLiteral("PrsConsentMedDuplex.fr3") : QStringLiteral("PrsConsentMed.fr3");
@@ -423,7 +409,7 @@ private:
     if (Dlg.Named) return (Z->*Dlg.Named)();
     return Z->ShowCustomDlg(HelpContext, Dlg.Kinds.data(), std::int32_t(Dlg.Kinds.size()), Dlg.ShowClose);
   }
-  void Op() { RunBrindleOp(B, cReports[Kind].Op); }
+  void Op() { BrindleRunOp(B, cReports[Kind].Op); }
   bool AskSecondPage() const {
     return gGlbVar && gGlbVar->IsPrintSecondPage &&
            AskOkCancel(QStringLiteral("Выводить на печать вторую страницу?"));
@@ -443,7 +429,7 @@ private:
       return;
     }
     gReportPrm.RepFileName.Set(path);
-    RunBrindleOp(B, 64);
+    BrindleRunOp(B, 64);
   }
 
   int Kind;
@@ -454,6 +440,21 @@ private:
 };
 
 }  // namespace
+
+bool BrindleRunOp(IntfBrindle* b, int op) {
+  switch (op) {
+#define CORVINA_BRINDLE_CASE(n) \
+  case (1##n - 1000):           \
+    return b->RunReport##n();
+    CORVINA_BRINDLE_REPORTS_A(CORVINA_BRINDLE_CASE)
+    CORVINA_BRINDLE_REPORTS_B(CORVINA_BRINDLE_CASE)
+#undef CORVINA_BRINDLE_CASE
+    case 67: b->RunReport067(); return true;
+    default: return false;
+  }
+}
+
+int BrindleReportOp(std::uint8_t kind) { return kind <= cLastReport ? cReports[kind].Op : -1; }
 
 bool BrindleReportTemplate(std::uint8_t kind, TReportPrm& prm) {
   if (kind > cLastReport) return true;

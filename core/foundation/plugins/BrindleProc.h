@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+class IntfBrindle;
 class TIBDatabase;
 struct TReportPrm;
 
@@ -21,3 +22,11 @@ bool BrindleRunReport(TIBDatabase* database, std::uint8_t kind, int helpContext,
 // when found or when the report has no template (RepFileName unchanged);
 // false after the error box "Файл отчета: %s не найден".
 bool BrindleReportTemplate(std::uint8_t kind, TReportPrm& prm);
+
+// The report operation (NNN of RunReportNNN of IntfBrindle) that the report
+// runs; -1 for a number above 182.
+int BrindleReportOp(std::uint8_t kind);
+// Runs operation op (RunReportNNN) of the library's interface as the
+// launcher does; its result (true for 67, which gives none), false for an
+// operation the interface lacks.
+bool BrindleRunOp(IntfBrindle* b, int op);

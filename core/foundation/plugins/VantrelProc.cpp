@@ -11,6 +11,7 @@
 #include "UnGlbVar.h"
 #include "ZephrinProc.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -156,7 +157,7 @@ private:
     if (Rep.Named) return (Z->*Rep.Named)();
     return Z->ShowCustomDlg(HelpContext, Rep.Kinds.data(), std::int32_t(Rep.Kinds.size()), true);
   }
-  bool Op() { return (V->*cOps[Rep.Op - cFirstOp])(); }
+  bool Op() { return VantrelRunOp(V, Rep.Op); }
 
   bool Loop() {
     bool result = true;
@@ -227,6 +228,12 @@ bool RunWithPlugIns(TIBDatabase* database, int code, int helpContext, const QStr
 }  // namespace
 
 int VantrelReportOp(std::uint8_t code) { return code <= cLastCode ? cVantrelReports[code].Op : -1; }
+
+bool VantrelRunOp(IntfVantrel* v, int op) {
+  const int i = op - cFirstOp;
+  if (i < 0 || i >= int(std::size(cOps))) return false;
+  return (v->*cOps[i])();
+}
 
 bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm) {
   if (code > cLastCode) return true;

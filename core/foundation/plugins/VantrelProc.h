@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+class IntfVantrel;
 class TIBDatabase;
 struct TReportPrm;
 
@@ -25,3 +26,6 @@ bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm);
 // The report operation (NNN of RunReportNNN, the slot of IntfVantrel) that
 // the code runs; -1 for a code above 71.
 int VantrelReportOp(std::uint8_t code);
+// Runs operation op (RunReportNNN) of the library's interface as the
+// launcher does; its result, false for an operation the interface lacks.
+bool VantrelRunOp(IntfVantrel* v, int op);

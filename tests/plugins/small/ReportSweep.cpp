@@ -1,0 +1,489 @@
+#include "ReportSweep.h"
+
+#include "AppProc.h"
+#include "DbConnect.h"
+#include "DbFixture.h"
+#include "ErrorCatcher.h"
+#include "IBDatabase.h"
+#include "MsgRecorder.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// ---- the month ------------------------------------------------------------------
+
+// The reference rows every institution shares.
+const char* const cShared[] = {
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (6, 'RGN_CD_MAIN', '72')",
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', "
+    "'П-ка 5', 1)",
+    "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
+    "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT) "
+    "VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01')",
+    "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
+    "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
+    "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
+    "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('45', 'Курганская', 'обл', 2)",
+    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (8, '72001', 'Страховая А', '72')",
+    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (9, '72002', 'Страховая Б', '72')",
+    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (10, '45001', 'Страховая В', '45')",
+    "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('643', 'Россия')",
+    "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('112', 'Беларусь')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (1, 'E66', 'E66', 'Ожирение', "
+    "'Ожирение')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (2, 'I10', 'I10', 'Гипертензия', "
+    "'Гипертензия')",
+    "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
+    "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
+    "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
+    "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
+};
+
+// The month of one institution @L: keys #n are the institution's base plus
+// n, @A to @D its four patients' surnames (A insured here, B foreign, C
+// insured out of region, D a woman under dispensary observation).
+const char* const cMonth[] = {
+    "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN, LPU_ID) VALUES (#5, 'Т#5', 'Терапия #5', @L)",
+    "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR, LPU_ID) VALUES (#1, 'Терапевт #1', @L)",
+    "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#100, 'D#100')",
+    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID) VALUES (#11, #100)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID) VALUES (#1, #11)",
+    "INSERT INTO UCH (UCH_CD, UCH_NAME, UCH_NMB, LPU_ID, DOCT_ID) VALUES (#1, 'Участок #1', '#1', @L, #100)",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SRVCE_DT_BEG, RCCW_CD) VALUES (#1, "
+    "'01.05.1970', 0, 0, '05.03.2024', '643')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#2, '01.06.1990', 0, 0, '112')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#3, '01.07.1985', 0, 0, '643')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#4, '01.08.1950', 0, 0, '643')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#1, #1, '@A', 'Иван', 'Петрович', 'М', '01.01.2000')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#2, #2, '@B', 'Ван', 'Ли', 'М', '01.01.2000')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#3, #3, '@C', 'Сергей', 'Иванович', 'М', '01.01.2000')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#4, #4, '@D', 'Анна', 'Сергеевна', 'Ж', '01.01.2000')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
+    "PRSINS_DT_BEG) VALUES (#100, #1, 1, 8, 1, 'А', '#111', '01.01.2020')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES "
+    "(#102, #3, 1, 10, 3, '#333', '01.01.2020')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES "
+    "(#103, #4, 1, 9, 3, '#444', '01.01.2020')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#1, #1, #1, '01.01.2020')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#4, #4, #1, '01.01.2020')",
+    // Visits of the month, each with its service and main diagnosis; the
+    // first three inside closed cases.
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#10, #1, '05.03.2024', #1, "
+    "@L, #5)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#11, #2, '06.03.2024', #1, "
+    "@L, #5)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#12, #3, '07.03.2024', #1, "
+    "@L, #5)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#13, #4, '11.03.2024', #1, "
+    "@L, #5)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
+    "(#10, #10, 1, 1, 1, 1, #30, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
+    "(#11, #11, 1, 1, 1, 1, #31, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
+    "(#12, #12, 1, 1, 1, 1, #32, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#13, #13, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#10, #10, #1, 'E66', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#11, #11, #2, 'E66', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I10', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#13, #13, #4, 'I10', 1)",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
+    "VALUES (#30, #1, 1, 1, @L, '01.03.2024 10:00:00', '01.03.2024', '20.03.2024')",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
+    "VALUES (#31, #2, 1, 1, @L, '01.03.2024 10:00:00', '06.03.2024', '21.03.2024')",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
+    "VALUES (#32, #3, 1, 1, @L, '01.03.2024 10:00:00', '07.03.2024', '22.03.2024')",
+    "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (#30, 1)",
+    // A course of the department with its diagnoses; a dispensary record.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
+    "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
+    // The institution's item of header 202403 with its closed cases.
+    "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (@L, @L, 202403)",
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#1, 202403, "
+    "@L, 1, 1, 1, 8, #10, 1, 100, 100, 1, 3, 5, '05.03.2024', '72', 1)",
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG) VALUES (#2, 202403, @L, 1, 1, 1, 8, "
+    "#11, 1, 100, 100, 1, 3, 5, '06.03.2024')",
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#3, 202403, "
+    "@L, 1, 1, 1, 10, #12, 1, 100, 100, 1, 3, 5, '07.03.2024', '45', 2)",
+    // The foreign patient's paid contract, paid in the month.
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM) "
+    "VALUES (#1, @L, #2, 1, 'Д-#1', '01.03.2024', '31.12.2024', 100)",
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#1, #1, 1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (#1, 1, 1, 100)",
+    "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT) VALUES (#1, #1, 1, '10.03.2024')",
+    "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+};
+
+QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
+  static const QRegularExpression token(QStringLiteral("#(\\d+)|@([LABCD])"));
+  const std::vector<const char*> names(surnames);
+  QStringList out;
+  for (const char* row : cMonth) {
+    const QString sql = QString::fromUtf8(row);
+    QString done;
+    qsizetype at = 0;
+    for (auto it = token.globalMatch(sql); it.hasNext();) {
+      const auto m = it.next();
+      done += sql.mid(at, m.capturedStart() - at);
+      if (m.capturedLength(1)) done += QString::number(base + m.captured(1).toInt());
+      else if (m.captured(2) == u"L") done += QString::number(lpu);
+      else done += QString::fromUtf8(names[m.captured(2)[0].unicode() - 'A']);
+      at = m.capturedEnd();
+    }
+    out << done + sql.mid(at);
+  }
+  return out;
+}
+
+QStringList SharedRows() {
+  QStringList out;
+  for (const char* row : cShared) out << QString::fromUtf8(row);
+  return out;
+}
+
+// The variants of the month.
+enum TVariant { vBase, vP, vI, vCount };
+const char* const cVariantName[] = {"month", "P", "I"};
+
+QStringList VariantRows(int v) {
+  QStringList sql = SharedRows() + MonthOf(5, 0, {"Иванов", "Ли", "Сидоров", "Петрова"});
+  if (v == vP)
+    // Patient 1's two more open compulsory policies: one begun a year before
+    // his first, one of the same day with a lower key.
+    sql << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
+           "PRSINS_DT_BEG) VALUES (104, 1, 1, 9, 1, 'Б', '999', '01.01.2019')"
+        << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
+           "PRSINS_DT_BEG) VALUES (50, 1, 1, 10, 1, 'В', '888', '01.01.2020')";
+  if (v == vI)
+    sql << "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (6, '000006', 'Больница 6', "
+           "'Б-ца 6', 1)"
+        << MonthOf(6, 1000, {"Кузнецов", "Ким", "Орлов", "Смирнова"});
+  return sql;
+}
+
+// The three databases, made once per program.
+struct TSweepDbs {
+  QString Path[vCount];
+  std::unique_ptr<TIBDatabase> Db[vCount];
+};
+std::unique_ptr<TSweepDbs> gDbs;
+
+// ---- the lists ------------------------------------------------------------------
+
+struct TAllowed {
+  int Row;
+  const char* Reason;
+};
+
+// Rows whose output changes on P by the Parts: every valid policy a row.
+const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
+    {"Brindle",
+     {{104, "operation 102 lists one row per valid policy (Part 23.114)"},
+      {158, "operation 139 lists one row per valid policy (Part 23.114)"}}},
+    {"Vantrel", {}},
+};
+
+// Rows whose output changes on I by the Parts: they take no institution,
+// so a second institution's patients, visits and cases count too.
+const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
+    {"Brindle",
+     {
+      {49, "operation 29: its row of Part 23.102 names no institution"},
+      {50, "operation 30: its row of Part 23.102 names no institution"},
+      {51, "operation 142: its row of Part 23.102 names no institution"},
+      {61, "operation 112: its row of Part 23.102 names no institution"},
+      {62, "operation 113: its row of Part 23.102 names no institution"},
+      {63, "operation 114: its row of Part 23.102 names no institution"},
+      {64, "operation 114: its row of Part 23.102 names no institution"},
+      {65, "operation 115: its row of Part 23.102 names no institution"},
+      {68, "operation 110: its row of Part 23.102 names no institution"},
+      {69, "operation 111: its row of Part 23.102 names no institution"},
+      {71, "operation 118: its row of Part 23.102 names no institution"},
+      {72, "operation 119: its row of Part 23.102 names no institution"},
+      {83, "operation 33: its row of Part 23.102 names no institution"},
+      {84, "operation 34: its row of Part 23.102 names no institution"},
+      {85, "operation 35: its row of Part 23.102 names no institution"},
+      {92, "emergency notices of every institution unless one is chosen (Part 23.156)"},
+      {93, "emergency notices of every institution unless one is chosen (Part 23.156)"},
+      {94, "emergency notices of every institution unless one is chosen (Part 23.156)"},
+      {95, "emergency notices of every institution unless one is chosen (Part 23.156)"},
+      {96, "operation 99: its row of Part 23.102 names no institution"},
+      {97, "operation 143: its row of Part 23.102 names no institution"},
+      {98, "operation 100: its row of Part 23.102 names no institution"},
+      {104, "operation 102: its row of Part 23.102 names no institution"},
+      {110, "operation 22: its row of Part 23.102 names no institution"},
+      {111, "operation 23: its row of Part 23.102 names no institution"},
+      {122, "operation 124: its row of Part 23.102 names no institution"},
+      {124, "operation 21: its row of Part 23.102 names no institution"},
+      {129, "operation 52: its row of Part 23.102 names no institution"},
+      {130, "form 12 of the dispensary: no institution filter is applied (Part 23.150)"},
+      {131, "operation 48: its row of Part 23.102 names no institution"},
+      {141, "operation 134: its row of Part 23.102 names no institution"},
+      {142, "operation 135: its row of Part 23.102 names no institution"},
+      {143, "operation 38: its row of Part 23.102 names no institution"},
+      {144, "operation 87: its row of Part 23.102 names no institution"},
+      {145, "operation 88: its row of Part 23.102 names no institution"},
+      {146, "operation 89: its row of Part 23.102 names no institution"},
+      {147, "operation 82: its row of Part 23.102 names no institution"},
+      {150, "operation 80: its row of Part 23.102 names no institution"},
+      {154, "operation 90: its row of Part 23.102 names no institution"},
+      {155, "operation 136: its row of Part 23.102 names no institution"},
+      {156, "operation 137: its row of Part 23.102 names no institution"},
+      {158, "operation 139: its row of Part 23.102 names no institution"},
+      {159, "operation 129: its row of Part 23.102 names no institution"},
+      {160, "operation 53: its row of Part 23.102 names no institution"},
+      {163, "operation 107: its row of Part 23.102 names no institution"},
+      {165, "operation 93: its row of Part 23.102 names no institution"},
+      {170, "operation 145: its row of Part 23.102 names no institution"},
+      {173, "operation 147: its row of Part 23.102 names no institution"},
+     }},
+    {"Vantrel",
+     {
+      {23, "persons by insurer on a date: a service start has no institution (Part 26.111)"},
+      {44, "operation 49: its row of Part 25.202 names no institution"},
+      {48, "operation 53: its row of Part 25.202 names no institution"},
+     }},
+};
+
+// Rows whose month output holds no data, with the reason. cNotYetFed: the
+// month does not yet give the row what it reads (payment registers, cards,
+// questionnaires, requests, salary, blood tests, reference prints, district
+// reports and the like); a row that holds data must leave the list.
+const char* const cNotYetFed = "not yet fed by the month";
+const std::map<QString, std::map<int, const char*>> cNoData = {
+    {"Brindle",
+     {
+      {38, "slot 67 prints a template alone (Part 23.102)"},
+      {3, cNotYetFed}, {4, cNotYetFed}, {7, cNotYetFed}, {8, cNotYetFed}, {9, cNotYetFed}, {27, cNotYetFed},
+      {28, cNotYetFed}, {29, cNotYetFed}, {30, cNotYetFed}, {32, cNotYetFed}, {33, cNotYetFed}, {39, cNotYetFed},
+      {40, cNotYetFed}, {41, cNotYetFed}, {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed},
+      {48, cNotYetFed}, {52, cNotYetFed}, {53, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
+      {57, cNotYetFed}, {58, cNotYetFed}, {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
+      {70, cNotYetFed}, {73, cNotYetFed}, {75, cNotYetFed}, {76, cNotYetFed}, {77, cNotYetFed}, {78, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, {81, cNotYetFed}, {82, cNotYetFed}, {86, cNotYetFed}, {87, cNotYetFed},
+      {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed}, {91, cNotYetFed}, {92, cNotYetFed}, {93, cNotYetFed},
+      {94, cNotYetFed}, {95, cNotYetFed}, {99, cNotYetFed}, {101, cNotYetFed}, {105, cNotYetFed}, {107, cNotYetFed},
+      {108, cNotYetFed}, {109, cNotYetFed}, {112, cNotYetFed}, {113, cNotYetFed}, {114, cNotYetFed},
+      {115, cNotYetFed}, {116, cNotYetFed}, {117, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
+      {127, cNotYetFed}, {128, cNotYetFed}, {130, cNotYetFed}, {132, cNotYetFed}, {133, cNotYetFed},
+      {134, cNotYetFed}, {135, cNotYetFed}, {136, cNotYetFed}, {137, cNotYetFed}, {148, cNotYetFed},
+      {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
+      {161, cNotYetFed}, {162, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
+      {168, cNotYetFed}, {169, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
+      {175, cNotYetFed}, {176, cNotYetFed}, {177, cNotYetFed}, {178, cNotYetFed}, {179, cNotYetFed},
+      {180, cNotYetFed}, {181, cNotYetFed}, {182, cNotYetFed},
+     }},
+    {"Vantrel",
+     {
+      {1, cNotYetFed}, {10, cNotYetFed}, {11, cNotYetFed}, {12, cNotYetFed}, {25, cNotYetFed}, {26, cNotYetFed},
+      {33, cNotYetFed}, {34, cNotYetFed}, {35, cNotYetFed}, {36, cNotYetFed}, {38, cNotYetFed}, {41, cNotYetFed},
+      {42, cNotYetFed}, {43, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
+      {50, cNotYetFed}, {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
+      {57, cNotYetFed}, {58, cNotYetFed}, {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
+      {63, cNotYetFed}, {64, cNotYetFed}, {65, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed}, {68, cNotYetFed},
+      {69, cNotYetFed}, {70, cNotYetFed}, {71, cNotYetFed},
+     }},
+};
+
+const char* Find(const std::vector<TAllowed>& list, int row) {
+  for (const TAllowed& a : list)
+    if (a.Row == row) return a.Reason;
+  return nullptr;
+}
+
+// ---- one run ----------------------------------------------------------------------
+
+struct TRunOut {
+  QStringList Lines;
+  bool HasData = false;
+};
+
+// Today's date and clock times of a print: dropped.
+QString DropPrintTimes(QString text) {
+  static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
+  text.replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<сегодня>"));
+  text.replace(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("<сегодня>"));
+  return text.replace(clock, QStringLiteral("<время>"));
+}
+
+QString Cell(const QVariant& v) { return VarIsClear(v) ? QStringLiteral("NULL") : DropPrintTimes(VarToStr(v)); }
+
+TReportPrm MonthPrm() {
+  TReportPrm p;
+  p.LPUId = 5;
+  p.IsShowPrmDlg = true;
+  p.IsShowColumnHeader = true;
+  p.IsCloseAfterExecute = true;
+  p.IsPrmDtChecked = true;
+  p.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  p.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  p.Dt = DateToPrm(QDate(2024, 3, 31));
+  p.DtRep = DateToPrm(QDate(2024, 3, 31));
+  p.Year = 2024;
+  p.OssidHdIdBeg = p.OssidHdIdEnd = 202403;
+  p.PrsCd = 1;
+  // Filters off: every id list "-1" (all).
+  const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
+  all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet, p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet, p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RegChronIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet, p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet, p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
+  return p;
+}
+
+TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
+  TRunOut out;
+  TReportPrm prm = MonthPrm();
+  if (!lib.Template(row, prm)) {
+    out.Lines << QStringLiteral("no template");
+    return out;
+  }
+  TRepRecorder rec;
+  std::vector<QStringList> pages;
+  RepSetRecorder(&rec);
+  const TRepShowHandler old = RepSetShowHandler([&pages](TfrxReport& report) {
+    QStringList texts;
+    for (const TRepPreparedPage& page : report.PreparedPages())
+      for (const TRepPreparedObj& o : page.Objects) texts << o.PlainText();
+    pages.push_back(texts);
+  });
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  // A dialog of its own that a row opens is closed at once, and named.
+  QStringList dialogs;
+  QTimer guard;
+  guard.setInterval(20);
+  QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialogs << QString::fromLatin1(d->metaObject()->className());
+      d->reject();
+    }
+  });
+  guard.start();
+  const bool result = lib.Run(&prm, gDbs->Db[variant]->Handle(), lib.Op(row));
+  guard.stop();
+  RepSetShowHandler(old);
+  RepSetRecorder(nullptr);
+  out.Lines << QStringLiteral("result %1").arg(result);
+  for (const QString& e : errors.Messages) out.Lines << QStringLiteral("error ") + DropPrintTimes(e);
+  for (const auto& b : boxes.Boxes()) out.Lines << QStringLiteral("box ") + DropPrintTimes(b.Text);
+  for (const QString& d : dialogs) out.Lines << QStringLiteral("dialog ") + d;
+  for (const TRepRecordedLink& link : rec.Links) {
+    out.Lines << QStringLiteral("link %1: %2").arg(link.UserName, link.Fields.join('|'));
+    for (const QVariantList& r : link.Rows) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << Cell(v);
+      out.Lines << QStringLiteral("  ") + cells.join('|');
+      out.HasData = true;
+    }
+  }
+  for (const auto& [name, value] : rec.Variables) out.Lines << QStringLiteral("var %1=%2").arg(name, Cell(value));
+  static const QStringList patients = {"Иванов", "Ли ", "Сидоров", "Петрова"};
+  for (const QStringList& texts : pages) {
+    out.Lines << QStringLiteral("page");
+    for (const QString& t : texts) {
+      out.Lines << QStringLiteral("  ") + DropPrintTimes(t);
+      for (const QString& p : patients)
+        if (t.contains(p)) out.HasData = true;
+    }
+  }
+  return out;
+}
+
+// The first lines where two outputs differ.
+QString FirstChanges(const QStringList& a, const QStringList& b) {
+  QStringList out;
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()) && out.size() < 6; ++i)
+    if (a.value(i) != b.value(i)) out << QStringLiteral("  %1: \"%2\" -> \"%3\"").arg(i).arg(a.value(i), b.value(i));
+  return out.join('\n');
+}
+
+}  // namespace
+
+std::vector<int> SweepRows() {
+  std::vector<int> rows;
+  for (int row = 0; SweepLibrary().Op(row) != -1; ++row) rows.push_back(row);
+  return rows;
+}
+
+void ReportSweep::SetUpTestSuite() {
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/"));
+  gDbs = std::make_unique<TSweepDbs>();
+  for (int v = 0; v < vCount; ++v) {
+    gDbs->Path[v] = DbTest::TempDir() + QStringLiteral("/sweep-%1.fdb").arg(QLatin1String(cVariantName[v]));
+    QFile::remove(gDbs->Path[v]);
+    ASSERT_TRUE(QFile::copy(DbTest::TemplatePath(), gDbs->Path[v]));
+    QFile::setPermissions(gDbs->Path[v], QFile::ReadOwner | QFile::WriteOwner);
+    gDbs->Db[v] = std::make_unique<TIBDatabase>();
+    gDbs->Db[v]->SetDatabaseName(gDbs->Path[v]);
+    gDbs->Db[v]->Params() = ConnectParams(QStringLiteral("SYSDBA"));
+    gDbs->Db[v]->Open();
+    ExecCommittedOn(gDbs->Db[v].get(), VariantRows(v));
+  }
+}
+
+void ReportSweep::TearDownTestSuite() {
+  if (!gDbs) return;
+  for (int v = 0; v < vCount; ++v) {
+    gDbs->Db[v].reset();
+    QFile::remove(gDbs->Path[v]);
+  }
+  gDbs.reset();
+  SetReportDir(QString());
+}
+
+std::string ReportSweep::RowName(const ::testing::TestParamInfo<int>& info) {
+  return QStringLiteral("Row%1").arg(info.param, 3, 10, QLatin1Char('0')).toStdString();
+}
+
+TEST_P(ReportSweep, EveryLauncherRow) {
+  ASSERT_TRUE(gDbs && gDbs->Db[vI]) << "the month's databases were not made";
+  const TSweepLibrary& lib = SweepLibrary();
+  const int row = GetParam();
+  TRunOut outs[vCount];
+  for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v);
+  const auto allowed = [&](const std::map<QString, std::vector<TAllowed>>& lists) {
+    const auto it = lists.find(lib.Name);
+    return it == lists.end() ? nullptr : Find(it->second, row);
+  };
+  if (!allowed(cPolicyAllowed)) {
+    EXPECT_TRUE(outs[vP].Lines == outs[vBase].Lines)
+        << lib.Name.toStdString() << " row " << row << ", P:\n" << FirstChanges(outs[vBase].Lines, outs[vP].Lines).toStdString();
+  }
+  if (!allowed(cLpuAllowed)) {
+    EXPECT_TRUE(outs[vI].Lines == outs[vBase].Lines)
+        << lib.Name.toStdString() << " row " << row << ", I:\n" << FirstChanges(outs[vBase].Lines, outs[vI].Lines).toStdString();
+  }
+  const auto noData = cNoData.find(lib.Name);
+  const bool listed = noData != cNoData.end() && noData->second.count(row);
+  if (!listed) {
+    EXPECT_TRUE(outs[vBase].HasData) << lib.Name.toStdString() << " row " << row << ": no data on the month\n"
+                                     << outs[vBase].Lines.join('\n').left(600).toStdString();
+  } else {
+    EXPECT_FALSE(outs[vBase].HasData) << lib.Name.toStdString() << " row " << row
+                                      << " holds data on the month: take it off the no-data list";
+  }
+}

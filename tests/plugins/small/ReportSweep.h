@@ -1,0 +1,41 @@
+#pragma once
+// Every row of a report launcher's table run through the library's own
+// operation on one month of an institution (5, March 2024) and on two
+// variants of it: P, patient 1 with two more policies that a sound pick
+// leaves aside, and I, a second institution (6) mirroring the month. What a
+// row gives (result, errors, boxes, the rows of every link, variables and
+// page texts, print times dropped) must be the same on P and I as on the
+// month, but for the rows on the allow-lists, and the month's output must
+// hold data but for the rows on the no-data list.
+//
+// Each test program defines SweepLibrary() for its library and instantiates
+// the test over SweepRows().
+#include "PlugInBase.h"
+#include "PlugInPrm.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+struct TSweepLibrary {
+  QString Name;                                     // "Brindle" or "Vantrel"
+  std::function<int(int row)> Op;                   // the row's operation; -1 past the last row
+  std::function<bool(int row, TReportPrm& prm)> Template;  // the launcher's template lookup
+  // Makes the library's interface object on the parameter block, attaches it
+  // to the connection handle and runs operation op; the operation's result.
+  std::function<bool(TReportPrm* prm, TDBHandle db, int op)> Run;
+};
+
+// The library of the test program.
+const TSweepLibrary& SweepLibrary();
+// The rows of SweepLibrary()'s table, walked until its operation is -1.
+std::vector<int> SweepRows();
+
+class ReportSweep : public ::testing::TestWithParam<int> {
+public:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  // "Brindle 12" as the test's name.
+  static std::string RowName(const ::testing::TestParamInfo<int>& info);
+};
