@@ -4,8 +4,9 @@
    patient deleted with replacement moves every column that names it (read
    from the catalogue), a merged numbering keeps the higher number; the registry
    calculation keeps a window's staging for the next item only while no
-   other transaction changed its visit services (OSSID_SRCCHG); the program
-   roles may draw every generator. */
+   other transaction changed its visit services (OSSID_SRCCHG, noted per
+   transaction in the table) and it is less than a day old (OSSID_STAGING);
+   the program roles may draw every generator. */
 ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
 
 SET TERM ^ ;
@@ -200,7 +201,8 @@ SET TERM ; ^
 -- calculation item keeps an earlier item's staging of its window unless a
 -- transaction the staging may not have seen (TX_ID at or above the oldest
 -- one active when the staging's transaction started) wrote a row of the
--- item's payment type. Rows older than a day are removed by the staging.
+-- item's payment type. A staging removes the rows below the horizon of a
+-- staging over a day old (OSSID_STAGING): no staging that old is read again.
 CREATE TABLE OSSID_SRCCHG (
     TX_ID                        BIGINT NOT NULL,
     TPP_CD                       INTEGER,
@@ -209,19 +211,27 @@ CREATE TABLE OSSID_SRCCHG (
 );
 CREATE INDEX OSSID_SRCCHG_IND1 ON OSSID_SRCCHG (TX_ID);
 
+-- The stagings of OSSID_VISMON by every attachment: the horizon of each
+-- (SRC_TX of OSSID_VISMON_FILL) and when it was made, written in a
+-- transaction of its own; the clean-up of OSSID_SRCCHG reads them.
+CREATE TABLE OSSID_STAGING (
+    SRC_TX                       BIGINT NOT NULL,
+    STG_TM                       TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL
+);
+CREATE INDEX OSSID_STAGING_IND1 ON OSSID_STAGING (STG_TM);
+
 SET TERM ^ ;
 /* Notes once per transaction that it changed the staged visit services of
-   the payment type ATPP_CD (AALL_TPP = 1: of every payment type). */
+   the payment type ATPP_CD (AALL_TPP = 1: of every payment type). Whether
+   the transaction has its note is read from the table itself: a note is
+   undone with the statement or savepoint that wrote it, and the next change
+   writes it again. */
 CREATE OR ALTER PROCEDURE OSSID_SRCCHG_NOTE (ATPP_CD INTEGER, AALL_TPP SMALLINT)
 AS
-DECLARE K VARCHAR(40);
 BEGIN
-  K = 'OSSID_SRCCHG_' || IIF(AALL_TPP = 1, '*', COALESCE(ATPP_CD, ''));
-  IF (RDB$GET_CONTEXT('USER_TRANSACTION', K) IS NULL) THEN
-  BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM OSSID_SRCCHG C WHERE (C.TX_ID = CURRENT_TRANSACTION) AND (C.ALL_TPP = :AALL_TPP)
+      AND (C.TPP_CD IS NOT DISTINCT FROM :ATPP_CD))) THEN
     INSERT INTO OSSID_SRCCHG (TX_ID, TPP_CD, ALL_TPP) VALUES (CURRENT_TRANSACTION, :ATPP_CD, :AALL_TPP);
-    RDB$SET_CONTEXT('USER_TRANSACTION', K, 1);
-  END
 END^
 
 CREATE TRIGGER VISITUSL_AIUD_OSSID FOR VISITUSL ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
@@ -248,33 +258,43 @@ BEGIN
     EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(NULL, 1);
 END^
 SET TERM ; ^
-GRANT INSERT ON OSSID_SRCCHG TO PROCEDURE OSSID_SRCCHG_NOTE;
+GRANT SELECT, INSERT ON OSSID_SRCCHG TO PROCEDURE OSSID_SRCCHG_NOTE;
 GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITUSL_AIUD_OSSID;
 GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITMED_AUD_OSSID;
 GRANT ALL ON OSSID_SRCCHG TO RL_ULVAS, RL_DOCTR, RL_REGST;
+GRANT ALL ON OSSID_STAGING TO RL_ULVAS, RL_DOCTR, RL_REGST;
 GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO RL_ULVAS, RL_DOCTR, RL_REGST;
 
 SET TERM ^ ;
 
 /* The registry calculation's staging of the window's visit services
-   returns the oldest transaction its own may not have seen, and clears
-   the change notes older than a day. */
+   returns the oldest transaction its own may not have seen and its time,
+   records itself, and clears the change notes below the horizon of a
+   staging over a day old. */
 CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER)
-RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT)
+RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT, STG_TM TIMESTAMP)
 AS
 DECLARE RUN_NO INTEGER;
 DECLARE T_BEG TIMESTAMP;
 DECLARE T_END TIMESTAMP;
 DECLARE HD_CNT INTEGER;
 DECLARE IN_CNT INTEGER;
+DECLARE OLD_TX BIGINT;
 BEGIN
   SELECT MINVALUE(T.MON$OLDEST_ACTIVE, T.MON$TRANSACTION_ID) FROM MON$TRANSACTIONS T
    WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION
     INTO :SRC_TX;
   SRC_TX = COALESCE(SRC_TX, 0);
+  STG_TM = CURRENT_TIMESTAMP;
   IN AUTONOMOUS TRANSACTION DO
   BEGIN
-    DELETE FROM OSSID_SRCCHG C WHERE (C.TX_ID < :SRC_TX) AND (C.CHG_TM < DATEADD(-1 DAY TO CURRENT_TIMESTAMP));
+    INSERT INTO OSSID_STAGING (SRC_TX, STG_TM) VALUES (:SRC_TX, :STG_TM);
+    SELECT MAX(S.SRC_TX) FROM OSSID_STAGING S WHERE S.STG_TM < DATEADD(-1 DAY TO :STG_TM) INTO :OLD_TX;
+    IF (OLD_TX IS NOT NULL) THEN
+    BEGIN
+      DELETE FROM OSSID_SRCCHG C WHERE C.TX_ID < :OLD_TX;
+      DELETE FROM OSSID_STAGING S WHERE S.SRC_TX < :OLD_TX;
+    END
     WHEN ANY DO
     BEGIN
     END

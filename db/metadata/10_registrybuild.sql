@@ -505,10 +505,12 @@ CREATE UNIQUE INDEX OSSID_ACCSET_IND1 ON OSSID_ACCSET (ROW_KEY);
 -- those not in a registry of account kind 1 and without a parent service,
 -- and the header's other services of account kind 0 or 1 (kind 1, or a
 -- visit out of the window) that the selection takes besides, with the
--- columns the selection tests. Staged in each item's calculation, so that
--- the item reads them as they stand in its own transaction; kept across the
--- item's commit until the next item stages again, and emptied at the run's
--- end. An item writes only its own payment type's services.
+-- columns the selection tests, of every payment type. Staged by the first
+-- item of a window; the next items of the window read the same staging
+-- while no transaction it may not have seen changed what it staged of their
+-- payment type (OSSID_SRCCHG) and it is less than a day old, else they stage
+-- again; kept across an item's commit, and emptied at the run's end. An
+-- item writes only its own payment type's services.
 -- RUN_NO numbers the stagings of the attachment and leads the index: the
 -- rows an earlier staging deleted stay in the index until the engine
 -- collects them, and a later staging's reads pass them by.
@@ -537,7 +539,8 @@ CREATE INDEX OSSID_VISMON_IND1 ON OSSID_VISMON (RUN_NO, TPP_CD);
 -- calculation item keeps an earlier item's staging of its window unless a
 -- transaction the staging may not have seen (TX_ID at or above the oldest
 -- one active when the staging's transaction started) wrote a row of the
--- item's payment type. Rows older than a day are removed by the staging.
+-- item's payment type. A staging removes the rows below the horizon of a
+-- staging over a day old (OSSID_STAGING): no staging that old is read again.
 CREATE TABLE OSSID_SRCCHG (
     TX_ID                        BIGINT NOT NULL,
     TPP_CD                       INTEGER,
@@ -546,19 +549,27 @@ CREATE TABLE OSSID_SRCCHG (
 );
 CREATE INDEX OSSID_SRCCHG_IND1 ON OSSID_SRCCHG (TX_ID);
 
+-- The stagings of OSSID_VISMON by every attachment: the horizon of each
+-- (SRC_TX of OSSID_VISMON_FILL) and when it was made, written in a
+-- transaction of its own; the clean-up of OSSID_SRCCHG reads them.
+CREATE TABLE OSSID_STAGING (
+    SRC_TX                       BIGINT NOT NULL,
+    STG_TM                       TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL
+);
+CREATE INDEX OSSID_STAGING_IND1 ON OSSID_STAGING (STG_TM);
+
 SET TERM ^ ;
 /* Notes once per transaction that it changed the staged visit services of
-   the payment type ATPP_CD (AALL_TPP = 1: of every payment type). */
+   the payment type ATPP_CD (AALL_TPP = 1: of every payment type). Whether
+   the transaction has its note is read from the table itself: a note is
+   undone with the statement or savepoint that wrote it, and the next change
+   writes it again. */
 CREATE OR ALTER PROCEDURE OSSID_SRCCHG_NOTE (ATPP_CD INTEGER, AALL_TPP SMALLINT)
 AS
-DECLARE K VARCHAR(40);
 BEGIN
-  K = 'OSSID_SRCCHG_' || IIF(AALL_TPP = 1, '*', COALESCE(ATPP_CD, ''));
-  IF (RDB$GET_CONTEXT('USER_TRANSACTION', K) IS NULL) THEN
-  BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM OSSID_SRCCHG C WHERE (C.TX_ID = CURRENT_TRANSACTION) AND (C.ALL_TPP = :AALL_TPP)
+      AND (C.TPP_CD IS NOT DISTINCT FROM :ATPP_CD))) THEN
     INSERT INTO OSSID_SRCCHG (TX_ID, TPP_CD, ALL_TPP) VALUES (CURRENT_TRANSACTION, :ATPP_CD, :AALL_TPP);
-    RDB$SET_CONTEXT('USER_TRANSACTION', K, 1);
-  END
 END^
 
 CREATE TRIGGER VISITUSL_AIUD_OSSID FOR VISITUSL ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
@@ -585,6 +596,6 @@ BEGIN
     EXECUTE PROCEDURE OSSID_SRCCHG_NOTE(NULL, 1);
 END^
 SET TERM ; ^
-GRANT INSERT ON OSSID_SRCCHG TO PROCEDURE OSSID_SRCCHG_NOTE;
+GRANT SELECT, INSERT ON OSSID_SRCCHG TO PROCEDURE OSSID_SRCCHG_NOTE;
 GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITUSL_AIUD_OSSID;
 GRANT EXECUTE ON PROCEDURE OSSID_SRCCHG_NOTE TO TRIGGER VISITMED_AUD_OSSID;

@@ -21,25 +21,36 @@ SET TERM ^ ;
    for the readers. SRC_TX is the oldest transaction that was active when
    this transaction started (or this one): a transaction the staging may
    not have seen is numbered from it on, and OSSID_SRCCHG names those that
-   changed the staged services. Rows of OSSID_SRCCHG older than a day and
-   below SRC_TX are removed on the way, in a transaction of their own
-   (another staging removing them at once is let be). */
+   changed the staged services. STG_TM is when the staging was made. The
+   staging is recorded with its horizon and time (OSSID_STAGING), and the
+   rows of OSSID_SRCCHG below the horizon of the latest staging over a day
+   old are removed with the stagings before that one, in a transaction of
+   their own (another staging removing them at once is let be): a staging
+   over a day old is not read again, and a later one's horizon is no lower. */
 CREATE OR ALTER PROCEDURE OSSID_VISMON_FILL (ALPU_ID INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER)
-RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT)
+RETURNS (ROWS_CNT INTEGER, SRC_TX BIGINT, STG_TM TIMESTAMP)
 AS
 DECLARE RUN_NO INTEGER;
 DECLARE T_BEG TIMESTAMP;
 DECLARE T_END TIMESTAMP;
 DECLARE HD_CNT INTEGER;
 DECLARE IN_CNT INTEGER;
+DECLARE OLD_TX BIGINT;
 BEGIN
   SELECT MINVALUE(T.MON$OLDEST_ACTIVE, T.MON$TRANSACTION_ID) FROM MON$TRANSACTIONS T
    WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION
     INTO :SRC_TX;
   SRC_TX = COALESCE(SRC_TX, 0);
+  STG_TM = CURRENT_TIMESTAMP;
   IN AUTONOMOUS TRANSACTION DO
   BEGIN
-    DELETE FROM OSSID_SRCCHG C WHERE (C.TX_ID < :SRC_TX) AND (C.CHG_TM < DATEADD(-1 DAY TO CURRENT_TIMESTAMP));
+    INSERT INTO OSSID_STAGING (SRC_TX, STG_TM) VALUES (:SRC_TX, :STG_TM);
+    SELECT MAX(S.SRC_TX) FROM OSSID_STAGING S WHERE S.STG_TM < DATEADD(-1 DAY TO :STG_TM) INTO :OLD_TX;
+    IF (OLD_TX IS NOT NULL) THEN
+    BEGIN
+      DELETE FROM OSSID_SRCCHG C WHERE C.TX_ID < :OLD_TX;
+      DELETE FROM OSSID_STAGING S WHERE S.SRC_TX < :OLD_TX;
+    END
     WHEN ANY DO
     BEGIN
     END

@@ -616,7 +616,7 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
   const TVisitMonth month{item.LpuId, GetOssidHdItmBeg(item), GetOssidHdItmEnd(item), item.OssidHdId};
   if (FVisitMonth && FVisitMonth->Window == month &&
-      (FVisitMonth->Calc == FCalcNo || !VisitSourcesChanged(FVisitMonth->SrcTx, Nullable(item.TppCd)))) {
+      (FVisitMonth->Calc == FCalcNo || !VisitSourcesChanged(*FVisitMonth, Nullable(item.TppCd)))) {
     FVisitMonth->Calc = FCalcNo;
     return;
   }
@@ -628,20 +628,26 @@ void TDtMdOssidIB::StageVisitMonth(const TOssidHdItmParam& item) {
     FVisitMonth.reset();
     ClearTables({"OSSID_VISMON"});
   }
-  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT ROWS_CNT, SRC_TX FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, :OSSIDHD_ID)"),
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT ROWS_CNT, SRC_TX, STG_TM FROM OSSID_VISMON_FILL(:LPU_ID, :DT_BEG, :DT_END, "
+                                        ":OSSIDHD_ID)"),
                          {{QStringLiteral("LPU_ID"), month.LpuId},
                           {QStringLiteral("DT_BEG"), month.Beg},
                           {QStringLiteral("DT_END"), month.End},
                           {QStringLiteral("OSSIDHD_ID"), month.OssidHdId}});
   const qint64 srcTx = q->Fields(1).AsInt64();
+  const QDateTime stgTm = q->Fields(2).AsDateTime();
   q->Close();
-  FVisitMonth = TVisitMonthStaged{month, srcTx, FCalcNo};
+  FVisitMonth = TVisitMonthStaged{month, srcTx, stgTm, FCalcNo};
 }
 
-bool TDtMdOssidIB::VisitSourcesChanged(qint64 srcTx, const QVariant& tppCd) {
-  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT FIRST 1 1 FROM OSSID_SRCCHG C WHERE (C.TX_ID >= :SRC_TX) AND "
-                                        "((C.ALL_TPP = 1) OR (C.TPP_CD IS NOT DISTINCT FROM :TPP_CD))"),
-                         {{QStringLiteral("SRC_TX"), srcTx}, {QStringLiteral("TPP_CD"), tppCd}});
+bool TDtMdOssidIB::VisitSourcesChanged(const TVisitMonthStaged& staged, const QVariant& tppCd) {
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE (CAST(:STG_TM AS TIMESTAMP) < "
+                                        "DATEADD(-1 DAY TO CURRENT_TIMESTAMP)) OR EXISTS (SELECT 1 FROM OSSID_SRCCHG C "
+                                        "WHERE (C.TX_ID >= :SRC_TX) AND ((C.ALL_TPP = 1) OR (C.TPP_CD IS NOT DISTINCT "
+                                        "FROM :TPP_CD)))"),
+                         {{QStringLiteral("STG_TM"), staged.StgTm},
+                          {QStringLiteral("SRC_TX"), staged.SrcTx},
+                          {QStringLiteral("TPP_CD"), tppCd}});
   const bool changed = !q->Eof();
   q->Close();
   return changed;

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -243,8 +244,9 @@ private:
   // already. Each calculation of an item reads them as they stand in its
   // own transaction: a later item keeps an earlier item's staging only when
   // no transaction the staging may not have seen changed the staged
-  // services of its payment type (OSSID_SRCCHG), and stages them again
-  // otherwise. A TVisitMonthKeep (the run, a calculation, LoadVisits)
+  // services of its payment type (OSSID_SRCCHG) and the staging is less
+  // than a day old (older change notes may be cleared), and stages them
+  // again otherwise. A TVisitMonthKeep (the run, a calculation, LoadVisits)
   // keeps them; the outermost one empties them at its end, whatever the
   // outcome.
   void StageVisitMonth(const TOssidHdItmParam& item);
@@ -270,11 +272,13 @@ private:
   struct TVisitMonthStaged {
     TVisitMonth Window;
     qint64 SrcTx = 0;  // transactions from this one on may be unseen (OSSID_VISMON_FILL)
+    QDateTime StgTm;   // when it was staged, by the server's clock
     int Calc = 0;      // the calculation of an item that last read them (FCalcNo)
   };
-  // Whether a transaction from srcTx on changed the staged services of the
-  // payment type (or every payment type's).
-  bool VisitSourcesChanged(qint64 srcTx, const QVariant& tppCd);
+  // Whether the staging is over a day old (the change notes it needs may be
+  // cleared) or a transaction from its horizon on changed its services of
+  // the payment type (or every payment type's).
+  bool VisitSourcesChanged(const TVisitMonthStaged& staged, const QVariant& tppCd);
   std::optional<TVisitMonthStaged> FVisitMonth;  // what OSSID_VISMON holds
   int FVisitMonthKeeps = 0;
   int FCalcNo = 0;  // one up at the start of each calculation of an item

@@ -141,6 +141,7 @@ const std::map<QString, QStringList>& ExpectedTables() {
                         "OSSIDACC_CUST_BANK", "OSSIDACC_NOTES", "OSSIDACC_SM"}},
       {"OSSIDACCOUNTFITM", {"OSSIDACC_ID", "OSSIDACCFI_N_REC"}},
       {"OSSID_SRCCHG", {"TX_ID", "TPP_CD", "ALL_TPP", "CHG_TM"}},
+      {"OSSID_STAGING", {"SRC_TX", "STG_TM"}},
       {"REESTR", {"OSSIDHD_ID", "OSSIDHDITM_ID", "PRS_CD", "PRS_CD_PAR", "USL_ID", "USL_ID_OSSID", "DSUN_CD", "DSCH_CD",
                   "VIS_DT", "SPCOCCUR_CD_SET", "VISUSL_QTY", "DT_BEG", "DT_END", "TPP_CD", "INSC_CD", "RGN_CD",
                   "RGNTP_CD", "VISMD_CD", "MDPRSSET_ID", "PRSCS_CD", "PRSCS_ID_PAR", "PRSSL_ID", "PRSSL_CLOSED",

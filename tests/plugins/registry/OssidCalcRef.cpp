@@ -22,8 +22,8 @@ void calcRefExec(TDtMdObj& obj, const QString& sql, const TSqlParams& params) {
   obj.RunShared(sql, params, true)->Close();
 }
 
-// The identifiers a run makes anew (from the source records or, without
-// one there, by the insert trigger).
+// The identifiers of the rows (from the source records or, without one
+// there, by the insert trigger): hashed by value with the row, and counted.
 bool IsRunIdentifier(const QString& column) { return column.endsWith(QLatin1String("_UUID")); }
 }  // namespace
 
@@ -32,10 +32,12 @@ QString OssidItemsChecksum(TDtMdObj& obj, const QString& itemIds) {
   QStringList hashed = OssidRowColumns();
   hashed << QStringLiteral("USL_SM") << QStringLiteral("OSSIDTP_CD") << QStringLiteral("OSSIDACC_ID");
   for (const QString& c : hashed) {
-    if (IsRunIdentifier(c))
+    if (IsRunIdentifier(c)) {
       ids << QStringLiteral("COUNT(*) - COUNT(%1), COUNT(DISTINCT %1)").arg(c);
-    else
+      cols << QStringLiteral("COALESCE(UUID_TO_CHAR(%1), '~')").arg(c);
+    } else {
       cols << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(64)), '~')").arg(c);
+    }
   }
   obj.IBTrWrite()->StartTransaction();
   TIBSQL* q = obj.RunShared(QStringLiteral("SELECT COUNT(*), SUM(MOD(HASH(%1), 1000000007)), %2 FROM REESTR WHERE "

@@ -583,6 +583,21 @@ TEST_F(OssidCalcMonth, AMonthOfThreeItemsAsTheRowByRowFormsMakeIt) {
     Fix().Exec(QStringLiteral("UPDATE REESTR SET %1 WHERE %2").arg(QLatin1String(b.Mend), row));
     EXPECT_EQ(sums(), now) << b.What;
   }
+  // Two rows of item 1 with their service identifiers swapped.
+  const QStringList pair = Rows(QStringLiteral(
+      "SELECT FIRST 2 VISUSL_ID || ',' || UUID_TO_CHAR(OSSID_USL_UUID) FROM REESTR R WHERE (R.OSSIDHDITM_ID = 1) AND "
+      "(R.VISUSL_ID IS NOT NULL) AND (SELECT COUNT(*) FROM REESTR R2 WHERE R2.VISUSL_ID = R.VISUSL_ID) = 1 ORDER BY 1"));
+  ASSERT_EQ(pair.size(), 2);
+  const auto give = [&](const QString& row, const QString& uuidOf) {
+    Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSID_USL_UUID = CHAR_TO_UUID('%1') WHERE VISUSL_ID = %2")
+                   .arg(uuidOf.section(QLatin1Char(','), 1), row.section(QLatin1Char(','), 0, 0)));
+  };
+  give(pair[0], pair[1]);
+  give(pair[1], pair[0]);
+  EXPECT_NE(sums(), now) << "two rows' identifiers swapped";
+  give(pair[0], pair[0]);
+  give(pair[1], pair[1]);
+  EXPECT_EQ(sums(), now);
 }
 
 // The visits outside a case are priced as the run writes them, their sums
@@ -951,6 +966,32 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
   GlbVarGet(DtMdObj())->LpuId = cLpu;
   const std::unique_ptr<TIBDatabase> other = OpenConnection();
   const auto sql = [&](const char* text) { return [&, text] { TRegistryFixture(other.get()).Exec(QString::fromUtf8(text)); }; };
+  // The statements in one transaction of the other connection, committed;
+  // the first failing statement is let be (its work undone).
+  const auto inOne = [&](std::vector<const char*> texts) {
+    return [&, texts] {
+      TIBTransaction tr;
+      tr.SetDefaultDatabase(other.get());
+      tr.Params() << "read_committed" << "rec_version" << "nowait";
+      tr.StartTransaction();
+      TIBSQL s;
+      s.SetDatabase(other.get());
+      s.SetTransaction(&tr);
+      int failed = 0;
+      for (const char* text : texts) {
+        try {
+          s.SetSQL(QString::fromUtf8(text));
+          s.ExecQuery();
+          s.Close();
+        } catch (const std::exception&) {
+          s.Close();
+          ++failed;
+        }
+      }
+      tr.Commit();
+      EXPECT_LE(failed, 1);
+    };
+  };
   const struct {
     const char* What;
     std::function<void()> Change;
@@ -971,6 +1012,17 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
        },
        2},
       {"a visit's date", sql("UPDATE VISITMED SET VIS_DT = '2024-04-02' WHERE VISMD_CD = 102"), 2},
+      // The note of a statement undone is undone with it: the next change
+      // of the same transaction notes it again.
+      {"a failed statement, then a change, committed",
+       inOne({"UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = IIF(VISUSL_ID = 104, 1 - COALESCE(VISUSL_EDIT_CLOSED, 0), "
+              "1 / (VISUSL_ID - 100)) WHERE VISUSL_ID IN (100, 104) ORDER BY VISUSL_ID DESC",
+              "UPDATE VISITUSL SET VISUSL_IN_OSSID = 1 WHERE VISUSL_ID = 103"}),
+       2},
+      {"a savepoint rolled back, then a change",
+       inOne({"SAVEPOINT S1", "UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 - COALESCE(VISUSL_EDIT_CLOSED, 0) WHERE VISUSL_ID = 104",
+              "ROLLBACK TO SAVEPOINT S1", "UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 103"}),
+       2},
   };
   const auto stagings = [&] {
     return Rows(QStringLiteral("SELECT COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'OSSID_VISMON_RUN'), 0) "
@@ -996,6 +1048,34 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
     EXPECT_EQ(Rows(secondRows), inRun) << c.What;
   }
   EXPECT_EQ(Rows(secondRows), (QStringList{"100,0,NULL", "104,0,NULL"}));
+}
+
+// A note below the horizon of a staging of another connection, written
+// more than a day ago, stays while no staging over a day old has a higher
+// horizon (a staging still read may need it); a staging over a day old lets
+// the next staging clear the notes below its horizon.
+TEST_F(OssidCalcMonth, ABackDatedNoteOutlivesAnotherConnectionsStaging) {
+  ExecCommitted({"INSERT INTO OSSID_SRCCHG (TX_ID, TPP_CD, ALL_TPP, CHG_TM) VALUES (CURRENT_TRANSACTION, 2, 0, "
+                 "DATEADD(-2 DAY TO CURRENT_TIMESTAMP))"});
+  const std::unique_ptr<TIBDatabase> other = OpenConnection();
+  const auto stage = [&] {
+    return ValueCommittedOn(other.get(), QStringLiteral("SELECT SRC_TX FROM OSSID_VISMON_FILL(%1, '2024-03-01', "
+                                                        "'2024-03-31', %2)")
+                                             .arg(cLpu)
+                                             .arg(cHd))
+        .toLongLong();
+  };
+  const qint64 horizon = stage();
+  const auto notes = [&] { return Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_SRCCHG")).value(0).toInt(); };
+  EXPECT_GT(horizon, Rows(QStringLiteral("SELECT MAX(TX_ID) FROM OSSID_SRCCHG")).value(0).toLongLong());
+  EXPECT_EQ(notes(), 1);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM OSSID_STAGING WHERE SRC_TX = %1").arg(horizon)),
+            QStringList{QStringLiteral("1")});
+  stage();
+  EXPECT_EQ(notes(), 1);
+  ExecCommitted({"UPDATE OSSID_STAGING SET STG_TM = DATEADD(-2 DAY TO STG_TM)"});
+  stage();
+  EXPECT_EQ(notes(), 0);
 }
 
 // A clinic user of a program role inserts, moves to another payment type and
