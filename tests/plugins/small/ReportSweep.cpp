@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QPushButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -29,6 +30,10 @@ const char* const cShared[] = {
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (6, 'RGN_CD_MAIN', '72')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST', '1')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '1')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'VISGL_CD_ZABOL_SET', '1')",
     "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', "
     "'П-ка 5', 1)",
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
@@ -52,6 +57,14 @@ const char* const cShared[] = {
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
     "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
+    "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME, JOB_BRANCH) VALUES (10, '000010', 'Z10', 'Завод', 1)",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
+    "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID, MDSPC_DT_BEG) VALUES (7, 27, 'Терапия', 5, "
+    "'01.01.2020')",
+    "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_SURNAME, USGR_DT_BEG, REPORT_ENABLED) VALUES (1, "
+    "'SYSDBA', 'Администратор', 'Иванов', '01.01.2020', 1)",
+    "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT, DOCTUSLCF_SLRY) VALUES (100, 1, '01.01.2024', 10)",
+    "INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_CD, BLDTS_NAME) VALUES (1, '01', 'Отрицательный')",
 };
 
 // The month of one institution @L: keys #n are the institution's base plus
@@ -85,10 +98,11 @@ const char* const cMonth[] = {
     "(#103, #4, 1, 9, 3, '#444', '01.01.2020')",
     "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#1, #1, #1, '01.01.2020')",
     "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#4, #4, #1, '01.01.2020')",
+    "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, SCST_ID, PRSSCST_DT_BEG) VALUES (#1, #1, 10, 1, '01.01.2020')",
     // Visits of the month, each with its service and main diagnosis; the
     // first three inside closed cases.
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#10, #1, '05.03.2024', #1, "
-    "@L, #5)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISMD_DT_NEXT) VALUES (#10, #1, "
+    "'05.03.2024', #1, @L, #5, '31.03.2024')",
     "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#11, #2, '06.03.2024', #1, "
     "@L, #5)",
     "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#12, #3, '07.03.2024', #1, "
@@ -102,10 +116,10 @@ const char* const cMonth[] = {
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
     "(#12, #12, 1, 1, 1, 1, #32, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#13, #13, 1, 1, 1, 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#10, #10, #1, 'E66', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#10, #10, #1, 'E66', 1, 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#11, #11, #2, 'E66', 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I10', 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#13, #13, #4, 'I10', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#13, #13, #4, 'I10', 1, 1)",
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
     "VALUES (#30, #1, 1, 1, @L, '01.03.2024 10:00:00', '01.03.2024', '20.03.2024')",
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
@@ -132,11 +146,28 @@ const char* const cMonth[] = {
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#3, 202403, "
     "@L, 1, 1, 1, 10, #12, 1, 100, 100, 1, 3, 5, '07.03.2024', '45', 2)",
     // The foreign patient's paid contract, paid in the month.
-    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM) "
-    "VALUES (#1, @L, #2, 1, 'Д-#1', '01.03.2024', '31.12.2024', 100)",
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
+    "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
+    "'01.03.2024', '31.12.2024', 100, 100, 100, #5, #11, 2, 1)",
     "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#1, #1, 1)",
     "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (#1, 1, 1, 100)",
-    "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT) VALUES (#1, #1, 1, '10.03.2024')",
+    "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT, CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CR, "
+    "CNTRCTPY_CHECK_NMB, PODR_ID, USER_NAME) VALUES (#1, #1, 1, '10.03.2024', 0, 100, '#1', #5, 'SYSDBA')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#14, #2, '10.03.2024', #1, "
+    "@L, #5)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID) VALUES (#14, #14, "
+    "1, 2, 1, 1, #1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#14, #14, #2, 'E66', 1)",
+    // Patient A's emergency notice, found and confirmed by the institution.
+    "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_DT_DS, EXNTF_NMB, LPU_ID_FIND, LPU_ID_CONF) "
+    "VALUES (#1, #1, 'E66', '12.03.2024', '12.03.2024', '#1', @L, @L)",
+    // Patient A's blood test taken by the institution, with its guarantee letter.
+    "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP, BLDTD_REC_NMB, BLDTS_ID, LPU_ID_INP, DSUN_CD_OUT, "
+    "BLDTD_DT_OUT) VALUES (#1, #1, '12.03.2024', '#1', 1, @L, 'E66', '14.03.2024')",
+    "INSERT INTO BLOODTSTDISPGRNT (BLDTDG_ID, BLDTDG_DT, BLDTD_ID, LPU_ID) VALUES (#1, '15.03.2024', #1, @L)",
+    // Patient A's card of the department; patient D's service ended in the month.
+    "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
+    "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
 };
 
@@ -229,6 +260,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {83, "operation 33: its row of Part 23.102 names no institution"},
       {84, "operation 34: its row of Part 23.102 names no institution"},
       {85, "operation 35: its row of Part 23.102 names no institution"},
+      {91, "operation 121: its row of Part 23.102 names no institution"},
       {92, "emergency notices of every institution unless one is chosen (Part 23.156)"},
       {93, "emergency notices of every institution unless one is chosen (Part 23.156)"},
       {94, "emergency notices of every institution unless one is chosen (Part 23.156)"},
@@ -236,7 +268,9 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {96, "operation 99: its row of Part 23.102 names no institution"},
       {97, "operation 143: its row of Part 23.102 names no institution"},
       {98, "operation 100: its row of Part 23.102 names no institution"},
+      {101, "operation 120: its row of Part 23.102 names no institution"},
       {104, "operation 102: its row of Part 23.102 names no institution"},
+      {105, "operation 103: its row of Part 23.102 names no institution"},
       {110, "operation 22: its row of Part 23.102 names no institution"},
       {111, "operation 23: its row of Part 23.102 names no institution"},
       {122, "operation 124: its row of Part 23.102 names no institution"},
@@ -258,10 +292,15 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {158, "operation 139: its row of Part 23.102 names no institution"},
       {159, "operation 129: its row of Part 23.102 names no institution"},
       {160, "operation 53: its row of Part 23.102 names no institution"},
+      {162, "operation 130: its row of Part 23.102 names no institution"},
       {163, "operation 107: its row of Part 23.102 names no institution"},
       {165, "operation 93: its row of Part 23.102 names no institution"},
       {170, "operation 145: its row of Part 23.102 names no institution"},
       {173, "operation 147: its row of Part 23.102 names no institution"},
+      {178, "operation 154: its row of Part 23.102 names no institution"},
+      {179, "operation 155: its row of Part 23.102 names no institution"},
+      {180, "operation 156: its row of Part 23.102 names no institution"},
+      {181, "operation 157: its row of Part 23.102 names no institution"},
      }},
     {"Vantrel",
      {
@@ -280,34 +319,34 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone (Part 23.102)"},
-      {3, cNotYetFed}, {4, cNotYetFed}, {7, cNotYetFed}, {8, cNotYetFed}, {9, cNotYetFed}, {27, cNotYetFed},
-      {28, cNotYetFed}, {29, cNotYetFed}, {30, cNotYetFed}, {32, cNotYetFed}, {33, cNotYetFed}, {39, cNotYetFed},
-      {40, cNotYetFed}, {41, cNotYetFed}, {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed},
-      {48, cNotYetFed}, {52, cNotYetFed}, {53, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
-      {57, cNotYetFed}, {58, cNotYetFed}, {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
-      {70, cNotYetFed}, {73, cNotYetFed}, {75, cNotYetFed}, {76, cNotYetFed}, {77, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, {81, cNotYetFed}, {82, cNotYetFed}, {86, cNotYetFed}, {87, cNotYetFed},
-      {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed}, {91, cNotYetFed}, {92, cNotYetFed}, {93, cNotYetFed},
-      {94, cNotYetFed}, {95, cNotYetFed}, {99, cNotYetFed}, {101, cNotYetFed}, {105, cNotYetFed}, {107, cNotYetFed},
-      {108, cNotYetFed}, {109, cNotYetFed}, {112, cNotYetFed}, {113, cNotYetFed}, {114, cNotYetFed},
-      {115, cNotYetFed}, {116, cNotYetFed}, {117, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
-      {127, cNotYetFed}, {128, cNotYetFed}, {130, cNotYetFed}, {132, cNotYetFed}, {133, cNotYetFed},
-      {134, cNotYetFed}, {135, cNotYetFed}, {136, cNotYetFed}, {137, cNotYetFed}, {148, cNotYetFed},
+      {7, cNotYetFed}, {8, cNotYetFed}, {9, cNotYetFed},
+     
+      {40, cNotYetFed}, {42, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed},
+      {48, cNotYetFed},
+      {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
+      {70, cNotYetFed}, {75, cNotYetFed}, {78, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {86, cNotYetFed}, {87, cNotYetFed},
+      {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
+      {99, cNotYetFed}, {107, cNotYetFed},
+      {109, cNotYetFed}, {112, cNotYetFed}, {113, cNotYetFed}, {114, cNotYetFed},
+      {115, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
+      {127, cNotYetFed}, {128, cNotYetFed},
+      {148, cNotYetFed},
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
-      {161, cNotYetFed}, {162, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
+      {161, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
       {168, cNotYetFed}, {169, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {175, cNotYetFed}, {176, cNotYetFed}, {177, cNotYetFed}, {178, cNotYetFed}, {179, cNotYetFed},
-      {180, cNotYetFed}, {181, cNotYetFed}, {182, cNotYetFed},
+      {175, cNotYetFed}, {176, cNotYetFed}, {177, cNotYetFed},
+     
      }},
     {"Vantrel",
      {
-      {1, cNotYetFed}, {10, cNotYetFed}, {11, cNotYetFed}, {12, cNotYetFed}, {25, cNotYetFed}, {26, cNotYetFed},
+      {11, cNotYetFed}, {12, cNotYetFed}, {25, cNotYetFed}, {26, cNotYetFed},
       {33, cNotYetFed}, {34, cNotYetFed}, {35, cNotYetFed}, {36, cNotYetFed}, {38, cNotYetFed}, {41, cNotYetFed},
-      {42, cNotYetFed}, {43, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
-      {50, cNotYetFed}, {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
-      {57, cNotYetFed}, {58, cNotYetFed}, {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
-      {63, cNotYetFed}, {64, cNotYetFed}, {65, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed}, {68, cNotYetFed},
-      {69, cNotYetFed}, {70, cNotYetFed}, {71, cNotYetFed},
+      {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
+      {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
+      {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
+      {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
+     
      }},
 };
 
@@ -348,9 +387,18 @@ TReportPrm MonthPrm() {
   p.Year = 2024;
   p.OssidHdIdBeg = p.OssidHdIdEnd = 202403;
   p.PrsCd = 1;
+  p.JobId = -1;
+  p.UchCd = 1;
+  p.PodrId = 5;
+  p.PrsCrdNmb.Set(QStringLiteral("1"));
+  p.PrsSlId.Set(30);
+  p.CntrctId.Set(QVariant());
+  p.VisMdId = 10;
+  p.DSId = 1;
+  p.BloodTstDispGrntId = 1;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
-  all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet, p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet, p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RegChronIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet, p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet, p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
+  all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet, p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet, p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet, p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet, p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
   return p;
 }
 
@@ -372,14 +420,23 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
   });
   MsgRecorder boxes;
   ErrorCatcher errors;
-  // A dialog of its own that a row opens is closed at once, and named.
+  // A dialog of its own that a row opens (the district dialog) is confirmed
+  // with its OK button once; shown again, or without one, it is closed; each
+  // is named.
   QStringList dialogs;
   QTimer guard;
   guard.setInterval(20);
   QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      dialogs << QString::fromLatin1(d->metaObject()->className());
-      d->reject();
+      const QString name = QString::fromLatin1(d->metaObject()->className());
+      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && !dialogs.contains(name)) {
+        dialogs << name;
+        ok->click();
+      } else {
+        dialogs << name;
+        d->reject();
+      }
     }
   });
   guard.start();
