@@ -183,7 +183,7 @@ TEST_F(AppProcLookupTest, SingleValues) {
   EXPECT_EQ(name, "Рак тела желудка");
   Obj->GetDgnsName(VarNull(), name);
   EXPECT_TRUE(name.isEmpty());
-  qint16 doctId = 0;
+  int doctId = 0;
   QString doctCd = "x";
   EXPECT_TRUE(Obj->GetMedPersSetMainDoct(77, doctId, doctCd));
   EXPECT_EQ(doctId, -1);
