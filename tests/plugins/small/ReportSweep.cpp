@@ -51,8 +51,8 @@ const char* const cShared[] = {
     "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('112', 'Беларусь')",
     "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (1, 'E66', 'E66', 'Ожирение', "
     "'Ожирение')",
-    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (2, 'I10', 'I10', 'Гипертензия', "
-    "'Гипертензия')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (2, 'I11', 'I11', 'Гипертония', "
+    "'Гипертония')",
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
@@ -116,10 +116,10 @@ const char* const cMonth[] = {
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
     "(#12, #12, 1, 1, 1, 1, #32, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#13, #13, 1, 1, 1, 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#10, #10, #1, 'E66', 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#10, #10, #1, 'I11', 1, 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#11, #11, #2, 'E66', 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I10', 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#13, #13, #4, 'I10', 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I11', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#13, #13, #4, 'I11', 1, 1)",
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
     "VALUES (#30, #1, 1, 1, @L, '01.03.2024 10:00:00', '01.03.2024', '20.03.2024')",
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
@@ -295,6 +295,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {162, "operation 130: its row of Part 23.102 names no institution"},
       {163, "operation 107: its row of Part 23.102 names no institution"},
       {165, "operation 93: its row of Part 23.102 names no institution"},
+      {169, "operation 131: its row of Part 23.102 names no institution"},
       {170, "operation 145: its row of Part 23.102 names no institution"},
       {173, "operation 147: its row of Part 23.102 names no institution"},
       {178, "operation 154: its row of Part 23.102 names no institution"},
@@ -334,7 +335,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {148, cNotYetFed},
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
       {161, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
-      {168, cNotYetFed}, {169, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
+      {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {175, cNotYetFed}, {176, cNotYetFed}, {177, cNotYetFed},
      
      }},
@@ -396,6 +397,7 @@ TReportPrm MonthPrm() {
   p.VisMdId = 10;
   p.DSId = 1;
   p.BloodTstDispGrntId = 1;
+  p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
   all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet, p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet, p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet, p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet, p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
