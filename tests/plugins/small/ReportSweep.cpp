@@ -149,6 +149,10 @@ const char* const cMonth[] = {
     "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
     "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
     "'01.03.2024', '31.12.2024', 100, 100, 100, #5, #11, 2, 1)",
+    // Patient A's contract of the month, ended with 50 still owed.
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, "
+    "CNTRCT_SM, CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#2, @L, #1, 1, 'Д-#2', "
+    "#2, '01.03.2024', '25.03.2024', 150, 100, 150, #5, #11, 2, 1)",
     "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#1, #1, 1)",
     "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE) VALUES (#1, 1, 1, 100)",
     "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT, CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CR, "
@@ -320,7 +324,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone (Part 23.102)"},
-      {7, cNotYetFed}, {8, cNotYetFed}, {9, cNotYetFed},
+      {7, cNotYetFed}, {9, cNotYetFed},
      
       {40, cNotYetFed}, {42, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed},
       {48, cNotYetFed},
