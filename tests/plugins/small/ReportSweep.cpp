@@ -135,7 +135,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
     // The institution's item of header 202403 with its closed cases.
-    "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (@L, @L, 202403)",
+    "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) VALUES (@L, @L, 202403, 1)",
     "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#1, 202403, "
     "@L, 1, 1, 1, 8, #10, 1, 100, 100, 1, 3, 5, '05.03.2024', '72', 1)",
@@ -346,7 +346,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Vantrel",
      {
       {11, cNotYetFed}, {12, cNotYetFed}, {25, cNotYetFed}, {26, cNotYetFed},
-      {33, cNotYetFed}, {34, cNotYetFed}, {35, cNotYetFed}, {36, cNotYetFed}, {38, cNotYetFed}, {41, cNotYetFed},
+      {38, cNotYetFed}, {41, cNotYetFed},
       {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
       {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
       {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
@@ -400,6 +400,7 @@ TReportPrm MonthPrm() {
   p.CntrctId.Set(QVariant());
   p.VisMdId = 10;
   p.DSId = 1;
+  p.TppId = 1;
   p.BloodTstDispGrntId = 1;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
