@@ -65,6 +65,8 @@ const char* const cShared[] = {
     "'SYSDBA', 'Администратор', 'Иванов', '01.01.2020', 1)",
     "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT, DOCTUSLCF_SLRY) VALUES (100, 1, '01.01.2024', 10)",
     "INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_CD, BLDTS_NAME) VALUES (1, '01', 'Отрицательный')",
+    "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Заболевание', '01.01.2020')",
+    "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'O01', 'Перевязка', '01.01.2020')",
 };
 
 // The month of one institution @L: keys #n are the institution's base plus
@@ -101,14 +103,14 @@ const char* const cMonth[] = {
     "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, SCST_ID, PRSSCST_DT_BEG) VALUES (#1, #1, 10, 1, '01.01.2020')",
     // Visits of the month, each with its service and main diagnosis; the
     // first three inside closed cases.
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISMD_DT_NEXT) VALUES (#10, #1, "
-    "'05.03.2024', #1, @L, #5, '31.03.2024')",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#11, #2, '06.03.2024', #1, "
-    "@L, #5)",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#12, #3, '07.03.2024', #1, "
-    "@L, #5)",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID) VALUES (#13, #4, '11.03.2024', #1, "
-    "@L, #5)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISMD_DT_NEXT, VISGL_CD) VALUES (#10, "
+    "#1, '05.03.2024', #1, @L, #5, '31.03.2024', 1)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#11, #2, "
+    "'06.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#12, #3, "
+    "'07.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#13, #4, "
+    "'11.03.2024', #1, @L, #5, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
     "(#10, #10, 1, 1, 1, 1, #30, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
@@ -132,6 +134,8 @@ const char* const cMonth[] = {
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
     "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, USL_ID, PRSCSOP_CNT, PRSCSOP_DT_BEG, MDPRSSET_ID) VALUES "
+    "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
     // The institution's item of header 202403 with its closed cases.
@@ -169,6 +173,9 @@ const char* const cMonth[] = {
     "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP, BLDTD_REC_NMB, BLDTS_ID, LPU_ID_INP, DSUN_CD_OUT, "
     "BLDTD_DT_OUT) VALUES (#1, #1, '12.03.2024', '#1', 1, @L, 'E66', '14.03.2024')",
     "INSERT INTO BLOODTSTDISPGRNT (BLDTDG_ID, BLDTDG_DT, BLDTD_ID, LPU_ID) VALUES (#1, '15.03.2024', #1, @L)",
+    // The foreign patient's payment certificate for the tax office.
+    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR, "
+    "PRSCRTFP_YEAR_REP, PRSCRTFP_SM_1, PRSCRTFP_SM_2) VALUES (#1, @L, #2, '15.03.2024', #1, 2024, 2024, 100, 0)",
     // Patient A's card of the department; patient D's service ended in the month.
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
@@ -264,6 +271,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {83, "operation 33: its row of Part 23.102 names no institution"},
       {84, "operation 34: its row of Part 23.102 names no institution"},
       {85, "operation 35: its row of Part 23.102 names no institution"},
+      {86, "operation 36: its row of Part 23.102 names no institution"},
       {91, "operation 121: its row of Part 23.102 names no institution"},
       {92, "emergency notices of every institution unless one is chosen (Part 23.156)"},
       {93, "emergency notices of every institution unless one is chosen (Part 23.156)"},
@@ -330,7 +338,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {48, cNotYetFed},
       {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
       {70, cNotYetFed}, {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {86, cNotYetFed}, {87, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {87, cNotYetFed},
       {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
       {99, cNotYetFed}, {107, cNotYetFed},
       {109, cNotYetFed}, {112, cNotYetFed}, {113, cNotYetFed}, {114, cNotYetFed},
@@ -340,7 +348,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
       {161, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {175, cNotYetFed}, {176, cNotYetFed}, {177, cNotYetFed},
+      {175, cNotYetFed}, {177, cNotYetFed},
      
      }},
     {"Vantrel",
