@@ -76,8 +76,8 @@ const char* const cMonth[] = {
     "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN, LPU_ID) VALUES (#5, 'Т#5', 'Терапия #5', @L)",
     "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR, LPU_ID) VALUES (#1, 'Терапевт #1', @L)",
     "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#100, 'D#100')",
-    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID) VALUES (#11, #100)",
-    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID) VALUES (#1, #11)",
+    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#11, #100, 7)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #11, 1)",
     "INSERT INTO UCH (UCH_CD, UCH_NAME, UCH_NMB, LPU_ID, DOCT_ID) VALUES (#1, 'Участок #1', '#1', @L, #100)",
     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SRVCE_DT_BEG, RCCW_CD) VALUES (#1, "
     "'01.05.1970', 0, 0, '05.03.2024', '643')",
@@ -256,6 +256,8 @@ const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
 const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Brindle",
      {
+      {46, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
+      {47, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
       {49, "operation 29: its row of Part 23.102 names no institution"},
       {50, "operation 30: its row of Part 23.102 names no institution"},
       {51, "operation 142: its row of Part 23.102 names no institution"},
@@ -266,6 +268,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {65, "operation 115: its row of Part 23.102 names no institution"},
       {68, "operation 110: its row of Part 23.102 names no institution"},
       {69, "operation 111: its row of Part 23.102 names no institution"},
+      {70, "operation 122: its row of Part 23.102 names no institution"},
       {71, "operation 118: its row of Part 23.102 names no institution"},
       {72, "operation 119: its row of Part 23.102 names no institution"},
       {83, "operation 33: its row of Part 23.102 names no institution"},
@@ -334,10 +337,10 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {38, "slot 67 prints a template alone (Part 23.102)"},
       {7, cNotYetFed}, {9, cNotYetFed},
      
-      {40, cNotYetFed}, {42, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed},
+      {40, cNotYetFed}, {42, cNotYetFed},
       {48, cNotYetFed},
       {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
-      {70, cNotYetFed}, {75, cNotYetFed}, {78, cNotYetFed},
+      {75, cNotYetFed}, {78, cNotYetFed},
       {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {87, cNotYetFed},
       {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
       {99, cNotYetFed}, {107, cNotYetFed},
@@ -353,7 +356,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
      }},
     {"Vantrel",
      {
-      {11, cNotYetFed}, {12, cNotYetFed}, {25, cNotYetFed}, {26, cNotYetFed},
+      {25, cNotYetFed}, {26, cNotYetFed},
       {38, cNotYetFed}, {41, cNotYetFed},
       {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
       {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
