@@ -134,6 +134,10 @@ const char* const cMonth[] = {
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
     "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    // The foreign patient's course still open at the month's end.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PODR_ID, LPU_ID) VALUES (#21, #2, 1, 1, "
+    "'25.03.2024', #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#21, 'E66', 1)",
     "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, USL_ID, PRSCSOP_CNT, PRSCSOP_DT_BEG, MDPRSSET_ID) VALUES "
     "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
@@ -307,9 +311,11 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {158, "operation 139: its row of Part 23.102 names no institution"},
       {159, "operation 129: its row of Part 23.102 names no institution"},
       {160, "operation 53: its row of Part 23.102 names no institution"},
+      {161, "operation 54: its row of Part 23.102 names no institution"},
       {162, "operation 130: its row of Part 23.102 names no institution"},
       {163, "operation 107: its row of Part 23.102 names no institution"},
       {165, "operation 93: its row of Part 23.102 names no institution"},
+      {167, "operation 95: its row of Part 23.102 names no institution"},
       {169, "operation 131: its row of Part 23.102 names no institution"},
       {170, "operation 145: its row of Part 23.102 names no institution"},
       {173, "operation 147: its row of Part 23.102 names no institution"},
@@ -349,7 +355,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {127, cNotYetFed}, {128, cNotYetFed},
       {148, cNotYetFed},
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
-      {161, cNotYetFed}, {164, cNotYetFed}, {166, cNotYetFed}, {167, cNotYetFed},
+      {164, cNotYetFed}, {166, cNotYetFed},
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {175, cNotYetFed}, {177, cNotYetFed},
      
