@@ -422,7 +422,11 @@ TReportPrm MonthPrm() {
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
-  all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet, p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet, p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet, p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet, p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
+  all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet,
+      p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet,
+      p.PrsMethodAttachIdSet, p.PrvlgIdSet, p.RgnTpIdSet, p.RqstStatusIdSet, p.RsltObrIdSet, p.SpcOccurIdSet,
+      p.TppIdSet, p.UserIdSet, p.UslGrpIdSet, p.UslIdSet, p.UslTpIdSet, p.VisGlIdSet, p.OssidAccTpIdSet, p.UchCdSet,
+      p.OssidTpCdSet, p.DSChCdSet, p.PodrIdSet);
   return p;
 }
 
