@@ -59,8 +59,8 @@ const char* const cShared[] = {
     "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
     "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME, JOB_BRANCH) VALUES (10, '000010', 'Z10', 'Завод', 1)",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
-    "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID, MDSPC_DT_BEG) VALUES (7, 27, 'Терапия', 5, "
-    "'01.01.2020')",
+    "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID, MDSPC_DT_BEG, MDEDCTNTP_ID) VALUES (7, 27, "
+    "'Терапия', 5, '01.01.2020', 1)",
     "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_SURNAME, USGR_DT_BEG, REPORT_ENABLED) VALUES (1, "
     "'SYSDBA', 'Администратор', 'Иванов', '01.01.2020', 1)",
     "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT, DOCTUSLCF_SLRY) VALUES (100, 1, '01.01.2024', 10)",
@@ -143,7 +143,8 @@ const char* const cMonth[] = {
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
     // The institution's item of header 202403 with its closed cases.
-    "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) VALUES (@L, @L, 202403, 1)",
+    "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) VALUES (@L, "
+    "@L, 202403, 1, '01.03.2024', '31.03.2024')",
     "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#1, 202403, "
     "@L, 1, 1, 1, 8, #10, 1, 100, 100, 1, 3, 5, '05.03.2024', '72', 1)",
@@ -153,6 +154,8 @@ const char* const cMonth[] = {
     "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD) VALUES (#3, 202403, "
     "@L, 1, 1, 1, 10, #12, 1, 100, 100, 1, 3, 5, '07.03.2024', '45', 2)",
+    // The item's rows were rendered by the institution's staff set.
+    "UPDATE REESTR SET MDPRSSET_ID = #1 WHERE OSSIDHDITM_ID = @L",
     // The foreign patient's paid contract, paid in the month.
     "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
     "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
@@ -350,7 +353,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {87, cNotYetFed},
       {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
       {99, cNotYetFed}, {107, cNotYetFed},
-      {109, cNotYetFed}, {112, cNotYetFed}, {113, cNotYetFed}, {114, cNotYetFed},
+      {109, cNotYetFed}, {114, cNotYetFed},
       {115, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
       {127, cNotYetFed}, {128, cNotYetFed},
       {148, cNotYetFed},
