@@ -4,6 +4,7 @@
 // giving 0 (an invalid date), a value keeps its null; a DBF has no null
 // text, so a blank text is none too.
 #include "ClientDataSet.h"
+#include "LoadCount.h"
 #include "DataSet.h"
 #include "VarUtils.h"
 
@@ -37,9 +38,31 @@ inline QVariant loadDbfOf(TField* f) {
   return v;
 }
 inline QVariant loadDbfValue(TDataSet* row, const char* name) { return loadDbfOf(row->FieldByName(QLatin1String(name))); }
+// A number of a field bound for a 16-bit column (a null gives 0), a value
+// bound for a column of a range or a NUMERIC scale (a null stays none):
+// one that does not fit is refused naming the field (LoadCount.h), whatever
+// width the file gives the field.
+inline qint16 loadDbfSmallInt(TDataSet* row, const char* name) {
+  return LoadSmallInt(loadDbfLargeInt(row, name), QLatin1String(name));
+}
+inline double loadDbfNumeric(TDataSet* row, const char* name, int scale) {
+  return LoadNumeric(loadDbfFloat(row, name), scale, QLatin1String(name));
+}
+inline QVariant loadDbfIntValue(TDataSet* row, const char* name, TLoadRange r) {
+  return LoadIntValue(loadDbfValue(row, name), r, QLatin1String(name));
+}
+inline QVariant loadDbfNumericValue(TDataSet* row, const char* name, int scale) {
+  return LoadNumericValue(loadDbfValue(row, name), scale, QLatin1String(name));
+}
 // The fields the registry's own block layout does not carry read as none
 // when the file has no such column.
 inline QVariant loadDbfOptValue(TDataSet* row, const char* name) { return loadDbfOf(row->FindField(QLatin1String(name))); }
+inline QVariant loadDbfOptIntValue(TDataSet* row, const char* name, TLoadRange r) {
+  return LoadIntValue(loadDbfOptValue(row, name), r, QLatin1String(name));
+}
+inline QVariant loadDbfOptNumericValue(TDataSet* row, const char* name, int scale) {
+  return LoadNumericValue(loadDbfOptValue(row, name), scale, QLatin1String(name));
+}
 
 // A cursor of the block rows of one letter of rows (a copy of those rows
 // only), ordered by index.

@@ -320,7 +320,7 @@ void TRecDBF::ReadSRow(bool checkDocPattern) {
   W = loadDbfInt(s, "W");
   if (s->FieldByName(QStringLiteral("DR"))->IsNull()) Fail(QStringLiteral("Поле DR не заполнено!"));
   Dr = loadDbfDate(s, "DR");
-  DocType = loadDbfValue(s, "DOCTYPE");
+  DocType = loadDbfIntValue(s, "DOCTYPE", cLoadInt);
   DocSer = loadDbfValue(s, "DOCSER");
   DocNum = loadDbfValue(s, "DOCNUM");
   if (checkDocPattern && !VarIsClear(DocType)) {
@@ -335,10 +335,10 @@ void TRecDBF::ReadSRow(bool checkDocPattern) {
   if (!VarIsClear(DocOrg)) DocOrg = VarToStr(DocOrg).left(128);
   Adres = loadDbfValue(s, "ADRES");
   Smo = loadDbfText(s, "SMO");
-  VPolis = loadDbfNullIf(loadDbfValue(s, "VPOLIS"), 0);
+  VPolis = loadDbfNullIf(loadDbfIntValue(s, "VPOLIS", cLoadInt), 0);
   NPolis = loadDbfValue(s, "NPOLIS");
   SPolis = loadDbfValue(s, "SPOLIS");
-  NextD = loadDbfOptValue(s, "NEXT_D");
+  NextD = loadDbfOptIntValue(s, "NEXT_D", cLoadSmallInt);
   MoPr = loadDbfOptValue(s, "MO_PR");
   Vz = loadDbfOptValue(s, "VZ");
   NprMo = loadDbfValue(s, "NPR_MO");
@@ -353,37 +353,37 @@ void TRecDBF::ReadSRow(bool checkDocPattern) {
   Date2 = loadDbfDate(s, "DATE_2");
   DateIn = loadDbfDate(s, "DATE_IN");
   DateOut = loadDbfDate(s, "DATE_OUT");
-  Dn = loadDbfNullIf(loadDbfValue(s, "DN"), 0);
+  Dn = loadDbfNullIf(loadDbfIntValue(s, "DN", cLoadSmallInt), 0);
   Disp = loadDbfValue(s, "DISP");
-  RsltD = loadDbfValue(s, "RSLT_D");
-  Rslt = loadDbfValue(s, "RSLT");
-  Ishod = loadDbfValue(s, "ISHOD");
+  RsltD = loadDbfIntValue(s, "RSLT_D", cLoadInt);
+  Rslt = loadDbfIntValue(s, "RSLT", cLoadInt);
+  Ishod = loadDbfIntValue(s, "ISHOD", cLoadInt);
   NHistory = loadDbfText(s, "NHISTORY");
   Ds1 = loadDbfText(s, "DS1");
   Ds2 = loadDbfText(s, "DS2");
   Ds3 = loadDbfText(s, "DS3");
   ForPom = loadDbfInt(s, "FOR_POM");
   Profil = loadDbfInt(s, "PROFIL");
-  ProfilK = loadDbfNullIf(loadDbfValue(s, "PROFIL_K"), 0);
+  ProfilK = loadDbfNullIf(loadDbfIntValue(s, "PROFIL_K", cLoadInt), 0);
   Lpu1 = loadDbfText(s, "LPU_1");
   Podr = loadDbfText(s, "PODR");
   NKsg = loadDbfText(s, "N_KSG");
   OsT002 = loadDbfText(s, "OS_T002");
   Tel = loadDbfValue(s, "TEL");
   PCel = loadDbfValue(s, "P_CEL");
-  Reab = loadDbfInt(s, "REAB");
-  Npl = loadDbfValue(s, "NPL");
-  NplCf = loadDbfValue(s, "NPL_CF");
+  Reab = loadDbfSmallInt(s, "REAB");
+  Npl = loadDbfIntValue(s, "NPL", cLoadSmallInt);
+  NplCf = loadDbfNumericValue(s, "NPL_CF", 4);
   Mop = loadDbfOptValue(s, "MOP");
-  CZab = loadDbfNullIf(loadDbfValue(s, "C_ZAB"), 0);
-  PPer = loadDbfValue(s, "P_PER");
+  CZab = loadDbfNullIf(loadDbfIntValue(s, "C_ZAB", cLoadInt), 0);
+  PPer = loadDbfIntValue(s, "P_PER", cLoadInt);
   if (!VarIsClear(PPer)) {
     const qint64 p = VarToIntDef(PPer, 0);
     if (p == 1) PPer = 2;
     else if (p == 2) PPer = 1;
   }
-  const QVariant ds1t = loadDbfValue(s, "DS1_T");
-  Ds1T = VarIsClear(ds1t) ? -1 : int(VarToIntDef(ds1t, -1));
+  const QVariant ds1t = loadDbfIntValue(s, "DS1_T", cLoadInt);
+  Ds1T = VarIsClear(ds1t) ? -1 : ds1t.toInt();
   Stad = loadDbfInt(s, "STAD");
   if (Stad == 0) Stad = -1;
   if (Ds1T != -1 && Stad != -1) {
@@ -425,7 +425,7 @@ void TRecDBF::ReadBlockUAsUsl() {
     usl->UslCd = FindUslByCdExt(usl->CodeUsl, IsTele(FBlockU), usl->VisDt);
     usl->OperCd = loadDbfText(FBlockU, "VID_VME");
     usl->OperId = FindOperId(usl->OperCd);
-    usl->Qty = loadDbfFloat(FBlockU, "KOL_USL");
+    usl->Qty = loadDbfNumeric(FBlockU, "KOL_USL", 2);
     usl->PrfMdId = loadDbfInt(FBlockU, "PROFIL");
     const QString ds = loadDbfText(FBlockU, "DS1");
     if (!ds.isEmpty()) usl->Ds1 = ds;
@@ -448,9 +448,9 @@ void TRecDBF::ReadBlockN() {
     auto dir = std::make_unique<TPrsDir>(FDtMdObj);
     const QDate dt = loadDbfDate(FBlockN, "NAPR_DATE");
     dir->SetDt(dt);
-    const QVariant kind = loadDbfValue(FBlockN, "NAPR_V"), mth = loadDbfValue(FBlockN, "NAZ_V");
-    dir->SetDirKndId(VarIsClear(kind) ? -1 : int(VarToIntDef(kind, -1)));
-    dir->SetMthDgnsTdId(VarIsClear(mth) ? -1 : int(VarToIntDef(mth, -1)));
+    const QVariant kind = loadDbfIntValue(FBlockN, "NAPR_V", cLoadInt), mth = loadDbfIntValue(FBlockN, "NAZ_V", cLoadInt);
+    dir->SetDirKndId(VarIsClear(kind) ? -1 : kind.toInt());
+    dir->SetMthDgnsTdId(VarIsClear(mth) ? -1 : mth.toInt());
     dir->SetNmb(loadDbfStr(loadDbfOptValue(FBlockN, "NAPR_NUM")));
     const QVariant mo = loadDbfValue(FBlockN, "NAPR_MO");
     if (!VarIsClear(mo)) {
@@ -530,10 +530,10 @@ bool TRecDBF::ReadRecord(bool checkDocPattern, bool formatMIAC) {
       CsgId = csg.toInt();
       const QVariant prPr = loadDbfOptValue(FBlockS, "PR_PR");
       if (!VarIsClear(prPr)) {
-        PrPr = int(VarToIntDef(prPr, 0));
+        PrPr = LoadInt(VarToIntDef(prPr, 0), QStringLiteral("PR_PR"));
         FindRsIntrCs();
         if (RsIntrCsId == -1) Fail(QStringLiteral("Не найдено значение причины прерванного случая: %1").arg(PrPr));
-        KoefPr = VarToFloatDef(loadDbfOptValue(FBlockS, "KOEF_PR"), 1.0);
+        KoefPr = VarToFloatDef(loadDbfOptNumericValue(FBlockS, "KOEF_PR", 2), 1.0);
       }
     }
     const auto mustExist = [this](QVariant& v, const char* table, const char* key, const char* text) {
@@ -586,7 +586,7 @@ bool TRecDBF::ReadRecord(bool checkDocPattern, bool formatMIAC) {
       usl->UslCd = FindUslByCdExt(CodeUsl, IsTele(FBlockS), usl->VisDt);
       usl->OperId = FindOperId(VidVme);
       usl->OperCd = VidVme;
-      usl->Qty = loadDbfFloat(FBlockS, "KOL_USL");
+      usl->Qty = loadDbfNumeric(FBlockS, "KOL_USL", 2);
       usl->PrfMdId = Profil;
       usl->ClosesCase = true;
       usl->Ds1 = Ds1, usl->Ds2 = Ds2, usl->Ds3 = Ds3;
@@ -651,7 +651,7 @@ void TRecDBF::SavePerson() {
     att->SetDtBeg(Date1);
   }
   if (!VarIsClear(Vz) && !FZLayout) {
-    FindScSt(int(VarToIntDef(Vz, 0)));
+    FindScSt(LoadInt(VarToIntDef(Vz, 0), QStringLiteral("VZ")));
     auto* st = static_cast<TPrsScSt*>(Person()->ScStLst()->GetItem(Person()->ScStLst()->AddNew(FDtMdObj)));
     st->SetScStId(ScStId);
     st->SetDtBeg(Date1);
@@ -885,7 +885,7 @@ void TRecDBF::SavePrsDirLst() {
 // ------------------------------------------------------- outpatient visits
 
 int TRecDBF::FindPlcVis(const QVariant& code) {
-  const int cd = int(VarToIntDef(code, 0));
+  const int cd = LoadInt(VarToIntDef(code, 0), QStringLiteral("MOP"));
   const QVariant v = One(QStringLiteral("SELECT PLCVIS_ID FROM PLACEVISIT WHERE PLCVIS_CD = :CD"), {{"CD", cd}}, false);
   if (!v.isValid())
     Fail(QStringLiteral("Не найдено поля 'Место обращения' равное %1 в справочнике 'Место обращения / посещения' !").arg(cd));

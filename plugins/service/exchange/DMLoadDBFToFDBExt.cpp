@@ -51,7 +51,7 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   c.W = loadDbfInt(z, "W");
   if (z->FieldByName(QStringLiteral("DR"))->IsNull()) Fail(QStringLiteral("Поле DR не заполнено!"));
   c.Dr = loadDbfDate(z, "DR");
-  c.DocType = loadDbfValue(z, "DOCTYPE");
+  c.DocType = loadDbfIntValue(z, "DOCTYPE", cLoadInt);
   c.DocSer = loadDbfValue(z, "DOCSER");
   c.DocNum = loadDbfValue(z, "DOCNUM");
   if (checkDocPattern && !VarIsClear(c.DocType) && FAppProc) {
@@ -65,7 +65,7 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   c.DocOrg = loadDbfValue(z, "DOCORG");
   c.Adres = loadDbfValue(z, "ADRES");
   c.Smo = loadDbfText(z, "SMO");
-  c.VPolis = loadDbfValue(z, "VPOLIS");
+  c.VPolis = loadDbfIntValue(z, "VPOLIS", cLoadInt);
   if (!VarIsClear(c.VPolis) && VarToIntDef(c.VPolis, 1) == 0) c.VPolis = VarNull();
   c.NPolis = loadDbfValue(z, "NPOLIS");
   c.SPolis = loadDbfValue(z, "SPOLIS");
@@ -78,9 +78,9 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   c.Date1 = loadDbfDate(z, "DATE_1");
   c.Date2 = loadDbfDate(z, "DATE_2");
   c.Disp = loadDbfValue(z, "DISP");
-  c.RsltD = loadDbfValue(z, "RSLT_D");
-  c.Rslt = loadDbfValue(z, "RSLT");
-  c.Ishod = loadDbfValue(z, "ISHOD");
+  c.RsltD = loadDbfIntValue(z, "RSLT_D", cLoadInt);
+  c.Rslt = loadDbfIntValue(z, "RSLT", cLoadInt);
+  c.Ishod = loadDbfIntValue(z, "ISHOD", cLoadInt);
   c.ForPom = loadDbfInt(z, "FOR_POM");
   c.Tel = loadDbfValue(z, "TEL");
   DsOnk = loadDbfInt(z, "DS_ONK");
@@ -114,13 +114,13 @@ void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
   b->Lpu1 = loadDbfText(s, "LPU_1");
   b->Podr = loadDbfText(s, "PODR");
   b->Profil = loadDbfInt(s, "PROFIL");
-  b->ProfilK = loadDbfValue(s, "PROFIL_K");
+  b->ProfilK = loadDbfIntValue(s, "PROFIL_K", cLoadInt);
   if (!VarIsClear(b->ProfilK) && VarToIntDef(b->ProfilK, 1) == 0) b->ProfilK = VarNull();
   b->PCel = loadDbfValue(s, "P_CEL");
   b->NHistory = loadDbfText(s, "NHISTORY");
-  b->Npl = loadDbfValue(s, "NPL");
-  b->NplCf = loadDbfValue(s, "NPL_CF");
-  b->PPer = loadDbfValue(s, "P_PER");
+  b->Npl = loadDbfIntValue(s, "NPL", cLoadSmallInt);
+  b->NplCf = loadDbfNumericValue(s, "NPL_CF", 4);
+  b->PPer = loadDbfIntValue(s, "P_PER", cLoadInt);
   if (!VarIsClear(b->PPer)) {
     const qint64 p = VarToIntDef(b->PPer, 0);
     if (p == 1) b->PPer = 2;
@@ -131,16 +131,16 @@ void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
   b->Ds1 = loadDbfText(s, "DS1");
   b->Ds2 = loadDbfText(s, "DS2");
   b->Ds3 = loadDbfText(s, "DS3");
-  b->CZab = loadDbfValue(s, "C_ZAB");
+  b->CZab = loadDbfIntValue(s, "C_ZAB", cLoadInt);
   if (!VarIsClear(b->CZab) && VarToIntDef(b->CZab, 1) == 0) b->CZab = VarNull();
-  b->Reab = loadDbfInt(s, "REAB");
+  b->Reab = loadDbfSmallInt(s, "REAB");
   b->IdDokt = loadDbfText(s, "IDDOKT").trimmed();
   b->Prvs = loadDbfInt(s, "PRVS");
   b->NKsg = loadDbfText(s, "N_KSG");
   b->OsT002 = loadDbfText(s, "OS_T002");
-  b->Dn = loadDbfValue(s, "DN");
+  b->Dn = loadDbfIntValue(s, "DN", cLoadSmallInt);
   if (!VarIsClear(b->Dn) && VarToIntDef(b->Dn, 1) == 0) b->Dn = VarNull();
-  b->NextD = loadDbfValue(s, "NEXT_D");
+  b->NextD = loadDbfIntValue(s, "NEXT_D", cLoadSmallInt);
   b->Mop = loadDbfValue(s, "MOP");
   if (b->Lpu1.size() < 17) Fail(QStringLiteral("Размер поля 'LPU_1' меньше необходимого (%1 < 17)").arg(b->Lpu1.size()));
   // The department by its federal code, which the registry's layout A
@@ -158,9 +158,9 @@ void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
     b->CsgId = csg.toInt();
     const QVariant prPr = loadDbfValue(s, "PR_PR");
     if (!VarIsClear(prPr)) {
-      b->PrPr = int(VarToIntDef(prPr, -1));
+      b->PrPr = LoadInt(VarToIntDef(prPr, -1), QStringLiteral("PR_PR"));
       b->RsIntrCsId = b->PrPr;
-      b->KoefPr = VarToFloatDef(loadDbfValue(s, "KOEF_PR"), 1.0);
+      b->KoefPr = VarToFloatDef(loadDbfNumericValue(s, "KOEF_PR", 2), 1.0);
     }
   }
   if (!b->One(QStringLiteral("SELECT DSUN_CD FROM DIAGNS WHERE DSUN_CD = :CD"), {{"CD", QString(b->Ds1).remove(QLatin1Char('.')).trimmed()}},

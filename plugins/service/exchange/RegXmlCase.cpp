@@ -393,6 +393,9 @@ bool TZ_SL::Prepare() {
   StaffSetId = -1;
   try {
     if (!DtMdObj || !Patient) regXmlFail(QStringLiteral("TZ_SL: объект DtMdObj неопределен!"));
+    // The kind of care picks the route; one past its 16-bit column is
+    // refused here, not taken for a record without a route.
+    LoadSmallInt(UslOk, QStringLiteral("USL_OK"));
     if (SlLst.empty()) regXmlFail(QStringLiteral("Нет элемента SL (IDCASE = %1)").arg(IdCase));
     TSL& sl = *SlLst.front();
     if (sl.UslLst.empty()) regXmlFail(QStringLiteral("Нет элемента USL (IDCASE = %1)").arg(IdCase));
@@ -525,7 +528,7 @@ void TZ_SL::PrepareCase(const TSL& sl, int podrId) {
     vu->SetTppCd(tpp);
     vu->SetUslId(usl.Id);
     vu->SetPrsSlClosed(i == 0);
-    vu->SetQty(u.KolUsl);
+    vu->SetQty(LoadNumeric(u.KolUsl, 2, QStringLiteral("KOL_USL")));
     vu->SetCnt(1);
     vu->SetUetQtty(0);
     vu->SetUetCnt(1);
@@ -563,7 +566,7 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
     auto* vu = static_cast<TVisUsl*>(vis.VisUslLst()->GetItem(vis.VisUslLst()->AddNew(DtMdObj)));
     vu->SetTppCd(tpp);
     vu->SetUslId(usl.Id);
-    vu->SetQty(u.KolUsl);
+    vu->SetQty(LoadNumeric(u.KolUsl, 2, QStringLiteral("KOL_USL")));
     vu->SetCnt(1);
     if (u.Yet < 0.01) {
       vu->SetUetQtty(0);

@@ -4,6 +4,7 @@
 #include "ConvText.h"
 #include "Exceptions.h"
 #include "LoadCacheKey.h"
+#include "LoadCount.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnInsComp.h"
@@ -13,11 +14,11 @@
 #include "UnPrsIns.h"
 #include "VarUtils.h"
 
-int RegXmlInt(const QString& text) {
+int RegXmlInt(const QString& text, const QString& field) {
   bool ok = false;
-  const int v = text.trimmed().toInt(&ok, 10);
+  const qint64 v = text.trimmed().toLongLong(&ok, 10);
   if (!ok) throw EConvertError(NotIntMsg(text));
-  return v;
+  return LoadInt(v, field);
 }
 
 namespace {
@@ -57,11 +58,11 @@ double RegXmlNumber(const QString& text) {
 
 void RegXmlReadInt(TXmlNode* node, int& target) {
   const QString t = XmlNodeText(node);
-  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t, XmlNodeName(node));
 }
 void RegXmlReadInt(TXmlNode* node, QVariant& target) {
   const QString t = XmlNodeText(node);
-  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t, XmlNodeName(node));
 }
 void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QDate& target) {
   const QString t = XmlNodeText(node);

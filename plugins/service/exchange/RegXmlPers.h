@@ -25,7 +25,7 @@ struct TRegXmlFmt {
 // The readers of one element's text: a decimal integer, a date of the pair's
 // format and a number with the point; a text that is none raises
 // EConvertError with the conversion message.
-int RegXmlInt(const QString& text);
+int RegXmlInt(const QString& text, const QString& field);
 QDate RegXmlDate(const QString& text, const TRegXmlFmt& fmt);
 double RegXmlNumber(const QString& text);
 // The typed value of an element into target; a blank element keeps the

@@ -106,6 +106,30 @@ protected:
     ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &ds, layoutB)) << dbf.LastError().toStdString();
     ASSERT_TRUE(dbf.LoadDBFToDataSet(path, target)) << dbf.LastError().toStdString();
   }
+  // The rows of a read file into to, with one value of the first row whose
+  // keyField holds key set to what a file of a wider field would carry: the
+  // field read as a float (as a text for a text value), whatever width the
+  // layout gives it.
+  static void WidenOne(TClientDataSet& from, TClientDataSet& to, const char* keyField, const QVariant& key, const char* field,
+                       const QVariant& value) {
+    const QString wide = QLatin1String(field);
+    to.Close();
+    to.FieldDefs.Clear();
+    for (const TFieldDef& d : from.FieldDefs.Items())
+      if (d.Name != wide) to.FieldDefs.Add(d.Name, d.DataType, d.Size);
+      else if (value.typeId() == QMetaType::QString) to.FieldDefs.Add(d.Name, ftString, 250);
+      else to.FieldDefs.Add(d.Name, ftFloat, 0);
+    to.CreateDataSet();
+    for (from.First(); !from.Eof(); from.Next()) {
+      to.Append();
+      for (const TFieldDef& d : from.FieldDefs.Items()) to.FieldByName(d.Name)->SetValue(from.FieldByName(d.Name)->AsVariant());
+      to.Post();
+    }
+    ASSERT_TRUE(to.Locate(QLatin1String(keyField), key)) << keyField << " not found";
+    to.Edit();
+    to.FieldByName(wide)->SetValue(value);
+    to.Post();
+  }
   // The lines of one load (check and write passes) and its result.
   bool Load(const std::vector<TBlockRow>& rows, QStringList& lines, bool prsDataOnly = false, bool updateEnabled = false,
             const QString& uetCodes = QString()) {

@@ -107,16 +107,10 @@ protected:
   bool LoadZEdited(const std::vector<TBlockRow>& rows, const char* keyField, const QVariant& key, const char* field,
                    const QVariant& value, QStringList& lines) {
     TDtMdLoadDBFToFDBExt loader(nullptr, DtMdObj());
-    TClientDataSet file;
+    TClientDataSet file, wide;
     ReadFileInto(&file, rows, false);
-    if (!file.Locate(QLatin1String(keyField), key)) {
-      ADD_FAILURE() << keyField << " not found";
-      return true;
-    }
-    file.Edit();
-    file.FieldByName(QLatin1String(field))->SetValue(value);
-    file.Post();
-    return loader.LoadDataSet(&file, false, lines, false, false);
+    WidenOne(file, wide, keyField, key, field, value);
+    return loader.LoadDataSet(&wide, false, lines, false, false);
   }
   void SetUp() override {
     LoadDbfZTest::SetUp();
@@ -321,4 +315,142 @@ TEST_F(LoadDbfZTest, ALargeLoadComputesTheIndexStatisticsAgain) {
     else
       EXPECT_EQ(statistics(), before) << c.Records;
   }
+}
+
+// Every number of the block DBF the loads read, in each layout (A and B
+// without block Z, A with it), one past the column it is bound for; the
+// field is widened, as a file of wider fields would carry it, so the
+// value passes the field's own width. A 16-bit column (REAB, NPL, DN,
+// NEXT_D, PROFIL by its department, a course's KOL_USL): 32768; a 32-bit
+// one: 2^31, which an integer reading refuses itself ("Поле ..."); a
+// NUMERIC(18, scale): past 64 bits scaled; numbers held as text (DOCTYPE,
+// VZ, MOP, PR_PR) for their 32-bit columns. Refused naming the field, nothing written.
+TEST_F(LoadDbfZBlocksTest, EveryNumberPastItsTargetIsRefused) {
+  ExecCommitted({"INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, USLGRP_ID) VALUES (40, 'st01.001', '01.01.2024', 1)",
+                 "INSERT INTO REASINTRCASE (RSINTRCS_ID, RSINTRCS_CD, RSINTRCS_DT_BEG) VALUES (1, 1, '01.01.2020')",
+                 // the department as layout B's shorter LPU_1 names it
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD) VALUES (32, 5, '10010000', '01')",
+                 "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 97)"});
+  const double big = 2147483648.0;
+  const auto sRow = [](int uslOk, const TBlockRow& extra = {}) {
+    TBlockRow r = BaseS();
+    r["LPU_1"] = "10010000000000001";
+    r["USL_OK"] = uslOk;
+    for (const auto& [k, v] : extra) r[k] = v;
+    return r;
+  };
+  TBlockRow u = ZU("1", 1, "1.1.1", "A16.01.001");
+  u["PROFIL"] = 97;
+  const TBlockRow n{{"BLOCK_CD", "N"}, {"SL_ID", "1"}, {"NAPR_DATE", QDate(2024, 2, 20)}, {"NAPR_V", 1}, {"NAZ_V", 1}};
+  const TBlockRow onc{{"DS1_T", 1}, {"STAD", 1}};
+  const TBlockRow ksg{{"N_KSG", "st01.001"}, {"PR_PR", "1"}};
+  const auto field = [](const char* name, const QVariant& v) {
+    return QStringLiteral("Поле '%1': значение %2 вне допустимого диапазона").arg(QLatin1String(name), v.toString());
+  };
+  const auto refused = [](const char* name, const char* v) {
+    return QStringLiteral("Недопустимое значение %1: %2").arg(QLatin1String(name), QLatin1String(v));
+  };
+  struct TCase {
+    const char* Layouts;  // of "A", "B", "Z"
+    std::vector<TBlockRow> Rows;
+    const char* Block;    // the row's BLOCK_CD
+    const char* Field;
+    QVariant Value;
+    QString Reason;
+  };
+  const std::vector<TBlockRow> course{sRow(1), u}, visit{sRow(3), u};
+  const TCase cases[] = {
+      // S rows of layouts A and B
+      {"AB", course, "S", "W", big, field("W", big)},
+      {"AB", course, "S", "VPOLIS", big, refused("VPOLIS", "2147483648")},
+      {"AB", course, "S", "DOCTYPE", "2147483648", refused("DOCTYPE", "2147483648")},
+      {"A", course, "S", "NEXT_D", 32768.0, refused("NEXT_D", "32768")},
+      {"AB", course, "S", "PRVS", big, field("PRVS", big)},
+      {"AB", course, "S", "USL_OK", big, field("USL_OK", big)},
+      {"AB", visit, "S", "DN", 32768.0, refused("DN", "32768")},
+      {"AB", course, "S", "RSLT_D", big, refused("RSLT_D", "2147483648")},
+      {"AB", course, "S", "RSLT", big, refused("RSLT", "2147483648")},
+      {"AB", course, "S", "ISHOD", big, refused("ISHOD", "2147483648")},
+      {"AB", course, "S", "FOR_POM", big, field("FOR_POM", big)},
+      {"AB", course, "S", "PROFIL", 32768.0, refused("PROFIL", "32768")},
+      {"AB", course, "S", "PROFIL_K", big, refused("PROFIL_K", "2147483648")},
+      {"AB", visit, "S", "REAB", 32768.0, refused("REAB", "32768")},
+      {"AB", course, "S", "NPL", 32768.0, refused("NPL", "32768")},
+      {"AB", course, "S", "NPL_CF", 1e15, refused("NPL_CF", "1e+15")},
+      {"AB", visit, "S", "C_ZAB", big, refused("C_ZAB", "2147483648")},
+      {"AB", course, "S", "P_PER", big, refused("P_PER", "2147483648")},
+      {"AB", course, "S", "DS1_T", big, refused("DS1_T", "2147483648")},
+      {"AB", course, "S", "STAD", big, field("STAD", big)},
+      {"AB", {sRow(1, onc), u}, "S", "ONK_T", big, field("ONK_T", big)},
+      {"AB", {sRow(1, onc), u}, "S", "ONK_N", big, field("ONK_N", big)},
+      {"AB", {sRow(1, onc), u}, "S", "ONK_M", big, field("ONK_M", big)},
+      {"AB", course, "S", "KOL_USL", 32768.0, refused("KOL_USL", "32768")},
+      {"AB", visit, "S", "KOL_USL", 1e17, refused("KOL_USL", "1e+17")},
+      {"A", {sRow(1, ksg), u}, "S", "PR_PR", "2147483648", refused("PR_PR", "2147483648")},
+      {"A", {sRow(1, ksg), u}, "S", "KOEF_PR", 1e17, refused("KOEF_PR", "1e+17")},
+      {"A", course, "S", "VZ", "2147483648", refused("VZ", "2147483648")},
+      {"A", {sRow(3, {{"MOP", "1"}}), u}, "S", "MOP", "2147483648", refused("MOP", "2147483648")},
+      // their U and N rows
+      {"AB", course, "U", "KOL_USL", 32768.0, refused("KOL_USL", "32768")},
+      {"AB", visit, "U", "KOL_USL", 1e17, refused("KOL_USL", "1e+17")},
+      {"AB", course, "U", "PRVS", big, field("PRVS", big)},
+      {"AB", visit, "U", "PROFIL", big, field("PROFIL", big)},
+      {"AB", {sRow(3), u, n}, "N", "NAPR_V", big, refused("NAPR_V", "2147483648")},
+      {"AB", {sRow(3), u, n}, "N", "NAZ_V", big, refused("NAZ_V", "2147483648")},
+      // layout A with block Z: the Z row
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "W", big, field("W", big)},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "VPOLIS", big, refused("VPOLIS", "2147483648")},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "DOCTYPE", "2147483648", refused("DOCTYPE", "2147483648")},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "USL_OK", big, field("USL_OK", big)},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "RSLT_D", big, refused("RSLT_D", "2147483648")},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "RSLT", big, refused("RSLT", "2147483648")},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "ISHOD", big, refused("ISHOD", "2147483648")},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "FOR_POM", big, field("FOR_POM", big)},
+      {"Z", {ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, "Z", "DS_ONK", big, field("DS_ONK", big)},
+  };
+  // The S and U rows of block Z's layout (IDCASE and KOL_USL: the test above).
+  const std::vector<TBlockRow> zRows{ZRow(), ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")};
+  TBlockRow zKsg = ZS("1");
+  zKsg["N_KSG"] = "st01.001";
+  zKsg["PR_PR"] = "1";
+  const TCase zCases[] = {
+      {"Z", zRows, "S", "PROFIL", 32768.0, refused("PROFIL", "32768")},
+      {"Z", zRows, "S", "PROFIL_K", big, refused("PROFIL_K", "2147483648")},
+      {"Z", zRows, "S", "NPL", 32768.0, refused("NPL", "32768")},
+      {"Z", zRows, "S", "NPL_CF", 1e15, refused("NPL_CF", "1e+15")},
+      {"Z", zRows, "S", "P_PER", big, refused("P_PER", "2147483648")},
+      {"Z", zRows, "S", "C_ZAB", big, refused("C_ZAB", "2147483648")},
+      {"Z", zRows, "S", "REAB", 32768.0, refused("REAB", "32768")},
+      {"Z", zRows, "S", "PRVS", big, field("PRVS", big)},
+      {"Z", zRows, "S", "DN", 32768.0, refused("DN", "32768")},
+      {"Z", zRows, "S", "NEXT_D", 32768.0, refused("NEXT_D", "32768")},
+      {"Z", {ZRow(), zKsg, ZU("1", 1, "1.1.1", "A16.01.001")}, "S", "PR_PR", "2147483648", refused("PR_PR", "2147483648")},
+      {"Z", {ZRow(), zKsg, ZU("1", 1, "1.1.1", "A16.01.001")}, "S", "KOEF_PR", 1e17, refused("KOEF_PR", "1e+17")},
+      {"Z", zRows, "U", "PRVS", big, field("PRVS", big)},
+  };
+  std::vector<const TCase*> all;
+  for (const TCase& c : cases) all.push_back(&c);
+  for (const TCase& c : zCases) all.push_back(&c);
+  for (const TCase* c : all)
+    for (const char* layout = c->Layouts; *layout; ++layout) {
+      SCOPED_TRACE(QStringLiteral("%1 %2.%3").arg(QString(QLatin1Char(*layout)), QLatin1String(c->Block), QLatin1String(c->Field))
+                       .toStdString());
+      QStringList lines;
+      MsgRecorder boxes;
+      if (*layout == 'Z') {
+        EXPECT_FALSE(LoadZEdited(c->Rows, "BLOCK_CD", QString::fromLatin1(c->Block), c->Field, c->Value, lines));
+      } else {
+        TDtMdLoadDBFToFDB loader(nullptr, DtMdObj());
+        TClientDataSet file, wide;
+        ReadFileInto(&file, c->Rows, *layout == 'B');
+        WidenOne(file, wide, "BLOCK_CD", QString::fromLatin1(c->Block), c->Field, c->Value);
+        EXPECT_FALSE(loader.LoadDataSet(&wide, false, lines, false, false, false));
+      }
+      ASSERT_EQ(lines.size(), 1) << lines.join(" | ").toStdString();
+      EXPECT_TRUE(lines[0].endsWith(c->Reason)) << lines[0].toStdString();
+      EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PERSON) + (SELECT COUNT(*) FROM VISITUSL) + (SELECT COUNT(*) FROM PERSCURS) "
+                      "FROM RDB$DATABASE")
+                    .toInt(),
+                0);
+    }
 }

@@ -165,37 +165,76 @@ TEST_F(LoadXmlRoutes, PreparationFailuresAreListed) {
   }
 }
 
-// A number bound for a 16-bit column one past it (RSLT 65637 would be
-// result 101, PROFIL 65633 the department of profile 97): refused naming
-// the field, nothing written; the largest number in range loads. (A USL_OK
-// past 16 bits picks no route with a visit.)
+// Every number the pair's records read, one past the column it is bound
+// for: a 16-bit one (RSLT 65637 would be result 101, PROFIL 65633 the
+// department of profile 97, USL_OK 65539 a record without a route that
+// writes the patient alone), a 32-bit one (past it the text is no int of
+// the reading), a NUMERIC(18,2) quantity; a number read and not written is
+// held to 32 bits. Refused naming the field, nothing written; the largest
+// number in range loads.
 TEST_F(LoadXmlRoutes, EveryNumberPastItsTargetIsRefused) {
-  const QString u1 = XmlUsl("1", "2024-03-01");
-  const auto zsl = [&u1](const QString& from, const QString& to, int uslOk = 3) {
-    return XmlZSl(1, uslOk, XmlSl(u1)).replace(from, to);
-  };
+  const QString pers = XmlPers("P1");
+  const QString zap = XmlZap(1, "P1", XmlZSl(1, 3, XmlSl(XmlUsl("1", "2024-03-01"))));
+  const QString big = QStringLiteral("2147483648");
+  const auto after = [](const char* anchor, const QString& element) { return QString::fromUtf8(anchor) + element; };
   const struct {
-    const char* What;
-    QString ZSl;
-    QString Line;
+    const char* Field;
+    bool InPers;  // the element is in the L file
+    QString From, To;
+    const char* Value;
   } cases[] = {
-      {"RSLT", zsl("<RSLT>101</RSLT>", "<RSLT>65637</RSLT>"), "Недопустимое значение RSLT: 65637"},
-      {"ISHOD", zsl("<ISHOD>201</ISHOD>", "<ISHOD>65737</ISHOD>"), "Недопустимое значение ISHOD: 65737"},
-      {"PROFIL", zsl("<PROFIL>97</PROFIL>", "<PROFIL>65633</PROFIL>"), "Недопустимое значение PROFIL: 65633"},
-      {"RSLT below", zsl("<RSLT>101</RSLT>", "<RSLT>-32769</RSLT>"), "Недопустимое значение RSLT: -32769"},
+      // Z_SL
+      {"IDCASE", false, "<IDCASE>1</IDCASE>", "<IDCASE>" + big + "</IDCASE>", "2147483648"},
+      {"USL_OK", false, "<USL_OK>3</USL_OK>", "<USL_OK>65539</USL_OK>", "65539"},
+      {"USL_OK", false, "<USL_OK>3</USL_OK>", "<USL_OK>-32769</USL_OK>", "-32769"},
+      {"FOR_POM", false, "<FOR_POM>3</FOR_POM>", "<FOR_POM>" + big + "</FOR_POM>", "2147483648"},
+      {"RSLT", false, "<RSLT>101</RSLT>", "<RSLT>65637</RSLT>", "65637"},
+      {"RSLT", false, "<RSLT>101</RSLT>", "<RSLT>-32769</RSLT>", "-32769"},
+      {"ISHOD", false, "<ISHOD>201</ISHOD>", "<ISHOD>65737</ISHOD>", "65737"},
+      {"VIDPOM", false, "<FOR_POM>3</FOR_POM>", after("<FOR_POM>3</FOR_POM>", "<VIDPOM>" + big + "</VIDPOM>"), "2147483648"},
+      {"KD_Z", false, "<FOR_POM>3</FOR_POM>", after("<FOR_POM>3</FOR_POM>", "<KD_Z>" + big + "</KD_Z>"), "2147483648"},
+      // SL
+      {"PROFIL", false, "<PROFIL>97</PROFIL>", "<PROFIL>65633</PROFIL>", "65633"},
+      {"PROFIL_K", false, "<PROFIL>97</PROFIL>", after("<PROFIL>97</PROFIL>", "<PROFIL_K>" + big + "</PROFIL_K>"), "2147483648"},
+      {"P_PER", false, "<PROFIL>97</PROFIL>", after("<PROFIL>97</PROFIL>", "<P_PER>" + big + "</P_PER>"), "2147483648"},
+      {"PRVS", false, "<PRVS>76</PRVS>", "<PRVS>" + big + "</PRVS>", "2147483648"},
+      {"VER_KSG", false, "<PRVS>76</PRVS>",
+       after("<PRVS>76</PRVS>", "<KSG_KPG><N_KSG>st01.001</N_KSG><VER_KSG>" + big + "</VER_KSG></KSG_KPG>"), "2147483648"},
+      // USL
+      {"KOL_USL", false, "<KOL_USL>1</KOL_USL>", "<KOL_USL>1e17</KOL_USL>", "1e+17"},
+      {"PROFIL", false, "<KOL_USL>1</KOL_USL>", after("<KOL_USL>1</KOL_USL>", "<PROFIL>" + big + "</PROFIL>"), "2147483648"},
+      {"NPL", false, "<KOL_USL>1</KOL_USL>", after("<KOL_USL>1</KOL_USL>", "<NPL>" + big + "</NPL>"), "2147483648"},
+      {"MR_N", false, "<KOL_USL>1</KOL_USL>", after("<KOL_USL>1</KOL_USL>", "<MR_USL_N><MR_N>" + big + "</MR_N></MR_USL_N>"),
+       "2147483648"},
+      {"PRVS", false, "<KOL_USL>1</KOL_USL>", after("<KOL_USL>1</KOL_USL>", "<MR_USL_N><PRVS>" + big + "</PRVS></MR_USL_N>"),
+       "2147483648"},
+      // PACIENT
+      {"VPOLIS", false, "<VPOLIS>3</VPOLIS>", "<VPOLIS>" + big + "</VPOLIS>", "2147483648"},
+      // PERS
+      {"W", true, "<W>1</W>", "<W>" + big + "</W>", "2147483648"},
+      {"W_P", true, "<W>1</W>", after("<W>1</W>", "<W_P>" + big + "</W_P>"), "2147483648"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.Field), QLatin1String(c.Value)).toStdString());
+    const QString p = c.InPers ? QString(pers).replace(c.From, c.To) : pers;
+    const QString z = c.InPers ? zap : QString(zap).replace(c.From, c.To);
+    ASSERT_NE(p + z, pers + zap);
     QStringList lines;
     QString error;
-    EXPECT_FALSE(LoadOne(c.ZSl, lines, &error));
-    EXPECT_EQ(lines, QStringList{c.Line}) << lines.join(QLatin1Char('\n')).toStdString() << error.toStdString();
+    MsgRecorder boxes;
+    EXPECT_FALSE(LoadPair(WritePair(p, z), lines, &error));
+    const QString text = QStringLiteral("Недопустимое значение %1: %2").arg(QLatin1String(c.Field), QLatin1String(c.Value));
+    // The record's first line (an element the reading gave up on is missed
+    // after it); a person of the L file fails the load itself.
+    EXPECT_EQ(lines.isEmpty() ? error : lines.front(), text) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ValueCommitted("SELECT (SELECT COUNT(*) FROM PERSON) + (SELECT COUNT(*) FROM VISITMED) FROM RDB$DATABASE").toInt(),
               0);
   }
   QStringList lines;
   QString error;
-  EXPECT_TRUE(LoadOne(zsl("<RSLT>101</RSLT>", "<RSLT>32767</RSLT>"), lines, &error)) << error.toStdString();
+  EXPECT_TRUE(LoadOne(XmlZSl(1, 3, XmlSl(XmlUsl("1", "2024-03-01"))).replace("<RSLT>101</RSLT>", "<RSLT>32767</RSLT>"), lines,
+                      &error))
+      << error.toStdString();
   EXPECT_EQ(ValueCommitted("SELECT RSLTOBR_ID FROM VISITMED").toInt(), 32767);
 }
 
