@@ -4,8 +4,8 @@
 // giving 0 (an invalid date), a value keeps its null; a DBF has no null
 // text, so a blank text is none too.
 #include "ClientDataSet.h"
-#include "LoadCount.h"
 #include "DataSet.h"
+#include "LoadCount.h"
 #include "VarUtils.h"
 
 #include <QDate>

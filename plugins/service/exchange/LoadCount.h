@@ -40,7 +40,7 @@ inline double LoadNumeric(double v, int scale, const QString& field) {
 }
 
 // A file value that may be none (a null stays none) bound for a column of
-// lo..hi: a whole number in range, or refused naming the field; a value
+// the range: a whole number in it, or refused naming the field; a value
 // that is no whole number is refused too.
 inline QVariant LoadIntValue(const QVariant& v, TLoadRange r, const QString& field) {
   if (VarIsClear(v)) return v;

@@ -24,7 +24,8 @@ struct TRegXmlFmt {
 
 // The readers of one element's text: a decimal integer, a date of the pair's
 // format and a number with the point; a text that is none raises
-// EConvertError with the conversion message.
+// EConvertError with the conversion message, an integer past 32 bits is
+// refused naming its field (LoadInt).
 int RegXmlInt(const QString& text, const QString& field);
 QDate RegXmlDate(const QString& text, const TRegXmlFmt& fmt);
 double RegXmlNumber(const QString& text);

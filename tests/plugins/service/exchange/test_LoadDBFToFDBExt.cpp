@@ -431,6 +431,22 @@ TEST_F(LoadDbfZBlocksTest, EveryNumberPastItsTargetIsRefused) {
   std::vector<const TCase*> all;
   for (const TCase& c : cases) all.push_back(&c);
   for (const TCase& c : zCases) all.push_back(&c);
+  // Every numeric column of either layout has its rows here (IDCASE: the
+  // test above) or is one no load reads: a column a layout gains is placed.
+  static const QStringList notRead{
+      "BIOPSY", "BSA", "BZTSZ", "CODEMEDDEV", "COL_INJ", "DET", "DOSE_INJ", "DS1_PR", "ED_COL", "HEI", "HIR_TIP",
+      "IDSP", "INV", "IT_SL", "KD", "KD_Z", "KIZ_INJ", "KOEF_D", "KOEF_U", "KOEF_UP", "KOEF_Z", "KOL_UET", "KP",
+      "KSG_PG", "KV_INJ", "K_FR", "LEK_TIP_L", "LEK_TIP_V", "LUCH_TIP", "MONTH", "MSE", "MTSTZ", "NAZ_IDDOKT",
+      "NAZ_PK", "NAZ_PMP", "NAZ_R", "NAZ_SP", "ONKUSL_ID", "ONK_SL", "PPTR", "PR_D_N", "PR_NOV", "P_DISP2", "P_OTK",
+      "REC_NMB", "RED_INJ", "REP_U", "SIZ_INJ", "SL_K", "SOD", "SUMV", "SUM_M", "SV_INJ", "S_INJ", "TARIF", "TELEMED",
+      "TOOTHNMB", "UET_CF", "USL_TIP", "VBR", "VB_P", "VER_KSG", "VIDPOM", "VNOV_D", "V_TP", "WEI", "W_P", "YEAR"};
+  QStringList covered{"IDCASE"}, missing;
+  for (const TCase* c : all) covered << QLatin1String(c->Field);
+  for (const auto* layout : {&BlockDbfFields(), &BlockDbfMoFields()})
+    for (const TDbfFieldDef& d : *layout)
+      if ((d.Type == 'N' || d.Type == 'F') && !covered.contains(d.Name) && !notRead.contains(d.Name) && !missing.contains(d.Name))
+        missing << d.Name;
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
   for (const TCase* c : all)
     for (const char* layout = c->Layouts; *layout; ++layout) {
       SCOPED_TRACE(QStringLiteral("%1 %2.%3").arg(QString(QLatin1Char(*layout)), QLatin1String(c->Block), QLatin1String(c->Field))
