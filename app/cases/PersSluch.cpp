@@ -392,11 +392,11 @@ void TfrmPersSluch::changeEvent(QEvent* event) {
 }
 
 void TfrmPersSluch::closeEvent(QCloseEvent* event) {
-  if (FDm && !FDm->CloseAll()) {
+  // A window of its own kept open by its close question keeps this one open.
+  if (!CloseOwnedForms(this) || (FDm && !FDm->CloseAll())) {
     event->ignore();
     return;
   }
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   if (event->isAccepted()) NotifyMainFormFree(TCloseAction::caFree, cFormCode);
 }

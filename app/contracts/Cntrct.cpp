@@ -1418,6 +1418,7 @@ bool TfrmCntrct::event(QEvent* e) {
 }
 
 void TfrmCntrct::closeEvent(QCloseEvent* event) {
+  if (!CloseOwnedForms(this)) return event->ignore();
   if (FFindDlg) FFindDlg->close();
   if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = chBxDetail->isChecked();
   if (FDm) {
@@ -1426,7 +1427,6 @@ void TfrmCntrct::closeEvent(QCloseEvent* event) {
     if (FDm->JournalMode() && gPrivVar) gPrivVar->CntrctTpId = FDm->CntrctTp();
   }
   cmbBxCntrctTp->clear();
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   NotifyMainFormFree(TCloseAction::caFree, cCntrctFormCode);
 }

@@ -1051,7 +1051,9 @@ bool TfrmMnCorvina::FreePluginLibs() {
         DllFree(gPlugInHandles[lib.Lib]);
       }
     }
-    CloseOwnedForms(this);
+    // An ordinary close stops at a window kept open by its close question;
+    // the forced close goes on without asking.
+    if (!CloseOwnedForms(this) && !gIsAppClosing) return false;
     if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
     return true;
   } catch (const std::exception& e) {

@@ -291,6 +291,7 @@ void TfrmPersVisLst::actPersVisExecute() { OpenChild(cPersVisClass, actPersVis, 
 void TfrmPersVisLst::actPersSlExecute() { OpenChild(cPersSlClass, actPersSl, FPersSl); }
 
 void TfrmPersVisLst::closeEvent(QCloseEvent* event) {
+  if (!isModal() && !CloseOwnedForms(this)) return event->ignore();
   TFormBase::closeEvent(event);
   if (!event->isAccepted() || isModal()) return;
   if (gPrivVar) {
@@ -300,6 +301,5 @@ void TfrmPersVisLst::closeEvent(QCloseEvent* event) {
   }
   if (FindDialog) FindDialog->close();
   if (FDm) FDm->IBqryPers->Close();
-  CloseOwnedForms(this);
   deleteLater();
 }

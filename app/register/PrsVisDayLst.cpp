@@ -194,12 +194,12 @@ void TfrmPrsVisDayLst::actRecordCountExecute() {
 }
 
 void TfrmPrsVisDayLst::closeEvent(QCloseEvent* event) {
+  if (!isModal() && !CloseOwnedForms(this)) return event->ignore();
   TFormBase::closeEvent(event);
   if (!event->isAccepted() || isModal()) return;
   if (gPrivVar) {
     gPrivVar->PrsVisDayLstDt = Dt;
     gPrivVar->PrsVisDayLstDoctIdSet = DoctIdSet;
   }
-  CloseOwnedForms(this);
   deleteLater();
 }

@@ -367,7 +367,7 @@ TEST_F(PersVisLstOpenTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
     EXPECT_NE(c.Person(), journal->Person());
     EXPECT_EQ(c.Person()->Id(), 200);
   }
-  CloseOwnedForms(journal.get());
+  EXPECT_TRUE(CloseOwnedForms(journal.get()));
   QApplication::processEvents();
   journal->close();
   journal.release();

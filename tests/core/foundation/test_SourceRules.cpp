@@ -431,3 +431,46 @@ TEST(SourceRules, TheReportBlockIsWrittenOnlyAfterTheBuildCheck) {
                        "  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
   EXPECT_FALSE(flagged("void T::Print() {\n  if (gReportPrm.PrsCd == FId) return;\n  BrindleRunReport(Db(), 5, 0, QString());\n}\n"));
 }
+
+namespace {
+
+// The calls of CloseOwnedForms whose answer is dropped: an expression
+// statement of its own (also behind an if's condition or a void cast). A
+// window kept open by its close question must stop what the caller was
+// about to destroy.
+QStringList OwnedWindowsAnswerDropped(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression call(QStringLiteral(R"(\bCloseOwnedForms\s*\()"));
+  static const QRegularExpression declared(QStringLiteral(R"(\bbool\s+$)"));
+  static const QRegularExpression dropped(QStringLiteral(R"((?:[;{}]|\)|\belse|static_cast<void>\s*\()\s*$)"));
+  QStringList found;
+  for (const TSourceFile& f : files)
+    for (auto it = call.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString before = f.Text.mid(std::max<qsizetype>(0, m.capturedStart() - 200),
+                                        std::min<qsizetype>(200, m.capturedStart()));
+      if (before.contains(declared) || !before.contains(dropped)) continue;
+      found << QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(f.Text, m.capturedStart()));
+    }
+  return found;
+}
+
+}  // namespace
+
+// Whoever closes the windows beneath it acts on the answer: on false it keeps
+// its own window, its sheet or its settings as they are.
+TEST(SourceRules, NoCallerDropsTheOwnedWindowsAnswer) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = OwnedWindowsAnswerDropped(SourceFiles());
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  const auto flagged = [](const char* code) {
+    return !OwnedWindowsAnswerDropped({{QStringLiteral("app/x/T.cpp"), QString::fromUtf8(code)}}).isEmpty();
+  };
+  EXPECT_TRUE(flagged("void T::closeEvent(QCloseEvent* e) {\n  CloseOwnedForms(this);\n}\n"));
+  EXPECT_TRUE(flagged("void T::closeEvent(QCloseEvent* e) {\n  Base::closeEvent(e);\n"
+                      "  if (e->isAccepted()) CloseOwnedForms(this);\n}\n"));
+  EXPECT_TRUE(flagged("void T::Reload() {\n  (void)CloseOwnedForms(FSheet);\n}\n"));
+  EXPECT_TRUE(flagged("void T::Reload() {\n  static_cast<void>(CloseOwnedForms(FSheet));\n}\n"));
+  EXPECT_FALSE(flagged("void T::closeEvent(QCloseEvent* e) {\n  if (!CloseOwnedForms(this)) return e->ignore();\n}\n"));
+  EXPECT_FALSE(flagged("bool T::Free() {\n  return CloseOwnedForms(this) && FDm->CloseAll();\n}\n"));
+  EXPECT_FALSE(flagged("bool T::Free() {\n  const bool ok = CloseOwnedForms(this);\n  return ok;\n}\n"));
+}
