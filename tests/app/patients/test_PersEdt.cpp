@@ -333,6 +333,27 @@ TEST_F(PersEdtTest, ClosingWithAnEditedAddressAsksAndNoKeepsTheForm) {
   EXPECT_TRUE(VarIsNull(Scalar("SELECT PRS_KV_REG FROM PERSON WHERE PRS_CD = 200")));
 }
 
+// The register lends one module to every editor: a house refused in one
+// editor, cancelled, does not stop the next editor's save.
+TEST_F(PersEdtTest, AHouseRefusedInAnEarlierEditorLeavesTheNextOneSaving) {
+  OpenNew();
+  Form->ShowPage(2);
+  Form->frameAddrReg->edHs->setText("12-");
+  Form->frameAddrReg->FrameExit();
+  ASSERT_FALSE(Dm->AddrValid);
+  EXPECT_EQ(Boxes.Last(), "Символ должен быть в диапазоне 'А'..'Я'");
+  Boxes.SetAnswer(true);
+  Form->reject();
+  ASSERT_FALSE(Form->isVisible());
+  Boxes.Clear();
+  OpenNew();
+  TypeHead("Сидоров", "Петр", "Ильич", "01.02.2003");
+  const int before = Count("PERSON");
+  Form->actApply->trigger();
+  EXPECT_EQ(Count("PERSON"), before + 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Form->EdtMode(), 1);
+}
+
 TEST_F(PersEdtTest, TheAnonymousNumberFollowsTheCounter) {
   ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'ANONIM_NMB', '41')"});
   OpenNew();
