@@ -362,6 +362,7 @@ TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_TRUE(edited);
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 300);
@@ -395,6 +396,7 @@ TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_EQ(podr, "01");
   EXPECT_EQ(staff, "Иванов И.И.");
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
@@ -443,6 +445,7 @@ TEST_F(EPMCTest, ANewRecordOfTheRegisterThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_EQ(picker, "frmMedPersSetExt");
   EXPECT_EQ(candidates, 1);
   EXPECT_FALSE(staff.isEmpty());
