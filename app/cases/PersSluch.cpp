@@ -711,7 +711,7 @@ void TfrmPersSluch::Print(int report) {
       ShowInfoMsg(QStringLiteral("В схеме обследования отсутствуют услуги с признаком 'Заголовок направления'."));
       return;
     }
-    gReportPrm.UslIdSet.Set(ids);
+    if (!SetWholeOrTell(gReportPrm.UslIdSet, ids, QStringLiteral("Услуги"))) return;
     gReportPrm.CntrctId.Set(VarNull());
   }
   if (report == 77) {

@@ -902,7 +902,7 @@ bool TfrmMnCorvina::CheckRightsAndVersion() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить права пользователя и версию БД"), e);
     return false;
   }
 }
@@ -1057,7 +1057,7 @@ bool TfrmMnCorvina::FreePluginLibs() {
     if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось закрыть окна и библиотеки"), e);
     return false;
   }
 }

@@ -557,7 +557,7 @@ bool TfrmPersEdt::CheckHead() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить данные пациента"), e);
     return false;
   }
 }

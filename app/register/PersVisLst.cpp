@@ -214,7 +214,7 @@ void TfrmPersVisLst::actRefreshExecute() {
 }
 
 void TfrmPersVisLst::actPersVisLstPrmExecute() {
-  if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
+  if (!SetWholeOrTell(gReportPrm.DoctIdSet, DoctIdSet, QStringLiteral("Врачи"))) return;
   void* handle = nullptr;
   {
     TIntfPtr<IntfZephrin> intf;
@@ -222,7 +222,6 @@ void TfrmPersVisLst::actPersVisLstPrmExecute() {
     if (intf) {
       gReportPrm.DtBeg = DateToPrm(DtBeg);
       gReportPrm.DtEnd = DateToPrm(DtEnd);
-      gReportPrm.DoctIdSet.Set(DoctIdSet);
       gReportPrm.IsShowCloseAfterExecute = false;
       if (intf->ShowDlgDoct() == cModalOk) {
         DtBeg = PrmToDate(gReportPrm.DtBeg);

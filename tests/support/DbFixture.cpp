@@ -121,6 +121,17 @@ QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql) {
 
 void DbTest::ExecCommitted(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
 
+void DbTest::SwitchToRole(const QString& role) {
+  const QString user = QStringLiteral("U_") + role;
+  ExecCommitted({QStringLiteral("GRANT %1 TO USER %2").arg(role, user),
+                 QStringLiteral("INSERT INTO USGRANT (USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
+                                "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, 1, 1, 1, 0)")
+                     .arg(user)});
+  FDtMdObj.reset();
+  FDb = OpenConnection(user, role);
+  FDtMdObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());
+}
+
 QVariant DbTest::ValueCommitted(const QString& sql) const { return ValueCommittedOn(FDb.get(), sql); }
 
 void DbSqlTest::SetUp() {
@@ -128,6 +139,12 @@ void DbSqlTest::SetUp() {
   tr.SetDefaultDatabase(Db());
   tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
   q.SetTransaction(&tr);
+}
+
+void DbSqlTest::SwitchToRole(const QString& role) {
+  if (tr.InTransaction()) tr.Rollback();
+  DbTest::SwitchToRole(role);
+  tr.SetDefaultDatabase(Db());
 }
 
 void DbSqlTest::TearDown() {

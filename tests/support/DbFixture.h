@@ -58,6 +58,11 @@ protected:
   // The first column of the first row, read in a transaction of its own on
   // the test's connection (also: does the connection still answer?).
   QVariant ValueCommitted(const QString& sql) const;
+  // As SYSDBA grants the role to the user U_<role> and gives him a USGRANT
+  // row; then Db(), DtMdObj(), ExecCommitted and ValueCommitted are that
+  // user's with that role, as the program connects a clinic user. Whatever
+  // was built on the former DtMdObj() must be built again.
+  void SwitchToRole(const QString& role);
 
 private:
   QString FPath;
@@ -72,6 +77,8 @@ class DbSqlTest : public DbTest {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // DbTest::SwitchToRole with tr (rolled back first) on the new connection.
+  void SwitchToRole(const QString& role);
   // Runs one statement and closes it.
   void Exec(const QString& sql);
   // The first column of the first row; unassigned when there is no row.

@@ -267,7 +267,9 @@ TEST_F(EPMCTest, ATooLongItemListIsRefusedNotCut) {
   gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("7"));
   W->actIns->trigger();
   EXPECT_EQ(listed, 900);
-  EXPECT_EQ(msgs.Texts(), QStringList{"Выбрано слишком много значений: Типы ЭПМЗ"});
+  ASSERT_EQ(msgs.Texts().size(), 1);
+  EXPECT_TRUE(msgs.Texts()[0].startsWith("Выбрано слишком много значений: Типы ЭПМЗ — 899; помещается не более "))
+      << msgs.Texts()[0].toStdString();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(gEPMCPrm.EPMRCtxId2, 55);
   EXPECT_EQ(gEPMCPrm.EPMRTpIdSet.Get(), "7");

@@ -114,7 +114,7 @@ TEST_F(CntrctWinTest, ATooLongDoctorListIsRefusedNotCut) {
   gReportPrm.DtBeg = DateToPrm(QDate(2000, 1, 1));
   Boxes->Clear();
   W->actPrm->trigger();
-  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Врачи — 1000; помещается не более 819"});
   EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
   EXPECT_EQ(PrmToDate(gReportPrm.DtBeg), QDate(2000, 1, 1));
   gPrivVar->CntrctDoctIdSet = QStringLiteral("-1");

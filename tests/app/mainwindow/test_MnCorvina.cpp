@@ -409,7 +409,8 @@ TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.00.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
   rec.Clear();
   EXPECT_FALSE(w.CheckRightsAndVersion());
-  EXPECT_EQ(rec.Last(), QStringLiteral("Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
+  EXPECT_EQ(rec.Last(), QStringLiteral("Не удалось проверить права пользователя и версию БД\n"
+                                       "Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
                             .arg(gPrivVar->ProgramVersion));
   // A database without a version fits no program, and a database the
   // program does not fit gets no new setting rows.
@@ -768,7 +769,8 @@ TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
   static int fakeModule;
   gPlugInHandles[plBrindle] = &fakeModule;  // loaded, never freed here
   EXPECT_FALSE(w.FreePluginLibs());
-  EXPECT_EQ(rec.Last(), QStringLiteral("Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
+  EXPECT_EQ(rec.Last(), QStringLiteral("Не удалось закрыть окна и библиотеки\n"
+                                       "Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
   gPlugInHandles[plBrindle] = nullptr;
   gIsProcRunning = false;
   // The launcher's notice at the end of its call: a new attempt in one second.

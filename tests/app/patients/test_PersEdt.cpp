@@ -142,7 +142,7 @@ TEST_F(PersEdtTest, HeadChecksRefuseBadBirthDatesAndSnilsAndKeepTheListPagesShut
         EXPECT_EQ(Dm->IBqryPersEdt->FieldByName("PRS_SNILS")->AsString(), c.snils);
       }
     } else {
-      EXPECT_EQ(Boxes.Texts(), QStringList{c.message});
+      EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("Не удалось проверить данные пациента\n") + c.message});
       EXPECT_EQ(Boxes.Boxes().back().Kind, TMsgKind::Error);
       EXPECT_EQ(Form->focusWidget(), c.snilsBox ? Form->mEdPrsSNILS : Form->mEdPrsDtBith);
       // The panel stays empty; caption and page are those of before.
@@ -168,7 +168,7 @@ TEST_F(PersEdtTest, NewPatientWithoutBirthDateIsNeitherSavedNorGivenAListPage) {
   for (QAction* a : {Form->actOk, Form->actApply}) {
     Boxes.Clear();
     a->trigger();
-    EXPECT_EQ(Boxes.Texts(), QStringList{"Не указано значение поля 'Дата рожд'."});
+    EXPECT_EQ(Boxes.Texts(), QStringList{"Не удалось проверить данные пациента\nНе указано значение поля 'Дата рожд'."});
     EXPECT_EQ(Form->focusWidget(), Form->mEdPrsDtBith);
     EXPECT_TRUE(Form->isVisible());
   }
