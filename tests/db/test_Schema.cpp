@@ -296,6 +296,16 @@ TEST_F(SchemaTest, GeneratorsRolesAndGrants) {
   }
 }
 
+// A program role holds every right its users need on every object of the
+// reference script; a right taken away is named.
+TEST_F(SchemaTest, EveryProgramRoleHoldsEveryRight) {
+  EXPECT_EQ(ProgramRoleRightsMissing(Db()), QStringList());
+  ExecCommitted({"REVOKE USAGE ON GENERATOR GEN_VISMD_CD FROM RL_REGST",
+                 "REVOKE EXECUTE ON PROCEDURE UPD_CONTRACT_SM FROM RL_REGST"});
+  EXPECT_EQ(ProgramRoleRightsMissing(Db()), (QStringList{"RL_REGST: EXECUTE ON PROCEDURE UPD_CONTRACT_SM",
+                                                         "RL_REGST: USAGE ON GENERATOR GEN_VISMD_CD"}));
+}
+
 // A clinic user of each program role draws keys: through a key trigger (a
 // patient without a key) and as the program draws them itself.
 TEST_F(SchemaTest, EveryProgramRoleDrawsKeys) {

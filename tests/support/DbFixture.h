@@ -31,6 +31,11 @@ class TDtMdObj;
 // committed as it goes), and the first column of a first row read so.
 void ExecCommittedOn(TIBDatabase* db, const QStringList& statements);
 QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql);
+// What a program role (RL_ULVAS, RL_DOCTR, RL_REGST) lacks of the rights its
+// users need, as "<role>: <right> ON <kind> <name>": SELECT, INSERT, UPDATE
+// and DELETE on every table and view, EXECUTE on every procedure and
+// function, USAGE on every generator and exception; empty when none.
+QStringList ProgramRoleRightsMissing(TIBDatabase* db);
 
 class DbTest : public ::testing::Test {
 public:
