@@ -6,6 +6,7 @@
 // lists every window method handing its module to an editor, so that each
 // such window has a row here or an entry saying why not.
 #include "CntrctFixture.h"
+#include "PersFixture.h"
 
 #include "AppDef.h"
 #include "ClientDataSet.h"
@@ -14,6 +15,10 @@
 #include "DTools2Win.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
+#include "DMPers.h"
+#include "Pers.h"
+#include "PersEdt.h"
+#include "UframeAddr.h"
 #include "ModalDriver.h"
 #include "PrintQString.h"
 #include "UnGlbVar.h"
@@ -29,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +44,7 @@ using cntrcttest::CntrctTest;
 
 // The classes of the windows that have a row below.
 const QSet<QString>& WindowsWithRows() {
-  static const QSet<QString> rows{QStringLiteral("TfrmCntrct")};
+  static const QSet<QString> rows{QStringLiteral("TfrmCntrct"), QStringLiteral("TfrmPers")};
   return rows;
 }
 
@@ -60,7 +66,6 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmBloodTstDataEdt"), QStringLiteral("a sub-dialog of the blood-test editor")},
       {QStringLiteral("TfrmPrsSlOncEdt"), QStringLiteral("the oncology list makes a module per editor")},
       // Windows without a row yet.
-      {QStringLiteral("TfrmPers"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmHospSheet"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersContr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
@@ -236,6 +241,77 @@ TEST_F(FreshVersusUsed, EditorsLeaveTheWindowAsFound) {
   for (const QString& cls : lending)
     EXPECT_TRUE(WindowsWithRows().contains(cls) || Entries().contains(cls)) << cls.toStdString();
   for (const QString& cls : WindowsWithRows()) EXPECT_TRUE(lending.contains(cls)) << cls.toStdString();
+}
+
+// The patient register lends one module to every patient editor: after a
+// patient's editor refused a house and was cancelled, "Добавить" still
+// stores the new patient.
+class FreshVersusUsedRegister : public PersTest {
+protected:
+  void SetUp() override {
+    PersTest::SetUp();
+    ASSERT_TRUE(FPrivDir.isValid());
+    FPrevPrivDir = gPrivDir;
+    gPrivDir = FPrivDir.path();
+  }
+  void TearDown() override {
+    gPrivDir = FPrevPrivDir;
+    PersTest::TearDown();
+  }
+  // The register lists the patient of the code.
+  static void List(TfrmPers* w, int prsCd) {
+    w->SetSearchKind(1);
+    w->rdGrpPrsSearchKindClick();
+    w->lEdPrsCd->setText(QString::number(prsCd));
+    w->btnSearch->click();
+  }
+  // What "Добавить" stores for a new patient of that surname; the window is freed.
+  QStringList Facts(TfrmPers* w, const QString& surname) {
+    List(w, cIvanova);
+    const int before = Count(QStringLiteral("PERSON"));
+    OnModal<TfrmPersEdt>([&surname](TfrmPersEdt* f) {
+      f->dbEdEhPrsSurname->setText(surname);
+      f->edPrsName->setText(QStringLiteral("Олег"));
+      f->edPrsPatronymic->setText(QStringLiteral("Иванович"));
+      f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText(QStringLiteral("М")));
+      f->mEdPrsDtBith->setText(QStringLiteral("03.04.2005"));
+      f->actOk->trigger();
+      if (f->isVisible()) f->CancelClick();
+    });
+    w->PersAction("actPersIns")->trigger();
+    delete w;
+    return {QStringLiteral("new patient rows: %1").arg(Count(QStringLiteral("PERSON")) - before)};
+  }
+  TfrmPers* Window() {
+    TfrmPers* w = TFormBase::CreateObj<TfrmPers>(nullptr, DtMdObj());
+    w->show();
+    return w;
+  }
+
+  QTemporaryDir FPrivDir;
+  QString FPrevPrivDir;
+};
+
+TEST_F(FreshVersusUsedRegister, EditorsLeaveTheWindowAsFound) {
+  Boxes.SetAnswer(true);  // the cancelled changes are dropped
+  const QStringList fresh = Facts(Window(), QStringLiteral("Новиков"));
+  TfrmPers* used = Window();
+  List(used, cPetrov);
+  ASSERT_TRUE(used->DtMdPers->IBqryPers->Locate(QStringLiteral("PRS_CD"), cPetrov));
+  bool refused = false;
+  OnModal<TfrmPersEdt>([&refused](TfrmPersEdt* f) {
+    f->ShowPage(2);
+    f->frameAddrReg->edHs->setText(QStringLiteral("12-"));
+    f->frameAddrReg->FrameExit();
+    refused = true;
+    f->CancelClick();
+    if (f->isVisible()) f->reject();
+  });
+  used->PersAction("actPersEdt")->trigger();
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(Boxes.Texts().contains(QStringLiteral("Символ должен быть в диапазоне 'А'..'Я'")))
+      << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Facts(used, QStringLiteral("Новикова")), fresh) << Boxes.Texts().join('|').toStdString();
 }
 
 }  // namespace
