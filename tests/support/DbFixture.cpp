@@ -176,12 +176,17 @@ QStringList ProgramRoleRightsMissing(TIBDatabase* db) {
 
 void DbTest::ExecCommitted(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
 
-void DbTest::SwitchToRole(const QString& role) {
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role) {
   const QString user = QStringLiteral("U_") + role;
-  ExecCommitted({QStringLiteral("GRANT %1 TO USER %2").arg(role, user),
-                 QStringLiteral("INSERT INTO USGRANT (USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
-                                "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, 1, 1, 1, 0)")
-                     .arg(user)});
+  ExecCommittedOn(sysdba, {QStringLiteral("GRANT %1 TO USER %2").arg(role, user),
+                           QStringLiteral("INSERT INTO USGRANT (USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
+                                          "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, 1, 1, 1, 0)")
+                               .arg(user)});
+  return user;
+}
+
+void DbTest::SwitchToRole(const QString& role) {
+  const QString user = GrantRoleUser(FDb.get(), role);
   FDtMdObj.reset();
   FDb = OpenConnection(user, role);
   FDtMdObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());

@@ -36,6 +36,9 @@ QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql);
 // and DELETE on every table and view, EXECUTE on every procedure and
 // function, USAGE on every generator and exception; empty when none.
 QStringList ProgramRoleRightsMissing(TIBDatabase* db);
+// On a SYSDBA connection: the role granted to the user U_<role>, with his
+// USGRANT row; his name returned. The role's user then connects with it.
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role);
 
 class DbTest : public ::testing::Test {
 public:
