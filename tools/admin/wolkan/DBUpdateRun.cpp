@@ -577,12 +577,12 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   QStringList warnings;
   if (!exclusive) {
     if (const QString e = toMode(FDatabaseFile); !e.isEmpty())
-      warnings << QStringLiteral("БД %1 не переведена в многопользовательский доступ: %2").arg(FDatabaseFile, e);
+      warnings << QStringLiteral("БД %1 не переведена в многопользовательский доступ:\n%2").arg(FDatabaseFile, e);
   }
   try {
     svc.BringOnline(replaced);
   } catch (const std::exception& e) {
-    warnings << QStringLiteral("БД с ошибками %1 не переведена в многопользовательский доступ: %2").arg(replaced, ExceptionMessage(e));
+    warnings << QStringLiteral("БД с ошибками %1 не переведена в многопользовательский доступ:\n%2").arg(replaced, ExceptionMessage(e));
   }
   error = warnings.join(QStringLiteral("; "));
   return true;
