@@ -19,10 +19,12 @@ set(corvina_init_xml_tests
   ServiceMenu.LoadRefStdRowListsAndLoadsTheBooks
   ClinicMonthTest.AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
-  if(t IN_LIST corvina_report_folder_tests)
+  # A test run again as a program role (name/RL_...) shares the folder too.
+  string(REGEX REPLACE "/RL_[A-Z]+$" "" base "${t}")
+  if(base IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)
   endif()
-  if(t IN_LIST corvina_init_xml_tests)
+  if(base IN_LIST corvina_init_xml_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaInitXmlFolder)
   endif()
 endforeach()

@@ -305,7 +305,8 @@ void TfrmAppointments::showEvent(QShowEvent* event) {
   TrackBarY->blockSignals(false);
   pgCtrl->setCurrentIndex(0);
   ShowErrLst();
-  OpenSheet();
+  // The first sheet has no boxes, so nothing can refuse it.
+  static_cast<void>(OpenSheet());
 }
 
 void TfrmAppointments::SelectPeriod(const QDate& dtBeg, const QDate& dtEnd) {
@@ -338,8 +339,11 @@ void TfrmAppointments::ShowCaption() {
                           gGlbVar ? gGlbVar->LpuNameSh : QString()));
 }
 
-void TfrmAppointments::OpenSheet() {
-  if (!FSheet) return;
+bool TfrmAppointments::OpenSheet() {
+  if (!FSheet) return true;
+  // The boxes go with the sheet: their windows are asked first, and one kept
+  // open by its close question keeps the sheet as it is.
+  if (!CloseOwnedForms(FSheet)) return false;
   if (gPrivVar) {
     gPrivVar->TimeSheetDtBeg = FDtBeg;
     gPrivVar->TimeSheetDtEnd = FDtEnd;
@@ -378,10 +382,11 @@ void TfrmAppointments::OpenSheet() {
   FSheet->update();
   ShowScale();
   UpdateActions();
+  return true;
 }
 
 void TfrmAppointments::actOpenExecute() {
-  OpenSheet();
+  if (!OpenSheet()) return;
   if (lstBxDt->count() == 0) ShowInfoMsg(QStringLiteral("Для указанных параметров нет данных!"));
 }
 
@@ -515,7 +520,7 @@ bool TfrmAppointments::event(QEvent* e) {
 void TfrmAppointments::actRefreshExecute() {
   FPatient.Reload(this);
   const int dtPos = lstBxDt->currentRow(), doctPos = lstBxDoct->currentRow();
-  OpenSheet();
+  if (!OpenSheet()) return;
   if (dtPos >= 0 && lstBxDt->count() > 0) {
     // A remembered position the renewed list no longer has selects nothing.
     lstBxDt->setCurrentRow(dtPos < lstBxDt->count() ? dtPos : -1);
@@ -568,6 +573,8 @@ void TfrmAppointments::actOptionsExecute() {
   }
   dlg->framePrmDoct->SetFilterIdSet(gPrivVar->TimeSheetMdSpcIdSet);
   if (dlg->exec() != QDialog::Accepted) return;
+  // A box's window kept open keeps the settings and the sheet.
+  if (!CloseOwnedForms(FSheet)) return;
   gPrivVar->TimeSheetLPUId = dlg->LpuId();
   gPrivVar->TimeSheetPodrId = dlg->PodrId();
   gPrivVar->TimeSheetColorTmTrack = dlg->ColorTmTrack();
@@ -750,13 +757,14 @@ void TfrmAppointments::UpdateActions() {
 }
 
 void TfrmAppointments::closeEvent(QCloseEvent* event) {
+  // A window of a booking box kept open by its close question keeps this one.
+  if (!CloseOwnedForms(this)) return event->ignore();
   if (gPrivVar) {
     gPrivVar->TimeSheetDtBeg = FDtBeg;
     gPrivVar->TimeSheetDtEnd = FDtEnd;
     gPrivVar->TimeSheetXScale = TrackBarX->value();
     gPrivVar->TimeSheetYScale = TrackBarY->value();
   }
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   if (event->isAccepted()) NotifyMainFormFree(TCloseAction::caFree, 0);
 }

@@ -39,7 +39,9 @@ public:
 
   void SetPerson(TPerson* person) override;
 
-  void OpenSheet();
+  // Reads the sheet again; false, with the sheet kept, when a window of one
+  // of its boxes stays open.
+  [[nodiscard]] bool OpenSheet();
   void ShowSheet(int mode);
   void actOpenExecute();
   void actRefreshExecute();

@@ -392,11 +392,11 @@ void TfrmPersSluch::changeEvent(QEvent* event) {
 }
 
 void TfrmPersSluch::closeEvent(QCloseEvent* event) {
-  if (FDm && !FDm->CloseAll()) {
+  // A window of its own kept open by its close question keeps this one open.
+  if (!CloseOwnedForms(this) || (FDm && !FDm->CloseAll())) {
     event->ignore();
     return;
   }
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   if (event->isAccepted()) NotifyMainFormFree(TCloseAction::caFree, cFormCode);
 }
@@ -711,7 +711,7 @@ void TfrmPersSluch::Print(int report) {
       ShowInfoMsg(QStringLiteral("В схеме обследования отсутствуют услуги с признаком 'Заголовок направления'."));
       return;
     }
-    gReportPrm.UslIdSet.Set(ids);
+    if (!SetWholeOrTell(gReportPrm.UslIdSet, ids, QStringLiteral("Услуги"))) return;
     gReportPrm.CntrctId.Set(VarNull());
   }
   if (report == 77) {

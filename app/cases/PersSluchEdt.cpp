@@ -841,7 +841,7 @@ bool TfrmPersSluchEdt::MdExmTpIdSetExit() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось принять типы обследования"), e);
     return false;
   }
 }
@@ -1093,7 +1093,7 @@ void TfrmPersSluchEdt::actLookupExecute() {
     Lookup(tag);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось выбрать значение из справочника"), e);
   }
 }
 

@@ -273,7 +273,7 @@ bool PutMdExmDirUslIdSet(TAppProcObj* proc, int prsSlId) {
     ShowErrorMsg(err);
     return false;
   }
-  gReportPrm.UslIdSet.Set(ids);
+  if (!SetWholeOrTell(gReportPrm.UslIdSet, ids, QStringLiteral("Услуги"))) return false;
   gReportPrm.CntrctId.Set(VarNull());
   return true;
 }
@@ -355,7 +355,7 @@ void TfrmPersSluchEdt::actVisDetachExecute() {
     dbgEhPrsSlVisMd->ClearSelection();
     dbgEhPrsSlVisMd->SyncDataSet();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось открепить посещения от случая"), e);
   }
   UpdateActions();
 }

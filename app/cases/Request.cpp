@@ -238,13 +238,14 @@ void TfrmRequest::actRqstDelExecute() {
 // payment types and statuses; the id lists are copied whole both ways.
 void TfrmRequest::actRqstPrmExecute() {
   TReportPrm& r = gReportPrm;
+  if (!SetWholeOrTell(r.TppIdSet, FPrm->TppIdSet, QStringLiteral("Виды оплаты")) ||
+      !SetWholeOrTell(r.RqstStatusIdSet, FPrm->RqstStatusIdSet, QStringLiteral("Статусы заявок")))
+    return;
   r.IsPrmDtChecked = FPrm->IsPrmDtChecked;
   r.DtBeg = DateToPrm(FPrm->DtBeg);
   r.DtEnd = DateToPrm(FPrm->DtEnd);
   r.IsPrmTpPayChecked = FPrm->IsPrmTpPayChecked;
-  r.TppIdSet.Set(FPrm->TppIdSet);
   r.IsPrmRqstStatusChecked = FPrm->IsPrmRqstStatusChecked;
-  r.RqstStatusIdSet.Set(FPrm->RqstStatusIdSet);
   void* handle = nullptr;
   bool ok = false;
   {

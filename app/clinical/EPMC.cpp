@@ -324,13 +324,13 @@ void TfrmEPMC::actInsExecute() {
     ShowInfoMsg(QStringLiteral("Тип ЭПМЗ не выбран!"));
     return;
   }
-  // The list goes whole or the call does not run: a cut list ends inside an id.
-  if (!IdSetFitsOrTell(ids, decltype(gEPMCPrm.EPMRTpIdSet)::Capacity, QStringLiteral("Типы ЭПМЗ"))) return;
-  // The shared block starts from its defaults: no field of an earlier call stays.
-  gEPMCPrm = TEPMCPrm();
+  // The shared block starts from its defaults: no field of an earlier call
+  // stays. The list goes whole or the call does not run.
+  TEPMCPrm prm;
+  if (!SetWholeOrTell(prm.EPMRTpIdSet, ids, QStringLiteral("Типы ЭПМЗ"))) return;
+  gEPMCPrm = prm;
   gEPMCPrm.PrsId = FPrsId;
   gEPMCPrm.EPMRTpId = tpId;
-  gEPMCPrm.EPMRTpIdSet.Set(ids);
   gEPMCPrm.EPMRId = -1;
   gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime::currentDateTime());
   gEPMCPrm.UserId = DtMdEPMC->AppProcObj->GetCurUserId();
@@ -352,7 +352,7 @@ void TfrmEPMC::actEdtExecute() {
   gEPMCPrm.EPMRDt = DateTimeToPrm(Cur("EPMR_DTTM_BEG").toDateTime());
   gEPMCPrm.UserId = DtMdEPMC->AppProcObj->GetCurUserId();
   gEPMCPrm.EPMRCtxId3 = FPrsUslId;
-  gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("-1"));
+  (void)gEPMCPrm.EPMRTpIdSet.SetWhole(QStringLiteral("-1"));
   RunOp(2);
 }
 

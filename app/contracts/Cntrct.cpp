@@ -953,9 +953,11 @@ void TfrmCntrct::ShowSectionCount(int section) {
 
 int TfrmCntrct::RunCntrctEditor(int cntrctId, int mode, const QVariant& customerId, int customerKind,
                                 const QVariant& parentId) {
-  // The editor points the module's patient object at the contract's customer:
-  // it gets an object of its own (nobody at first), and the window's patient,
-  // which its new contracts take, comes back afterwards.
+  // The editor points the module's patient object at the contract's customer
+  // and sets the module's kind, customers, main contract and doctor for its
+  // record: it gets a patient object of its own (nobody at first), and the
+  // window's patient and list state, which its list and new contracts go by,
+  // come back afterwards.
   TPerson lent(DtMdObj);
   lent.SetId(-1);
   TPerson* own = FDm->Person();
@@ -963,8 +965,12 @@ int TfrmCntrct::RunCntrctEditor(int cntrctId, int mode, const QVariant& customer
   struct TGiveBack {
     TDtMdCntrct* Dm;
     TPerson* Own;
-    ~TGiveBack() { Dm->SetPerson(Own); }
-  } giveBack{FDm, own};
+    TDtMdCntrct::TListState State;
+    ~TGiveBack() {
+      Dm->SetPerson(Own);
+      Dm->SetListState(State);
+    }
+  } giveBack{FDm, own, FDm->ListState()};
   return ExecCntrctEdt(DtMdObj, FDm, cntrctId, mode, customerId, customerKind, parentId);
 }
 
@@ -974,6 +980,7 @@ void TfrmCntrct::NewCntrct(int kind) {
   if (cur != -1 && cur != kind) return;
   QVariant customer = VarNull();
   if (kind == 1) customer = FDm->JobId();
+  else if (kind == 2) customer = FDm->InsCmpId();
   else if (kind == 3) customer = FPerson ? QVariant(FPerson->Id()) : VarNull();
   else if (kind == 4) customer = FDm->LPUIdCust();
   FDm->SetEdtMode(0);
@@ -1418,6 +1425,7 @@ bool TfrmCntrct::event(QEvent* e) {
 }
 
 void TfrmCntrct::closeEvent(QCloseEvent* event) {
+  if (!CloseOwnedForms(this)) return event->ignore();
   if (FFindDlg) FFindDlg->close();
   if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = chBxDetail->isChecked();
   if (FDm) {
@@ -1426,7 +1434,6 @@ void TfrmCntrct::closeEvent(QCloseEvent* event) {
     if (FDm->JournalMode() && gPrivVar) gPrivVar->CntrctTpId = FDm->CntrctTp();
   }
   cmbBxCntrctTp->clear();
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
   NotifyMainFormFree(TCloseAction::caFree, cCntrctFormCode);
 }

@@ -76,10 +76,11 @@ public:
   void chBxExpandAllClick();
   void actCntrctInsExecute();
   void NewCntrct(int kind);
-  // The contract editor (ExecCntrctEdt) on a patient object lent to the
-  // module for its run: the window's patient stays the window's.
   // The window's patient read again and its header redrawn (patient windows only).
   void ReloadCustDescr();
+  // The contract editor (ExecCntrctEdt) on a patient object lent to the
+  // module for its run: the window's patient and the module's list state
+  // (TDtMdCntrct::TListState) stay the window's.
   int RunCntrctEditor(int cntrctId, int mode, const QVariant& customerId, int customerKind, const QVariant& parentId);
   void actCntrctAddAgrExecute();
   void actCntrctEdtExecute();

@@ -328,6 +328,23 @@ public:
   const QString& PrnTemplatePath() const { return FPrnTemplatePath; }
 
   // ---- state
+  // What a journal window's list and its new contracts go by: the kind, the
+  // customer of each kind, the main contract and the booked doctor. The
+  // contract editor sets them for its record; a window lending the module
+  // to it puts its own back afterwards.
+  struct TListState {
+    int CntrctTp;
+    QVariant JobId, InsCmpId, LPUIdCust, CntrctIdPar, DoctSpcId;
+  };
+  TListState ListState() const { return {FCntrctTp, FJobId, FInsCmpId, FLPUIdCust, FCntrctIdPar, FDoctSpcId}; }
+  void SetListState(const TListState& s) {
+    FCntrctTp = s.CntrctTp;
+    FJobId = s.JobId;
+    FInsCmpId = s.InsCmpId;
+    FLPUIdCust = s.LPUIdCust;
+    FCntrctIdPar = s.CntrctIdPar;
+    FDoctSpcId = s.DoctSpcId;
+  }
   void SetCntrctId(int v) { FCntrctId = v; }
   int CntrctId() const { return FCntrctId; }
   void SetCntrctIdSrc(int v) { FCntrctIdSrc = v; }

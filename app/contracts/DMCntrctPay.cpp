@@ -17,6 +17,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
 #include "DTools2Qry.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -216,9 +217,11 @@ void TDtMdCntrct::MakePaymentRules() {
     Fld(ds, "CNTRCTPY_ID")->SetValue(Val(IBqryCntrctPayEdt, "CNTRCTPY_ID"));
     Fld(ds, "PKND_CF")->SetValue(PayContractCf());
   };
+  // Each item's charge is rounded to cents before any sum, as the payment's
+  // and the contract's procedures round it.
   i->OnCalcFields = [](TDataSet* ds) {
-    Fld(ds, "C_CNTRCTPYI_SM")->SetValue(Fld(ds, "CNTRCTPYI_QTTY")->AsFloat() * Fld(ds, "CNTRCTITM_PRICE")->AsFloat() *
-                                        Fld(ds, "PKND_CF")->AsFloat());
+    Fld(ds, "C_CNTRCTPYI_SM")->SetValue(RoundHalfAway(
+        Fld(ds, "CNTRCTPYI_QTTY")->AsFloat() * Fld(ds, "CNTRCTITM_PRICE")->AsFloat() * Fld(ds, "PKND_CF")->AsFloat(), 2));
     QVariant name = VarNull();
     if (gDtMdLookup && !Fld(ds, "NDS_ID")->IsNull()) gDtMdLookup->GetNdsName(Val(ds, "NDS_ID"), name);
     Fld(ds, "C_NDS_NAME")->SetValue(VarIsClear(name) ? VarNull() : name);
@@ -289,7 +292,7 @@ double TDtMdCntrct::PayItmSum() const {
   const int f = Fld(i, "C_CNTRCTPYI_SM")->Index();
   double sum = 0;
   for (int r = 0; r < i->RecordCount(); ++r) sum += VarToFloatDef(i->RowValue(r, f), 0);
-  return sum;
+  return RoundHalfAway(sum, 2);
 }
 
 double TDtMdCntrct::PayPartSum() const {

@@ -242,9 +242,9 @@ bool TDtMdCntrct::PrintCntrctDocs(int cntrctId) {
           case 5: {
             QString ids, err;
             if (FAppProcObj->GetMdExmDirUslIdSet(VarNull(), cntrctId, ids, err)) {
+              if (!SetWholeOrTell(gReportPrm.UslIdSet, ids, QStringLiteral("Услуги"))) break;
               gReportPrm.PrsSlId.Set(VarNull());
               gReportPrm.CntrctId.Set(cntrctId);
-              gReportPrm.UslIdSet.Set(ids);
               BrindleRunReport(FDtMdObj->Database(), 40, 0, QString());
             } else {
               ShowErrorMsg(err);
@@ -557,7 +557,7 @@ bool TDtMdCntrct::PrintCntrctAnnx(const QString& fileName, int annxId, bool show
       ShowErrorMsg(err);
     }
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось напечатать приложение к договору"), e);
   }
   p.Report.ClearDataSets();
   p.Sel.SetDataSet(nullptr);

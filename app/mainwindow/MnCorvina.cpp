@@ -902,7 +902,7 @@ bool TfrmMnCorvina::CheckRightsAndVersion() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить права пользователя и версию БД"), e);
     return false;
   }
 }
@@ -1051,11 +1051,13 @@ bool TfrmMnCorvina::FreePluginLibs() {
         DllFree(gPlugInHandles[lib.Lib]);
       }
     }
-    CloseOwnedForms(this);
+    // An ordinary close stops at a window kept open by its close question;
+    // the forced close goes on without asking.
+    if (!CloseOwnedForms(this) && !gIsAppClosing) return false;
     if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось закрыть окна и библиотеки"), e);
     return false;
   }
 }

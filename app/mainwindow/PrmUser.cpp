@@ -802,7 +802,7 @@ bool TfrmPrmUser::OperCdExit(QLineEdit* edit) {
     CheckOperCd(edit);
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить код операции"), e);
     edit->setFocus();
     return false;
   }
@@ -945,7 +945,7 @@ void TfrmPrmUser::CrmOpClick(int op) {
     TakeCrmLists();
     FennickRunOp(DtMdObj ? DtMdObj->Database() : nullptr, std::uint8_t(op), &check, 0);
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось выполнить операцию с кассовым аппаратом"), e);
   }
 }
 

@@ -418,7 +418,7 @@ void TDtMdPers::RecBeforePost(int index, TDataSet* ds) {
       } catch (const EAbort&) {
         throw;
       } catch (const Exception& e) {
-        ShowErrorMsg(e.Message());
+        ShowFailureMsg(QStringLiteral("Не удалось проверить запись"), e);
         throw EAbort();
       }
   }

@@ -299,6 +299,9 @@ void TfrmPersEdt::FormShow() {
   if (isNew) dbEdEhPrsSurname->setFocus();
   else if (!focusWidget()) PageButton(10)->setFocus();
   BindFrames();
+  // The module may come from an editor that refused a house: this editor's
+  // addresses are judged afresh.
+  FDtMdPers->SetAddrValid(true);
   InitAddresses();
   ShowPage(10);
   setWindowTitle(QStringLiteral("Пациент (код: %1)").arg(FDtMdPers->Person->Id()));
@@ -554,7 +557,7 @@ bool TfrmPersEdt::CheckHead() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить данные пациента"), e);
     return false;
   }
 }

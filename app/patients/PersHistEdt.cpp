@@ -144,7 +144,7 @@ bool TfrmPersHistEdt::Write() {
     trans.Rollback();
     ShowErrorMsg(FHist->LastError());
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить запись истории пациента"), e);
   }
   return false;
 }

@@ -216,6 +216,6 @@ void TfrmRefInsCmp::actPrintExecute() {
 }
 
 void TfrmRefInsCmp::closeEvent(QCloseEvent* event) {
+  if (!CloseOwnedForms(this)) return event->ignore();
   TfrmRefPattern::closeEvent(event);
-  if (event->isAccepted()) CloseOwnedForms(this);
 }

@@ -196,8 +196,8 @@ void TfrmRefJob::showEvent(QShowEvent* event) {
 }
 
 void TfrmRefJob::closeEvent(QCloseEvent* event) {
+  if (!CloseOwnedForms(this)) return event->ignore();
   TfrmRefPattern::closeEvent(event);
-  if (event->isAccepted()) CloseOwnedForms(this);
 }
 
 bool TfrmRefJob::RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) {

@@ -483,9 +483,10 @@ void TfrmPers::FormDeactivate() {
 }
 
 void TfrmPers::closeEvent(QCloseEvent *event) {
+  if (!CloseOwnedForms(this))
+    return event->ignore();
   if (FindDialog)
     FindDialog->close();
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
 }
 

@@ -399,7 +399,7 @@ bool TfrmPersCertifPayEdt::SaveCertif() {
     trans.Rollback();
     ShowErrorMsg(FPersCertifPay->LastError());
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить сертификат"), e);
   }
   if (numbering) FPersCertifPay->SetNmb(-1);  // the rolled-back number was never kept
   return false;

@@ -656,11 +656,10 @@ bool TfrmPersCurs::CanClose() {
 }
 
 void TfrmPersCurs::closeEvent(QCloseEvent* event) {
-  if (!CanClose()) {
+  if (!CanClose() || !CloseOwnedForms(this)) {
     event->ignore();
     return;
   }
-  CloseOwnedForms(this);
   lvPrsCsDt->clear();
   TFormBase::closeEvent(event);
   NotifyMainFormFree(TCloseAction::caFree, cPrsCursCode);

@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -323,8 +324,8 @@ bool TfrmPersCursLst::event(QEvent* e) {
 }
 
 void TfrmPersCursLst::closeEvent(QCloseEvent* event) {
+  if (!CloseOwnedForms(this)) return event->ignore();
   if (FFind) FFind->close();
   if (FDm) FDm->IBqryPrsCsLst()->Close();
-  CloseOwnedForms(this);
   TFormBase::closeEvent(event);
 }

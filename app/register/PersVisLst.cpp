@@ -214,7 +214,7 @@ void TfrmPersVisLst::actRefreshExecute() {
 }
 
 void TfrmPersVisLst::actPersVisLstPrmExecute() {
-  if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
+  if (!SetWholeOrTell(gReportPrm.DoctIdSet, DoctIdSet, QStringLiteral("Врачи"))) return;
   void* handle = nullptr;
   {
     TIntfPtr<IntfZephrin> intf;
@@ -222,7 +222,6 @@ void TfrmPersVisLst::actPersVisLstPrmExecute() {
     if (intf) {
       gReportPrm.DtBeg = DateToPrm(DtBeg);
       gReportPrm.DtEnd = DateToPrm(DtEnd);
-      gReportPrm.DoctIdSet.Set(DoctIdSet);
       gReportPrm.IsShowCloseAfterExecute = false;
       if (intf->ShowDlgDoct() == cModalOk) {
         DtBeg = PrmToDate(gReportPrm.DtBeg);
@@ -291,6 +290,7 @@ void TfrmPersVisLst::actPersVisExecute() { OpenChild(cPersVisClass, actPersVis, 
 void TfrmPersVisLst::actPersSlExecute() { OpenChild(cPersSlClass, actPersSl, FPersSl); }
 
 void TfrmPersVisLst::closeEvent(QCloseEvent* event) {
+  if (!isModal() && !CloseOwnedForms(this)) return event->ignore();
   TFormBase::closeEvent(event);
   if (!event->isAccepted() || isModal()) return;
   if (gPrivVar) {
@@ -300,6 +300,5 @@ void TfrmPersVisLst::closeEvent(QCloseEvent* event) {
   }
   if (FindDialog) FindDialog->close();
   if (FDm) FDm->IBqryPers->Close();
-  CloseOwnedForms(this);
   deleteLater();
 }

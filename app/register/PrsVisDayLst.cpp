@@ -167,12 +167,11 @@ void TfrmPrsVisDayLst::actOptionsExecute() {
 }
 
 void TfrmPrsVisDayLst::actPrintExecute() {
-  if (!IdSetFitsOrTell(DoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи"))) return;
   // The window's doctor switch, not the one another dialog left in the block.
   if (ReportBuildRefused()) return;
+  if (!SetWholeOrTell(gReportPrm.DoctIdSet, DoctIdSet, QStringLiteral("Врачи"))) return;
   gReportPrm.IsPrmDoctChecked = IsPrmDoctChecked;
   gReportPrm.Dt = DateToPrm(Dt);
-  gReportPrm.DoctIdSet.Set(DoctIdSet);
   BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, cVisMedCalendar, 0, QString());
 }
 
@@ -194,12 +193,12 @@ void TfrmPrsVisDayLst::actRecordCountExecute() {
 }
 
 void TfrmPrsVisDayLst::closeEvent(QCloseEvent* event) {
+  if (!isModal() && !CloseOwnedForms(this)) return event->ignore();
   TFormBase::closeEvent(event);
   if (!event->isAccepted() || isModal()) return;
   if (gPrivVar) {
     gPrivVar->PrsVisDayLstDt = Dt;
     gPrivVar->PrsVisDayLstDoctIdSet = DoctIdSet;
   }
-  CloseOwnedForms(this);
   deleteLater();
 }

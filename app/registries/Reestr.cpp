@@ -977,7 +977,7 @@ void TfrmReestr::OpenDetail() {
     TDataSet* fi = FDm->IBqryOssidAccFI();
     if (!fi->Active()) fi->Open();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть счета вида расчета"), e);
   }
   BindDetailGrids();
   for (TDBGridEh* g : {dbgEhOssidAcc, dbgEhOssidItmAcc, dbgEhOssidItm, dbgEhOssidAccFI}) g->SyncDataSet();
@@ -1132,8 +1132,8 @@ void TfrmReestr::actOssidAccFItmCreateExecute() {
     }
     default: return;
   }
+  if (!SetWholeOrTell(gReestrPrm.AccIdSet, accIds, QStringLiteral("Счета"))) return;
   gReestrPrm.OssidAccId = accId;
-  gReestrPrm.AccIdSet.Set(accIds);
   gReestrPrm.OssidAccFmtOutId = IntVal(acc, "OSSIDACC_FMTOUT_ID", 0);
   if (!RunOssidOp(13, 0)) return;
   ReopenAccOn(accId);
@@ -1184,18 +1184,18 @@ void TfrmReestr::RunAccFileOp(int op) {
   if (VarToStr(Val(FDm->IBqryOssidAcc(), "OSSIDACC_FILENAME")).trimmed().isEmpty())
     throw Exception(QStringLiteral("Не указано имя файла"));
   gReestrPrm.OutDir.Set(gPrivDir);
-  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  (void)gReestrPrm.AccIdSet.SetWhole(QString::number(CurAccId()));
   RunOssidOp(op, 0);
 }
 
 void TfrmReestr::actOssidAccOssidPrintExecute() {
   gReestrPrm.NullRowHeight = PrivNullRowHeight();
-  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  (void)gReestrPrm.AccIdSet.SetWhole(QString::number(CurAccId()));
   RunOssidOp(3, 0);
 }
 
 void TfrmReestr::actOssidAccUslPrintExecute() {
-  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  (void)gReestrPrm.AccIdSet.SetWhole(QString::number(CurAccId()));
   RunOssidOp(17, 0);
 }
 
@@ -1245,11 +1245,11 @@ void TfrmReestr::actPrsIdentToXMLExecute() {
   if (f->exec() != QDialog::Accepted) return;
   const QString fileName = prm->FileName();
   CheckPrsIdentFileName(fileName);
+  if (!SetWholeOrTell(gReestrPrm.RgnCdSet, prm->RgnCdSet(), QStringLiteral("Регионы"))) return;
   auto cursor = WaitCursor();
   gReestrPrm.OutDir.Set(gPrivDir);
   gReestrPrm.FileName.Set(fileName);
   gReestrPrm.OssidHdId = hd;
-  gReestrPrm.RgnCdSet.Set(prm->RgnCdSet());
   gReestrPrm.OutFileName.Clear();
   f.reset();
   if (!RunOssidOp(4, 0)) return;
@@ -1289,8 +1289,8 @@ void TfrmReestr::RunPeriodOp(int op) {
   if (print) gReportPrm.IsShowColBand = prm->ShowColBand();
   const QString accIds = prm->AccIdSet();
   f.reset();
+  if (!SetWholeOrTell(gReestrPrm.AccIdSet, accIds, QStringLiteral("Счета"))) return;
   auto cursor = WaitCursor();
-  gReestrPrm.AccIdSet.Set(accIds);
   if (print) {
     gReestrPrm.NullRowHeight = PrivNullRowHeight();
     gReestrPrm.IsShowColBand = gReportPrm.IsShowColBand;
@@ -1314,11 +1314,13 @@ bool TfrmReestr::RunReport(int code) {
 // Reports 33 and 35 of the current item and the account kind of its sums row.
 void TfrmReestr::RunItemRegionReport(int code) {
   if (!MainRegionSet() || ReportBuildRefused()) return;
+  if (!SetWholeOrTell(gReportPrm.OssidAccTpIdSet, VarToStr(Val(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID")),
+                      QStringLiteral("Виды счетов")))
+    return;
   const int hd = IntVal(FDm->IBqryOssidHdItm(), "OSSIDHD_ID", 0);
   gReportPrm.OssidHdIdBeg = hd;
   gReportPrm.OssidHdIdEnd = hd;
   gReportPrm.TppId = std::int16_t(IntVal(FDm->IBqryOssidHdItm(), "TPP_CD", 0));
-  gReportPrm.OssidAccTpIdSet.Set(VarToStr(Val(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID")));
   RunReport(code);
 }
 
@@ -1328,7 +1330,7 @@ void TfrmReestr::RunMenuReport(int code) {
   if (code == 34 || code == 36) {
     if (!MainRegionSet()) return;
     gReportPrm.IsPrmPodrChecked = true;
-    gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
+    (void)gReportPrm.PodrIdSet.SetWhole(QStringLiteral("-1"));
   }
   RunReport(code);
 }

@@ -283,7 +283,7 @@ void TfrmPersVis::actPrsEPMRInsExecute() {
   gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime::currentDateTime());
   gEPMCPrm.UserId = FDm->AppProcObj->GetCurUserId();
   gEPMCPrm.VisMdCd = FKeptVisMd;
-  gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("-1"));
+  (void)gEPMCPrm.EPMRTpIdSet.SetWhole(QStringLiteral("-1"));
   MiravoRunOp(this, DtMdObj->Database(), 2, 0);
 }
 
@@ -297,7 +297,7 @@ void TfrmPersVis::actPrsEPMREdtExecute() {
   const QVariant dt = Cur(vis, "EPMR_DTTM_BEG");
   gEPMCPrm.EPMRDt = VarIsClear(dt) ? 0 : DateTimeToPrm(dt.toDateTime());
   gEPMCPrm.UserId = FDm->AppProcObj->GetCurUserId();
-  gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("-1"));
+  (void)gEPMCPrm.EPMRTpIdSet.SetWhole(QStringLiteral("-1"));
   MiravoRunOp(this, DtMdObj->Database(), 2, 0);
 }
 

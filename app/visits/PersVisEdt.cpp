@@ -1375,12 +1375,13 @@ void TfrmPersVisEdt::FormClose() {
   FreeLists();
   FDm->CloseVisDS();
   for (TDataSource* s : {FSrcVisMd, FSrcVisUsl, FSrcVisDgns, FSrcUslGrp}) s->SetDataSet(nullptr);
-  CloseOwnedForms(this);
 }
 
 void TfrmPersVisEdt::done(int result) {
   if (FClosing) return;
   if (result != QDialog::Accepted && !CloseQuery()) return;
+  // A window of its own kept open by its close question keeps the editor.
+  if (!CloseOwnedForms(this)) return;
   FormClose();
   TFormBase::done(result);
   if (!FModal) deleteLater();

@@ -217,7 +217,7 @@ TIBQuery* TfrmVisUslOper::GetOperLookupQry() {
     if (!q) throw Exception(gDtMdLookup->LastErrMsg());
     return q;
   } catch (const std::exception& e) {
-    ShowInfoMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть справочник операций"), e, TMsgKind::Info);
     return nullptr;
   }
 }
@@ -340,7 +340,7 @@ void TfrmVisUslOper::AddCheckedOpers(const QStringList& codes) {
       lst->Add(oper.release());
     }
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось добавить операции"), e);
   }
   Refresh(VarNull());
 }

@@ -30,6 +30,15 @@ QString ExceptionMessage(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
+void ShowFailureMsg(const QString& action, const std::exception& e, TMsgKind kind) {
+  const QString text = action + QLatin1Char('\n') + ExceptionMessage(e);
+  switch (kind) {
+    case TMsgKind::Warning: ShowWarningMsg(text); break;
+    case TMsgKind::Info: ShowInfoMsg(text); break;
+    default: ShowErrorMsg(text); break;
+  }
+}
+
 QString FailedSqlText(const QString& message, const QString& sql) {
   return QStringLiteral("Error: %1, SQL: %2").arg(message, sql);
 }

@@ -175,7 +175,7 @@ QString CheckedIdList(const QString& idSet) {
   try {
     return CsvToIdList(t);
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось разобрать список кодов"), e);
     return none;
   }
 }

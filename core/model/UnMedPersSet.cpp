@@ -317,7 +317,7 @@ void TMedPersSet::GetDoctNames(QString& names) {
     q->Close();
   } catch (const Exception& e) {
     names.clear();
-    ShowErrorMsg(e.Message());
+    ShowFailureMsg(QStringLiteral("Не удалось прочитать специалистов набора"), e);
     return;
   }
   names.chop(2);

@@ -43,18 +43,34 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
 
 bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
 
-bool IdSetFitsOrTell(const QString& idSet, int capacity, const QString& valueName) {
-  try {
-    CheckIdSetLen(idSet, capacity, valueName);
-    return true;
-  } catch (const Exception& e) {
-    ShowErrorMsg(e.Message());
-    return false;
+QString IdSetTooLongMsg(const QString& idSet, int capacity, const QString& valueName) {
+  // The values (empty items aside) and the whole leading ones that fit: the
+  // prefix up to a separator.
+  int count = 0;
+  int fit = 0;
+  bool fits = true;
+  qsizetype end = 0;
+  for (const QString& item : idSet.split(QLatin1Char(','))) {
+    end += item.size();
+    if (!item.trimmed().isEmpty()) {
+      ++count;
+      fits = fits && PrmTextFits(idSet.left(end), capacity);
+      if (fits) ++fit;
+    }
+    ++end;  // the separator
   }
+  return QStringLiteral("Выбрано слишком много значений: %1 — %2; помещается не более %3")
+      .arg(valueName)
+      .arg(count)
+      .arg(fit);
 }
 
 void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName) {
-  if (!PrmTextFits(idSet, capacity)) throw Exception(QStringLiteral("Выбрано слишком много значений: %1").arg(valueName));
+  if (!PrmTextFits(idSet, capacity)) throw Exception(IdSetTooLongMsg(idSet, capacity, valueName));
+}
+
+void TellIdSetTooLong(const QString& idSet, int capacity, const QString& valueName) {
+  ShowErrorMsg(IdSetTooLongMsg(idSet, capacity, valueName));
 }
 
 QString PrmTextDecode(const char* buf, int len) { return FromCp1251(QByteArray(buf, len)); }

@@ -9,7 +9,9 @@
 // integer values, length-prefixed short texts and zero-terminated text
 // buffers. Texts are kept in Windows-1251, one byte per character, so a
 // text of at most N characters fits N bytes; Get/Set convert to and from
-// the program's Unicode text and cut at the capacity. No member owns memory
+// the program's Unicode text, Set cutting at the capacity. A list of ids or
+// codes (a member named ...Set) is stored only whole: SetWhole or
+// SetWholeOrTell, never Set. No member owns memory
 // except the receipt's two record lists, which only the host's code allocates
 // and frees.
 //
@@ -40,13 +42,14 @@ TDateTime PrmToday();  // today, midnight
 int PrmTextEncode(const QString& text, char* buf, int max);
 // Whether the text fits a field of that capacity whole (the encoding counts).
 bool PrmTextFits(const QString& text, int capacity);
-// Raises "Выбрано слишком много значений: %s" (valueName) when an id list
-// does not fit its field whole: a list is refused, never cut (a cut one can
-// end inside an id).
+// "Выбрано слишком много значений: <name> — <n>; помещается не более <k>":
+// the list's items and how many whole leading items fit the capacity.
+QString IdSetTooLongMsg(const QString& idSet, int capacity, const QString& valueName);
+// Raises IdSetTooLongMsg when an id list does not fit its field whole: a list
+// is refused, never cut (a cut one can end inside an id).
 void CheckIdSetLen(const QString& idSet, int capacity, const QString& valueName);
-// CheckIdSetLen told instead of raised: false after its error box when the
-// list does not fit (the caller then sets nothing and runs nothing).
-bool IdSetFitsOrTell(const QString& idSet, int capacity, const QString& valueName);
+// Shows IdSetTooLongMsg in an error box.
+void TellIdSetTooLong(const QString& idSet, int capacity, const QString& valueName);
 QString PrmTextDecode(const char* buf, int len);
 
 // A length-prefixed text of at most N characters (N + 1 bytes).
@@ -59,6 +62,12 @@ struct TShortStr {
 
   QString Get() const { return PrmTextDecode(Data, Len); }
   void Set(const QString& text) { Len = std::uint8_t(PrmTextEncode(text, Data, N)); }
+  // The text whole, or false with the field unchanged.
+  [[nodiscard]] bool SetWhole(const QString& text) {
+    if (!PrmTextFits(text, N)) return false;
+    Set(text);
+    return true;
+  }
   void Clear() {
     Len = 0;
     for (char& c : Data) c = 0;
@@ -82,11 +91,26 @@ struct TZText {
     Clear();
     PrmTextEncode(text, Data, N);
   }
+  // The text whole, or false with the field unchanged.
+  [[nodiscard]] bool SetWhole(const QString& text) {
+    if (!PrmTextFits(text, N)) return false;
+    Set(text);
+    return true;
+  }
   void Clear() {
     for (char& c : Data) c = 0;
   }
   bool IsEmpty() const { return Data[0] == 0; }
 };
+
+// A list stored whole in its field, or false after TellIdSetTooLong with the
+// field unchanged: the caller then runs nothing.
+template <class F>
+[[nodiscard]] bool SetWholeOrTell(F& field, const QString& text, const QString& valueName) {
+  if (field.SetWhole(text)) return true;
+  TellIdSetTooLong(text, F::Capacity, valueName);
+  return false;
+}
 
 // A value that is Null or an integer (ids of contracts, cases, parents).
 struct TPrmVariant {

@@ -42,7 +42,8 @@ bool TAppProcObj::CheckTablePriv(const QString& tableName, const QString& priv) 
     const QString user = FQuery->Field(0)->AsString().trimmed();
     const QString role = FQuery->Field(1)->AsString().trimmed();
     FQuery->Close();
-    if (user.toUpper() == QLatin1String("SYSDBA")) return true;
+    // SYSDBA and the engine's administrator role hold every right without a grant row.
+    if (user.toUpper() == QLatin1String("SYSDBA") || role.toUpper() == QLatin1String("RDB$ADMIN")) return true;
     // The table name goes in as a quoted literal; only the role's own grants count.
     OpenQuery(QStringLiteral("SELECT DISTINCT P.RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES P "
                              "WHERE (P.RDB$RELATION_NAME = '%1') AND (P.RDB$USER = CURRENT_ROLE)")

@@ -1,8 +1,9 @@
 /* Database version 1.1 (program 1.1.0): the service id of the invoice
-   items takes every service id, and the contract's sum rounds each item's
-   charge to cents before the sum; an institution, a health group or a
-   patient deleted with replacement moves every column that names it (read
-   from the catalogue), a merged numbering keeps the higher number; the registry
+   items takes every service id, and the contract's sum, a payment's services
+   sum and the additional realisation round each item's charge to cents
+   before the sum; an institution, a health group or a patient deleted with
+   replacement moves every column that names it (read from the catalogue), a
+   merged numbering keeps the higher number; the registry
    calculation keeps a window's staging for the next item only while no
    other transaction changed its visit services (OSSID_SRCCHG, noted per
    transaction in the table) and it is less than a day old (OSSID_STAGING);
@@ -22,6 +23,36 @@ BEGIN
          LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
          WHERE A.CNTRCT_ID = C.CNTRCT_ID)
     WHERE (C.CNTRCT_ID = :ACNTRCT_ID) AND (C.CNTRCT_QTTY_REQ = 1);
+END^
+
+CREATE OR ALTER PROCEDURE GET_CNTRCTPAY_SM_USL (ACNTRCTPY_ID INTEGER)
+RETURNS (CNTRCTPY_ID_OUT INTEGER, CNTRCTPY_SM_USL NUMERIC(18,2))
+AS
+BEGIN
+  CNTRCTPY_ID_OUT = ACNTRCTPY_ID;
+  SELECT CAST(COALESCE(SUM(CAST(PayItm.CNTRCTPYI_QTTY * Itm.CNTRCTITM_PRICE * COALESCE(K.PKND_CF, 1)
+                                AS NUMERIC(18,2))), 0) AS NUMERIC(18,2))
+    FROM CONTRACTPAYITM PayItm
+    INNER JOIN CONTRACTPAY Pay ON (Pay.CNTRCTPY_ID = PayItm.CNTRCTPY_ID)
+    LEFT OUTER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = Pay.CNTRCTANNX_ID) AND (Itm.USL_ID = PayItm.USL_ID)
+    LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = Pay.CNTRCTANNX_ID)
+    LEFT OUTER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID)
+    LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+    WHERE PayItm.CNTRCTPY_ID = :ACNTRCTPY_ID
+    INTO :CNTRCTPY_SM_USL;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR_ADD (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE CONTRACT C SET C.CNTRCT_SM_CR_ADD =
+      (SELECT CAST(COALESCE(SUM(CAST(A.CNTRCTCRADD_QTTY * A.CNTRCTCRADD_PRICE * COALESCE(K.PKND_CF, 1)
+                                     AS NUMERIC(18,2))), 0)
+                   AS NUMERIC(18,2))
+         FROM CONTRACTCRADD A LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+         WHERE A.CNTRCT_ID = C.CNTRCT_ID)
+    WHERE C.CNTRCT_ID = :ACNTRCT_ID;
 END^
 
 SET TERM ; ^

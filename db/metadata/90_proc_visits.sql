@@ -179,13 +179,15 @@ END^
 
 /* The services sum of a payment: quantity times the price of the item of
    the payment's annex and service times the coefficient of the contract's
-   payment kind (1 without one); one row, 0 without a composition. */
+   payment kind (1 without one), each item's charge rounded to cents before
+   the sum as the contract's sums round it; one row, 0 without a composition. */
 CREATE OR ALTER PROCEDURE GET_CNTRCTPAY_SM_USL (ACNTRCTPY_ID INTEGER)
 RETURNS (CNTRCTPY_ID_OUT INTEGER, CNTRCTPY_SM_USL NUMERIC(18,2))
 AS
 BEGIN
   CNTRCTPY_ID_OUT = ACNTRCTPY_ID;
-  SELECT CAST(COALESCE(SUM(PayItm.CNTRCTPYI_QTTY * Itm.CNTRCTITM_PRICE * COALESCE(K.PKND_CF, 1)), 0) AS NUMERIC(18,2))
+  SELECT CAST(COALESCE(SUM(CAST(PayItm.CNTRCTPYI_QTTY * Itm.CNTRCTITM_PRICE * COALESCE(K.PKND_CF, 1)
+                                AS NUMERIC(18,2))), 0) AS NUMERIC(18,2))
     FROM CONTRACTPAYITM PayItm
     INNER JOIN CONTRACTPAY Pay ON (Pay.CNTRCTPY_ID = PayItm.CNTRCTPY_ID)
     LEFT OUTER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = Pay.CNTRCTANNX_ID) AND (Itm.USL_ID = PayItm.USL_ID)
@@ -224,13 +226,14 @@ END^
 
 /* The value of the services entered directly against a contract (its
    additional realisation, CONTRACTCRADD): quantity times price times the
-   coefficient of the contract's payment kind (1 without one); the
-   contract's CNTRCT_SM_CR_ADD is their sum. */
+   coefficient of the contract's payment kind (1 without one), each rounded
+   to cents; the contract's CNTRCT_SM_CR_ADD is their sum. */
 CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR_ADD (ACNTRCT_ID INTEGER)
 AS
 BEGIN
   UPDATE CONTRACT C SET C.CNTRCT_SM_CR_ADD =
-      (SELECT CAST(COALESCE(SUM(A.CNTRCTCRADD_QTTY * A.CNTRCTCRADD_PRICE * COALESCE(K.PKND_CF, 1)), 0)
+      (SELECT CAST(COALESCE(SUM(CAST(A.CNTRCTCRADD_QTTY * A.CNTRCTCRADD_PRICE * COALESCE(K.PKND_CF, 1)
+                                     AS NUMERIC(18,2))), 0)
                    AS NUMERIC(18,2))
          FROM CONTRACTCRADD A LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
          WHERE A.CNTRCT_ID = C.CNTRCT_ID)

@@ -1,8 +1,9 @@
--- Rights of the program roles on every table, procedure, function and
--- generator that the files before this one created (one statement, so a new
--- table, routine or generator needs no line of its own here). A generator
--- needs its usage right for every key trigger and every key the program
--- draws itself.
+-- Rights of the program roles on every table, procedure, function,
+-- generator and exception that the files before this one created (one
+-- statement, so a new table, routine, generator or exception needs no line
+-- of its own here). A generator needs its usage right for every key trigger
+-- and every key the program draws itself; an exception for every routine
+-- that raises it.
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE VARIABLE N VARCHAR(63);
@@ -19,5 +20,8 @@ BEGIN
   FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
       WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$GENERATOR_NAME INTO :N DO
     EXECUTE STATEMENT 'GRANT USAGE ON GENERATOR "' || N || '" TO RL_ULVAS, RL_DOCTR, RL_REGST';
+  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS
+      WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$EXCEPTION_NAME INTO :N DO
+    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || N || '" TO RL_ULVAS, RL_DOCTR, RL_REGST';
 END^
 SET TERM ; ^

@@ -190,7 +190,7 @@ bool TDtMdEPMRTpEdt::Open(int srcId, int dstId) {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть шаблон ЭПМЗ"), e);
     return false;
   }
 }
@@ -311,7 +311,7 @@ bool TDtMdEPMRTpEdt::Save() {
     }
     q->Post();
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить шаблон ЭПМЗ"), e);
     return false;
   }
   const bool ok = tpEdtInWrite(DtMdObj, this, [q] { q->ApplyUpdates(); });

@@ -149,7 +149,7 @@ bool TDtMdEPMRTpItmVal::FillOptValLst(int tpId) {
     c->First();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось прочитать варианты применения"), e);
     return false;
   }
 }
@@ -181,7 +181,7 @@ bool TDtMdEPMRTpItmVal::RefreshVals(int locateId, int itmId, const QVariant& ovI
     if (locateId != -1) mt->Locate(QStringLiteral("EPMRTPIV_ID"), locateId);
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось прочитать значения элемента"), e);
     return false;
   }
 }
@@ -197,7 +197,7 @@ bool TDtMdEPMRTpItmVal::OpenTxt(int itmId, const QVariant& ovId) {
     t->Open();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть текст значения"), e);
     return false;
   }
 }
@@ -233,7 +233,7 @@ bool TDtMdEPMRTpItmVal::OpenVal(int ivId) {
     else if (e->IsEmpty()) throw Exception(QStringLiteral("Значение с Id: %1 не найдено!").arg(ivId));
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть значение"), e);
     return false;
   }
 }
@@ -261,7 +261,7 @@ bool TDtMdEPMRTpItmVal::SaveVal() {
       Fld(e, "EPMRTPIV_N_REC")->SetValue(n + 1);
     }
   } catch (const std::exception& ex) {
-    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить значение"), ex);
     return false;
   }
   return PostAndApplyUpdates(DtMdObj->IBTrWrite(), e);
@@ -275,7 +275,7 @@ bool TDtMdEPMRTpItmVal::SaveTxt() {
       Fld(t, "EPMRTPIVT_ID")
           ->SetValue(QryGetValue(Qry->IBqryRead1(), QStringLiteral("SELECT GEN_ID(GEN_EPMRTPIVT_ID, 1) FROM RDB$DATABASE"), 0));
   } catch (const std::exception& ex) {
-    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить текст значения"), ex);
     return false;
   }
   return PostAndApplyUpdates(DtMdObj->IBTrWrite(), t);
@@ -288,7 +288,7 @@ bool TDtMdEPMRTpItmVal::DeleteVal(int ivId) {
   try {
     e->Delete();
   } catch (const std::exception& ex) {
-    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось удалить значение"), ex);
     return false;
   }
   return PostAndApplyUpdates(DtMdObj->IBTrWrite(), e);

@@ -452,7 +452,7 @@ void TfrmEPMRTpEdt::ApplyExecute() {
   try {
     StoreHeader();
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось применить заголовок шаблона"), e);
     return;
   }
   if (!FDm->Save()) return;

@@ -81,7 +81,7 @@ bool TDtMdEPMRTpMdSpcEdt::Open(int tpId, int mdSpcId) {
     else if (q->IsEmpty()) throw Exception(QStringLiteral("Специальность шаблона с Id: %1 не найдена!").arg(mdSpcId));
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть специальность шаблона"), e);
     return false;
   }
 }

@@ -62,7 +62,7 @@ bool TDtMdEPMRTpOptValEdt::Open(int ovId, int tpId) {
     else if (q->IsEmpty()) throw Exception(QStringLiteral("Вариант применения с Id: %1 не найден!").arg(ovId));
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть вариант применения"), e);
     return false;
   }
 }

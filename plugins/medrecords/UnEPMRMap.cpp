@@ -191,7 +191,7 @@ void TEPMRMap::LoadHdr() {
       r->SetRsltObrId(rslt);
       r->UslGrpId = grp;
       r->RsltObrName = rsltName;
-      ShowWarningMsg(ExceptionMessage(e));
+      ShowFailureMsg(QStringLiteral("Результат обращения записи больше не подходит группе услуг"), e, TMsgKind::Warning);
     }
   }
   for (int i = 0; i < r->FixFields->Count(); ++i) {

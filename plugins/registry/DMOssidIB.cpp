@@ -523,7 +523,7 @@ bool TDtMdOssidIB::PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result)
                              .arg(YearMonthText(ossidHdId));
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сформировать виды расчета"), e);
     return false;
   }
 }

@@ -195,7 +195,7 @@ int TDtMdOssidRslt::CountAccPrsPrvlg(const QString& prvlgCd) {
     q.ExecQuery();
     return int(VarToIntDef(q.Fields(0).AsVariant(), 0));
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось подсчитать пациентов с льготой"), e);
     return 0;
   }
 }

@@ -204,6 +204,6 @@ void TDtMdOssidRslt::ShowCheckErrors(const QStringList& errors) {
     TDtMdMsgLog log;
     log.ShowMsgLst(path, title, errors);
   } catch (const std::exception& e) {
-    ShowErrorMsgCaption(AppTitle(), ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось показать список ошибок"), e);
   }
 }

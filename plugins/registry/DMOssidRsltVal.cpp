@@ -67,7 +67,7 @@ void TDtMdOssidRslt::frxReportGetValue(const QString& varName, QVariant& value) 
     if (v.isValid()) value = v;
     else if (Nulls().contains(varName)) value = VarNull();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось получить значение отчета"), e);
   }
 }
 

@@ -135,8 +135,8 @@ TfrmPrmCalcOssidIB::TfrmPrmCalcOssidIB(QWidget* owner, TReestrPrm* prm, TDtMdOss
   connect(btnDown, &QToolButton::clicked, this, [this] { RunClick([this] { UpDownClick(false); }); });
   connect(frameChLstBx->chLstBox, &QListWidget::currentRowChanged, this, [this] { LoadExcepts(); });
   connect(frameChLstBx->spBtnCheckAll, &QAbstractButton::clicked, this,
-          [this] { FPrm->OssidHdItmIdSet.Set(QStringLiteral("-1")); });
-  connect(frameChLstBx->spBtnUnCheckAll, &QAbstractButton::clicked, this, [this] { FPrm->OssidHdItmIdSet.Set(QString()); });
+          [this] { (void)FPrm->OssidHdItmIdSet.SetWhole(QStringLiteral("-1")); });
+  connect(frameChLstBx->spBtnUnCheckAll, &QAbstractButton::clicked, this, [this] { (void)FPrm->OssidHdItmIdSet.SetWhole(QString()); });
   connect(lstBxExcept, &QListWidget::currentRowChanged, this, &TfrmPrmCalcOssidIB::UpdateActions);
   connect(btnPrepare, &QPushButton::clicked, this, [this] { RunClick([this] { actPrepareCalcTpLstExecute(); }); });
   connect(btnCalc, &QPushButton::clicked, this, [this] { actCalcExecute(); });
@@ -190,7 +190,7 @@ void TfrmPrmCalcOssidIB::UpDownClick(bool up) {
     DecYearMonth(year, month);
   }
   mEdYrMn->setText(PeriodText(year * 100 + month));
-  FPrm->OssidHdItmIdSet.Set(QString());
+  (void)FPrm->OssidHdItmIdSet.SetWhole(QString());
   mEdYrMnExit();
 }
 
@@ -306,7 +306,7 @@ void TfrmPrmCalcOssidIB::actDelExecute() {
 void TfrmPrmCalcOssidIB::actPrepareCalcTpLstExecute() {
   QString result;
   if (!FModule->PrepareOssidHdItms(GlbVarGet(FDtMdObj)->LpuId, FPrm->OssidHdId, result)) return;
-  FPrm->OssidHdItmIdSet.Set(QString());
+  (void)FPrm->OssidHdItmIdSet.SetWhole(QString());
   FillHdItms();
   if (!result.isEmpty()) ShowInfoMsg(result);
 }
@@ -319,7 +319,7 @@ void TfrmPrmCalcOssidIB::actCalcExecute() {
     prBarStatItm->setValue(0);
     const QString ids = GetChLstBxCheckedIds(frameChLstBx->chLstBox, true);
     if (ids.trimmed().isEmpty()) throw Exception(QStringLiteral("Не выбран вид расчета"));
-    FPrm->OssidHdItmIdSet.Set(ids);
+    if (!SetWholeOrTell(FPrm->OssidHdItmIdSet, ids, QStringLiteral("Виды расчета"))) return;
     prBarStatMn->setRange(0, int(TDtMdOssidIB::ParseItemIdList(ids).size()));
     prBarStatMn->setValue(0);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
@@ -342,7 +342,7 @@ void TfrmPrmCalcOssidIB::actCalcExecute() {
     FRunning = false;
     Timer->stop();
     UpdateActions();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Расчет не выполнен"), e);
   }
 }
 

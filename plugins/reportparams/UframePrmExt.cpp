@@ -298,6 +298,6 @@ void TframePrmExt::DistrictFilter(TfrmRepPrmCheckLst& chooser) {
       box->SetChecked(i, item && codes.contains(item->Cd2));
     }
   } catch (const std::exception& e) {
-    ShowErrorMsg(QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Не удалось отобрать участки"), e);
   }
 }

@@ -240,8 +240,8 @@ std::int32_t TZephrinIntfObj::ShowRepPrm022() {
     dlg.SetQuery(DtMdQry->IBqryRead1());
     const std::int32_t result = Exec(dlg);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.UslIdSet, dlg.UslIdSet, QStringLiteral("Услуги"))) return cMrCancel;
     PeriodOut(dlg, prm);
-    prm.UslIdSet.Set(dlg.UslIdSet);
     return result;
   });
 }
@@ -262,8 +262,8 @@ std::int32_t TZephrinIntfObj::ShowRepPrm03() {
     dlg.SetIdSetMaxLen(prm.InsCmpIdSet.Capacity);
     const std::int32_t result = Exec(dlg);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.InsCmpIdSet, dlg.Lst.IdSet, QStringLiteral("Страховые компании"))) return cMrCancel;
     prm.Dt = DateToPrm(dlg.DtEnd);
-    prm.InsCmpIdSet.Set(dlg.Lst.IdSet);
     prm.IsCloseAfterExecute = dlg.CloseAfterExecute;
     return result;
   });
@@ -376,12 +376,13 @@ std::int32_t TZephrinIntfObj::ShowDlgPrsSex() {
 }
 
 namespace {
-// One id-set field of the block through a list dialog: in, and back on OK.
+// One id-set field of the block through a list dialog: in, and back on OK
+// whole (the dialog refuses a list longer than the field with its box).
 template <class Field, class Show>
 std::int32_t ThroughIdSet(Field& field, Show show) {
   QString idSet = field.Get();
   const std::int32_t result = show(idSet, Field::Capacity);
-  if (result == 1) field.Set(idSet);
+  if (result == 1 && !field.SetWhole(idSet)) return cMrCancel;
   return result;
 }
 }  // namespace
@@ -440,8 +441,9 @@ std::int32_t TZephrinIntfObj::ShowDlgRegChron() {
         ShowCheck2Dlg(prm, {&uchIds, prm.UchCdSet.Capacity, &uch.L, cUch},
                       {&regIds, prm.RegChronIdSet.Capacity, &reg.L, QStringLiteral("Регистр хронических заболеваний")});
     if (result != cMrOk) return result;
-    prm.UchCdSet.Set(uchIds);
-    prm.RegChronIdSet.Set(regIds);
+    if (!SetWholeOrTell(prm.UchCdSet, uchIds, cUch) ||
+        !SetWholeOrTell(prm.RegChronIdSet, regIds, QStringLiteral("Регистр хронических заболеваний")))
+      return cMrCancel;
     return result;
   });
 }
@@ -461,9 +463,10 @@ std::int32_t TZephrinIntfObj::ShowDlgUchExt() {
         {&dsChIds, prm.DSChCdSet.Capacity, &dsCh.L, QStringLiteral("Характер заболевания")},
         {&uchIds, prm.UchCdSet.Capacity, &uch.L, cUch});
     if (result != cMrOk) return result;
-    prm.CtgAgeCdSet.Set(ctgIds);
-    prm.DSChCdSet.Set(dsChIds);
-    prm.UchCdSet.Set(uchIds);
+    if (!SetWholeOrTell(prm.CtgAgeCdSet, ctgIds, QStringLiteral("Возрастная категория")) ||
+        !SetWholeOrTell(prm.DSChCdSet, dsChIds, QStringLiteral("Характер заболевания")) ||
+        !SetWholeOrTell(prm.UchCdSet, uchIds, cUch))
+      return cMrCancel;
     prm.IsUchExtOpt = group;
     return result;
   });
@@ -505,7 +508,7 @@ std::int32_t TZephrinIntfObj::ShowDlgAccUsl(const char* accIdSet) {
     QString ids = QStringLiteral("-1");
     const std::int32_t result =
         ShowCheckLst(items.L, QStringLiteral("Список услуг счета"), ids, reestr.UslIdSet.Capacity, false);
-    if (result == cMrOk) reestr.UslIdSet.Set(ids);
+    if (result == cMrOk && !SetWholeOrTell(reestr.UslIdSet, ids, QStringLiteral("Список услуг счета"))) return cMrCancel;
     return result;
   });
 }
@@ -517,7 +520,8 @@ std::int32_t TZephrinIntfObj::ShowDlgLogChange() {
     QString ids;
     const std::int32_t result =
         ShowCheckLst(items.L, QStringLiteral("Список журнала изменений"), ids, prm.LogChangeIdSet.Capacity, true);
-    if (result == cMrOk) prm.LogChangeIdSet.Set(ids);
+    if (result == cMrOk && !SetWholeOrTell(prm.LogChangeIdSet, ids, QStringLiteral("Список журнала изменений")))
+      return cMrCancel;
     return result;
   });
 }

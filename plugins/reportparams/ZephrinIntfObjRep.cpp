@@ -44,7 +44,7 @@ std::int32_t TZephrinIntfObj::ShowRepPrmVisMedDir() {
     wnd.SetCloseAfterExecute(prm.IsCloseAfterExecute);
     const std::int32_t result = Exec(wnd, wnd.btnExecute);
     if (result != cMrOk) return result;
-    prm.MedDirIdSet.Set(wnd.MedDirIdSet);
+    if (!SetWholeOrTell(prm.MedDirIdSet, wnd.MedDirIdSet, QStringLiteral("Направления"))) return cMrCancel;
     prm.IsCloseAfterExecute = wnd.CloseAfterExecute;
     return result;
   });
@@ -75,11 +75,12 @@ std::int32_t TZephrinIntfObj::ShowRepPrm114() {
     dlg.SetDtEnd(PrmToDate(prm.DtEnd));
     const std::int32_t result = Exec(dlg);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.UslGrpIdSet, dlg.UslGrpIdSet, QStringLiteral("Группы услуг")) ||
+        !SetWholeOrTell(prm.DoctIdSet, dlg.DoctIdSet, QStringLiteral("Врачи")))
+      return cMrCancel;
     prm.IndexSelTpPrsLstPriz = dlg.SelTp;
     prm.IsPrmUslGrpChecked = dlg.IsUslGrpChecked;
-    prm.UslGrpIdSet.Set(dlg.UslGrpIdSet);
     prm.IsPrmDoctChecked = dlg.IsDoctChecked;
-    prm.DoctIdSet.Set(dlg.DoctIdSet);
     prm.IsPrsAgeChecked = dlg.IsPrsAgeChecked;
     prm.DtCalcAge = DateToPrm(dlg.DtCalcAge);
     prm.PrsAgeBeg = dlg.PrsAgeBeg;
@@ -111,12 +112,13 @@ std::int32_t TZephrinIntfObj::ShowRepPrm501() {
     wnd.SetCloseAfterExecute(prm.IsCloseAfterExecute);
     const std::int32_t result = Exec(wnd, wnd.btnOk);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.UchCdSet, wnd.UchCdSet, QStringLiteral("Участок")) ||
+        !SetWholeOrTell(prm.MdSpcIdSet, wnd.MdSpcIdSet, QStringLiteral("Специальности")))
+      return cMrCancel;
     prm.DtBeg = DateToPrm(wnd.DtBeg);
     prm.DtEnd = DateToPrm(wnd.DtEnd);
-    prm.UchCdSet.Set(wnd.UchCdSet);
     prm.IsUchUnion = wnd.IsUchUnion;
     prm.DoctId = wnd.DoctId;
-    prm.MdSpcIdSet.Set(wnd.MdSpcIdSet);
     prm.IsCloseAfterExecute = wnd.CloseAfterExecute;
     return result;
   });
@@ -157,10 +159,10 @@ std::int32_t TZephrinIntfObj::ShowRepPrm_01() {
     dlg.SetOssidAccTpIdSet(prm.OssidAccTpIdSet.Get());
     const std::int32_t result = Exec(dlg);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.OssidAccTpIdSet, dlg.OssidAccTpIdSet, QStringLiteral("Виды счетов"))) return cMrCancel;
     prm.OssidHdIdBeg = dlg.YrMnBeg;
     prm.OssidHdIdEnd = dlg.YrMnEnd;
     prm.TppId = dlg.TppId;
-    prm.OssidAccTpIdSet.Set(dlg.OssidAccTpIdSet);
     prm.IsCloseAfterExecute = dlg.CloseAfterExecute;
     return result;
   });

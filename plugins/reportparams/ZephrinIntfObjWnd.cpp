@@ -146,9 +146,9 @@ std::int32_t TZephrinIntfObj::ShowRepPrm102() {
     wnd.SetIdSetMaxLen(prm.InsCmpIdSet.Capacity);
     const std::int32_t result = Exec(wnd, wnd.btnExecute);
     if (result != cMrOk) return result;
+    if (!SetWholeOrTell(prm.InsCmpIdSet, wnd.Lst.IdSet, QStringLiteral("Страховые компании"))) return cMrCancel;
     prm.OssidHdIdBeg = wnd.YrMnBeg;
     prm.OssidHdIdEnd = wnd.YrMnEnd;
-    prm.InsCmpIdSet.Set(wnd.Lst.IdSet);
     prm.IsCloseAfterExecute = wnd.CloseAfterExecute;
     return result;
   });
@@ -174,7 +174,7 @@ std::int32_t TZephrinIntfObj::ShowPrmLoadDBFToFDB() {
     prm.IsCheckDocPattern = dlg.IsCheckDocPattern;
     prm.IsFormatDBFMIAC = dlg.IsFormatDBFMIAC;
     prm.IsBlockUAsVisUslOperAdd = dlg.IsBlockUAsVisUslOperAdd;
-    prm.UslCdUETSet.Set(dlg.UslCdUETSet);
+    if (!SetWholeOrTell(prm.UslCdUETSet, dlg.UslCdUETSet, QStringLiteral("Список кодов услуг УЕТ"))) return cMrCancel;
     return result;
   });
 }

@@ -56,7 +56,7 @@ TVantrelIntfObj::~TVantrelIntfObj() {
     FDtMdObj.reset();
     FIBDatabase.reset();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось закрыть соединение библиотеки отчетов"), e);
   }
   PlugInReleaseHost(true);
 }

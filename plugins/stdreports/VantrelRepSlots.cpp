@@ -354,7 +354,7 @@ bool VantrelDistrictRun(TVantrelIntfObj& obj, const TDistrictSlot& slot) {
   if (slot.Back & dbYear) prm.YearBith = std::uint16_t(d.YearBith);
   if (slot.Back & dbAddr) prm.AddrId = VarIsClear(d.AddrId) ? -1 : d.AddrId.toInt();
   if (slot.Back & dbJob) prm.JobId = d.JobId;
-  if (slot.Back & dbGrpZd) prm.GrpZdIdSet.Set(d.GrpZdIdSet);
+  if ((slot.Back & dbGrpZd) && !SetWholeOrTell(prm.GrpZdIdSet, d.GrpZdIdSet, QStringLiteral("Группы здоровья"))) return false;
   if ((slot.Ctl & dcUnOrganiz) && (!gGlbVar || VarIsClear(gGlbVar->ScstIdUnorganiz))) {
     ShowErrorMsg(QStringLiteral("Глобальной константе '%1' не присвоено значение (см. Главное меню -> Сервис -> Константы)")
                      .arg(QStringLiteral("Код соц. статуса ребенка (Неорганизован)")));

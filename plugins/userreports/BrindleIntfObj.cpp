@@ -67,7 +67,7 @@ TBrindleIntfObj::~TBrindleIntfObj() {
     FDtMdObj.reset();
     Database.reset();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось закрыть соединение библиотеки отчетов"), e);
   }
   PlugInReleaseHost(true);
 }

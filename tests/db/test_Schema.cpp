@@ -299,6 +299,16 @@ TEST_F(SchemaTest, GeneratorsRolesAndGrants) {
   }
 }
 
+// A program role holds every right its users need on every object of the
+// reference script; a right taken away is named.
+TEST_F(SchemaTest, EveryProgramRoleHoldsEveryRight) {
+  EXPECT_EQ(ProgramRoleRightsMissing(Db()), QStringList());
+  ExecCommitted({"REVOKE USAGE ON GENERATOR GEN_VISMD_CD FROM RL_REGST",
+                 "REVOKE EXECUTE ON PROCEDURE UPD_CONTRACT_SM FROM RL_REGST"});
+  EXPECT_EQ(ProgramRoleRightsMissing(Db()), (QStringList{"RL_REGST: EXECUTE ON PROCEDURE UPD_CONTRACT_SM",
+                                                         "RL_REGST: USAGE ON GENERATOR GEN_VISMD_CD"}));
+}
+
 // A clinic user of each program role draws keys: through a key trigger (a
 // patient without a key) and as the program draws them itself.
 TEST_F(SchemaTest, EveryProgramRoleDrawsKeys) {
@@ -1419,6 +1429,26 @@ TEST_F(SchemaTest, ContractSumProcedures) {
   EXPECT_EQ(Value("SELECT CNTRCTPY_SM_PAY FROM GET_CNTRCTPAY_SM_PAY(2)").toDouble(), -40.0);
   EXPECT_EQ(Value("SELECT CNTRCTPY_SM_PAY FROM GET_CNTRCTPAY_SM_PAY(9)").toDouble(), 0.0);
   EXPECT_THROW(Exec("INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 5)"), std::exception);
+  // Two items of 99.99 at 1.5 (149.985 each): every sum rounds each charge
+  // to cents first, so contract, payment and additional realisation agree.
+  for (const char* sql :
+       {"INSERT INTO CONTRACT (CNTRCT_ID, PKND_ID, CNTRCT_QTTY_REQ) VALUES (4, 1, 1)",
+        "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (40, 4, 1)",
+        "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (40, 7, 99.99, 1)",
+        "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (40, 8, 99.99, 1)",
+        "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_RSLT_CD) VALUES (40, 40, 1, 0)",
+        "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (40, 7, 1)",
+        "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (40, 8, 1)",
+        "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+        "VALUES (4, '01.03.2024', 7, 99.99, 1)",
+        "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+        "VALUES (4, '01.03.2024', 8, 99.99, 1)",
+        "EXECUTE PROCEDURE UPD_CONTRACT_SM(4)", "EXECUTE PROCEDURE UPD_CONTRACT_SM_CR_ADD(4)"})
+    Exec(sql);
+  EXPECT_EQ(Value("SELECT CAST(CNTRCT_SM AS NUMERIC(18,2)) || '|' || CNTRCT_SM_CR_ADD || '|' || "
+                  "(SELECT CNTRCTPY_SM_USL FROM GET_CNTRCTPAY_SM_USL(40)) FROM CONTRACT WHERE CNTRCT_ID = 4")
+                .toString(),
+            QStringLiteral("299.98|299.98|299.98"));
 }
 
 }  // namespace

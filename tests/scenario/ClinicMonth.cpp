@@ -98,6 +98,8 @@ QList<TClinicVisit> ClinicVisits() {
   return out;
 }
 
+QString ClinicRole() { return qEnvironmentVariable("CORVINA_TEST_ROLE"); }
+
 TFreshDb::TFreshDb(const QString& name) {
   FPath = DbTest::TempDir() + QStringLiteral("/%1.fdb").arg(name);
   QFile::remove(FPath);
@@ -136,6 +138,9 @@ TClinicMainWindow::TClinicMainWindow(const QString& dbPath, TDtMdObj* obj) {
   gReportPrm = TReportPrm();
   gDtMd = new TDtMd(nullptr);
   gDtMd->IBDatabase->SetDatabaseName(dbPath);
+  // As the test's own connection connects: SYSDBA, or the role's user after
+  // the administrator's setup.
+  if (obj && obj->Database()) gDtMd->IBDatabase->Params() = obj->Database()->Params();
   gDtMd->IBDatabase->Open();
   SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
   FWindow = std::make_unique<TfrmMnCorvina>();
@@ -270,6 +275,18 @@ void ClinicMonthTest::AdministratorSetsUpTheClinic() {
   RunClinicScript(Db(), QStringLiteral("clinic.sql"));
   AdministratorLoadsTheReferenceBooks();
   RunClinicScript(Db(), QStringLiteral("constants.sql"));
+  if (const QString role = ClinicRole(); !role.isEmpty()) {
+    // What follows is a clinic user's work: the global modules on his connection.
+    delete gFormFacade;
+    delete gDtMdLookup;
+    delete gDtMdValidate;
+    SwitchToRole(role);
+    gPrivVar->UserName = QStringLiteral("U_") + role;
+    gPrivVar->RoleName = role;
+    gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    gFormFacade = new TFormFacade(DtMdObj(), FWindows.get(), nullptr);
+  }
   GlbVarGet(DtMdObj());
   ASSERT_TRUE(gGlbVar->LoadSysKeys());
   gGlbVar->SetLpu(cLpuId);

@@ -54,8 +54,13 @@ const QStringList& PlantedDataCheckLog();
 // The visits of each of the three cases as "patient,day,service".
 QList<QStringList> ClinicCaseVisits();
 
+// The program role the month runs as after the administrator's setup
+// (CORVINA_TEST_ROLE, e.g. RL_REGST); empty: all of it as SYSDBA.
+QString ClinicRole();
+
 // A fresh database made from the reference script, opened as the program
-// opens one, with its data module; the file goes with it.
+// opens one, with its data module; the file goes with it. It is set up by
+// its own administrator's scripts, so it opens as SYSDBA whatever the role.
 class TFreshDb {
 public:
   explicit TFreshDb(const QString& name);
@@ -154,7 +159,9 @@ protected:
   QString Value(const QString& sql) const { return ValueCommitted(sql).toString(); }
 
   // ---- the administrator ----
-  // The clinic's books, constants and the active institution.
+  // The clinic's books, constants and the active institution; with
+  // ClinicRole set, the work after it runs as that role's user (the global
+  // modules built again on his connection).
   void AdministratorSetsUpTheClinic();
   // The reference books of data/books loaded, the diagnoses that ask for a
   // dispensary registration marked.

@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QDir>
 #include <QLockFile>
 #include <QFile>
@@ -119,7 +120,77 @@ QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql) {
   return value;
 }
 
+QStringList ProgramRoleRightsMissing(TIBDatabase* db) {
+  struct TKind {
+    const char* Name;
+    const char* Objects;  // user objects of the kind
+    int ObjectType;       // RDB$USER_PRIVILEGES.RDB$OBJECT_TYPE
+    const char* Rights;   // RDB$PRIVILEGE letters
+  };
+  static const TKind kinds[] = {
+      {"TABLE", "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0", 0, "SIUD"},
+      {"PROCEDURE", "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0", 5, "X"},
+      {"FUNCTION", "SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS WHERE RDB$SYSTEM_FLAG = 0", 15, "X"},
+      {"GENERATOR", "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0", 14, "G"},
+      {"EXCEPTION", "SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE RDB$SYSTEM_FLAG = 0", 7, "G"},
+  };
+  const auto rightName = [](QChar c) {
+    switch (c.toLatin1()) {
+      case 'S': return QStringLiteral("SELECT");
+      case 'I': return QStringLiteral("INSERT");
+      case 'U': return QStringLiteral("UPDATE");
+      case 'D': return QStringLiteral("DELETE");
+      case 'X': return QStringLiteral("EXECUTE");
+      default: return QStringLiteral("USAGE");
+    }
+  };
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  // Held: "<role>|<object type>|<name>|<right>".
+  QSet<QString> held;
+  q.SetSQL(QStringLiteral("SELECT TRIM(RDB$USER), RDB$OBJECT_TYPE, TRIM(RDB$RELATION_NAME), TRIM(RDB$PRIVILEGE) "
+                          "FROM RDB$USER_PRIVILEGES WHERE RDB$USER IN ('RL_ULVAS', 'RL_DOCTR', 'RL_REGST')"));
+  for (q.ExecQuery(); !q.Eof(); q.Next())
+    held << QStringLiteral("%1|%2|%3|%4").arg(q.Fields(0).AsString()).arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsString(),
+                                                                                                      q.Fields(3).AsString());
+  q.Close();
+  QStringList missing;
+  for (const TKind& k : kinds) {
+    QStringList names;
+    q.SetSQL(QString::fromLatin1(k.Objects));
+    for (q.ExecQuery(); !q.Eof(); q.Next()) names << q.Fields(0).AsString();
+    q.Close();
+    names.sort();
+    for (const char* role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"})
+      for (const QString& name : names)
+        for (const QChar right : QString::fromLatin1(k.Rights))
+          if (!held.contains(QStringLiteral("%1|%2|%3|%4").arg(QLatin1String(role)).arg(k.ObjectType).arg(name, right)))
+            missing << QStringLiteral("%1: %2 ON %3 %4").arg(QLatin1String(role), rightName(right), QLatin1String(k.Name), name);
+  }
+  tr.Commit();
+  return missing;
+}
+
 void DbTest::ExecCommitted(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
+
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role) {
+  const QString user = QStringLiteral("U_") + role;
+  ExecCommittedOn(sysdba, {QStringLiteral("GRANT %1 TO USER %2").arg(role, user),
+                           QStringLiteral("INSERT INTO USGRANT (USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
+                                          "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, 1, 1, 1, 0)")
+                               .arg(user)});
+  return user;
+}
+
+void DbTest::SwitchToRole(const QString& role) {
+  const QString user = GrantRoleUser(FDb.get(), role);
+  FDtMdObj.reset();
+  FDb = OpenConnection(user, role);
+  FDtMdObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());
+}
 
 QVariant DbTest::ValueCommitted(const QString& sql) const { return ValueCommittedOn(FDb.get(), sql); }
 
@@ -128,6 +199,12 @@ void DbSqlTest::SetUp() {
   tr.SetDefaultDatabase(Db());
   tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
   q.SetTransaction(&tr);
+}
+
+void DbSqlTest::SwitchToRole(const QString& role) {
+  if (tr.InTransaction()) tr.Rollback();
+  DbTest::SwitchToRole(role);
+  tr.SetDefaultDatabase(Db());
 }
 
 void DbSqlTest::TearDown() {

@@ -31,6 +31,14 @@ class TDtMdObj;
 // committed as it goes), and the first column of a first row read so.
 void ExecCommittedOn(TIBDatabase* db, const QStringList& statements);
 QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql);
+// What a program role (RL_ULVAS, RL_DOCTR, RL_REGST) lacks of the rights its
+// users need, as "<role>: <right> ON <kind> <name>": SELECT, INSERT, UPDATE
+// and DELETE on every table and view, EXECUTE on every procedure and
+// function, USAGE on every generator and exception; empty when none.
+QStringList ProgramRoleRightsMissing(TIBDatabase* db);
+// On a SYSDBA connection: the role granted to the user U_<role>, with his
+// USGRANT row; his name returned. The role's user then connects with it.
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role);
 
 class DbTest : public ::testing::Test {
 public:
@@ -58,6 +66,11 @@ protected:
   // The first column of the first row, read in a transaction of its own on
   // the test's connection (also: does the connection still answer?).
   QVariant ValueCommitted(const QString& sql) const;
+  // As SYSDBA grants the role to the user U_<role> and gives him a USGRANT
+  // row; then Db(), DtMdObj(), ExecCommitted and ValueCommitted are that
+  // user's with that role, as the program connects a clinic user. Whatever
+  // was built on the former DtMdObj() must be built again.
+  void SwitchToRole(const QString& role);
 
 private:
   QString FPath;
@@ -72,6 +85,8 @@ class DbSqlTest : public DbTest {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // DbTest::SwitchToRole with tr (rolled back first) on the new connection.
+  void SwitchToRole(const QString& role);
   // Runs one statement and closes it.
   void Exec(const QString& sql);
   // The first column of the first row; unassigned when there is no row.

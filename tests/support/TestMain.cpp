@@ -1,10 +1,12 @@
 // Test entry: the Firebird root folder of the build, one QApplication
 // (offscreen unless told otherwise) for the whole test program, then GoogleTest.
 // A modal window that no test answers would wait for ever: the watchdog
-// fails the running test and closes it.
+// fails the running test and closes it. Each test ends with its own modal
+// waiters and window-class stand-ins (TestScope.h).
 #include "DMImage.h"
 #include "FbRoot.h"
 #include "ProgramStart.h"
+#include "TestScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     SetProgramLocale();
   }
   ::testing::InitGoogleTest(&argc, argv);
+  InstallTestScope();
   QTimer watchdog;
   WatchModalWindows(watchdog);
   return RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "AppDef.h"
+#include "AppHandlers.h"
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "AppType.h"
@@ -109,7 +110,7 @@ void TfrmPrmEPMRTp::btnOkClick() {
     EPMRTpItmIds = ids.size() == box->Count() ? QStringLiteral("-1") : ids.join(QStringLiteral(", "));
     accept();
   } catch (const std::exception& e) {
-    ShowErrorMsgCaption(QStringLiteral("Выбор шаблона ЭПМЗ"), QString::fromUtf8(e.what()));
+    ShowFailureMsg(QStringLiteral("Выбор шаблона ЭПМЗ не выполнен"), e);
   }
 }
 

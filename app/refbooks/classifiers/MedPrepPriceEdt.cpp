@@ -80,7 +80,7 @@ bool TfrmMedPrepDatedEdt::PostInTrans(TObjModel* model, const QString& duplicate
     scope.Commit();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить запись"), e);
     return false;
   }
 }

@@ -196,9 +196,8 @@ void TfrmRefLPU::showEvent(QShowEvent* event) {
 }
 
 void TfrmRefLPU::closeEvent(QCloseEvent* event) {
-  if (!DtMdLPU->CheckActiveLicenses()) return event->ignore();
+  if (!DtMdLPU->CheckActiveLicenses() || !CloseOwnedForms(this)) return event->ignore();
   TfrmRefPattern::closeEvent(event);
-  if (event->isAccepted()) CloseOwnedForms(this);
 }
 
 void TfrmRefLPU::FocusChanged(QWidget* old, QWidget* now) {

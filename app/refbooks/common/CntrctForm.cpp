@@ -53,8 +53,7 @@ bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& 
 }
 
 bool RunCntrctPrmDlg(TDtMdObj* dtMdObj) {
-  if (gPrivVar && !IdSetFitsOrTell(gPrivVar->CntrctDoctIdSet, decltype(gReportPrm.DoctIdSet)::Capacity, QStringLiteral("Врачи")))
-    return false;
+  if (gPrivVar && !SetWholeOrTell(gReportPrm.DoctIdSet, gPrivVar->CntrctDoctIdSet, QStringLiteral("Врачи"))) return false;
   void* handle = nullptr;
   const auto freeLib = [&handle] {
     if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
@@ -73,7 +72,6 @@ bool RunCntrctPrmDlg(TDtMdObj* dtMdObj) {
         gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
         gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
         gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
-        gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet);
       }
       ok = ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == 1;
     }

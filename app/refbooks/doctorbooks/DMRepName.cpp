@@ -85,6 +85,6 @@ void TDtMdRepName::ApplyAndCommit(TDataSet* ds) {
   } catch (const std::exception& e) {
     IBTrans->RollbackRetaining();
     ds->CancelUpdates();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить изменения"), e);
   }
 }

@@ -150,7 +150,7 @@ bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
     scope.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (!qry->OnUpdateError) ShowErrorMsg(ExceptionMessage(e));
+    if (!qry->OnUpdateError) ShowFailureMsg(QStringLiteral("Не удалось сохранить изменения"), e);
     return false;
   }
 }

@@ -62,6 +62,8 @@ QStringList fbSvcRun(const TFbService& self, F&& fillStart) {
     st.Check();
     if (!self.Password.isEmpty()) spb->insertString(&st, isc_spb_password, self.Password.toUtf8().constData());
     st.Check();
+    if (!self.RoleName.isEmpty()) spb->insertString(&st, isc_spb_sql_role_name, self.RoleName.toUtf8().constData());
+    st.Check();
     const QByteArray name = self.ServiceManagerName().toUtf8();
     svc = provider->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
     st.Check();

@@ -12,6 +12,9 @@ public:
   QString ServerName;
   QString UserName;
   QString Password;
+  // The SQL role the service attaches with (RDB$ADMIN for an administrator
+  // other than SYSDBA); empty: none.
+  QString RoleName;
 
   // Full validation of the database file (validate database, validate
   // full): every non-empty output line of the service. Raises EIBError when

@@ -160,7 +160,7 @@ TScrollRanges ScaleForm(QWidget* form, int reservedHeight, const TScaleOptions& 
     }
     ScaleOwnedControls(form);
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось масштабировать окно"), e);
   }
   return r;
 }

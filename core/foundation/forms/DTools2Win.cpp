@@ -63,29 +63,44 @@ QWidget *FindOwnedForm(QObject *owner, const QMetaObject &formClass) {
   return nullptr;
 }
 
+namespace {
+
+// The visible windows beneath the object, last child first: its own windows
+// and those beneath its child widgets that are not windows (a window asks
+// its own when it closes).
+void WindowsBeneath(QObject *object, QList<QPointer<QWidget>> &out) {
+  const QObjectList children = object->children();
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    auto *w = qobject_cast<QWidget *>(*it);
+    if (!w)
+      continue;
+    if (!w->isWindow())
+      WindowsBeneath(w, out);
+    else if (w->isVisible())
+      out << w;
+  }
+}
+
+} // namespace
+
 bool CloseOwnedForms(QObject *window) {
   if (!window)
     return true;
   QList<QPointer<QWidget>> refused;
-  bool closedAny = true;
-  while (closedAny) {
+  // Closing may open, free or move windows: each walk starts from what is
+  // there now, until a walk closes nothing more.
+  for (bool closedAny = true; closedAny;) {
     closedAny = false;
-    int i = static_cast<int>(window->children().size()) - 1;
-    while (i >= 0) {
-      const auto count = window->children().size();
-      QPointer<QWidget> w = qobject_cast<QWidget *>(window->children().at(i));
-      if (w && w->isWindow() && w->isVisible() && !refused.contains(w)) {
-        w->close();
-        if (w && w->isVisible())
-          refused << w;
-        else
-          closedAny = true;
-      }
-      if (window->children().size() != count) {
-        i = static_cast<int>(window->children().size()) - 1;
+    QList<QPointer<QWidget>> windows;
+    WindowsBeneath(window, windows);
+    for (const QPointer<QWidget> &w : windows) {
+      if (!w || !w->isVisible() || refused.contains(w))
         continue;
-      }
-      --i;
+      w->close();
+      if (w && w->isVisible())
+        refused << w;
+      else
+        closedAny = true;
     }
   }
   for (const QPointer<QWidget> &w : refused)

@@ -36,11 +36,13 @@ QWidget *FindOwnedForm(QObject *owner, const QMetaObject &formClass);
 template <class T> T *FindOwnedForm(QObject *owner) {
   return static_cast<T *>(FindOwnedForm(owner, T::staticMetaObject));
 }
-// Closes every visible owned window, last first; walks again while closing
-// changes the number of owned objects, until a walk closes nothing more. A
+// Closes every visible window beneath the object, last first: its own
+// windows and those owned by its child widgets that are not windows (a
+// window closes its own). Walks again while a walk closes something. A
 // window that stays open (its close question answered No) is not asked
-// again; false when one stays open.
-bool CloseOwnedForms(QObject *window);
+// again; false when one stays open, and the caller then keeps what that
+// window works on (no close, no reload).
+[[nodiscard]] bool CloseOwnedForms(QObject *window);
 
 // ---------------------------------------------------------------------------
 // Lists.

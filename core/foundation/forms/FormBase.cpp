@@ -140,7 +140,7 @@ void TFormBase::SavePlace() {
     ini.WriteInteger(sect, "Width", g.width());
     ini.UpdateFile();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сохранить размеры и положение окна"), e);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <QMap>
 
 namespace {
-QMap<QString, TFormFacade::TFormClass>& Classes() {
-  static QMap<QString, TFormFacade::TFormClass> classes;
+TFormClassMap& Classes() {
+  static TFormClassMap classes;
   return classes;
 }
 }  // namespace
@@ -19,3 +19,7 @@ const TFormFacade::TFormClass* FindFormClass(const QString& className) {
 }
 
 void UnregisterFormClass(const QString& className) { Classes().remove(className); }
+
+TFormClassMap FormClassesSnapshot() { return Classes(); }
+
+void RestoreFormClasses(const TFormClassMap& classes) { Classes() = classes; }

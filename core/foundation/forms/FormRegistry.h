@@ -6,6 +6,7 @@
 // more than opening implements the matching interface below.
 #include "UnFormFacade.h"
 
+#include <QMap>
 #include <QString>
 
 class TReportPrm;
@@ -58,3 +59,8 @@ void RegisterFormClass(const QString& className) {
 const TFormFacade::TFormClass* FindFormClass(const QString& className);
 // Forgets the name (tests that put a stand-in in the place of a window not built).
 void UnregisterFormClass(const QString& className);
+// Every registered class by name, and the registry put back to such a copy
+// (the test programs keep each test's stand-ins to that test).
+using TFormClassMap = QMap<QString, TFormFacade::TFormClass>;
+TFormClassMap FormClassesSnapshot();
+void RestoreFormClasses(const TFormClassMap& classes);

@@ -20,7 +20,7 @@ void VisitReestrIni(IO& io, P& p, const D& d) {
 
 TReestrPrm ReestrDefaults() {
   TReestrPrm d;
-  d.OssidAccTpIdSet.Set(QStringLiteral("-1"));
+  (void)d.OssidAccTpIdSet.SetWhole(QStringLiteral("-1"));
   return d;
 }
 
@@ -31,14 +31,14 @@ TReestrPrm::TReestrPrm() {
   LPUId = -1;
   IsPrintOpt1 = IsKvOpt = true;
   OssidHdItmId = -1;
-  OssidHdItmIdSet.Set(QStringLiteral("-1"));
+  (void)OssidHdItmIdSet.SetWhole(QStringLiteral("-1"));
   OssidAccFmtOutId = OssidAccId = -1;
-  OutIdSet.Set(QStringLiteral("-1"));
+  (void)OutIdSet.SetWhole(QStringLiteral("-1"));
   ScaleNum = ScaleDen = 100;
   TppCdAlter = -1;
-  UslIdSet.Set(QStringLiteral("-1"));
+  (void)UslIdSet.SetWhole(QStringLiteral("-1"));
   IsShowColBand = true;
-  RgnCdSet.Set(QStringLiteral("-1"));
+  (void)RgnCdSet.SetWhole(QStringLiteral("-1"));
   IsShowReport = true;
   CorrCentCnt = CorrRowCnt = 0;
 }

@@ -3,11 +3,12 @@
 // integers in decimal, Booleans 1/0, dates in the program's date format
 // (the time only when it is not midnight), numbers with ".", enumerations
 // by their value names, texts cut to their capacity. Id sets (members
-// named ...IdSet) must be lists of integers: one that is not is refused,
-// keeps its load default and is reported when the load ends.
+// named ...IdSet) must be lists of integers and code sets (other members
+// named ...Set) lists of codes, each whole in its field: one that is not is
+// refused, keeps its load default and is reported when the load ends.
 //
 // A block lists its members once and hands each one to Int, Bool, Date,
-// Float, Text, IdSet or Enum of a reader (load) or a writer (save).
+// Float, Text, IdSet, CdSet or Enum of a reader (load) or a writer (save).
 #include "IniFile.h"
 #include "PlugInPrm.h"
 
@@ -38,9 +39,15 @@ public:
   template <class S>
   void IdSet(const char* key, S& value, const S& def) {
     const QString text = FIni.ReadString(FSection, QLatin1String(key), def.Get());
-    if (IsIdSetText(text)) {
-      value.Set(text);
-    } else {
+    if (!IsIdSetText(text) || !value.SetWhole(text)) {
+      Refuse(key, text);
+      value = def;
+    }
+  }
+  template <class S>
+  void CdSet(const char* key, S& value, const S& def) {
+    const QString text = FIni.ReadString(FSection, QLatin1String(key), def.Get());
+    if (!value.SetWhole(text)) {
       Refuse(key, text);
       value = def;
     }
@@ -83,6 +90,10 @@ public:
   }
   template <class S>
   void IdSet(const char* key, const S& value, const S& def) {
+    Text(key, value, def);
+  }
+  template <class S>
+  void CdSet(const char* key, const S& value, const S& def) {
     Text(key, value, def);
   }
   template <class E>

@@ -10,9 +10,9 @@ namespace {
 
 // Every member kept in REPPRM.INI, with the way it is stored.
 #define CORVINA_REPPRM_INI(X)                                                                              \
-  X(Int, AddrId) X(Int, CntrctDurationId) X(Int, CntrctTpId) X(IdSet, CntrctTpIdSet) X(Text, CtgAgeCdSet)    \
+  X(Int, AddrId) X(Int, CntrctDurationId) X(Int, CntrctTpId) X(IdSet, CntrctTpIdSet) X(CdSet, CtgAgeCdSet)    \
   X(Int, CtgNasId) X(Int, CtgWBId) X(IdSet, DataTpIdSet) X(Int, DateMode) X(Text, DBFFileName)              \
-  X(Text, DoctCd) X(Int, DoctId) X(IdSet, DoctIdSet) X(Text, DSChCdSet) X(Int, DSId) X(Text, DSUnCd)          \
+  X(Text, DoctCd) X(Int, DoctId) X(IdSet, DoctIdSet) X(CdSet, DSChCdSet) X(Int, DSId) X(Text, DSUnCd)          \
   X(Text, DSUnCdBeg) X(Text, DSUnCdEnd) X(Int, DSTpId) X(Date, Dt) X(Date, DtBeg) X(Date, DtEnd)              \
   X(Date, DtOssidHdCurrBeg) X(Date, DtCalcAge) X(EnvKnd, EnvKnd) X(Int, ExtNtfSelTpId) X(Text, FileNameShar) \
   X(FileFormat, FileFormatShar) X(IdSet, GrpZdIdSet) X(Int, HspLstSelTpId) X(Int, IndexSelTpPrsLstPriz)      \
@@ -34,17 +34,17 @@ namespace {
   X(Bool, IsWorkEnvExists) X(Bool, IsShowDataActualOnly) X(Bool, IsShowEmergency) X(Bool, IsShowMedSpc)      \
   X(Bool, IsUchLinkAddrReg) X(Bool, IsUpdExecute) X(Bool, IsUseCurrentDate) X(Bool, IsShowColBand)           \
   X(Bool, IsShowColumnHeader) X(Int, JobId) X(IdSet, JobIdSet) X(IdSet, LPUIdSet) X(Text, LPUCd)             \
-  X(IdSet, MdExmDirIdSet) X(Int, MdExmTpId) X(IdSet, MdExmTpIdSet) X(Int, MdSpcCd) X(Text, MdSpcCdSet)       \
+  X(IdSet, MdExmDirIdSet) X(Int, MdExmTpId) X(IdSet, MdExmTpIdSet) X(Int, MdSpcCd) X(CdSet, MdSpcCdSet)       \
   X(Int, MdSpcId) X(IdSet, MdSpcIdSet) X(IdSet, OperUETIdSet) X(IdSet, MedDirIdSet) X(IdSet, NrsIdSet)       \
-  X(Int, PageNmb) X(Int, PodrId) X(IdSet, PodrIdSet) X(Text, PodrCdJoinSet) X(Int, PrsAge) X(Int, PrsAgeBeg) \
+  X(Int, PageNmb) X(Int, PodrId) X(IdSet, PodrIdSet) X(CdSet, PodrCdJoinSet) X(Int, PrsAge) X(Int, PrsAgeBeg) \
   X(Int, PrsAgeEnd) X(Float, PrsAgeExtBeg) X(Float, PrsAgeExtEnd) X(Int, PrsCsDayCntBeg)                     \
   X(Int, PrsCsDayCntEnd) X(IdSet, PrsCharIdSet) X(Int, PrsLinkSelectMode) X(Int, PrsLinkReceiverMode)        \
-  X(IdSet, PrsMethodAttachIdSet) X(Text, PrsSex) X(IdSet, PrvlgIdSet) X(Text, RCCWCdSet)                     \
+  X(IdSet, PrsMethodAttachIdSet) X(Text, PrsSex) X(IdSet, PrvlgIdSet) X(CdSet, RCCWCdSet)                     \
   X(IdSet, OssidAccIdSet) X(Int, OssidAccTpId) X(IdSet, OssidAccTpIdSet) X(Int, RepGroupKindId)              \
-  X(Int, OssidHdId) X(Int, OssidHdIdBeg) X(Int, OssidHdIdEnd) X(Text, OssidTpCdSet) X(IdSet, RegChronIdSet)  \
-  X(Text, RgnCd) X(Text, RgnCdSet) X(Int, RgnTpCd) X(IdSet, RgnTpIdSet) X(IdSet, RsltObrIdSet)               \
+  X(Int, OssidHdId) X(Int, OssidHdIdBeg) X(Int, OssidHdIdEnd) X(CdSet, OssidTpCdSet) X(IdSet, RegChronIdSet)  \
+  X(Text, RgnCd) X(CdSet, RgnCdSet) X(Int, RgnTpCd) X(IdSet, RgnTpIdSet) X(IdSet, RsltObrIdSet)               \
   X(Int, ScStId) X(Int, SpcOccurId) X(IdSet, SpcOccurIdSet) X(Int, TppId) X(IdSet, TppIdSet) X(Int, UchCd)   \
-  X(Text, UchCdSet) X(Text, UslCdUETSet) X(IdSet, UslIdSet) X(IdSet, UslTpIdSet) X(Int, UslIdMain)           \
+  X(CdSet, UchCdSet) X(CdSet, UslCdUETSet) X(IdSet, UslIdSet) X(IdSet, UslTpIdSet) X(Int, UslIdMain)           \
   X(Int, UslIdAdd) X(IdSet, UslGrpIdSet) X(IdSet, UserIdSet) X(Int, VisGlId) X(IdSet, VisGlIdSet)            \
   X(Int, VisMdId) X(Text, XSDFileName) X(Text, XMLFileNameInp) X(Text, XMLFileNameOut)                      \
   X(Text, XMLFileNameL) X(Int, Year) X(Int, YearBith) X(Int, YearBithBeg) X(Int, YearBithEnd)
@@ -67,6 +67,7 @@ void VisitIni(IO& io, P& p, const D& d) {
 #define CORVINA_REPPRM_VISIT_Float(m) io.Float(#m, p.m, d.m);
 #define CORVINA_REPPRM_VISIT_Text(m) io.Text(#m, p.m, d.m);
 #define CORVINA_REPPRM_VISIT_IdSet(m) io.IdSet(#m, p.m, d.m);
+#define CORVINA_REPPRM_VISIT_CdSet(m) io.CdSet(#m, p.m, d.m);
 #define CORVINA_REPPRM_VISIT_EnvKnd(m) io.Enum(#m, p.m, d.m, EnvKndNames());
 #define CORVINA_REPPRM_VISIT_FileFormat(m) io.Enum(#m, p.m, d.m, FileFormatNames());
 #define CORVINA_REPPRM_VISIT(kind, m) CORVINA_REPPRM_VISIT_##kind(m)
@@ -78,7 +79,7 @@ void VisitIni(IO& io, P& p, const D& d) {
 TReportPrm LoadDefaults() {
   TReportPrm d;
   d.CtgNasId = -1;
-  d.DoctIdSet.Set(QStringLiteral("-1"));
+  (void)d.DoctIdSet.SetWhole(QStringLiteral("-1"));
   d.IsUchLinkAddrReg = false;
   d.VisMdId = 0;
   d.Year = d.YearBith = d.YearBithBeg = d.YearBithEnd = 2000;
@@ -93,9 +94,9 @@ TReportPrm::TReportPrm() {
   const std::uint16_t year = std::uint16_t(QDate::currentDate().year());
   AddrId = CntrctDurationId = CntrctTpId = CtgWBId = DSId = -1;
   CntrctId.IsNull = true;
-  CntrctTpIdSet.Set(QStringLiteral("-1"));
-  CtgAgeCdSet.Set(QStringLiteral("-1"));
-  DSChCdSet.Set(QStringLiteral("-1"));
+  (void)CntrctTpIdSet.SetWhole(QStringLiteral("-1"));
+  (void)CtgAgeCdSet.SetWhole(QStringLiteral("-1"));
+  (void)DSChCdSet.SetWhole(QStringLiteral("-1"));
   DateMode = 1;
   RaionId = DoctId = DSTpId = -1;
   Dt = DtBeg = DtEnd = DtOssidHdCurrBeg = DtCalcAge = DtRep = today;
@@ -125,7 +126,7 @@ TReportPrm::TReportPrm() {
   OssidAccTpId = -1;
   RgnTpCd = -1;
   RqstId = -1;
-  RqstStatusIdSet.Set(QStringLiteral("-1"));
+  (void)RqstStatusIdSet.SetWhole(QStringLiteral("-1"));
   ScaleNum = ScaleDen = 100;
   ScStId = SpcOccurId = -1;
   TppId = UchCd = -1;

@@ -274,7 +274,7 @@ TClientDataSet* CreatePrsIdentTable(TClientDataSet* ds, const TPrsIdentField (&f
     ds->SetIndexFieldNames(index);
     return ds;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось создать таблицу идентификации"), e);
     return nullptr;
   }
 }
@@ -1071,7 +1071,7 @@ TDbfTable* TDtMdXML::OpenDbfTableMsg(const QString& fileName) {
     return t;
   } catch (const std::exception& e) {
     QGuiApplication::restoreOverrideCursor();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть файл DBF"), e);
     return nullptr;
   }
 }

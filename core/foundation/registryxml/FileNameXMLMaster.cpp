@@ -80,6 +80,6 @@ void TfrmFileNameXMLMaster::OkClick() {
     FPackNmb = edPackNmb->text();
     accept();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось принять параметры имени файла"), e);
   }
 }

@@ -74,7 +74,7 @@ void TDataSetBase::PostAll() {
   try {
     for (int i = 0; i < Count(); ++i) PostItem(i);
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось записать строки списка"), e);
   }
 }
 

@@ -1288,7 +1288,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
     const int records = clDSBlockS->RecordCount();
     closeAll();
     tr->Commit();
-    LoadRecomputeStatistics(DtMdObj, records);
+    LoadRecomputeStatistics(DtMdObj, records, &errLst);
     return true;
   } catch (const std::exception& e) {
     return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);

@@ -395,7 +395,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     const int records = clDSBlockZ->RecordCount();
     closeAll();
     tr->Commit();
-    LoadRecomputeStatistics(DtMdObj, records);
+    LoadRecomputeStatistics(DtMdObj, records, &errLst);
     return true;
   } catch (const std::exception& e) {
     return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);

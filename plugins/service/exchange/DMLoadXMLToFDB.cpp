@@ -242,7 +242,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
         throw ELoadXmlStop(QStringLiteral("При проверке исходных данных обнаружены ошибки!"));
     }
     tr->Commit();
-    LoadRecomputeStatistics(DtMdObj, zaps);
+    LoadRecomputeStatistics(DtMdObj, zaps, MsgLst);
     return true;
   } catch (const ELoadXmlStop& stop) {
     if (tr->InTransaction()) tr->Rollback();

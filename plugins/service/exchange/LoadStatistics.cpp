@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <exception>
 
-bool LoadRecomputeStatistics(TDtMdObj* obj, int records) {
+bool LoadRecomputeStatistics(TDtMdObj* obj, int records, QStringList* lines) {
   if (records < cLoadStatisticsRecords) return false;
   TWriteScope scope(obj->IBTrWrite(), TWriteScope::RefuseCallers);
   try {
@@ -26,6 +26,20 @@ bool LoadRecomputeStatistics(TDtMdObj* obj, int records) {
     return true;
   } catch (const std::exception&) {
     scope.Rollback();
-    return false;
   }
+  if (lines) {
+    QString user, role;
+    try {
+      TIBSQL* q = obj->RunShared(QStringLiteral("SELECT TRIM(CURRENT_USER), TRIM(CURRENT_ROLE) FROM RDB$DATABASE"), {}, false);
+      user = q->Fields(0).AsString();
+      role = q->Fields(1).AsString();
+      q->Close();
+    } catch (const std::exception&) {
+      // The line goes without the names.
+    }
+    lines->append(QStringLiteral("Статистика индексов не пересчитана: нет прав у '%1' (роль '%2'); "
+                                 "её пересчитает администратор БД.")
+                      .arg(user, role));
+  }
+  return false;
 }

@@ -4,6 +4,8 @@
 // statistics, and after a load of thousands of rows into a database whose
 // statistics were taken when it was small, a find on a partial key can go
 // by an index that no longer suits it.
+#include <QStringList>
+
 class TDtMdObj;
 
 // Records (block S rows, ZAP elements) from which a load recomputes the statistics.
@@ -14,5 +16,7 @@ constexpr int cLoadStatisticsRecords = 1000;
 // patients', cards', policies', referrals', courses', cases', visits',
 // services' and diagnoses' tables, on the load's attachment in a
 // transaction of its own. A failure (a user without the right to it) leaves
-// the load as it is: its rows are committed. True when computed.
-bool LoadRecomputeStatistics(TDtMdObj* obj, int records);
+// the load as it is, its rows committed, and adds to the load's lines
+// "Статистика индексов не пересчитана: нет прав у '<u>' (роль '<r>'); её
+// пересчитает администратор БД." (lines may be null). True when computed.
+bool LoadRecomputeStatistics(TDtMdObj* obj, int records, QStringList* lines);

@@ -247,8 +247,8 @@ std::int32_t TServiceIntfObj::ShowDlgDataCheck() {
     dlg->SetCheckErrLst(CheckErrLst.get());
     const std::int32_t result = ModalResultOf(dlg->exec());
     if (result == cMrOk) {
+      if (!SetWholeOrTell(prm.DoctIdSet, dlg->DoctIdSet, QStringLiteral("Список врачей"))) return cMrCancel;
       TakePrmPeriod(dlg.Get(), prm);
-      prm.DoctIdSet.Set(dlg->DoctIdSet);  // the dialog refuses a list its field cannot hold
       prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
       prm.CorrDataChecked = dlg->CorrData;
       CheckErrLst->SaveCheckedToIni(prm.DataCheckIniSection.Get(), prm.DataCheckIniFileName.Get());
@@ -630,7 +630,7 @@ void TServiceIntfObj::SetPrsDspMonth() {
       return ReportDone(DtMdServiceDLL->SetPrsDspMonth(Beg(*ReportPrm), End(*ReportPrm), month), *DtMdServiceDLL,
                         QStringLiteral("Подстановка месяца следующего планового осмотра успешно завершена."));
     } catch (const std::exception& e) {
-      ShowErrorMsg(ExceptionMessage(e));
+      ShowFailureMsg(QStringLiteral("Подстановка месяца следующего планового осмотра не выполнена"), e);
       return false;
     }
   });

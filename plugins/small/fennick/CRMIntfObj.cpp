@@ -101,7 +101,7 @@ void TCRMIntfObj::Disconnect() {
   try {
     if (!FDriver->Disconnect()) ShowErrorMsg(FDriver->LastError());
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось отключиться от кассового аппарата"), e);
   }
 }
 

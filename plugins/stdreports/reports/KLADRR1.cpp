@@ -76,7 +76,7 @@ bool TfrmKLADRR1::OpenSel(const QString& rgnCd, const QString& distrCd, const QS
     q.Open();
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось открыть список улиц"), e);
     return false;
   }
 }

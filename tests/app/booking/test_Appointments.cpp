@@ -743,6 +743,86 @@ TEST_F(AppointmentsTest, DeletingABookingKeepsTheOtherBoxesWindows) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A reload of the sheet and the window's close ask the windows of its boxes
+// first: a visit half typed in booking 500's visits window, answered No,
+// keeps that window, the visit, the box and the window's settings; answered
+// Yes, the windows go and the sheet is read again (or the window closes). No
+// visit is ever written.
+TEST_F(AppointmentsTest, ReloadsAndCloseAskTheBoxesWindows) {
+  gGlbVar->LpuId = 1;
+  ExecCommitted({"INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Поликлиника')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, "
+                 "PRS_SEX, PRS_DT_BITH) VALUES (500, 200, 300, 570, 15, 'Иванов', 'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  QPointer<TfrmAppointments> w = OpenFromMenu();
+  ASSERT_FALSE(w.isNull());
+  struct TRow {
+    const char* Name;
+    std::function<void(TfrmAppointments*)> Run;
+  };
+  const TRow rows[] = {
+      {"Обновить", [](TfrmAppointments* a) { a->actRefresh->trigger(); }},
+      {"Открыть", [](TfrmAppointments* a) { a->actOpen->trigger(); }},
+      {"Параметры", [](TfrmAppointments* a) {
+         OnModal<TfrmPrmTmSheet>([](TfrmPrmTmSheet* d) {
+           d->dtTmPckDtEnd->setDate(d->dtTmPckDtEnd->date().addDays(-1));
+           d->btnOk->click();
+         });
+         a->actOptions->trigger();
+       }},
+      {"close", [](TfrmAppointments* a) { a->close(); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    ASSERT_FALSE(w.isNull());
+    QPointer<TPrsUsl> b500 = FindBox(w, 500);
+    ASSERT_FALSE(b500.isNull());
+    b500->PopupMenu()->findChild<QAction*>("mnItmPersVis")->trigger();
+    QPointer<TfrmPersVis> visits = FindOwnedForm<TfrmPersVis>(b500.data());
+    ASSERT_FALSE(visits.isNull());
+    visits->actVisMedIns->trigger();
+    QPointer<TfrmPersVisEdt> visit = FindOwnedForm<TfrmPersVisEdt>(visits.data());
+    ASSERT_FALSE(visit.isNull()) << rec.Texts().join('|').toStdString();
+    visit->dbEdPrsCrdNmb->setFocus();
+    QTest::keyClicks(visit->dbEdPrsCrdNmb, "42");
+    ASSERT_TRUE(visit->IsModified());
+    const QDate end = gPrivVar->TimeSheetDtEnd;
+
+    rec.Clear();
+    rec.SetAnswer(false);
+    row.Run(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rec.Texts().contains("Изменения не записаны. Закрыть все равно?")) << rec.Texts().join('|').toStdString();
+    ASSERT_FALSE(visits.isNull());
+    ASSERT_FALSE(visit.isNull());
+    EXPECT_TRUE(visits->isVisible());
+    EXPECT_TRUE(visit->isVisible());
+    EXPECT_EQ(visit->dbEdPrsCrdNmb->text(), "42");
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(FindBox(w, 500), b500.data());
+    EXPECT_EQ(gPrivVar->TimeSheetDtEnd, end);
+
+    rec.Clear();
+    rec.SetAnswer(true);
+    row.Run(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visit.isNull());
+    EXPECT_TRUE(visits.isNull() || !visits->isVisible());
+    if (QString::fromUtf8(row.Name) == "close") {
+      EXPECT_TRUE(w.isNull() || !w->isVisible());
+    } else {
+      ASSERT_FALSE(w.isNull());
+      EXPECT_TRUE(b500.isNull());
+      EXPECT_NE(FindBox(w, 500), nullptr);
+    }
+    EXPECT_EQ(Count("VISITMED"), 0);
+  }
+}
+
 // Printing another patient's schedule leaves the window's patient: "Новая
 // запись" then pre-fills nobody, or the patient the window was opened for.
 TEST_F(AppointmentsTest, PatientPrintLeavesTheWindowsPatient) {

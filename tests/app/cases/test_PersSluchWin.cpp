@@ -414,6 +414,8 @@ TEST_F(PersSluchWinTest, ResultsEntryChecksTheSocialStatus) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Boxes->Texts(), s.Error.isEmpty() ? QStringList() : QStringList{s.Error}) << s.Sql;
     EXPECT_EQ(opened, s.Error.isEmpty()) << s.Sql;
+    // A refused one leaves its waiter armed: disarmed here, before the next.
+    EXPECT_EQ(EndModalWaiters(), s.Error.isEmpty() ? 0 : 1) << s.Sql;
   }
 }
 

@@ -267,7 +267,9 @@ TEST_F(EPMCTest, ATooLongItemListIsRefusedNotCut) {
   gEPMCPrm.EPMRTpIdSet.Set(QStringLiteral("7"));
   W->actIns->trigger();
   EXPECT_EQ(listed, 900);
-  EXPECT_EQ(msgs.Texts(), QStringList{"Выбрано слишком много значений: Типы ЭПМЗ"});
+  ASSERT_EQ(msgs.Texts().size(), 1);
+  EXPECT_TRUE(msgs.Texts()[0].startsWith("Выбрано слишком много значений: Типы ЭПМЗ — 899; помещается не более "))
+      << msgs.Texts()[0].toStdString();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(gEPMCPrm.EPMRCtxId2, 55);
   EXPECT_EQ(gEPMCPrm.EPMRTpIdSet.Get(), "7");
@@ -362,6 +364,7 @@ TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_TRUE(edited);
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 300);
@@ -395,6 +398,7 @@ TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_EQ(podr, "01");
   EXPECT_EQ(staff, "Иванов И.И.");
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
@@ -443,6 +447,7 @@ TEST_F(EPMCTest, ANewRecordOfTheRegisterThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
+  EXPECT_EQ(EndModalWaiters(), 1);  // the watch for a library box: none came
   EXPECT_EQ(picker, "frmMedPersSetExt");
   EXPECT_EQ(candidates, 1);
   EXPECT_FALSE(staff.isEmpty());

@@ -114,7 +114,7 @@ TEST_F(CntrctWinTest, ATooLongDoctorListIsRefusedNotCut) {
   gReportPrm.DtBeg = DateToPrm(QDate(2000, 1, 1));
   Boxes->Clear();
   W->actPrm->trigger();
-  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Врачи — 1000; помещается не более 819"});
   EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
   EXPECT_EQ(PrmToDate(gReportPrm.DtBeg), QDate(2000, 1, 1));
   gPrivVar->CntrctDoctIdSet = QStringLiteral("-1");
@@ -152,6 +152,33 @@ TEST_F(CntrctWinTest, JournalOfEveryCustomerAndItsKindBox) {
   W->close();
   EXPECT_EQ(VarToIntDef(gPrivVar->CntrctTpId, -1), 1);
   EXPECT_FALSE(gPrivVar->IsPrmCntrctDetailShow);
+}
+
+// The contracts window of insurer 3: a new contract names that insurer, and
+// after Cancel the window's module still has it, so the next new contract
+// names it too.
+TEST_F(CntrctWinTest, InsurerWindowsNewContractNamesItsInsurer) {
+  ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (3, '66001', 'СМО Чужая', '66')"});
+  W->SetPerson(Person.get());
+  W->SetCntrctTp(2);
+  W->SetInsCmpId(3);
+  W->SetJournalMode(false);
+  W->SetCustDescr(QStringLiteral("66001 СМО Чужая"));
+  W->show();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    QVariant insurer = "?";
+    OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* d) {
+      insurer = d->DtMd()->IBqryCntrctEdt->FieldValue("INSC_ID");
+      d->reject();
+    });
+    W->UpdateActions();
+    ASSERT_TRUE(W->actNewIns->isEnabled());
+    W->actNewIns->trigger();
+    EXPECT_EQ(VarToIntDef(insurer, -1), 3) << insurer.toString().toStdString();
+    EXPECT_EQ(VarToIntDef(W->DtMd()->InsCmpId(), -1), 3);
+    EXPECT_EQ(W->DtMd()->CntrctTp(), 2);
+  }
 }
 
 TEST_F(CntrctWinTest, PatientListWithDetailsAndLazyAgreements) {

@@ -24,6 +24,7 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -125,6 +126,10 @@ TEST_F(CntrctMenuTest, JournalNewContractTakesNobodyAfterAnEdit) {
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
   auto* w = qobject_cast<TfrmCntrct*>(W->FrmCntrct.data());
   ASSERT_NE(w, nullptr) << boxes.Texts().join("\n").toStdString();
+  // The patients' contracts: their journal offers "Новый договор для пациента".
+  w->cmbBxCntrctTp->setCurrentIndex(3);
+  w->cmbBxCntrctTpChange();
+  ASSERT_EQ(w->DtMd()->CntrctTp(), 3);
   ASSERT_TRUE(w->DtMd()->mtEhCntrct->Locate("CNTRCT_ID", 51));
   w->UpdateActions();
   int edited = -1;

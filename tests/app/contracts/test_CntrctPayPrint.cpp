@@ -102,8 +102,8 @@ TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
                  "CREATE TRIGGER CONTRACTPAY_TEST FOR CONTRACTPAY BEFORE UPDATE AS BEGIN EXCEPTION E_CNTRCTPAY_TEST; END"});
   ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
   OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
-  // The library's own boxes (the question, then its refusal) answered No;
-  // the texts outlive the test for a poll that may still run after it.
+  // The library's own boxes (the question, then its refusal) answered No,
+  // each answer waiting for a next box.
   struct TAnswerNo {
     std::shared_ptr<QStringList> Texts = std::make_shared<QStringList>();
     void operator()(QMessageBox* b) const {
@@ -114,6 +114,7 @@ TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
   } answer;
   OnModal<QMessageBox>(answer);
   EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+  EXPECT_EQ(EndModalWaiters(), 1);  // the wait for a box after the last one
   ASSERT_FALSE(answer.Texts->isEmpty());
   EXPECT_EQ(answer.Texts->front(), QStringLiteral("Смена превысила 24 часа! Создать Z-отчет?"));
   EXPECT_TRUE(Boxes->Last().startsWith("Чек не напечатан (код ошибки ")) << Boxes->Texts().join("\n").toStdString();

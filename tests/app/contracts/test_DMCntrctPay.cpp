@@ -213,6 +213,28 @@ TEST_F(CntrctPayTest, PaymentEditorFormsAddsAPartAndSaves) {
   EXPECT_TRUE(dlg.btnCorrect->isCheckable());  // the tests connect as SYSDBA
 }
 
+// Two items of 99.99 under the payment kind of 1.5 (149.985 each): the
+// editor rounds each charge to cents before the sum, as the procedures do
+// (SchemaTest.ContractSumProcedures), so its footer says 299.98 as they do.
+TEST_F(CntrctPayTest, PaymentEditorRoundsEachChargeBeforeTheSum) {
+  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 2 WHERE CNTRCT_ID = 50",
+                 "DELETE FROM CONTRACTITM WHERE CNTRCTANNX_ID = 61",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (61, 100, 99.99, 1)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (61, 102, 99.99, 1)"});
+  Dm->SetPayAnnxId(61);
+  NewPay(1);
+  TfrmCntrctPayEdt dlg;
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetDtMdCntrct(Dm.get());
+  dlg.SetEdtMode(0);
+  dlg.show();
+  dlg.btnItmCreate->click();
+  ASSERT_EQ(Dm->IBqryCntrctPayItmEdt->RecordCount(), 2);
+  EXPECT_EQ(Fld(Dm->IBqryCntrctPayItmEdt, "C_CNTRCTPYI_SM")->AsFloat(), 149.99);
+  EXPECT_EQ(dlg.edSmUsl->text(), "299.98");
+  dlg.close();
+}
+
 TEST_F(CntrctPayTest, CorrectionIsRefusedToAnOrdinaryUser) {
   ExecCommitted({"GRANT RL_ULVAS TO KASSIR"});
   auto db = OpenConnection(QStringLiteral("KASSIR"), QStringLiteral("RL_ULVAS"));

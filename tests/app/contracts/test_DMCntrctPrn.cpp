@@ -237,7 +237,7 @@ TEST_F(CntrctPrnTest, ReferralWithTooManyServicesIsRefused) {
       if (box->ItemText(i) == QStringLiteral("Направление на исследование")) box->SetChecked(i, true);
     d->btnOk->click();
   }));
-  EXPECT_EQ(Boxes->Texts(), QStringList("Выбрано слишком много значений: Услуги"));
+  EXPECT_EQ(Boxes->Texts(), QStringList("Выбрано слишком много значений: Услуги — 900; помещается не более 683"));
   EXPECT_EQ(gReportPrm.UslIdSet.Get(), QStringLiteral("-"));
   EXPECT_TRUE(Shown.empty());
 }

@@ -22,6 +22,12 @@
 #include "MnCorvina.h"
 #include "MsgCloseApplication.h"
 #include "MsgRecorder.h"
+#include "DTools2Win.h"
+#include "UnFormFacade.h"
+#include "UnPerson.h"
+#include "ModalDriver.h"
+#include "PersVisEdt.h"
+#include "PersVis.h"
 #include "PasswordIB.h"
 #include "PrmChangeLPUActive.h"
 #include "RepPrm.h"
@@ -403,7 +409,8 @@ TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.00.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
   rec.Clear();
   EXPECT_FALSE(w.CheckRightsAndVersion());
-  EXPECT_EQ(rec.Last(), QStringLiteral("Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
+  EXPECT_EQ(rec.Last(), QStringLiteral("Не удалось проверить права пользователя и версию БД\n"
+                                       "Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
                             .arg(gPrivVar->ProgramVersion));
   // A database without a version fits no program, and a database the
   // program does not fit gets no new setting rows.
@@ -762,7 +769,8 @@ TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
   static int fakeModule;
   gPlugInHandles[plBrindle] = &fakeModule;  // loaded, never freed here
   EXPECT_FALSE(w.FreePluginLibs());
-  EXPECT_EQ(rec.Last(), QStringLiteral("Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
+  EXPECT_EQ(rec.Last(), QStringLiteral("Не удалось закрыть окна и библиотеки\n"
+                                       "Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
   gPlugInHandles[plBrindle] = nullptr;
   gIsProcRunning = false;
   // The launcher's notice at the end of its call: a new attempt in one second.
@@ -771,6 +779,60 @@ TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
   EXPECT_TRUE(w.TimerClose->isActive());
   EXPECT_EQ(w.TimerClose->interval(), 1000);
   w.TimerClose->stop();
+}
+
+// "Закончить работу" asks the windows beneath the main window: a visit half
+// typed in a patient's visits window, its question answered No, keeps the
+// program running with the visit; answered Yes, the program closes.
+TEST_F(MainWindowTest, EndOfWorkKeepsAHalfTypedVisit) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec(true);
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  QDir().mkpath(priv);
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));  // the first-run institution is active
+  QPointer<TfrmMnCorvina> w = new TfrmMnCorvina;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->AppInitPath = AppInit;
+  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
+  w->FormCreate({priv});
+  ASSERT_TRUE(w->StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(w->FormShow());
+  w->show();
+  ASSERT_NE(gFormFacade, nullptr);
+  QPointer<TfrmPersVis> visits = gFormFacade->GetForm<TfrmPersVis>(w, QStringLiteral("Посещение"), -1);
+  ASSERT_FALSE(visits.isNull());
+  TPerson person(w->DtMdObj);
+  person.SetId(300);
+  visits->SetPerson(&person);
+  visits->show();
+  visits->actVisMedIns->trigger();
+  QPointer<TfrmPersVisEdt> visit = FindOwnedForm<TfrmPersVisEdt>(visits.data());
+  ASSERT_FALSE(visit.isNull()) << rec.Texts().join(QLatin1Char('|')).toStdString();
+  TypeKey(visit->dbEdPrsCrdNmb, Qt::Key_4, QStringLiteral("4"));
+  TypeKey(visit->dbEdPrsCrdNmb, Qt::Key_2, QStringLiteral("2"));
+  ASSERT_EQ(visit->dbEdPrsCrdNmb->text(), QStringLiteral("42"));
+  ASSERT_TRUE(visit->IsModified());
+
+  rec.Clear();
+  rec.QueueAnswers({true, false});  // OK to the end of work, No to the visit's question
+  w->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(rec.Texts(), (QStringList{QStringLiteral("Закончить работу с программой ?"),
+                                      QStringLiteral("Изменения не записаны. Закрыть все равно?")}));
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_FALSE(visit.isNull());
+  EXPECT_TRUE(visit->isVisible());
+  EXPECT_EQ(visit->dbEdPrsCrdNmb->text(), QStringLiteral("42"));
+
+  rec.Clear();
+  rec.QueueAnswers({true, true});
+  w->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_TRUE(visit.isNull());
 }
 
 TEST_F(MainWindowTest, ClockFollowsTheWorkingDate) {

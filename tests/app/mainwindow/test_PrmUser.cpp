@@ -422,7 +422,8 @@ TEST_F(PrmUserTest, CashRegisterOperationsAndDriverFile) {
   QFile::remove(Tmp.filePath(QStringLiteral("calls.log")));
   gPrivVar->UserName = QStringLiteral("NOBODY");
   W->btnCrmXReport->click();
-  EXPECT_EQ(shown.Texts(), QStringList({"Имя пользователя 'NOBODY' не найдено в списке пользователей, имеющих доступ к базе данных!"}));
+  EXPECT_EQ(shown.Texts(), QStringList({"Не удалось выполнить операцию с кассовым аппаратом\n"
+                                        "Имя пользователя 'NOBODY' не найдено в списке пользователей, имеющих доступ к базе данных!"}));
   EXPECT_TRUE(Calls().filter(QStringLiteral("Fennick.PrintXReport")).isEmpty());
 
   // A version-10 driver without its file: reported on OK, saving goes on.

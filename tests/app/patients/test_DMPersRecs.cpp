@@ -195,16 +195,18 @@ TEST_F(DMPersRecsTest, CardRules) {
                  "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_IN_ARCHIVE) "
                  "VALUES (200, 11, '56', '1', 0)"});
   const QDate on(2020, 1, 1);
+  // A card's refusal is a box: the failed check above its reason.
+  const auto box = [](const QString& reason) { return QStringLiteral("Не удалось проверить запись\n") + reason; };
   Check(Dm->IBqryPersCrdEdt, {
-      {"no department", {{"PRSCRD_NMB", "1"}}, Req("Подразд")},
-      {"no number", {{"PODR_CD_JOIN", "02"}}, Req("№ амбулаторной карты")},
+      {"no department", {{"PRSCRD_NMB", "1"}}, box(Req("Подразд"))},
+      {"no number", {{"PODR_CD_JOIN", "02"}}, box(Req("№ амбулаторной карты"))},
       {"age out of range", {{"PODR_CD_JOIN", "01"}, {"PRSCRD_NMB", "1"}, {"PRSCRD_DT_BEG", on}},
-       "Возраст пациента: 39 лет, выходит за диапазон возрастов 0 - 17 лет для подразделения 01"},
+       box("Возраст пациента: 39 лет, выходит за диапазон возрастов 0 - 17 лет для подразделения 01")},
       {"duplicate without suffix", {{"PODR_CD_JOIN", "02"}, {"PRSCRD_NMB", "55"}},
-       "Аналогичная карточка с № 55 найдена у пациента с кодом: 200"},
+       box("Аналогичная карточка с № 55 найдена у пациента с кодом: 200")},
       {"same number with a suffix", {{"PODR_CD_JOIN", "02"}, {"PRSCRD_NMB", "55"}, {"PRSCRD_SUFF_CD", "1"}}, ""},
       {"duplicate with suffix", {{"PODR_CD_JOIN", "02"}, {"PRSCRD_NMB", "56"}, {"PRSCRD_SUFF_CD", "1"}},
-       "Аналогичная карточка с № 56 найдена у пациента с кодом: 200"},
+       box("Аналогичная карточка с № 56 найдена у пациента с кодом: 200")},
       {"same number without the suffix", {{"PODR_CD_JOIN", "02"}, {"PRSCRD_NMB", "56"}}, ""},
   });
   EXPECT_EQ(Dm->Person->Age(), 39);

@@ -142,7 +142,7 @@ TEST_F(PersEdtTest, HeadChecksRefuseBadBirthDatesAndSnilsAndKeepTheListPagesShut
         EXPECT_EQ(Dm->IBqryPersEdt->FieldByName("PRS_SNILS")->AsString(), c.snils);
       }
     } else {
-      EXPECT_EQ(Boxes.Texts(), QStringList{c.message});
+      EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("Не удалось проверить данные пациента\n") + c.message});
       EXPECT_EQ(Boxes.Boxes().back().Kind, TMsgKind::Error);
       EXPECT_EQ(Form->focusWidget(), c.snilsBox ? Form->mEdPrsSNILS : Form->mEdPrsDtBith);
       // The panel stays empty; caption and page are those of before.
@@ -168,7 +168,7 @@ TEST_F(PersEdtTest, NewPatientWithoutBirthDateIsNeitherSavedNorGivenAListPage) {
   for (QAction* a : {Form->actOk, Form->actApply}) {
     Boxes.Clear();
     a->trigger();
-    EXPECT_EQ(Boxes.Texts(), QStringList{"Не указано значение поля 'Дата рожд'."});
+    EXPECT_EQ(Boxes.Texts(), QStringList{"Не удалось проверить данные пациента\nНе указано значение поля 'Дата рожд'."});
     EXPECT_EQ(Form->focusWidget(), Form->mEdPrsDtBith);
     EXPECT_TRUE(Form->isVisible());
   }
@@ -331,6 +331,27 @@ TEST_F(PersEdtTest, ClosingWithAnEditedAddressAsksAndNoKeepsTheForm) {
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(Form->result(), QDialog::Rejected);
   EXPECT_TRUE(VarIsNull(Scalar("SELECT PRS_KV_REG FROM PERSON WHERE PRS_CD = 200")));
+}
+
+// The register lends one module to every editor: a house refused in one
+// editor, cancelled, does not stop the next editor's save.
+TEST_F(PersEdtTest, AHouseRefusedInAnEarlierEditorLeavesTheNextOneSaving) {
+  OpenNew();
+  Form->ShowPage(2);
+  Form->frameAddrReg->edHs->setText("12-");
+  Form->frameAddrReg->FrameExit();
+  ASSERT_FALSE(Dm->AddrValid);
+  EXPECT_EQ(Boxes.Last(), "Символ должен быть в диапазоне 'А'..'Я'");
+  Boxes.SetAnswer(true);
+  Form->reject();
+  ASSERT_FALSE(Form->isVisible());
+  Boxes.Clear();
+  OpenNew();
+  TypeHead("Сидоров", "Петр", "Ильич", "01.02.2003");
+  const int before = Count("PERSON");
+  Form->actApply->trigger();
+  EXPECT_EQ(Count("PERSON"), before + 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Form->EdtMode(), 1);
 }
 
 TEST_F(PersEdtTest, TheAnonymousNumberFollowsTheCounter) {

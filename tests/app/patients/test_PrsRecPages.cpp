@@ -357,7 +357,7 @@ TEST_F(PrsRecTest, ARefusedRowKeepsTheEditorOpenInEdit) {
   Form->framePrsCrd->actIns->trigger();
   EXPECT_TRUE(open);
   EXPECT_EQ(state, dsInsert);
-  EXPECT_EQ(Boxes.Texts(), QStringList{"Не указано значение поля 'Подразд'"});
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Не удалось проверить запись\nНе указано значение поля 'Подразд'"});
   EXPECT_FALSE(Dm->IBqryPersCrdEdt->UpdatesPending());
 }
 

@@ -88,7 +88,7 @@ TEST_F(MedPrepTest, PriceAndSchemeDialogs) {
   });
   Win->actPriceIns->trigger();
   EXPECT_TRUE(stayed);
-  EXPECT_EQ(boxes.Texts(), QStringList{"Стоимость препарата с датой начала 01.12.2019 уже существует"});
+  EXPECT_EQ(boxes.Texts(), QStringList{"Не удалось сохранить запись\nСтоимость препарата с датой начала 01.12.2019 уже существует"});
   EXPECT_EQ(Count("MEDPREPPRICE"), 3);
   // Schemes: the code is required; a duplicate is refused.
   boxes.Clear();
@@ -103,6 +103,7 @@ TEST_F(MedPrepTest, PriceAndSchemeDialogs) {
     Win->actSchIns->trigger();
   }
   EXPECT_EQ(boxes.Texts(), QStringList({"Не указано значение поля: 'Код схемы'!",
+                                        "Не удалось сохранить запись\n"
                                         "Схема применения sh01 с датой начала 01.01.2020 уже существует"}));
   EXPECT_EQ(Text("SELECT MDTHRSCH_CD || '|' || MDPREPSCH_CD_EXT FROM MEDPREPSCH"), "sh01|E1");
   // The medicine still has rows: its delete is refused, nothing deleted.

@@ -718,19 +718,16 @@ class PersActTest : public PersWindowTest {
 protected:
   void SetUp() override {
     PersWindowTest::SetUp();
-    static const bool registered = [] {
-      RegisterPatientForms();
-      RegisterVisitForms();
-      RegisterRegisterForms();
-      RegisterCaseForms();
-      RegisterFormClass<TSickStandIn>(QStringLiteral("TfrmHospSheet"));
-      RegisterFormClass<TBookingStandIn>(QStringLiteral("TfrmAppointments"));
-      RegisterFormClass<TChildStandIn>(QStringLiteral("TfrmPersChild"));
-      RegisterFormClass<TEPMCStandIn>(QStringLiteral("TfrmEPMC"));
-      TFakeCntrct::RegisterIfMissing();
-      return true;
-    }();
-    (void)registered;
+    // Every test's own: the registry is put back at each test's end.
+    RegisterPatientForms();
+    RegisterVisitForms();
+    RegisterRegisterForms();
+    RegisterCaseForms();
+    RegisterFormClass<TSickStandIn>(QStringLiteral("TfrmHospSheet"));
+    RegisterFormClass<TBookingStandIn>(QStringLiteral("TfrmAppointments"));
+    RegisterFormClass<TChildStandIn>(QStringLiteral("TfrmPersChild"));
+    RegisterFormClass<TEPMCStandIn>(QStringLiteral("TfrmEPMC"));
+    TFakeCntrct::RegisterIfMissing();
   }
   // The action with its state as the window, active again, shows it.
   QAction* Act(const char* name) const {

@@ -127,15 +127,17 @@ TEST_F(CertifEdtTest, OpenRoutinesShowTheCertificateByItsState) {
   }
   EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join('|').toStdString();
 
-  // A patient or a certificate that cannot be loaded: its text, no editor.
+  // A patient or a certificate that cannot be loaded: its text, no editor
+  // (the waiter for it is still armed, and is disarmed here).
   bool shown = false;
   EXPECT_EQ(Ins(-1, 0, [&](TEdt*) { shown = true; }, 999), 0);
   EXPECT_EQ(Boxes.Last(), "Пациент с кодом: 999 не найден!");
+  EXPECT_EQ(EndModalWaiters(), 1);
   ExecCommitted({QStringLiteral("UPDATE PERSCERTIFPAY SET PRS_ID = 998 WHERE PRSCRTFP_ID = %1").arg(stored)});
   EXPECT_EQ(Edt(stored, [&](TEdt*) { shown = true; }), 0);
   EXPECT_EQ(Boxes.Last(), "Пациент с кодом: 998 не найден!");
+  EXPECT_EQ(EndModalWaiters(), 1);
   EXPECT_FALSE(shown);
-  QApplication::processEvents();  // the pending look-ups give up on their own
 }
 
 TEST_F(CertifEdtTest, LeavingABoxWritesItAndRefusesWhatIsNoValue) {

@@ -132,17 +132,14 @@ protected:
   void SetUp() override {
     PersTest::SetUp();
     ExecCommitted(QStringList(std::begin(cHandOverRows), std::end(cHandOverRows)));
-    static const bool registered = [] {
-      RegisterPatientForms();
-      RegisterVisitForms();
-      RegisterRegisterForms();
-      RegisterCaseForms();
-      RegisterClinicalForms();
-      RegisterBookingForms();
-      RegisterContractForms();
-      return true;
-    }();
-    (void)registered;
+    // Every test's own: the registry is put back at each test's end.
+    RegisterPatientForms();
+    RegisterVisitForms();
+    RegisterRegisterForms();
+    RegisterCaseForms();
+    RegisterClinicalForms();
+    RegisterBookingForms();
+    RegisterContractForms();
     ASSERT_TRUE(FPrivDir.isValid());
     FPrevPrivDir = gPrivDir;
     gPrivDir = FPrivDir.path();

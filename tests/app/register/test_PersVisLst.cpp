@@ -127,7 +127,7 @@ TEST_F(PersVisLstTest, DoctorAndDepartmentListsRestrictAndBadListsRestrictNothin
       {"1,a", "11", {"Петров"}, "Строка содержит недопустимый символ: 'a'"},
       {"-1", "1) OR (1=1", {"Иванова", "Петров"}, "Строка содержит недопустимый символ: ')'"},
       {"-1", "11,", {"Иванова", "Петров"}, "Строка не может заканчиваться символом: ','"},
-      {"1 2", "-1", {"Иванова", "Петров"}, "Неверный идентификатор в списке: \"1 2\""},
+      {"1 2", "-1", {"Иванова", "Петров"}, "Не удалось разобрать список кодов\nНеверный идентификатор в списке: \"1 2\""},
   };
   for (const Row& r : rows) {
     Boxes.Clear();
@@ -216,7 +216,7 @@ TEST_F(PersVisLstWinTest, ATooLongDoctorListIsRefusedNotCut) {
   Calls();
   Boxes.Clear();
   f->actPersVisLstPrm->trigger();
-  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи — 1000; помещается не более 819"});
   EXPECT_TRUE(Calls().isEmpty());
   EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");
   EXPECT_EQ(PrmToDate(gReportPrm.DtBeg), QDate(2000, 1, 1));
@@ -367,7 +367,7 @@ TEST_F(PersVisLstOpenTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
     EXPECT_NE(c.Person(), journal->Person());
     EXPECT_EQ(c.Person()->Id(), 200);
   }
-  CloseOwnedForms(journal.get());
+  EXPECT_TRUE(CloseOwnedForms(journal.get()));
   QApplication::processEvents();
   journal->close();
   journal.release();

@@ -152,7 +152,7 @@ TEST_F(PrsVisDayLstTest, ATooLongDoctorListIsRefusedNotCut) {
   Calls();
   Boxes.Clear();
   f->actPrint->trigger();
-  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи"});
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи — 1000; помещается не более 819"});
   EXPECT_FALSE(Calls().contains("Brindle.RunReport091"));
   EXPECT_EQ(PrmToDate(gReportPrm.Dt), QDate(2000, 1, 1));
   EXPECT_EQ(gReportPrm.DoctIdSet.Get(), "-1");

@@ -991,6 +991,25 @@ TEST_F(ReestrWinTest, RowSpacingIsStoredOnLeavingTheEditAndANonNumberKeepsTheFoc
   }
 }
 
+// 700 accounts of six-digit ids (4,899 characters) do not fit the block's
+// list of 4,096: the period command says so and runs nothing, the block's
+// list as it was (a cut list would end inside an id, another account).
+TEST_F(ReestrWinTest, PeriodCommandRefusesMoreAccountsThanTheBlockHolds) {
+  gPrivDir = Dir.path();
+  QStringList ids;
+  for (int i = 0; i < 700; ++i) ids << QString::number(100000 + i);
+  gKv.AccIds = ids.join(QLatin1Char(','));
+  gReestrPrm.AccIdSet.Set(QStringLiteral("7"));
+  ClearCalls();
+  Answers(QStringLiteral("1,1"));
+  Boxes->Clear();
+  Trigger("actOssidPrintKv");
+  EXPECT_EQ(gKv.Shown, 1);
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Выбрано слишком много значений: Счета — 700; помещается не более 585"});
+  EXPECT_TRUE(Ops().isEmpty()) << Calls().join(" | ").toStdString();
+  EXPECT_EQ(gReestrPrm.AccIdSet.Get(), QStringLiteral("7"));
+}
+
 // The period commands open the dialog with the last answers, keep the new ones and run the library on its accounts.
 TEST_F(ReestrWinTest, PeriodCommandsKeepTheDialogAnswersAndRunOnTheChosenAccounts) {
   gPrivDir = Dir.path();

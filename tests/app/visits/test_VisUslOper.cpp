@@ -110,7 +110,8 @@ TEST_F(VisUslOperTest, OfferedOperationsComeFromTheServiceOrTheMainSpecialty) {
     Open(cVisUslFirst, c.UslId, c.SetId);
     MsgRecorder shown;
     EXPECT_EQ(Offered(), c.Codes);
-    EXPECT_EQ(shown.Texts(), c.Info.isEmpty() ? QStringList() : QStringList{c.Info});
+    EXPECT_EQ(shown.Texts(), c.Info.isEmpty() ? QStringList()
+                                              : QStringList{QStringLiteral("Не удалось открыть справочник операций\n") + c.Info});
   }
 }
 

@@ -94,7 +94,7 @@ QStringList EnglishMessages(const std::vector<TSourceFile>& files, const QString
   // A word stands alone: not a part of a name (PODR_CD_JOIN) or a pattern (dd.MM.yyyy, HH:mm).
   static const QRegularExpression word(QStringLiteral(R"((?<![\w.:])[A-Za-z]{2,}(?![\w]|[.:][A-Za-z]))"));
   static const QRegularExpression lit(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
-  const QRegularExpression call(QStringLiteral(R"(\b(?:%1)\s*\(|\b\w*Fail\s*\(|\bShow(?:Error|Info|Warning)Msg\s*\(|)"
+  const QRegularExpression call(QStringLiteral(R"(\b(?:%1)\s*\(|\b\w*Fail\s*\(|\bShow(?:Error|Info|Warning|Failure)Msg\s*\(|)"
                                                R"(\bMessageDlg\s*\(|\bRaiseClientError\s*\()")
                                     .arg(exceptionClasses.join(QLatin1Char('|'))));
   const QStringList allowed = {
@@ -391,7 +391,8 @@ namespace {
 QStringList BlockWrittenBeforeTheRefusal(const std::vector<TSourceFile>& files) {
   static const QRegularExpression launch(QStringLiteral(R"(\b(?:BrindleRunReport|VantrelRunReport)\s*\()"));
   static const QRegularExpression write(
-      QStringLiteral(R"(\bgReportPrm\.[\w\.]+\s*(?:=[^=]|\+=|\.Set\s*\(|\.Clear\s*\(|\.Add\s*\())"));
+      QStringLiteral(R"(\bgReportPrm\.[\w\.]+\s*(?:=[^=]|\+=|\.Set\w*\s*\(|\.Clear\s*\(|\.Add\s*\()|)"
+                     R"(\bSetWholeOrTell\s*\(\s*gReportPrm\.)"));
   QStringList found;
   for (const TSourceFile& f : files) {
     if (f.Path.startsWith(QLatin1String("core/foundation/plugins/"))) continue;  // the launchers themselves
@@ -500,4 +501,214 @@ TEST(ExchangeSources, NoNarrowingCastOfAFileValue) {
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
   EXPECT_FALSE(MatchesIn(SourceFiles(), cast, [](const QString& p) { return p.endsWith(QLatin1String("/LoadCount.h")); })
                    .isEmpty());
+}
+
+namespace {
+
+// The calls of CloseOwnedForms whose answer is dropped: an expression
+// statement of its own (also behind an if's condition or a void cast). A
+// window kept open by its close question must stop what the caller was
+// about to destroy.
+QStringList OwnedWindowsAnswerDropped(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression call(QStringLiteral(R"(\bCloseOwnedForms\s*\()"));
+  static const QRegularExpression declared(QStringLiteral(R"(\bbool\s+$)"));
+  static const QRegularExpression dropped(QStringLiteral(R"((?:[;{}]|\)|\belse|static_cast<void>\s*\()\s*$)"));
+  QStringList found;
+  for (const TSourceFile& f : files)
+    for (auto it = call.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString before = f.Text.mid(std::max<qsizetype>(0, m.capturedStart() - 200),
+                                        std::min<qsizetype>(200, m.capturedStart()));
+      if (before.contains(declared) || !before.contains(dropped)) continue;
+      found << QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(f.Text, m.capturedStart()));
+    }
+  return found;
+}
+
+}  // namespace
+
+// Whoever closes the windows beneath it acts on the answer: on false it keeps
+// its own window, its sheet or its settings as they are.
+TEST(SourceRules, NoCallerDropsTheOwnedWindowsAnswer) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = OwnedWindowsAnswerDropped(SourceFiles());
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  const auto flagged = [](const char* code) {
+    return !OwnedWindowsAnswerDropped({{QStringLiteral("app/x/T.cpp"), QString::fromUtf8(code)}}).isEmpty();
+  };
+  EXPECT_TRUE(flagged("void T::closeEvent(QCloseEvent* e) {\n  CloseOwnedForms(this);\n}\n"));
+  EXPECT_TRUE(flagged("void T::closeEvent(QCloseEvent* e) {\n  Base::closeEvent(e);\n"
+                      "  if (e->isAccepted()) CloseOwnedForms(this);\n}\n"));
+  EXPECT_TRUE(flagged("void T::Reload() {\n  (void)CloseOwnedForms(FSheet);\n}\n"));
+  EXPECT_TRUE(flagged("void T::Reload() {\n  static_cast<void>(CloseOwnedForms(FSheet));\n}\n"));
+  EXPECT_FALSE(flagged("void T::closeEvent(QCloseEvent* e) {\n  if (!CloseOwnedForms(this)) return e->ignore();\n}\n"));
+  EXPECT_FALSE(flagged("bool T::Free() {\n  return CloseOwnedForms(this) && FDm->CloseAll();\n}\n"));
+  EXPECT_FALSE(flagged("bool T::Free() {\n  const bool ok = CloseOwnedForms(this);\n  return ok;\n}\n"));
+}
+
+namespace {
+
+// The id-set rule broken: a list member (a name ending in Set) stored with
+// Set, which cuts it at the capacity, or a SetWhole whose answer is dropped
+// though its text may not fit (a literal, QString() or QString::number(...)
+// always does).
+QStringList IdSetsCut(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression cut(QStringLiteral(R"(\w*Set\s*(?:\.|->)\s*Set\s*\()"));
+  static const QRegularExpression whole(QStringLiteral(R"(\bSetWhole(?:OrTell)?\s*\()"));
+  static const QRegularExpression fits(
+      QStringLiteral(R"(^\s*(?:"|QStringLiteral\s*\(\s*"|QLatin1String\s*\(\s*"|QString\s*\(\s*\)|QString::number\s*\())"));
+  QStringList found;
+  const auto add = [&found](const TSourceFile& f, qsizetype pos) {
+    const qsizetype eol = f.Text.indexOf(QLatin1Char('\n'), pos);
+    const qsizetype bol = f.Text.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+    found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, pos)).arg(f.Text.mid(bol, eol - bol).trimmed());
+  };
+  for (const TSourceFile& f : files) {
+    for (auto it = cut.globalMatch(f.Text); it.hasNext();) add(f, it.next().capturedStart());
+    for (auto it = whole.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      // Back over the object the call is made on, then over blanks.
+      qsizetype i = m.capturedStart();
+      while (i > 0 && (f.Text[i - 1].isLetterOrNumber() || QStringLiteral("_.->[]").contains(f.Text[i - 1]))) --i;
+      while (i > 0 && f.Text[i - 1].isSpace()) --i;
+      const QChar before = i > 0 ? f.Text[i - 1] : QChar(';');
+      const bool dropped = QStringLiteral(";{})").contains(before) || f.Text.mid(i - 4, 4) == QLatin1String("else");
+      if (!dropped) continue;
+      const bool tells = m.captured(0).startsWith(QLatin1String("SetWholeOrTell"));
+      if (!tells && CallArguments(f.Text, m.capturedEnd()).contains(fits)) continue;
+      add(f, m.capturedStart());
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// A list of ids or codes goes whole into its parameter field or not at all
+// (a cut list ends inside an id, another id): every ...Set member is set by
+// SetWhole or SetWholeOrTell, and their answer is heeded.
+TEST(SourceRules, IdSetsAreSetWhole) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = IdSetsCut(SourceFiles());
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  struct TCase {
+    const char* Code;
+    bool Flagged;
+  };
+  const TCase cases[] = {
+      {"void F() {\n  gReportPrm.DoctIdSet.Set(ids);\n}\n", true},
+      {"void F() {\n  FPrm->OssidHdItmIdSet.Set(ids);\n}\n", true},
+      {"void F() {\n  prm.UchCdSet.Set(QStringLiteral(\"-1\"));\n}\n", true},
+      {"void F() {\n  (void)prm.UslIdSet.SetWhole(ids);\n}\n", true},
+      {"void F() {\n  if (ok) prm.UslIdSet.SetWhole(ids);\n}\n", true},
+      {"void F() {\n  SetWholeOrTell(prm.UslIdSet, ids, name);\n}\n", true},
+      {"void F() {\n  if (!prm.UslIdSet.SetWhole(ids)) return;\n}\n", false},
+      {"void F() {\n  if (!SetWholeOrTell(prm.UslIdSet, ids, name)) return;\n}\n", false},
+      {"bool F() {\n  return prm.UslIdSet.SetWhole(ids);\n}\n", false},
+      {"void F() {\n  (void)prm.UslIdSet.SetWhole(QStringLiteral(\"-1\"));\n}\n", false},
+      {"void F() {\n  (void)prm.AccIdSet.SetWhole(QString::number(id));\n}\n", false},
+      {"void F() {\n  (void)prm.AccIdSet.SetWhole(QString());\n}\n", false},
+      {"void F() {\n  prm.FileName.Set(name);\n}\n", false},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<TSourceFile> file{{QStringLiteral("app/x/X.cpp"), QString::fromUtf8(c.Code)}};
+    EXPECT_EQ(!IdSetsCut(file).isEmpty(), c.Flagged) << c.Code;
+  }
+}
+
+namespace {
+
+// The top-level arguments of a call's argument text (CallArguments).
+QStringList TopArguments(const QString& args) {
+  QStringList out;
+  int depth = 0;
+  qsizetype from = 0;
+  for (qsizetype j = 0; j < args.size(); ++j) {
+    const QChar c = args[j];
+    if (c == '"' || c == '\'') {
+      for (++j; j < args.size() && args[j] != c; ++j)
+        if (args[j] == '\\') ++j;
+    } else if (c == '(' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == '}') {
+      if (--depth < 0) {
+        out << args.mid(from, j - from).trimmed();
+        return out;
+      }
+    } else if (c == ',' && depth == 0) {
+      out << args.mid(from, j - from).trimmed();
+      from = j + 1;
+    }
+  }
+  out << args.mid(from).trimmed();
+  return out;
+}
+
+// The boxes that show an exception's text alone (the engine's is English), and
+// the ShowFailureMsg calls whose action holds no Russian word.
+QStringList BareExceptionBoxes(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression box(QStringLiteral(R"(\bShow(?:Error|Info|Warning)Msg(Caption)?\s*\()"));
+  static const QRegularExpression failure(QStringLiteral(R"(\bShowFailureMsg\s*\()"));
+  static const QRegularExpression bare(QStringLiteral(
+      R"(^(?:ExceptionMessage\s*\(\s*[\w*]+\s*\)|[\w*]+\s*(?:\.|->)\s*(?:Message|what)\s*\(\s*\)|)"
+      R"(QString::fromUtf8\s*\(\s*[\w*]+\s*(?:\.|->)\s*what\s*\(\s*\)\s*\))$)"));
+  static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+  QStringList found;
+  const auto add = [&found](const TSourceFile& f, qsizetype pos, const QString& what) {
+    found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, pos)).arg(what);
+  };
+  for (const TSourceFile& f : files) {
+    // The application's handler without a handler installed shows the
+    // message as it is: the last resort, which knows no action.
+    if (f.Path == QLatin1String("core/foundation/AppHandlers.cpp")) continue;
+    for (auto it = box.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QStringList args = TopArguments(CallArguments(f.Text, m.capturedEnd()));
+      const QString text = args.value(m.captured(1).isEmpty() ? 0 : 1);
+      if (text.contains(bare)) add(f, m.capturedStart(), text);
+    }
+    for (auto it = failure.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString action = TopArguments(CallArguments(f.Text, m.capturedEnd())).value(0);
+      if (!action.contains(cyrillic) && !action.startsWith(QLatin1String("const QString&")))
+        add(f, m.capturedStart(), QStringLiteral("action without Russian: ") + action);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// Every error box speaks Russian first: no box shows an exception's text
+// alone (ExceptionMessage, Message(), what()); a failure is told by
+// ShowFailureMsg with its Russian action above the exception's text.
+TEST(SourceRules, NoBoxShowsABareExceptionText) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  const QStringList found = BareExceptionBoxes(SourceFiles());
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  struct TCase {
+    const char* Code;
+    bool Flagged;
+  };
+  const TCase cases[] = {
+      {"ShowErrorMsg(ExceptionMessage(e));", true},
+      {"ShowWarningMsg(ExceptionMessage( ex ));", true},
+      {"ShowInfoMsg(e.Message());", true},
+      {"ShowErrorMsg(err->Message());", true},
+      {"ShowErrorMsg(e.what());", true},
+      {"ShowErrorMsg(QString::fromUtf8(e.what()));", true},
+      {"ShowErrorMsgCaption(AppTitle(), ExceptionMessage(e));", true},
+      {"ShowErrorMsgCaption(QStringLiteral(\"Выбор\"), QString::fromUtf8(e.what()));", true},
+      {"ShowFailureMsg(QStringLiteral(\"Could not open\"), e);", true},
+      {"ShowFailureMsg(text, e);", true},
+      {"ShowFailureMsg(QStringLiteral(\"Не удалось открыть файл\"), e);", false},
+      {"ShowFailureMsg(QStringLiteral(\"Расчет не выполнен\"), e, TMsgKind::Warning);", false},
+      {"ShowErrorMsg(QStringLiteral(\"Ошибка: %1\").arg(ExceptionMessage(e)));", false},
+      {"ShowErrorMsg(FLastError);", false},
+      {"ShowErrorMsgCaption(ExceptionMessage(e), QStringLiteral(\"Файл не найден\"));", false},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<TSourceFile> file{{QStringLiteral("app/x/X.cpp"), QString::fromUtf8(c.Code)}};
+    EXPECT_EQ(!BareExceptionBoxes(file).isEmpty(), c.Flagged) << c.Code;
+  }
 }

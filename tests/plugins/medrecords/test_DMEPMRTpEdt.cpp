@@ -52,7 +52,7 @@ TEST_F(DMEPMRTpEdtTest, OpensNewEditedAndUnknownTemplates) {
   EXPECT_TRUE(static_cast<TEPMRTpFixField*>(Cat.GetItem(0))->Checked());
   EXPECT_FALSE(static_cast<TEPMRTpFixField*>(Cat.GetItem(2))->Checked());
   EXPECT_FALSE(Dm->Open(99, 99));
-  EXPECT_EQ(Boxes.Last(), "Шаблон ЭПМЗ с Id: 99 не найден!");
+  EXPECT_EQ(Boxes.Last(), "Не удалось открыть шаблон ЭПМЗ\nШаблон ЭПМЗ с Id: 99 не найден!");
 }
 
 TEST_F(DMEPMRTpEdtTest, HeaderRulesAndSave) {

@@ -166,7 +166,7 @@ TEST_F(EPMRAccessTest, TheTemplateChoice) {
                              p->CmbBoxClick();
                              p->frameEPMRTpItm->chLstBox->CheckAll(false);
                              p->btnOk->click();
-                             EXPECT_EQ(msgs.Last(), "Не выбран состав шаблона ЭПМЗ!");
+                             EXPECT_EQ(msgs.Last(), "Выбор шаблона ЭПМЗ не выполнен\nНе выбран состав шаблона ЭПМЗ!");
                              EXPECT_TRUE(p->isVisible());
                              p->frameEPMRTpItm->chLstBox->SetChecked(1, true);
                              p->frameEPMRTpItm->chLstBox->SetChecked(2, true);

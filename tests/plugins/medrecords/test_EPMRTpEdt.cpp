@@ -93,7 +93,7 @@ TEST_F(EPMRTpEdtTest, OpensOnlyAKnownTemplate) {
   EXPECT_EQ(W->lblState->text(), "Новая запись");
   Open(77, 77);
   EXPECT_EQ(Prm.EPMRTpPrmId, -1);
-  EXPECT_EQ(Boxes.Last(), "Шаблон ЭПМЗ с Id: 77 не найден!");
+  EXPECT_EQ(Boxes.Last(), "Не удалось открыть шаблон ЭПМЗ\nШаблон ЭПМЗ с Id: 77 не найден!");
   Boxes.Clear();
   Prm = TEPMCPrm{};
   Prm.EPMRTpIdSrc = 77;
@@ -155,11 +155,11 @@ TEST_F(EPMRTpEdtTest, APreventiveTemplateNeedsItsFixedFields) {
   SaveScreenshot(*W, "frmEPMRTpEdt");
   W->chkProfExam->click();
   W->btnApply->click();
-  EXPECT_EQ(Boxes.Last(), "Не выбрано обязательное фиксированное поле 'ИМТ'");
+  EXPECT_EQ(Boxes.Last(), "Не удалось применить заголовок шаблона\nНе выбрано обязательное фиксированное поле 'ИМТ'");
   Tick(1, false);
   Tick(2, false);
   W->btnApply->click();
-  EXPECT_EQ(Boxes.Last(), "Не выбрано обязательное фиксированное поле 'Рост'");
+  EXPECT_EQ(Boxes.Last(), "Не удалось применить заголовок шаблона\nНе выбрано обязательное фиксированное поле 'Рост'");
   // "Ok" reports through the application's handler and stays open.
   W->btnOk->click();
   EXPECT_TRUE(W->isVisible());

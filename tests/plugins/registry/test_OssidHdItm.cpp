@@ -134,7 +134,7 @@ TEST_F(OssidHdItm, PreparationErrorRollsBack) {
   EXPECT_FALSE(Module->PrepareOssidHdItms(cLpu, 202413, result));
   ASSERT_EQ(msgs.Boxes().size(), 1u);
   EXPECT_FALSE(expected.isEmpty());
-  EXPECT_EQ(msgs.Boxes()[0].Text, expected);
+  EXPECT_EQ(msgs.Boxes()[0].Text, QStringLiteral("Не удалось сформировать виды расчета\n") + expected);
 }
 
 // The account-kind rule: outside the period only what this header holds

@@ -134,7 +134,7 @@ TEST_F(PrmCalcOssidIB, RunIsLoggedAndClosingIsRefusedWhileRunning) {
   // Nothing checked: no run.
   dlg.frameChLstBx->spBtnUnCheckAll->click();
   dlg.btnCalc->click();
-  EXPECT_EQ(msgs.Last(), QStringLiteral("Не выбран вид расчета"));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Расчет не выполнен\nНе выбран вид расчета"));
   dlg.btnClose->click();
   EXPECT_FALSE(dlg.isVisible());
 }

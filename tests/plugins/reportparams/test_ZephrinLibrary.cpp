@@ -367,7 +367,7 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
       {"too many items",
        [&] { reestr.OssidHdItmIdSet.Set("-1"); },
        [&] { return Intf->ShowDlgOssidHdItm(5, 202404); },
-       QStringLiteral("Выбрано слишком много значений: Вид расчета за период: 2024.04")},
+       QStringLiteral("Выбрано слишком много значений: Вид расчета за период: 2024.04 — 520; помещается не более 455")},
       // The service list goes into report statements later: integers only.
       {"service list",
        [&] { Prm.UslIdSet.Set("7) OR (1=1"); },
@@ -452,7 +452,10 @@ TEST_F(ZephrinLibrary, ACheckListLongerThanItsFieldIsRefused) {
   });
   EXPECT_EQ(Intf->ShowDlgUch(), 2);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Выбрано слишком много значений: Участок")});
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("Выбрано слишком много значений: Участок — ")) &&
+              Errors.Messages[0].contains(QStringLiteral("; помещается не более ")))
+      << Errors.Messages[0].toStdString();
   EXPECT_EQ(Bytes(Prm), before);
 }
 

@@ -15,8 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 TDateTime Day(int y, int m, int d) { return DateToPrm(QDate(y, m, d)); }
@@ -333,6 +335,61 @@ TEST_F(ZephrinReports, RefusedValuesKeepTheDialogOpen) {
     EXPECT_EQ(Messages().toStdString(), c.Message.toStdString());
     EXPECT_EQ(Bytes(Prm), before);
   }
+}
+
+// 700 doctors chosen in the dialog of report 114 (over 5,000 characters) do
+// not fit the block's doctor list: the dialog's answer is refused with the
+// box, the report gets cancel and the block stays as it was (a cut list
+// would end inside an id, another doctor).
+TEST_F(ZephrinReports, Report114RefusesMoreDoctorsThanTheBlockHolds) {
+  QStringList rows;
+  for (int i = 0; i < 700; ++i)
+    rows << QStringLiteral("INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (%1, '%1', 'Врач%1', 'А')")
+                .arg(100000 + i)
+         << QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (%1, %2, 27)").arg(200000 + i).arg(100000 + i)
+         << QStringLiteral("INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (%1, 31, '01.01.2000')")
+                .arg(200000 + i);
+  ExecCommitted(rows);
+  Fresh([](TReportPrm& p) {
+    p.IsShowPrmDlg = true;
+    p.IndexSelTpPrsLstPriz = 1;
+    p.IsPrmUslGrpChecked = true;
+    p.UslGrpIdSet.Set("1");
+    p.YearBithBeg = 1990;
+    p.YearBithEnd = 1999;
+    p.IsPrmDoctChecked = true;
+    p.DoctIdSet.Set("2");
+  });
+  const std::vector<char> before = Bytes(Prm);
+  TBoxes boxes;
+  int listed = 0;
+  TDlgScript script([&](QWidget* w) {
+    if (boxes.Handle(w)) return;
+    QWidget* doct = w->findChild<QWidget*>(QStringLiteral("framePrmDoct"));
+    if (!doct) return;
+    // The doctor chooser is a modal of its own: every doctor but the last ticked.
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [w, poll, &listed] {
+      QWidget* c = QApplication::activeModalWidget();
+      if (!c || c == w) {
+        QTimer::singleShot(20, *poll);
+        return;
+      }
+      auto* list = c->findChild<QListWidget*>();
+      listed = list->count();
+      for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(i + 1 < list->count() ? Qt::Checked : Qt::Unchecked);
+      ZephrinTest::ClickOk(c);
+    };
+    QTimer::singleShot(20, *poll);
+    doct->findChild<QToolButton*>(QStringLiteral("spBtnPrmSel"))->click();
+    ZephrinTest::ClickOk(w);
+  });
+  EXPECT_EQ(Intf->ShowRepPrm114(), 2);
+  EXPECT_EQ(listed, 701) << Messages().toStdString();
+  ASSERT_EQ(boxes.Texts.size(), 1) << Messages().toStdString();
+  EXPECT_TRUE(boxes.Texts[0].startsWith(QStringLiteral("Выбрано слишком много значений: Врачи — 700; помещается не более ")))
+      << boxes.Texts[0].toStdString();
+  EXPECT_EQ(Bytes(Prm), before);
 }
 
 // Without a doctor working today the doctor list is empty: no doctor is chosen.

@@ -6,7 +6,8 @@ INSERT INTO CRMDEV (CRMD_ID, CRMD_PORT_NUMBER, CRMD_CONNECT_CHANNEL, CRMD_ADMIN_
   VALUES (3, 1005, 0, 'A', 'S');
 INSERT INTO CRMDEVPRM VALUES (3, 0, 1, 1);
 INSERT INTO CRMDEVPRM VALUES (3, 1, 1, 0);
-INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, CRM_PASSWORD) VALUES (1, 'SYSDBA', 'Кассир', '30');
+UPDATE OR INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, CRM_PASSWORD) VALUES (1, CURRENT_USER, 'Кассир', '30')
+  MATCHING (USER_NAME);
 -- The clinic's services are medical ones, as a medical contract asks, free of VAT (kind 4).
 UPDATE USL SET USL_IS_MED = 1, NDS_ID = 4;
 -- The paid prices are taken as they stand (calculation kind 1).

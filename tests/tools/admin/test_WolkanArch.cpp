@@ -157,8 +157,8 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_EQ(dbDir.entryList({base + "_ERR_??????_??????.fdb"}).size(), 1);
   EXPECT_EQ(dbDir.entryList({"Data_Ok_??????_??????.txt"}).size(), 2);  // the refused one left its report too
 
-  // Two restores with one time stamp: the second stops at the first rename,
-  // removes its restored file and leaves the original online.
+  // Two restores with one time stamp: the second is refused before gbak (the
+  // replaced file's name is taken) and leaves the original online.
   Db()->Close();
   TDBManager* mgr = w.DBManager();
   mgr->SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
@@ -167,7 +167,7 @@ TEST_F(WolkanArch, BackupListRestoreAndDelete) {
   EXPECT_TRUE(mgr->RestoreDB(a.filePath(backup), error, suffix)) << error.toStdString();
   EXPECT_FALSE(mgr->RestoreDB(a.filePath(backup), error, suffix));
   const QString stem = DbPath().left(DbPath().size() - 4);
-  EXPECT_EQ(error, QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(stem + "_ERR" + suffix + ".fdb"));
+  EXPECT_EQ(error, QStringLiteral("Файл БД %1 уже существует").arg(stem + "_ERR" + suffix + ".fdb"));
   EXPECT_FALSE(QFile::exists(stem + "_OK" + suffix + ".fdb"));
   EXPECT_EQ(mgr->ReadAccessMode(), 0);
   // A truncated backup: gbak fails, no restored file is left.
@@ -235,11 +235,24 @@ TEST_F(WolkanArch, RestoreFromEveryStateTellsTheTruth) {
                                "INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (2, 'after')"});
   };
 
-  // Exclusive access (the update wizard's page 3): restored, still exclusive.
+  // Exclusive access (the update wizard's page 3): restored, still exclusive;
+  // the restored file is shut before it takes the working path, so a clinic
+  // user attaching right after the swap is refused.
   changeAfterBackup();
   mgr.ShutdownDB();
   ASSERT_EQ(mgr.ReadAccessMode(), 1);
+  bool refused = false;
+  mgr.OnBeforeSwap = [&](TDBManager::TRestoreStep step) {
+    if (step != TDBManager::TRestoreStep::AfterSwap) return;
+    try {
+      OpenConnection(QStringLiteral("U_RL_REGST"), QStringLiteral("RL_REGST"));
+    } catch (const std::exception&) {
+      refused = true;
+    }
+  };
   EXPECT_TRUE(mgr.RestoreDB(backup, error, "_991231_000001")) << error.toStdString();
+  mgr.OnBeforeSwap = nullptr;
+  EXPECT_TRUE(refused);
   EXPECT_EQ(error, QString());
   EXPECT_EQ(mgr.ReadAccessMode(), 1);
   mgr.BringDBOnline();
@@ -255,6 +268,17 @@ TEST_F(WolkanArch, RestoreFromEveryStateTellsTheTruth) {
   EXPECT_EQ(marker(), 1);
   EXPECT_EQ(mgr.ReadAccessMode(), 0);
   QFile::remove(restoredOf("_991231_000002"));
+  // The replaced file's name taken by a file of someone else's: refused
+  // before gbak too, no report, that file and the database as they were.
+  ASSERT_TRUE(write(replacedOf("_991231_000005"), "theirs"));
+  EXPECT_FALSE(mgr.RestoreDB(backup, error, "_991231_000005"));
+  EXPECT_EQ(error, QStringLiteral("Файл БД %1 уже существует").arg(replacedOf("_991231_000005")));
+  EXPECT_EQ(read(replacedOf("_991231_000005")), QByteArray("theirs"));
+  EXPECT_FALSE(QFile::exists(QDir(QFileInfo(DbPath()).path()).filePath("Data_Ok_991231_000005.txt")));
+  EXPECT_FALSE(QFile::exists(restoredOf("_991231_000005")));
+  EXPECT_EQ(marker(), 1);
+  EXPECT_EQ(mgr.ReadAccessMode(), 0);
+  QFile::remove(replacedOf("_991231_000005"));
 
   // A file at the working path between the renames: false, both files kept and named.
   mgr.OnBeforeSwap = [&](TDBManager::TRestoreStep step) {
@@ -327,8 +351,10 @@ TEST_F(WolkanArch, RetentionCountsOnlyTheDatabasesOwnBackups) {
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
 }
 
-// gbak gets the user and password in its environment only.
+// gbak gets the user and password in its environment only, and an
+// administrator other than SYSDBA his role RDB$ADMIN as its argument.
 TEST_F(WolkanArch, PasswordNeverInTheArguments) {
+  ExecCommitted({"GRANT RDB$ADMIN TO USER \"ADMIN\""});
   QTemporaryDir fb, arch;
   const QString gbak = QDir(fb.path()).filePath(QStringLiteral("gbak"));
   {
@@ -350,6 +376,7 @@ TEST_F(WolkanArch, PasswordNeverInTheArguments) {
   const QByteArray a = args.readAll();
   EXPECT_TRUE(a.startsWith("-b ")) << a.constData();
   EXPECT_TRUE(a.contains("\n-c ")) << a.constData();  // the check's restore
+  EXPECT_EQ(a.count("-role RDB$ADMIN\n"), 2) << a.constData();
   EXPECT_FALSE(a.contains("secret-pw"));
   EXPECT_EQ(env.readAll(), QByteArray("ADMIN:secret-pw\nADMIN:secret-pw\n"));
   mgr.EndOperation();
@@ -451,8 +478,11 @@ TEST(WolkanSystemEnd, TheRequestStopsARunningBackupAndRemovesItsFile) {
   InstallTermSignalHandler(&context, [] {});
   TDtMdAdm adm;
   TDBManager mgr(&adm);
-  mgr.SetConnection(QString(), QString(), QDir(data.path()).filePath(QStringLiteral("BASE.FDB")), QStringLiteral("SYSDBA"),
-                    QStringLiteral("x"));
+  // A real database: the backup connects first (only an administrator backs up).
+  const QString base = QDir(data.path()).filePath(QStringLiteral("BASE.FDB"));
+  ASSERT_TRUE(QFile::copy(DbTest::TemplatePath(), base));
+  QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);
+  mgr.SetConnection(QString(), QString(), base, QStringLiteral("SYSDBA"), QStringLiteral("x"));
   std::thread term([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(::getpid(), SIGTERM);

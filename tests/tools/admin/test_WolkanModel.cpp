@@ -162,13 +162,17 @@ TEST_F(WolkanDb, ConnectionsMonitor) {
   EXPECT_EQ(f.MaxCount(), 0);
   EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
   f.StopClick();
-  // A database that cannot be reached: one box, the timer off.
+  // A database that cannot be reached: one box, the timer off; the box says
+  // in Russian what failed, the engine's own text below.
   AdmVars().DatabaseFileName = QDir(TempDir()).filePath(QStringLiteral("missing/none.fdb"));
   f.StartClick();
   f.TimerTick();
   EXPECT_FALSE(f.Running());
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_FALSE(boxes.Last().isEmpty());
+  const QStringList lines = boxes.Last().split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 2) << boxes.Last().toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("Не удалось получить количество соединений"));
+  EXPECT_TRUE(lines.mid(1).join(QLatin1Char(' ')).contains(QStringLiteral("none.fdb"))) << boxes.Last().toStdString();
   EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
   SetUserPasswordHandler(prev);
   AdmVars() = TAdmVars();
@@ -213,6 +217,82 @@ TEST(WolkanServer, ConnectionsMonitorThroughTheServer) {
   EXPECT_FALSE(f.Running());
   EXPECT_EQ(boxes.Boxes().size(), 1u);
   SetUserPasswordHandler(prev);
+  AdmVars() = TAdmVars();
+}
+
+// Through a Firebird server: an administrator other than SYSDBA connects
+// with the role RDB$ADMIN and so sees, counts and ends the others'
+// attachments and sets the generators; a clinic user (role RL_REGST) is
+// refused at the connection, the monitor telling so in Russian and running
+// nothing.
+TEST(WolkanServer, AnAdministratorServesAsHisRoleAllowsAClinicUserIsRefused) {
+  QTemporaryDir dir;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  const auto open = [&](const QString& user, const QString& password, const QString& role) {
+    auto db = std::make_unique<TIBDatabase>();
+    db->SetDatabaseName(entry);
+    db->Params() = ConnectParams(user, password, role);
+    db->Open();
+    return db;
+  };
+  {
+    auto sysdba = open(QStringLiteral("SYSDBA"), server.Password, QString());
+    // One transaction a user: the engine keeps one user change of a retained transaction.
+    for (const char* sql : {"CREATE USER ADM1 PASSWORD 'adm1pw'", "CREATE USER U_RL_REGST PASSWORD 'regpw'"})
+      ExecCommittedOn(sysdba.get(), {QString::fromLatin1(sql)});
+    ExecCommittedOn(sysdba.get(), {"GRANT RDB$ADMIN TO USER ADM1", "GRANT RL_REGST TO USER U_RL_REGST"});
+  }
+  MsgRecorder boxes;
+  AdmVars() = TAdmVars();
+  AdmVars().Port = QString::number(server.Port);
+  AdmVars().DatabaseFileName = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  const QString file = AdmVars().DatabaseFileName;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+
+  // The clinic user: refused, the monitor stops with the reason below its Russian line.
+  AdmVars().UserName = QStringLiteral("U_RL_REGST");
+  const TUserPasswordHandler prev = SetUserPasswordHandler([](const QString&, QString& p) {
+    p = QStringLiteral("regpw");
+    return true;
+  });
+  {
+    TframeConnectionLst f(&adm, &mgr);
+    f.StartClick();
+    f.TimerTick();
+    EXPECT_FALSE(f.Running());
+    EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+    EXPECT_EQ(boxes.Texts(), QStringList{"Не удалось получить количество соединений\n"
+                                         "Администрирование БД доступно только пользователю SYSDBA или пользователю с ролью RDB$ADMIN"});
+    EXPECT_FALSE(adm.IBDatabase.Connected());
+  }
+  SetUserPasswordHandler(prev);
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), AdmVars().Port, file, QStringLiteral("U_RL_REGST"), QStringLiteral("regpw"));
+  EXPECT_FALSE(mgr.BackupDB(error));
+  EXPECT_EQ(error, QStringLiteral("Администрирование БД доступно только пользователю SYSDBA или пользователю с ролью RDB$ADMIN"));
+
+  // The administrator ADM1 with a clinic user at work.
+  auto clinic = open(QStringLiteral("U_RL_REGST"), QStringLiteral("regpw"), QStringLiteral("RL_REGST"));
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), AdmVars().Port, file, QStringLiteral("ADM1"), QStringLiteral("adm1pw"));
+  ASSERT_TRUE(mgr.Connect());
+  EXPECT_EQ(adm.GetConnectionCount(), 2);
+  EXPECT_EQ(adm.OtherAttachmentCount(), 1);
+  mgr.Disconnect();
+  EXPECT_NO_THROW(mgr.KillOtherConnections());
+  ASSERT_TRUE(mgr.Connect());
+  EXPECT_EQ(adm.OtherAttachmentCount(), 0);
+  mgr.Disconnect();
+  try {
+    clinic->Close();  // its attachment is gone
+  } catch (const std::exception&) {
+  }
+  EXPECT_NO_THROW(mgr.UpdateGenerators());
+  mgr.EndOperation();
+  EXPECT_TRUE(boxes.Texts().size() == 1) << boxes.Texts().join('\n').toStdString();
   AdmVars() = TAdmVars();
 }
 

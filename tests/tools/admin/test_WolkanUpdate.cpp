@@ -320,6 +320,7 @@ TEST(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
   {
     auto db = open();
     EXPECT_EQ(uslIdType(db.get()), 8);  // INTEGER
+    EXPECT_EQ(ProgramRoleRightsMissing(db.get()), QStringList());
     ExecCommittedOn(db.get(), {"INSERT INTO OSSIDACCOUNTFITM (OSSIDACC_ID, OSSIDACCFI_N_REC, USL_ID) VALUES (1, 1, 40000)",
                                "EXECUTE PROCEDURE UPD_CONTRACT_SM(31)"});
     EXPECT_EQ(ValueCommittedOn(db.get(), "SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 1").toInt(), 40000);

@@ -109,6 +109,7 @@ TFbService dbWizService(const QString& server, const QString& port, const QStrin
                        : QStringLiteral("%1/%2").arg(server.trimmed(), port.trimmed());
   svc.UserName = user;
   svc.Password = password;
+  svc.RoleName = TDBManager::AdminRole(user);
   return svc;
 }
 
@@ -288,7 +289,8 @@ bool TDBManager::RunUpdate(QString& outcome) {
 
 namespace {
 // A server tool of the Firebird folder with the operation's user and
-// password in its environment only, run under the progress form (its lines
+// password in its environment only (and the role RDB$ADMIN for a user other
+// than SYSDBA as its -role argument), run under the progress form (its lines
 // shown, "Отмена" or the system's request stopping it); its exit code, -1
 // when it could not be started, TfrmAdmProgress::cStopped when stopped.
 // output: what it wrote.
@@ -303,7 +305,9 @@ int dbArchTool(TfrmAdmProgress& progress, const QString& tool, const QStringList
   // No input: gbak asks for the next volume of a cut backup and would wait.
   p.setStandardInputFile(QProcess::nullDevice());
   output.clear();
-  p.start(QDir(AdmVars().FirebirdDir).filePath(tool), args);
+  QStringList all = args;
+  if (const QString role = TDBManager::AdminRole(user); !role.isEmpty()) all << QStringLiteral("-role") << role;
+  p.start(QDir(AdmVars().FirebirdDir).filePath(tool), all);
   if (!p.waitForStarted(30000)) return -1;
   return progress.RunProcess(p, output);
 }
@@ -372,6 +376,14 @@ QStringList TDBManager::OwnBackupFiles() const {
 
 bool TDBManager::BackupDB(QString& error) {
   error.clear();
+  Disconnect();
+  // Only an administrator backs up: the connection refuses anyone else first.
+  try {
+    Connect();
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e);
+    return false;
+  }
   Disconnect();
   const QDir arch(AdmVars().DBArchCopyDir);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_hhmmss"));
@@ -447,11 +459,14 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   const QString restored = QStringLiteral("%1_OK%2.fdb").arg(base, suffix);
   const QString replaced = QStringLiteral("%1_ERR%2.fdb").arg(base, suffix);
   const QString report = QDir(QFileInfo(FDatabaseFile).path()).filePath(QStringLiteral("Data_Ok%1.txt").arg(suffix));
-  // gbak would refuse the name, and the failure would remove a file this run did not make.
-  if (QFileInfo::exists(restored)) {
-    error = QStringLiteral("Файл БД %1 уже существует").arg(restored);
-    return false;
-  }
+  // gbak would refuse the name, and the failure would remove a file this run
+  // did not make; a taken name for the replaced file would stop the swap
+  // only after a full restore.
+  for (const QString& taken : {restored, replaced})
+    if (QFileInfo::exists(taken)) {
+      error = QStringLiteral("Файл БД %1 уже существует").arg(taken);
+      return false;
+    }
   TfrmAdmProgress progress(QStringLiteral("Восстановление БД %1").arg(FDatabaseFile));
   QByteArray out;
   const int code = dbArchTool(progress, QStringLiteral("gbak"),
@@ -488,8 +503,9 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
     if (!versionError.isEmpty()) return fail(QStringLiteral("Восстановленная БД не открывается: %1").arg(versionError));
   }
   // The files change places only while nobody works with the database, and
-  // under a single-use shutdown so that nobody attaches in between: the
-  // server would go on writing into the renamed file. A database already in
+  // under a single-use shutdown of both so that nobody attaches in between
+  // (the server would go on writing into the renamed file) nor to the
+  // restored file as soon as it has the working path. A database already in
   // exclusive access (the update wizard's) stays so, and so does the
   // restored file in its place.
   int others = 0, mode = -1;
@@ -518,11 +534,19 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
       return ExceptionMessage(e);
     }
   };
+  const auto shutText = [](const QString& file, const std::exception& e) {
+    return QStringLiteral("Не удалось перевести БД %1 в монопольный доступ:\n%2").arg(file, ExceptionMessage(e));
+  };
+  try {
+    svc.ShutdownSingle(restored);
+  } catch (const std::exception& e) {
+    return fail(shutText(restored, e));
+  }
   if (!exclusive) {
     try {
       svc.ShutdownSingle(FDatabaseFile);
     } catch (const std::exception& e) {
-      return fail(ExceptionMessage(e));
+      return fail(shutText(FDatabaseFile, e));
     }
   }
   // After the shutdown a failure puts the original back in its mode.
@@ -548,16 +572,17 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   }
   step(TRestoreStep::AfterSwap);
   // The files have changed places: the restore is done. The working path in
-  // the mode it had (gbak leaves its file online), the replaced file online
-  // (readable); what fails there is a warning.
+  // the mode it had (exclusive as it was shut, else online again), the
+  // replaced file online (readable); what fails there is a warning.
   QStringList warnings;
-  if (exclusive) {
-    if (const QString e = toMode(FDatabaseFile); !e.isEmpty()) warnings << e;
+  if (!exclusive) {
+    if (const QString e = toMode(FDatabaseFile); !e.isEmpty())
+      warnings << QStringLiteral("БД %1 не переведена в многопользовательский доступ:\n%2").arg(FDatabaseFile, e);
   }
   try {
     svc.BringOnline(replaced);
   } catch (const std::exception& e) {
-    warnings << QStringLiteral("БД с ошибками %1 не переведена в многопользовательский доступ: %2").arg(replaced, ExceptionMessage(e));
+    warnings << QStringLiteral("БД с ошибками %1 не переведена в многопользовательский доступ:\n%2").arg(replaced, ExceptionMessage(e));
   }
   error = warnings.join(QStringLiteral("; "));
   return true;

@@ -5,6 +5,7 @@
 
 #include "AppHandlers.h"
 #include "DbConnect.h"
+#include "Exceptions.h"
 #include "IBSQL.h"
 
 #include <QStandardPaths>
@@ -141,6 +142,11 @@ bool TDtMdAdm::UsersTableEmpty() {
   return ReadInteger(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS(SELECT USER_ID FROM USGRANT)")) == 1;
 }
 
+bool TDtMdAdm::IsAdministrator() {
+  return ReadInteger(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE (CURRENT_USER = 'SYSDBA') OR "
+                                    "(CURRENT_ROLE = 'RDB$ADMIN')")) == 1;
+}
+
 int TDtMdAdm::OtherAttachmentCount() {
   return ReadInteger(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
                                     "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
@@ -181,12 +187,21 @@ void TDBManager::SetConnection(const QString& server, const QString& port, const
   FDatabaseFile = databaseFile;
   FUser = user;
   FDtMdAdm->IBDatabase.SetDatabaseName(DatabaseName(server, port, databaseFile));
-  FDtMdAdm->IBDatabase.Params() = ConnectParams(user, FPassword, QString());
+  FDtMdAdm->IBDatabase.Params() = ConnectParams(user, FPassword, AdminRole(user));
+}
+
+QString TDBManager::AdminRole(const QString& user) {
+  return user.trimmed().compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                     : QStringLiteral("RDB$ADMIN");
 }
 
 bool TDBManager::Connect() {
   FDtMdAdm->IBDatabase.Open();
   if (!FDtMdAdm->IBTransaction.InTransaction()) FDtMdAdm->IBTransaction.StartTransaction();
+  if (!FDtMdAdm->IsAdministrator()) {
+    Disconnect();
+    throw Exception(QStringLiteral("Администрирование БД доступно только пользователю SYSDBA или пользователю с ролью RDB$ADMIN"));
+  }
   return FDtMdAdm->IBDatabase.Connected();
 }
 

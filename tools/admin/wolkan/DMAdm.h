@@ -41,6 +41,9 @@ public:
   bool UsersTableEmpty();
   // The user attachments other than this connection.
   int OtherAttachmentCount();
+  // Whether the connection may administer the database: user SYSDBA or
+  // role RDB$ADMIN (the connection must be open).
+  bool IsAdministrator();
   // EXECUTE PROCEDURE POST_CLOSE_APPLICATION, committed keeping the
   // transaction (the event CLOSE_APPLICATION to every listening program).
   void PostCloseApplication();
@@ -75,12 +78,19 @@ public:
   TDBManager& operator=(const TDBManager&) = delete;
   // Closes an open connection, then names the database: "<server>/<port>:<file>"
   // when a server is given, else the file alone (embedded); the program's one
-  // connection routine makes the parameters (user, the password, UTF8).
+  // connection routine makes the parameters (user, the password, UTF8, and
+  // for a user other than SYSDBA the role RDB$ADMIN, which lets him see and
+  // end the others' attachments and set the generators).
   void SetConnection(const QString& server, const QString& port, const QString& databaseFile, const QString& user,
                      const QString& password);
   // Opens the connection and starts the transaction; raises the server's
-  // error; true when connected.
+  // error; true when connected. A connection neither of SYSDBA nor with the
+  // role RDB$ADMIN is closed again and refused: "Администрирование БД
+  // доступно только пользователю SYSDBA или пользователю с ролью RDB$ADMIN".
   bool Connect();
+  // The role the administration connects with for the user: RDB$ADMIN, or
+  // none for SYSDBA.
+  static QString AdminRole(const QString& user);
   // Commits an open transaction and closes the connection (the password
   // stays for the operation's next connect).
   void Disconnect();

@@ -97,6 +97,6 @@ void TframeConnectionLst::TimerTick() {
       FDBManager->EndOperation();
     } catch (const std::exception&) {
     }
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось получить количество соединений"), e);
   }
 }

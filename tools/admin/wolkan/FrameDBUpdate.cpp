@@ -349,7 +349,7 @@ void TframeDBUpdate::RefreshUsers() {
     lstUsers->addItems(FDBManager->ListUsers(&FOnlyOwn));
   } catch (const std::exception& e) {
     FOnlyOwn = false;
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось получить список пользователей"), e);
   }
 }
 
@@ -366,7 +366,7 @@ void TframeDBUpdate::PostCloseClick() {
     FDBManager->PostCloseEvent();
   } catch (const std::exception& e) {
     FDBManager->Disconnect();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось послать задачам команду закрытия"), e);
     return;
   }
   FDBManager->Disconnect();
@@ -388,7 +388,7 @@ void TframeDBUpdate::KillClick() {
   try {
     FDBManager->KillOtherConnections();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось закрыть соединения"), e);
   }
 }
 
@@ -419,7 +419,7 @@ void TframeDBUpdate::OnlineClick() {
     TWaitCursor wait;
     FDBManager->BringDBOnline();
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось перевести БД в рабочий режим"), e);
     return;
   }
   SetStartBlocked(false);

@@ -148,7 +148,7 @@ void TfrmMnLumbra::CheckClick() {
     ShowInfoMsg(QStringLiteral("Размер записи: %1 байт(а). Размер заголовка: %2 байт. Номер драйвера языка: %3")
                     .arg(h.RecordSize).arg(h.HeaderSize).arg(h.Ldid));
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось проверить файл"), e);
   }
 }
 

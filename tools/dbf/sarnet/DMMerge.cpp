@@ -67,7 +67,7 @@ bool TDtMdMerge::Merge(const TPrmMerge& prm) {
     Run(prm);
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Объединение файлов не выполнено"), e);
     return false;
   }
 }

@@ -180,7 +180,7 @@ void TfrmMnMerge::YearMonthStep(bool up) {
     else DecYearMonth(year, month);
     mEdYrMn->setText(QString::number(YearMonthToNum(year, month), 'f', 2).rightJustified(7, QLatin1Char('0')));
   } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось сменить период"), e);
   }
 }
 
@@ -189,7 +189,7 @@ void TfrmMnMerge::RunClick() {
   try {
     prm.Period = YearMonth();
   } catch (const std::exception& e) {
-    return ShowErrorMsg(ExceptionMessage(e));
+    return ShowFailureMsg(QStringLiteral("Не удалось прочитать период"), e);
   }
   prm.Folder = FFolder;
   for (const QString& line : memFileSelected->toPlainText().split(QLatin1Char('\n')))

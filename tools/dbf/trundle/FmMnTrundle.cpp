@@ -455,7 +455,7 @@ void TfrmMnTrundle::RunClick() {
   } catch (const std::exception& e) {
     tmProgress->stop();
     pgBrStep->setValue(qMin(pgBrStep->value() + 1, pgBrStep->maximum()));
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Обработка не выполнена"), e);
   }
   FXml->clDSResult->Close();
   tmProgress->stop();
@@ -566,7 +566,7 @@ void TfrmMnTrundle::PrintRegistryClick() {
     }
   } catch (const std::exception& e) {
     FXml->frxReport.ClearDataSets();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось напечатать реестр"), e);
   }
   if (cases.Active()) cases.CancelRange();
   cases.Close();
@@ -579,7 +579,7 @@ void TfrmMnTrundle::PrintAccItemsClick() {
     ShowReport(QStringLiteral("OssidFOMSItm_DBF.fr3"), ds);
   } catch (const std::exception& e) {
     FXml->frxReport.ClearDataSets();
-    ShowErrorMsg(ExceptionMessage(e));
+    ShowFailureMsg(QStringLiteral("Не удалось напечатать позиции счета"), e);
   }
   FXml->clDSResult->Close();
 }

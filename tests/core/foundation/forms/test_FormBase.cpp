@@ -288,7 +288,7 @@ TEST_F(FormBaseTest, WindowBarFacadeAndFreedNotice) {
   delete a;
   EXPECT_EQ(list.Count(), 0);
   for (QToolButton* btn : bar.findChildren<QToolButton*>()) EXPECT_NE(btn->text(), "Пациенты");
-  CloseOwnedForms(&main);
+  EXPECT_TRUE(CloseOwnedForms(&main));
   EXPECT_FALSE(b->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "CRMPrm.h"
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "MsgRecorder.h"
 #include "OssidPrm.h"
 #include "RepPrm.h"
 #include "UnEPMCPrm.h"
@@ -172,25 +173,37 @@ TEST_F(ParamBlocks, RepPrmCutsTextsAndRefusesBadLists) {
     QString Read;
   };
   const QString cyr100 = QString(100, QChar(0x0416));  // "ЖЖЖ...": one byte each in Windows-1251
+  // Texts are cut to their capacity.
   const Case cases[] = {
-      {"CtgAgeCdSet", cyr100, cyr100.left(80)},
       {"DSUnCd", QStringLiteral("A00.123456"), QStringLiteral("A00.123")},
       {"PrsSex", QStringLiteral("МЖ"), QStringLiteral("М")},
-      {"UslIdSet", QStringLiteral("1,") .repeated(2500), QStringLiteral("1,").repeated(2048)},
   };
   for (const Case& c : cases) {
     TKeys keys{{QLatin1String(c.Key), c.Value}};
     WriteKeys(File("cut.ini"), QStringLiteral("RepPrm"), keys);
     TReportPrm p;
-    if (QLatin1String(c.Key) == QLatin1String("UslIdSet")) {
-      // 5000 characters cut to 4096 end in "," and the list stays readable.
-      p.LoadFromIni(QStringLiteral("RepPrm"), File("cut.ini"));
-      EXPECT_EQ(p.UslIdSet.Get().size(), 4096);
-      continue;
-    }
     p.LoadFromIni(QStringLiteral("RepPrm"), File("cut.ini"));
     p.SaveToIni(QStringLiteral("RepPrm"), File("cut2.ini"));
     EXPECT_EQ(ReadKeys(File("cut2.ini")).value(QLatin1String(c.Key)), c.Read) << c.Key;
+  }
+  // A list longer than its field is refused like a malformed one, never cut
+  // (a cut list ends inside an id): the member keeps its load default.
+  const Case lists[] = {
+      {"CtgAgeCdSet", cyr100, QStringLiteral("-1")},
+      {"UslIdSet", QStringLiteral("1,").repeated(2500), QString()},
+      {"DoctIdSet", QStringLiteral("12345,").repeated(833) + QStringLiteral("12"), QStringLiteral("-1")},
+  };
+  for (const Case& c : lists) {
+    WriteKeys(File("long.ini"), QStringLiteral("RepPrm"), {{QLatin1String(c.Key), c.Value}});
+    TReportPrm p;
+    try {
+      p.LoadFromIni(QStringLiteral("RepPrm"), File("long.ini"));
+      ADD_FAILURE() << "a list too long was accepted: " << c.Key;
+    } catch (const EConvertError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Key))) << e.Message().toStdString();
+    }
+    p.SaveToIni(QStringLiteral("RepPrm"), File("long2.ini"));
+    EXPECT_EQ(ReadKeys(File("long2.ini")).value(QLatin1String(c.Key)), c.Read) << c.Key;
   }
   // An id list that is not made of integers is refused with a message; the
   // member keeps its load default and the other members are loaded.
@@ -282,6 +295,37 @@ TEST_F(ParamBlocks, CRMPrmRoundTripAndOtherBlocks) {
   EXPECT_EQ(s.SysPrmKnd, 2);
   EXPECT_EQ(s.ScaleDen, 100);
   EXPECT_TRUE(s.NewVersion.IsEmpty());
+}
+
+// A list is stored whole or not at all: SetWhole fills a field to its last
+// byte and refuses one more, leaving the field as it was; SetWholeOrTell
+// says how many values were chosen and how many whole ones fit.
+TEST(PrmText, SetWholeStoresTheWholeListOrNothing) {
+  TZText<4096> z;
+  z.Set(QStringLiteral("7"));
+  const QString full = QStringLiteral("1,").repeated(2047) + QStringLiteral("23");
+  ASSERT_EQ(full.size(), 4096);
+  EXPECT_TRUE(z.SetWhole(full));
+  EXPECT_EQ(z.Get(), full);
+  z.Set(QStringLiteral("7"));
+  EXPECT_FALSE(z.SetWhole(full + QStringLiteral("4")));
+  EXPECT_EQ(z.Get(), QStringLiteral("7"));
+  TShortStr<80> s;
+  s.Set(QStringLiteral("5,6"));
+  EXPECT_FALSE(s.SetWhole(QString(81, QChar(u'Ж'))));
+  EXPECT_EQ(s.Get(), QStringLiteral("5,6"));
+  EXPECT_TRUE(s.SetWhole(QString(80, QChar(u'Ж'))));
+  EXPECT_EQ(s.Get().size(), 80);
+
+  MsgRecorder boxes;
+  TShortStr<10> ids;
+  ids.Set(QStringLiteral("9"));
+  EXPECT_FALSE(SetWholeOrTell(ids, QStringLiteral("101,102,103"), QStringLiteral("Врачи")));
+  EXPECT_EQ(ids.Get(), QStringLiteral("9"));
+  EXPECT_EQ(boxes.Texts(), QStringList{"Выбрано слишком много значений: Врачи — 3; помещается не более 2"});
+  EXPECT_TRUE(SetWholeOrTell(ids, QStringLiteral("101,102"), QStringLiteral("Врачи")));
+  EXPECT_EQ(ids.Get(), QStringLiteral("101,102"));
+  EXPECT_EQ(boxes.Texts().size(), 1);
 }
 
 TEST(VarPrm, ResetClearsEveryByte) {

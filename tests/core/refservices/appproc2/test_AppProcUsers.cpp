@@ -12,7 +12,8 @@ class UsersTest : public AppProc2Test {};
 
 TEST_F(UsersTest, CheckTablePriv) {
   ExecCommitted({"CREATE ROLE TST_SIU", "GRANT SELECT, INSERT, UPDATE ON PERSSLUCH TO TST_SIU",
-                 "GRANT TST_SIU TO TSTUSER", "GRANT DELETE ON PERSSLUCH TO USER TSTUSER"});
+                 "GRANT TST_SIU TO TSTUSER", "GRANT DELETE ON PERSSLUCH TO USER TSTUSER",
+                 "GRANT RDB$ADMIN TO USER TSTUSER"});
   struct Case {
     const char* Role;
     const char* Priv;
@@ -28,6 +29,8 @@ TEST_F(UsersTest, CheckTablePriv) {
       // Without a role nothing is allowed, not even what the user name holds.
       {"", "D", false, "У Вас нет прав на удаление записи (роль: 'NONE')!"},
       {"", "S", false, "У Вас нет прав на любые операции с записью (роль: 'NONE')!"},
+      // The engine's administrator role holds every right without a grant row.
+      {"RDB$ADMIN", "D", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Role) + " " + c.Priv);

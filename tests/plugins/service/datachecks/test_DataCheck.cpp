@@ -470,7 +470,9 @@ TEST_F(DataCheckSlots, DialogShowsTheCatalogueAndStoresTheDoctors) {
     }
     ASSERT_EQ(Checked(doct).size(), 599);
     d->btnOk->click();
-    EXPECT_EQ(Errors.Messages, QStringList{"Выбрано слишком много значений: Список врачей"});
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].startsWith("Выбрано слишком много значений: Список врачей — 599; помещается не более "))
+        << Errors.Messages[0].toStdString();
     EXPECT_TRUE(d->isVisible());
   }));
   EXPECT_EQ(QString(Prm.DoctIdSet.Get()), "12");

@@ -42,10 +42,7 @@ protected:
   void SetUp() override {
     DbTest::SetUp();
     FPrevGlb = gGlbVar;
-    FGlb = std::make_unique<TGlbVar>(DtMdObj());
-    FGlb->LpuId = 5;
-    FGlb->TppCdOms = 1;
-    gGlbVar = FGlb.get();
+    MakeGlbVar();
     ExecCommitted({
         "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
         "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (6, '000006', 'Больница 6', 1)",
@@ -69,6 +66,18 @@ protected:
         "INSERT INTO ISHODZAB (ISHDZAB_ID) VALUES (201)",
         "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_DT_BEG, USLTP_ID) VALUES (12, '12', '01.01.2020', 1)",
     });
+  }
+  // The global variables on the test's connection: institution 5, OMS payment 1.
+  void MakeGlbVar() {
+    FGlb = std::make_unique<TGlbVar>(DtMdObj());
+    FGlb->LpuId = 5;
+    FGlb->TppCdOms = 1;
+    gGlbVar = FGlb.get();
+  }
+  // DbTest::SwitchToRole with the global variables on the new connection.
+  void SwitchToRole(const QString& role) {
+    DbTest::SwitchToRole(role);
+    MakeGlbVar();
   }
   void TearDown() override {
     gGlbVar = FPrevGlb;

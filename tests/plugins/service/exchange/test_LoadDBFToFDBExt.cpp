@@ -314,7 +314,19 @@ TEST_F(LoadDbfZTest, ALargeLoadComputesTheIndexStatisticsAgain) {
       EXPECT_NEAR(statistics(), 1.0 / next, 0.1 / next) << c.Records;
     else
       EXPECT_EQ(statistics(), before) << c.Records;
+    EXPECT_FALSE(lines.join('\n').contains("Статистика индексов")) << c.Records;
   }
+  // A registrar may not alter the tables: the load stands, and says that the
+  // statistics are left to the administrator.
+  const double computed = statistics();
+  SwitchToRole(QStringLiteral("RL_REGST"));
+  QStringList lines;
+  ASSERT_TRUE(LoadZ(patients(cLoadStatisticsRecords), lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSINS").toInt(), next);
+  EXPECT_EQ(statistics(), computed);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.last(), "Статистика индексов не пересчитана: нет прав у 'U_RL_REGST' (роль 'RL_REGST'); "
+                          "её пересчитает администратор БД.");
 }
 
 // Every number of the block DBF the loads read, in each layout (A and B

@@ -137,13 +137,13 @@ TEST(Sarnet, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
   TDtMdMerge merge;
   MsgRecorder boxes;
   EXPECT_FALSE(merge.Merge(Prm(dir.path(), {"A.DBF", "out.dbf"})));
-  EXPECT_EQ(boxes.Last(), QStringLiteral("Имя выходного файла совпадает с входным: out.dbf"));
+  EXPECT_EQ(boxes.Last(), QStringLiteral("Объединение файлов не выполнено\nИмя выходного файла совпадает с входным: out.dbf"));
   EXPECT_FALSE(merge.Merge(Prm(dir.path(), {"A.DBF", "BAD.DBF"})));
   EXPECT_TRUE(boxes.Last().contains("BAD.DBF")) << boxes.Last().toStdString();
   TPrmMerge month = Prm(dir.path(), {"A.DBF"});
   month.Period = 2024.15;
   EXPECT_FALSE(merge.Merge(month));
-  EXPECT_EQ(boxes.Last(), QStringLiteral("Месяц должен быть в диапазоне 1..12"));
+  EXPECT_EQ(boxes.Last(), QStringLiteral("Объединение файлов не выполнено\nМесяц должен быть в диапазоне 1..12"));
   EXPECT_EQ(boxes.Boxes().size(), 3u);
   QFile f(dir.filePath("OUT.DBF"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -224,7 +224,7 @@ TEST(Sarnet, OutputNameStaysInTheFolder) {
     prm.FileNameOut = c.Name;
     EXPECT_EQ(merge.Merge(prm), c.Ok);
     if (!c.Ok) {
-      EXPECT_EQ(boxes.Last(), QStringLiteral("Недопустимое имя файла: %1").arg(c.Name));
+      EXPECT_EQ(boxes.Last(), QStringLiteral("Объединение файлов не выполнено\nНедопустимое имя файла: %1").arg(c.Name));
     }
   }
   EXPECT_FALSE(QFile::exists(root.filePath("ESCAPED.DBF")));

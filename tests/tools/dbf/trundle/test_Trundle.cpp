@@ -283,7 +283,7 @@ TEST(Trundle, AStructureOrLoadFailureWritesNothingAndShowsItsText) {
   t.W->edFileNameDBF->setText(noDs0);
   MsgRecorder boxes;
   t.W->RunClick();
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Отсутствует поле: DS0.\r")});
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Обработка не выполнена\nОтсутствует поле: DS0.\r")});
   DbfWriteLdid(noDs0, 0xC9);
   t.W->RunClick();
   EXPECT_EQ(boxes.Last(), QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM"));
@@ -354,8 +354,10 @@ TEST(Trundle, AMissingTemplateIsNamed) {
   t.W->PrintRegistryClick();
   t.W->PrintAccItemsClick();
   EXPECT_EQ(boxes.Texts(),
-            (QStringList{QStringLiteral("Файл отчета: %1 не найден").arg(empty.filePath("OssidFOMS_DBF.fr3")),
-                         QStringLiteral("Файл отчета: %1 не найден").arg(empty.filePath("OssidFOMSItm_DBF.fr3"))}));
+            (QStringList{QStringLiteral("Не удалось напечатать реестр\nФайл отчета: %1 не найден")
+                             .arg(empty.filePath("OssidFOMS_DBF.fr3")),
+                         QStringLiteral("Не удалось напечатать позиции счета\nФайл отчета: %1 не найден")
+                             .arg(empty.filePath("OssidFOMSItm_DBF.fr3"))}));
 }
 
 TEST(Trundle, Screenshot) {
