@@ -415,6 +415,10 @@ private:
   QString FSqlText;
   QString FLastError;
   TSpcOccurSet* FSpcOccurSet = nullptr;
+  // The special cases and examination kinds as read (or last saved): a save
+  // writes the difference from them.
+  std::vector<int> FReadSpcOccur, FReadMdExmTp;
+  void NoteCaseDetailsRead();
   TPrsSl* FPrsSl = nullptr;
   quint8 FEditMode = 0;
   bool FPriceAsStored = false;

@@ -11,6 +11,7 @@
 #include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "UnDrugGrp.h"
 #include "UnVisGl.h"
 #include "VarUtils.h"

@@ -49,33 +49,39 @@ protected:
   std::unique_ptr<TDtMdPersCursEdt> B;
 };
 
+// Edits of different columns both stand; when both change the number the later save is
+// refused, keeps its edit, and goes through once refreshed; a workstation's own saves one after
+// another are no conflict.
 TEST_F(DMPersCursServerTest, SecondSaveOfACourseChangedMeanwhileIsRefusedAndKeepsItsEdits) {
   ASSERT_TRUE(Open(4));
   ASSERT_TRUE(OpenB());
-  const QString before = Row();
   Edit(Cs(), "PRSCS_HIST_NMB", QStringLiteral("И-16"));
   Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 7);
   ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
-  const QString first = Row();
-  EXPECT_NE(first, before);
+  ASSERT_TRUE(B->ApplyPrsCs()) << B->LastError().toStdString() << Shown().toStdString();
+  EXPECT_EQ(Row(), QStringLiteral("И-16|7"));
+
+  ASSERT_TRUE(Open(4));
+  ASSERT_TRUE(OpenB());
+  Edit(Cs(), "PRSCS_NMB", 8);
+  Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 9);
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
   EXPECT_FALSE(B->ApplyPrsCs());
-  EXPECT_EQ(Row(), first);
+  EXPECT_EQ(Row(), QStringLiteral("И-16|8"));
   EXPECT_TRUE((B->LastError() + Shown()).contains(QStringLiteral("Запись изменена или удалена другим пользователем")))
       << (B->LastError() + Shown()).toStdString();
   EXPECT_TRUE(B->IBqryPrsCsEdt()->UpdatesPending());
-  EXPECT_EQ(B->IBqryPrsCsEdt()->FieldByName("PRSCS_NMB")->AsInteger(), 7);
-  // Refreshed, the second workstation's change goes through beside the first one's; the first
-  // one's own saves one after another are no conflict.
+  EXPECT_EQ(B->IBqryPrsCsEdt()->FieldByName("PRSCS_NMB")->AsInteger(), 9);
   ASSERT_TRUE(OpenB());
-  Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 7);
+  Edit(B->IBqryPrsCsEdt(), "PRSCS_NMB", 9);
   EXPECT_TRUE(B->ApplyPrsCs()) << B->LastError().toStdString() << Shown().toStdString();
-  EXPECT_EQ(Row(), QStringLiteral("И-16|7"));
+  EXPECT_EQ(Row(), QStringLiteral("И-16|9"));
   ASSERT_TRUE(Open(4));
   for (const char* hist : {"И-17", "И-18"}) {
     Edit(Cs(), "PRSCS_HIST_NMB", QString::fromUtf8(hist));
     EXPECT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
   }
-  EXPECT_EQ(Row(), QStringLiteral("И-18|7"));
+  EXPECT_EQ(Row(), QStringLiteral("И-18|9"));
 }
 
 }  // namespace
