@@ -518,14 +518,8 @@ void TPrsUsl::SaveBookingRowIn() {
     for (const auto& c : columns)
       changes.AddNormalised(QLatin1String(c.Column), QLatin1String(c.Stored), value(row, c.Param), value(FStored, c.Param));
     changes.AddStamp(QStringLiteral("USER_DESCR"), FUserDescr);
-    if (changes.Empty()) return;
-    TSqlParams params = changes.Params();
-    params.emplace_back(QStringLiteral("PRSUSL_ID"), FId);
-    TIBSQL* u = FDtMdObj->RunShared(changes.Sql(QStringLiteral("PERSUSL"), QStringLiteral("PRSUSL_ID = :PRSUSL_ID")),
-                                    params, true);
-    const int rows = u->RowsAffected();
-    u->Close();
-    RefuseUnlessRowWritten(rows);
+    WriteChangedColumns(FDtMdObj, QStringLiteral("PERSUSL"), QStringLiteral("PRSUSL_ID = :PRSUSL_ID"),
+                        {{QStringLiteral("PRSUSL_ID"), FId}}, changes);
   }
 }
 

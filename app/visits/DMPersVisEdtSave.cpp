@@ -63,14 +63,8 @@ void TDtMdPersVisEdt::ExecChanged(const QString& table, const QString& where, co
     const bool storedNull = VarIsClear(Value(ds, c.Field ? c.Field : c.Column, true));
     changes.Add(QLatin1String(c.Column), ParamValue(now, c.Param), old, storedNull ? VarNull() : old);
   }
-  if (changes.Empty()) return;
   FLastSql = changes.Sql(table, where);
-  TSqlParams params = keyParams;
-  params.insert(params.end(), changes.Params().begin(), changes.Params().end());
-  TIBSQL* q = FDtMdObj->RunShared(FLastSql, params, true);
-  const int rows = q->RowsAffected();
-  q->Close();
-  RefuseUnlessRowWritten(rows);
+  WriteChangedColumns(FDtMdObj, table, where, keyParams, changes);
 }
 
 QVariant TDtMdPersVisEdt::WriteValue(const QString& sql, const TSqlParams& params) {

@@ -83,6 +83,18 @@ void WriteListDiff(const TListExec& exec, const TListTable& t, const std::vector
   }
 }
 
+bool WriteChangedColumns(TDtMdObj* obj, const QString& table, const QString& where, const TSqlParams& keyParams,
+                         const TChangedColumns& changes) {
+  if (changes.Empty()) return false;
+  TSqlParams params = keyParams;
+  params.insert(params.end(), changes.Params().begin(), changes.Params().end());
+  TIBSQL* q = obj->RunShared(changes.Sql(table, where), params, true);
+  const int rows = q->RowsAffected();
+  q->Close();
+  RefuseUnlessRowWritten(rows);
+  return true;
+}
+
 void WriteListDiff(TDtMdObj* obj, const TListTable& table, const std::vector<TListRow>& read,
                    const std::vector<TListRow>& now) {
   WriteListDiff(

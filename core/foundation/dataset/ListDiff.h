@@ -40,3 +40,11 @@ void WriteListDiff(const TListExec& exec, const TListTable& table, const std::ve
 // The same on the data module's write transaction (TDtMdObj::RunShared).
 void WriteListDiff(TDtMdObj* obj, const TListTable& table, const std::vector<TListRow>& read,
                    const std::vector<TListRow>& now);
+
+class TChangedColumns;
+// A hand-made row update of its changed columns (ChangedColumnsUpdate) on the
+// write transaction: where names the row, with its own parameters' values in
+// keyParams. Nothing changed, nothing written (false); raises
+// cRowChangedByAnother when the row no longer holds the values read.
+bool WriteChangedColumns(TDtMdObj* obj, const QString& table, const QString& where,
+                         const std::vector<std::pair<QString, QVariant>>& keyParams, const TChangedColumns& changes);

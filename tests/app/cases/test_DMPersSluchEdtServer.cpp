@@ -120,3 +120,22 @@ TEST_F(DMPrsSlServerTest, ACaseSaveKeepsWhatOtherPathsWrote) {
   EXPECT_TRUE(Boxes->Texts().join('|').contains(cRowChangedByAnother)) << Boxes->Texts().join('|').toStdString();
   EXPECT_EQ(Text(Dm->IBqryPrsSlEdt, "CNTRCTANNX_ID"), "21");
 }
+
+// A and B, each with the exclusions of case 50 read, exclude different nodes: both stand.
+TEST_F(DMPrsSlServerTest, TwoExclusionSavesKeepBoth) {
+  ExecCommitted(cWrkEnv);
+  TStringList a(true), b(true);
+  ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, &a));
+  ASSERT_TRUE(DmB->FillWrkEnvExclLst(50, &b));
+  const auto exclude = [](TStringList& list, int wrkEnvId) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (auto* item = dynamic_cast<TPrsSlWorkEnvExcl*>(list.Objects(i)); item->WrkEnvId == wrkEnvId) item->Excluded = true;
+  };
+  exclude(a, 102);
+  exclude(b, 201);
+  ASSERT_TRUE(Dm->SaveWrkEnvExcl(50, &a));
+  ASSERT_TRUE(DmB->SaveWrkEnvExcl(50, &b));
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID) FROM (SELECT WRKENV_ID FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50 ORDER BY WRKENV_ID)")
+                .toString(),
+            "102,103,201");
+}
