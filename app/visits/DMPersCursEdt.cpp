@@ -366,6 +366,7 @@ bool TDtMdPersCursEdt::OpenPrsCsEdt(quint8 mode) {
       // The details of the new course: none (a copy takes no detail rows).
       ReopenDetails();
     }
+    FDgnsEndRead = DgnsEndRows(QVariant());
     return true;
   } catch (const std::exception& e) {
     AppHandleException(this, e);

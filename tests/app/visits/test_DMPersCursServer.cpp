@@ -2,7 +2,9 @@
 // second save may not overwrite what the first one wrote since it read the course.
 #include "CoursesFixture.h"
 
+#include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -82,6 +84,20 @@ TEST_F(DMPersCursServerTest, SecondSaveOfACourseChangedMeanwhileIsRefusedAndKeep
     EXPECT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
   }
   EXPECT_EQ(Row(), QStringLiteral("И-18|9"));
+}
+
+// A removes a discharge diagnosis while B, having read the course before, adds another to it
+// and saves first: the course keeps B's diagnosis and loses only the one A removed.
+TEST_F(DMPersCursServerTest, DischargeDiagnosesKeepAnotherWorkstationsOne) {
+  ASSERT_TRUE(Open(4));
+  ExecCommittedOn(Pair.B(), {"INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (800, 'U071', 3)"});
+  TClientDataSet* end = Dm->clDSPrsCsDgnsEnd();
+  ASSERT_TRUE(end->Locate("DSUN_CD", "I10"));
+  end->Delete();
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Shown().toStdString();
+  EXPECT_EQ(VarToStr(Value("SELECT LIST(DSUN_CD) FROM (SELECT DSUN_CD FROM PERSCURSDIAGNSEND WHERE PRSCS_ID = 800 ORDER BY "
+                           "DSUN_CD)")),
+            "J069,U071");
 }
 
 }  // namespace
