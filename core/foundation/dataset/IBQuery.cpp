@@ -433,6 +433,15 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
   s->SetDatabase(modify->Database() ? modify->Database() : Database());
   s->SetTransaction(modify->Transaction() ? modify->Transaction() : Transaction());
   RefuseUnlessRowWritten(ExecRowStatement(s));
+  // A column read bare into a field of its own now holds the value written.
+  for (const TColumnWrite& c : changed) {
+    const QStringList params = SqlParamNames(c.Expr);
+    const auto stored = params.size() == 1 ? FStoredFields.constFind(params[0].toUpper()) : FStoredFields.constEnd();
+    if (stored == FStoredFields.constEnd()) continue;
+    TField* from = FindField(params[0]);
+    TField* to = FindField(*stored);
+    if (from && to && to->FieldKind() == fkData) StoreActiveValue(to->Index(), from->Value());
+  }
   return true;
 }
 

@@ -101,7 +101,7 @@ public:
   bool ExecRowModify(TIBSQL* modify);
   // A column the row shows through a procedure or a join is read bare too,
   // into storedField: the modify checks the column against that field's
-  // value read instead of the shown one.
+  // value read instead of the shown one, and sets it to the value written.
   void SetStoredField(const QString& param, const QString& storedField) { FStoredFields[param.toUpper()] = storedField; }
   // Reads the refresh statement's first row into the active row's fields.
   void RefreshRow(TIBSQL* statement);

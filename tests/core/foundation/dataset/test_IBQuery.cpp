@@ -476,3 +476,24 @@ TEST(ChangedColumnsUpdate, SplitsTheModifyAndChecksTheWrittenColumns) {
   EXPECT_FALSE(SplitModifySql("EXECUTE PROCEDURE P(:ID)", table, sets, where));
   EXPECT_TRUE(ChangedColumnsUpdate(table, where, {}).isEmpty());
 }
+
+// A column the row shows otherwise than stored (here through an expression)
+// is read bare too: the modify checks the stored value read, and a second
+// save checks the value the first one wrote.
+TEST_F(IBQueryTest, AColumnShownOtherwiseIsCheckedAsStored) {
+  Qry->SetSQL("SELECT ID, NAME || '!' AS NAME, NAME AS STORED_NAME, DT FROM T_EDIT ORDER BY ID");
+  Qry->SetStoredField("NAME", "STORED_NAME");
+  Qry->Open();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  for (const char* name : {"Второй", "Второй!"}) {
+    ASSERT_TRUE(Qry->Locate("ID", 2));
+    Qry->Edit();
+    Qry->FieldByName("NAME")->SetAsString(QString::fromUtf8(name));
+    Qry->Post();
+    tr->StartTransaction();
+    EXPECT_NO_THROW(Qry->ApplyUpdates()) << name;
+    tr->Commit();
+    Qry->CommitUpdates();
+    EXPECT_EQ(ValueCommitted("SELECT NAME FROM T_EDIT WHERE ID = 2").toString(), QString::fromUtf8(name));
+  }
+}
