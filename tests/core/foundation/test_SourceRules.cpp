@@ -473,7 +473,7 @@ const std::vector<std::pair<const char*, const char*>> cListRewritesAllowed = {
     // A row found by its old values: the card has no key of its own.
     {"app/patients/DMPersRecs.cpp: check", "Part 5.103: the card's key condition, no check of written values"},
     // Lists their own editor alone writes, still written whole (the last save wins).
-    {"app/visits/DMGetVisSet.cpp: %1", "Part 8.133: not yet written as a difference"},
+    {"app/visits/DMGetVisSet.cpp: %1", "Part 8.133: the numbered norms-or-deviations set is replaced (its numbers follow the order)"},
     {"plugins/medrecords/UnEPMRMap.cpp: EPMRFIXFIELD", "Part 21.103: not yet written as a difference"},
     {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVALSET", "Part 21.103: not yet written as a difference"},
     {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVAL", "Part 21.103: not yet written as a difference"},
