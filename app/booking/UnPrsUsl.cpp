@@ -236,6 +236,19 @@ void TPrsUsl::LoadFromRow(const TPrsUslRow& r) {
     item->LoadFromRow(i);
     AddItem(item);
   }
+  NoteItemsStored();
+}
+
+std::vector<TListRow> TPrsUsl::ItemRows() const {
+  std::vector<TListRow> rows;
+  for (const TPrsUslItm* i : FItems)
+    rows.push_back({{FId, i->UslId()}, {i->CntrctAnnxId(), i->PrsInsId(), i->MMCnt(), i->VisUslId()}});
+  return rows;
+}
+
+void TPrsUsl::NoteItemsStored() {
+  FStoredItems = ItemRows();
+  FStoredItemsOf = FId;
 }
 
 void TPrsUsl::ReadItems() {
@@ -257,6 +270,7 @@ void TPrsUsl::ReadItems() {
     AddItem(item);
   }
   q->Close();
+  NoteItemsStored();
 }
 
 void TPrsUsl::LoadItems() {
@@ -308,6 +322,8 @@ void TPrsUsl::CopyStateFrom(const TPrsUsl* source) {
   FUserDescr = source->FUserDescr;
   FVisExists = source->FVisExists;
   FStored = source->FStored;
+  FStoredItems = source->FStoredItems;
+  FStoredItemsOf = source->FStoredItemsOf;
   ClearItems();
   for (const TPrsUslItm* i : source->FItems) {
     auto* item = new TPrsUslItm(FDtMdObj);
@@ -462,50 +478,61 @@ void TPrsUsl::SaveBookingRowIn() {
                                    ":DT_BITH, :VISTP_ID, :PHONE_HOME, :PHONE_WORK, :MM_CNT, :USER_DESCR, :VIS_EXISTS)"),
                     row, true)
         ->Close();
+  } else if (FStored.empty()) {
+    // A box never read from the database writes by its id alone.
+    FDtMdObj
+        ->RunShared(QStringLiteral("UPDATE PERSUSL SET TMSGM_ID = :TMSGM_ID, PRS_ID = :PRS_ID, PRSUSL_MM_BEG = :MM_BEG, "
+                                   "PRS_SURNAME = :SURNAME, PRS_NAME = :NAME, PRS_PATRONYMIC = :PATRONYMIC, PRS_SEX = :SEX, "
+                                   "PRS_DT_BITH = :DT_BITH, VISTP_ID = :VISTP_ID, PRS_PHONE_HOME = :PHONE_HOME, "
+                                   "PRS_PHONE_WORK = :PHONE_WORK, PRSUSL_MM_CNT = :MM_CNT, USER_DESCR = :USER_DESCR, "
+                                   "PRSUSL_VIS_EXISTS = :VIS_EXISTS WHERE PRSUSL_ID = :PRSUSL_ID"),
+                    row, true)
+        ->Close();
   } else {
-    // Only the row as it was read is written over: each column compared as the reading
-    // normalised it (an empty text as none, a missing length as 0); a box never read from
-    // the database writes by its id alone.
-    for (const auto& [name, value] : FStored) row.emplace_back(QStringLiteral("OLD_") + name, value);
-    const QString unchanged = FStored.empty() ? QString() : QStringLiteral(
-                       " AND TMSGM_ID = :OLD_TMSGM_ID AND PRS_ID IS NOT DISTINCT FROM "
-                       ":OLD_PRS_ID AND COALESCE(PRSUSL_MM_BEG, 0) = :OLD_MM_BEG AND NULLIF(PRS_SURNAME, '') IS NOT "
-                       "DISTINCT FROM :OLD_SURNAME AND NULLIF(PRS_NAME, '') IS NOT DISTINCT FROM :OLD_NAME AND "
-                       "NULLIF(PRS_PATRONYMIC, '') IS NOT DISTINCT FROM :OLD_PATRONYMIC AND NULLIF(PRS_SEX, '') IS NOT "
-                       "DISTINCT FROM :OLD_SEX AND PRS_DT_BITH IS NOT DISTINCT FROM :OLD_DT_BITH AND COALESCE(VISTP_ID, "
-                       "-1) = :OLD_VISTP_ID AND NULLIF(PRS_PHONE_HOME, '') IS NOT DISTINCT FROM :OLD_PHONE_HOME AND "
-                       "NULLIF(PRS_PHONE_WORK, '') IS NOT DISTINCT FROM :OLD_PHONE_WORK AND COALESCE(PRSUSL_MM_CNT, 0) = "
-                       ":OLD_MM_CNT AND IIF(PRSUSL_VIS_EXISTS = 1, 1, 0) = :OLD_VIS_EXISTS");
-    TIBSQL* u = FDtMdObj->RunShared(
-        QStringLiteral("UPDATE PERSUSL SET TMSGM_ID = :TMSGM_ID, PRS_ID = :PRS_ID, PRSUSL_MM_BEG = :MM_BEG, "
-                       "PRS_SURNAME = :SURNAME, PRS_NAME = :NAME, PRS_PATRONYMIC = :PATRONYMIC, PRS_SEX = :SEX, "
-                       "PRS_DT_BITH = :DT_BITH, VISTP_ID = :VISTP_ID, PRS_PHONE_HOME = :PHONE_HOME, PRS_PHONE_WORK = "
-                       ":PHONE_WORK, PRSUSL_MM_CNT = :MM_CNT, USER_DESCR = :USER_DESCR, PRSUSL_VIS_EXISTS = :VIS_EXISTS "
-                       "WHERE PRSUSL_ID = :PRSUSL_ID") + unchanged,
-        row, true);
-    const int rows = u->RowsAffected();
-    u->Close();
-    if (rows == 0) throw Exception(cRowChangedByAnother);
+    // Only the columns changed since the row was read are written, each while it holds the
+    // value read, compared as the reading normalised it (an empty text as none, a missing
+    // length as 0).
+    static const struct {
+      const char* Column;
+      const char* Param;
+      const char* Stored;
+    } columns[] = {{"TMSGM_ID", "TMSGM_ID", "TMSGM_ID"},
+                   {"PRS_ID", "PRS_ID", "PRS_ID"},
+                   {"PRSUSL_MM_BEG", "MM_BEG", "COALESCE(PRSUSL_MM_BEG, 0)"},
+                   {"PRS_SURNAME", "SURNAME", "NULLIF(PRS_SURNAME, '')"},
+                   {"PRS_NAME", "NAME", "NULLIF(PRS_NAME, '')"},
+                   {"PRS_PATRONYMIC", "PATRONYMIC", "NULLIF(PRS_PATRONYMIC, '')"},
+                   {"PRS_SEX", "SEX", "NULLIF(PRS_SEX, '')"},
+                   {"PRS_DT_BITH", "DT_BITH", "PRS_DT_BITH"},
+                   {"VISTP_ID", "VISTP_ID", "COALESCE(VISTP_ID, -1)"},
+                   {"PRS_PHONE_HOME", "PHONE_HOME", "NULLIF(PRS_PHONE_HOME, '')"},
+                   {"PRS_PHONE_WORK", "PHONE_WORK", "NULLIF(PRS_PHONE_WORK, '')"},
+                   {"PRSUSL_MM_CNT", "MM_CNT", "COALESCE(PRSUSL_MM_CNT, 0)"},
+                   {"PRSUSL_VIS_EXISTS", "VIS_EXISTS", "IIF(PRSUSL_VIS_EXISTS = 1, 1, 0)"}};
+    const auto value = [](const TSqlParams& params, const char* name) {
+      for (const auto& [n, v] : params)
+        if (n == QLatin1String(name)) return v;
+      return VarNull();
+    };
+    TChangedColumns changes;
+    for (const auto& c : columns)
+      changes.AddNormalised(QLatin1String(c.Column), QLatin1String(c.Stored), value(row, c.Param), value(FStored, c.Param));
+    changes.AddStamp(QStringLiteral("USER_DESCR"), FUserDescr);
+    WriteChangedColumns(FDtMdObj, QStringLiteral("PERSUSL"), QStringLiteral("PRSUSL_ID = :PRSUSL_ID"),
+                        {{QStringLiteral("PRSUSL_ID"), FId}}, changes);
   }
 }
 
+// The services as the difference from those read for this booking: a visit link or a
+// service another workstation wrote meanwhile stays.
 void TPrsUsl::SaveRows() {
   SaveBookingRowIn();
-  FDtMdObj->RunShared(QStringLiteral("DELETE FROM PERSUSLITM WHERE PRSUSL_ID = :PRSUSL_ID"),
-                      {{QStringLiteral("PRSUSL_ID"), FId}}, true)
-      ->Close();
-  for (TPrsUslItm* i : FItems)
-    FDtMdObj
-        ->RunShared(QStringLiteral("INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, CNTRCTANNX_ID, PRSINS_ID, PRSUSLITM_MM_CNT, "
-                                   "VISUSL_ID) VALUES (:PRSUSL_ID, :USL_ID, :CNTRCTANNX_ID, :PRSINS_ID, :MM_CNT, :VISUSL_ID)"),
-                    {{QStringLiteral("PRSUSL_ID"), FId},
-                     {QStringLiteral("USL_ID"), i->UslId()},
-                     {QStringLiteral("CNTRCTANNX_ID"), i->CntrctAnnxId()},
-                     {QStringLiteral("PRSINS_ID"), i->PrsInsId()},
-                     {QStringLiteral("MM_CNT"), i->MMCnt()},
-                     {QStringLiteral("VISUSL_ID"), i->VisUslId()}},
-                    true)
-        ->Close();
+  WriteListDiff(FDtMdObj,
+                {QStringLiteral("PERSUSLITM"),
+                 {QStringLiteral("PRSUSL_ID"), QStringLiteral("USL_ID")},
+                 {QStringLiteral("CNTRCTANNX_ID"), QStringLiteral("PRSINS_ID"), QStringLiteral("PRSUSLITM_MM_CNT"),
+                  QStringLiteral("VISUSL_ID")}},
+                FStoredItemsOf == FId ? FStoredItems : std::vector<TListRow>(), ItemRows());
 }
 
 TSqlParams TPrsUsl::RowValues(int tmSgmId) const {
@@ -532,6 +559,7 @@ bool TPrsUsl::Store(bool withItems) {
     else SaveBookingRowIn();
     trans.Commit();
     if (TTimeSegm* s = Segm()) FStored = RowValues(s->TmSgmId());
+    if (withItems) NoteItemsStored();
     update();
     return true;
   } catch (const std::exception& e) {

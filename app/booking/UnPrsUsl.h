@@ -6,6 +6,7 @@
 // re-reads the segment's bookings inside its write transaction and refuses
 // an overlap with the overlap message, so two workstations cannot book the
 // same minutes. Statements take their values as bound parameters.
+#include "ListDiff.h"
 #include <QColor>
 #include <QDate>
 #include <QPointer>
@@ -261,6 +262,12 @@ private:
   // The row as it was read or last saved: a save of a row another
   // workstation changed since is refused, not written over it.
   std::vector<std::pair<QString, QVariant>> FStored;
+  // The services as they were read or last saved, and the booking they were
+  // read for: a save writes the difference from them.
+  std::vector<TListRow> FStoredItems;
+  int FStoredItemsOf = -1;
+  std::vector<TListRow> ItemRows() const;
+  void NoteItemsStored();
 };
 
 // The booking editor, registered by its unit: true when the user saved.

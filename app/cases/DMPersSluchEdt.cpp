@@ -17,6 +17,7 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "ListDiff.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
@@ -49,7 +50,7 @@ const QStringList cPrsSlWritten = {
     "PRSSL_MONTH_NEXT_DSP", "PRSSL_SM_DESC"};
 
 // The case's own columns the row reads; its payment kind and contract annex
-// come from the procedures.
+// come from the procedures (and are read bare too, for the save's check).
 const char* const cPrsSlSelect =
     "SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, PrsSl.DSUN_CD, PrsSl.USL_CD, "
     "PrsSl.OSSIDACCTP_ID, PrsSl.PRSDIR_CD, PrsSl.RGNSELTP_ID, PrsSl.RSLTSLDSP_ID, PrsSl.PRSSL_DT_CREATE, PrsSl.PODR_ID, "
@@ -58,6 +59,7 @@ const char* const cPrsSlSelect =
     "PrsSl.RSLTSLPRF_ID, PrsSl.CSFL_ID, PrsSl.PRSSL_SCHM_VALID, PrsSl.PRSSL_RQST_CALC, PrsSl.PRSSL_USL_PAY, "
     "PrsSl.OSSIDHD_ID, PrsSl.LPU_ID, PrsSl.VISGL_ID, PrsSl.PRSSL_REHAB, PrsSl.PRSSL_MOBILE, PrsSl.MDEXMOPTN_ID, "
     "PrsSl.PLCVIS_ID, PrsSl.PRSSL_MONTH_NEXT_DSP, PrsSl.PRSSL_SM_DESC, PrsSl.PRSSL_EDIT_CLOSED, PrsSl.OSSIDHDITM_ID,\n"
+    "PrsSl.TPP_CD AS STORED_TPP_CD, PrsSl.CNTRCTANNX_ID AS STORED_CNTRCTANNX_ID,\n"
     "Podr.PODR_CD_JOIN, Podr.PODR_NAME_JOIN,\n"
     "GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH,\n"
     "Usl.USL_CD_JOIN, Usl.USLTP_ID, Usl.USL_NAME_JOIN, Usl.USL_EXCLUDE_FOR_INOG, Usl.USLGRP_CD AS USLGRP_ID, "
@@ -225,13 +227,11 @@ TIBUpdateSQL* TDtMdPersSluchEdt::NewUpdate(const char* name, TIBQuery* qry, cons
 void TDtMdPersSluchEdt::MakeCase() {
   IBqryPrsSlEdt = NewQuery("IBqryPrsSlEdt", QString::fromUtf8(cPrsSlSelect));
   IBupdPrsSl = NewUpdate("IBupdPrsSl", IBqryPrsSlEdt, QStringLiteral("PERSSLUCH"), cPrsSlWritten, {"PRSSL_ID"});
-  // The case row refuses to overwrite a case another workstation changed since it was read (of the
-  // columns it reads from the row itself: payment kind and annex come from the procedures).
-  QStringList compared = cPrsSlWritten;
-  for (const char* c : {"TPP_CD", "CNTRCTANNX_ID"}) compared.removeOne(QLatin1String(c));
-  IBupdPrsSl->SetModifySQL(IBupdPrsSl->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(compared));
-  IBupdPrsSl->SetRefuseChanged(true);
-  IBupdPrsSl->SetRefreshSQL(QStringLiteral("SELECT %1, PRSSL_EDIT_CLOSED, OSSIDHDITM_ID FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID")
+  // The payment kind and the annex are shown from the procedures: a save compares the stored ones.
+  for (const char* c : {"TPP_CD", "CNTRCTANNX_ID"})
+    IBqryPrsSlEdt->SetStoredField(QLatin1String(c), QStringLiteral("STORED_") + QLatin1String(c));
+  IBupdPrsSl->SetRefreshSQL(QStringLiteral("SELECT %1, PRSSL_EDIT_CLOSED, OSSIDHDITM_ID, TPP_CD AS STORED_TPP_CD, "
+                                           "CNTRCTANNX_ID AS STORED_CNTRCTANNX_ID FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID")
                                 .arg(cPrsSlWritten.join(QStringLiteral(", "))));
   // The case row writes its side rows too; a failure is shown once and aborts the save silently.
   IBqryPrsSlEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) { PrsSlUpdateRecord(int(kind)); };
@@ -667,18 +667,33 @@ void TDtMdPersSluchEdt::GiveNewCaseId(TIBQuery* qry, int prsSlId) {
   }
 }
 
-void TDtMdPersSluchEdt::WriteCaseDetails(int prsSlId, bool inserted) {
-  if (!inserted) Exec(QStringLiteral("DELETE FROM PERSSLUCHSPCOCCUR WHERE (PRSSL_ID = %1)").arg(prsSlId));
-  for (int i = 0; i < FSpcOccurSet->Count(); ++i)
-    Exec(QStringLiteral("INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (%1, %2)")
-             .arg(prsSlId)
-             .arg(FSpcOccurSet->Item(i)->Id));
-  if (!inserted) Exec(QStringLiteral("DELETE FROM PERSSLUCHMDEXMTP WHERE (PRSSL_ID = %1)").arg(prsSlId));
+void TDtMdPersSluchEdt::NoteCaseDetailsRead() {
+  FReadSpcOccur.clear();
+  for (int i = 0; i < FSpcOccurSet->Count(); ++i) FReadSpcOccur.push_back(FSpcOccurSet->Item(i)->Id);
+  FReadMdExmTp.clear();
   TPrsSlMdExmTpLst* kinds = FPrsSl->MdExmTpLst();
-  for (int i = 0; i < kinds->Count(); ++i)
-    Exec(QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, %2)")
-             .arg(prsSlId)
-             .arg(kinds->Kind(i)->Id()));
+  for (int i = 0; i < kinds->Count(); ++i) FReadMdExmTp.push_back(kinds->Kind(i)->Id());
+}
+
+// The special cases and kinds as the difference from those read: a code or a kind another
+// workstation or operation wrote meanwhile stays.
+void TDtMdPersSluchEdt::WriteCaseDetails(int prsSlId, bool inserted) {
+  const auto rows = [prsSlId](const std::vector<int>& ids) {
+    std::vector<TListRow> out;
+    for (int id : ids) out.push_back({{prsSlId, id}, {}});
+    return out;
+  };
+  std::vector<int> now;
+  for (int i = 0; i < FSpcOccurSet->Count(); ++i) now.push_back(FSpcOccurSet->Item(i)->Id);
+  FSqlText = QStringLiteral("PERSSLUCHSPCOCCUR");
+  WriteListDiff(FDtMdObj, {QStringLiteral("PERSSLUCHSPCOCCUR"), {QStringLiteral("PRSSL_ID"), QStringLiteral("SPCOCCUR_ID")}, {}},
+                rows(inserted ? std::vector<int>() : FReadSpcOccur), rows(now));
+  now.clear();
+  TPrsSlMdExmTpLst* kinds = FPrsSl->MdExmTpLst();
+  for (int i = 0; i < kinds->Count(); ++i) now.push_back(kinds->Kind(i)->Id());
+  FSqlText = QStringLiteral("PERSSLUCHMDEXMTP");
+  WriteListDiff(FDtMdObj, {QStringLiteral("PERSSLUCHMDEXMTP"), {QStringLiteral("PRSSL_ID"), QStringLiteral("MDEXMTP_ID")}, {}},
+                rows(inserted ? std::vector<int>() : FReadMdExmTp), rows(now));
   // The row's own patient: the module's patient object may never have been loaded.
   Exec(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSSLUCH', '%1', %2, %3);")
            .arg(inserted ? QLatin1Char('I') : QLatin1Char('U'))
@@ -720,6 +735,7 @@ TIBQuery* TDtMdPersSluchEdt::OpenPrsSl(int prsSlId) {
       FSpcOccurSet->UpdateText();
     }
     Refuse(FPrsSl->LoadFromDataSet(q), FPrsSl->LastError());
+    NoteCaseDetailsRead();
     IBqryPrsSlUslEdt->Close();
     IBqryPrsSlUslEdt->ParamByName(QStringLiteral("PRSSL_ID")).SetAsInteger(prsSlId);
     for (const char* f : {"TMPLMDEXM_GRP_NMB", "TMPLMDEXM_REQ"}) Fld(IBqryPrsSlUslEdt, f)->SetReadOnly(true);
@@ -774,6 +790,7 @@ bool TDtMdPersSluchEdt::SavePrsSl(QVariant& prsSlId) {
     WriteAll();
     trans.Commit();
     CommitAll(trans);
+    if (trans.Owns()) NoteCaseDetailsRead();
     FModified = false;
     return true;
   } catch (const std::exception& e) {
@@ -787,8 +804,8 @@ bool TDtMdPersSluchEdt::SavePrsSl(QVariant& prsSlId) {
 
 void TDtMdPersSluchEdt::WriteAll() {
   if (IBqryCauseFailEdt->Active()) IBqryCauseFailEdt->ApplyUpdates();
-  // Without pending changes of its own the row is still rewritten as a
-  // modify, with its special cases, kinds and log entry.
+  // Without pending changes of its own the row still goes through its modify
+  // (writing what changed, if anything), with its special cases, kinds and log entry.
   if (IBqryPrsSlEdt->UpdatesPending()) IBqryPrsSlEdt->ApplyUpdates();
   else PrsSlUpdateRecord(ukModify);
   for (TIBQuery* d : {IBqryPrsSlUslEdt, IBqryPrsSlAttrEdt, IBqryPrsSlDirEdt})

@@ -9,6 +9,7 @@
 // examination kinds and change-log entry, the services, attributes and
 // referrals in one write transaction; after a failure everything is rolled
 // back and every edit stays pending, so the user may correct and save again.
+#include "ListDiff.h"
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -72,9 +73,10 @@ struct TVisUslRec {
 // whether it is excluded (hung on the list line "code name").
 class TPrsSlWorkEnvExcl : public TObject {
 public:
-  TPrsSlWorkEnvExcl(int wrkEnvId, bool excluded) : WrkEnvId(wrkEnvId), Excluded(excluded) {}
+  TPrsSlWorkEnvExcl(int wrkEnvId, bool excluded) : WrkEnvId(wrkEnvId), Excluded(excluded), ExcludedRead(excluded) {}
   int WrkEnvId;
   bool Excluded;
+  bool ExcludedRead;  // as read or last saved: a save writes the difference
 };
 
 class TDtMdPersSluchEdt : public QObject {
@@ -415,6 +417,10 @@ private:
   QString FSqlText;
   QString FLastError;
   TSpcOccurSet* FSpcOccurSet = nullptr;
+  // The special cases and examination kinds as read (or last saved): a save
+  // writes the difference from them.
+  std::vector<int> FReadSpcOccur, FReadMdExmTp;
+  void NoteCaseDetailsRead();
   TPrsSl* FPrsSl = nullptr;
   quint8 FEditMode = 0;
   bool FPriceAsStored = false;
@@ -445,6 +451,17 @@ private:
   QVariant FMdExmEditUslId;
   // The visit services the results were loaded from (VISUSL_ID, VISMD_CD).
   std::vector<std::pair<int, int>> FMdExmLoaded;
+  // The results rows as loaded, by visit service: a save writes only the rows
+  // changed since, each service and its diagnoses checked against this reading.
+  struct TMdExmRead {
+    QVariant Dt, MdPrsSetId, MdHlpFrmId, VisMdCd;
+    int UslId = -1;
+    quint8 InOssid = 0, InOtherLpu = 0;
+    std::vector<TListRow> Ds;  // (VISUSL_ID, DSUN_CD): (DSCH_CD, DSTP_CD)
+  };
+  std::map<int, TMdExmRead> FMdExmRead;
+  void NoteMdExmRead();
+  bool MdExmRowAsRead(const TMdExmRow& row) const;
   int FMdExmPrsSlId = -1;
   QVariant FNewVisUslId;
 };

@@ -166,17 +166,28 @@ bool TDtMdPersSluchEdt::FillWrkEnvExclLst(int prsSlId, TStringList* list) {
   }
 }
 
+// The exclusions as the difference from those read: another user's exclusion of another node stays.
 bool TDtMdPersSluchEdt::SaveWrkEnvExcl(int prsSlId, TStringList* list) {
-  return WriteInTrans([this, prsSlId, list] {
-    Exec(QStringLiteral("DELETE FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = %1").arg(prsSlId));
-    for (int i = 0; i < list->Count(); ++i) {
-      const auto* item = dynamic_cast<const TPrsSlWorkEnvExcl*>(list->Objects(i));
-      if (item && item->Excluded)
-        Exec(QStringLiteral("INSERT INTO PERSSLWORKENVEXCL(PRSSL_ID, WRKENV_ID) VALUES (%1, %2)")
-                 .arg(prsSlId)
-                 .arg(item->WrkEnvId));
+  std::vector<TListRow> read, now;
+  const auto add = [prsSlId](std::vector<TListRow>& rows, int id) {
+    for (const TListRow& r : rows)
+      if (r.Key[1].toInt() == id) return;  // a node listed under both set kinds
+    rows.push_back({{prsSlId, id}, {}});
+  };
+  for (int i = 0; i < list->Count(); ++i)
+    if (const auto* item = dynamic_cast<const TPrsSlWorkEnvExcl*>(list->Objects(i))) {
+      if (item->ExcludedRead) add(read, item->WrkEnvId);
+      if (item->Excluded) add(now, item->WrkEnvId);
     }
-  });
+  if (!WriteInTrans([&] {
+        FSqlText = QStringLiteral("PERSSLWORKENVEXCL");
+        WriteListDiff(FDtMdObj, {QStringLiteral("PERSSLWORKENVEXCL"), {QStringLiteral("PRSSL_ID"), QStringLiteral("WRKENV_ID")}, {}},
+                      read, now);
+      }))
+    return false;
+  for (int i = 0; i < list->Count(); ++i)
+    if (auto* item = dynamic_cast<TPrsSlWorkEnvExcl*>(list->Objects(i))) item->ExcludedRead = item->Excluded;
+  return true;
 }
 
 bool TDtMdPersSluchEdt::GetWrkEnvExclText(int prsSlId, QString& text) {

@@ -285,13 +285,55 @@ bool TDtMdPersSluchEdt::LoadMdExmResults(int prsSlId) {
     AppHandleException(this, e);
   }
   FMdExmLoading = false;
+  FMdExmRead.clear();
   if (clDSPrsSlMdExm->Active()) {
     clDSPrsSlMdExm->EnableControls();
     clDSPrsSlMdExmDS->EnableControls();
     clDSPrsSlMdExm->First();
     SetMdExmDsRange();
+    if (ok) NoteMdExmRead();
   }
   return ok;
+}
+
+namespace {
+// The diagnoses of a row as list rows of VISITDS.
+template <class TDs>
+std::vector<TListRow> MdExmDsRows(int visUslId, const std::vector<TDs>& ds) {
+  std::vector<TListRow> rows;
+  for (const TDs& d : ds) rows.push_back({{visUslId, d.DsUnCd}, {d.DsChCd, d.DsTpCd}});
+  return rows;
+}
+bool SameRows(const std::vector<TListRow>& a, const std::vector<TListRow>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (const auto& [x, y] : {std::pair{&a[i].Key, &b[i].Key}, std::pair{&a[i].Values, &b[i].Values}})
+      for (size_t j = 0; j < x->size(); ++j)
+        if (!SameValue((*x)[j], (*y)[j])) return false;
+  return true;
+}
+}  // namespace
+
+void TDtMdPersSluchEdt::NoteMdExmRead() {
+  std::vector<TMdExmRow> rows;
+  CollectMdExm(rows);
+  for (const TMdExmRow& r : rows) {
+    if (VarIsClear(r.VisUslId)) continue;
+    const int id = Int(r.VisUslId);
+    FMdExmRead[id] = {DateOnly(r.Dt), r.MdPrsSetId, r.MdHlpFrmId, r.VisMdCd, r.UslId, r.InOssid, r.InOtherLpu,
+                      MdExmDsRows(id, r.Ds)};
+  }
+}
+
+// A row of a loaded visit service none of whose values changed since loading.
+bool TDtMdPersSluchEdt::MdExmRowAsRead(const TMdExmRow& row) const {
+  if (VarIsClear(row.VisUslId)) return false;
+  const auto read = FMdExmRead.find(Int(row.VisUslId));
+  if (read == FMdExmRead.end()) return false;
+  const TMdExmRead& r = read->second;
+  return SameValue(DateOnly(row.Dt), r.Dt) && SameValue(row.MdPrsSetId, r.MdPrsSetId) &&
+         SameValue(row.MdHlpFrmId, r.MdHlpFrmId) && SameValue(row.VisMdCd, r.VisMdCd) && row.UslId == r.UslId &&
+         row.InOssid == r.InOssid && row.InOtherLpu == r.InOtherLpu && SameRows(MdExmDsRows(Int(row.VisUslId), row.Ds), r.Ds);
 }
 
 // The visit services bound to the case, each with its diagnoses.
@@ -602,6 +644,22 @@ bool TDtMdPersSluchEdt::UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdC
     QVariant operId;
     if (!GetUslSingleOper(usl.UslCd, operId)) throw Exception(FLastError);
     const QString oper = VarIsClear(operId) && !uslChanged ? QStringLiteral("OPER_ID") : IntSql(operId);
+    const auto read = FMdExmRead.find(visUslId);
+    if (read != FMdExmRead.end()) {
+      // A loaded service: only what changed since, each checked against the value read; the
+      // annex and the operation go with a change.
+      TChangedColumns changes;
+      changes.Add(QStringLiteral("VISMD_CD"), visMdCd, read->second.VisMdCd);
+      changes.Add(QStringLiteral("USL_CD"), usl.UslCd, read->second.UslId);
+      changes.Add(QStringLiteral("USL_IN_OTHER_LPU"), usl.InOtherLpu, read->second.InOtherLpu);
+      changes.Add(QStringLiteral("VISUSL_IN_OSSID"), usl.InOssid, read->second.InOssid);
+      changes.AddStamp(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId());
+      if (!(VarIsClear(operId) && !uslChanged)) changes.AddStamp(QStringLiteral("OPER_ID"), operId);
+      FSqlText = QStringLiteral("VISITUSL");
+      WriteChangedColumns(FDtMdObj, QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID = :VISUSL_ID"),
+                          {{QStringLiteral("VISUSL_ID"), visUslId}}, changes);
+      return true;
+    }
     ExecOp(QStringLiteral("UPDATE VISITUSL SET VISMD_CD = %1, USL_CD = %2, USL_IN_OTHER_LPU = %3, VISUSL_IN_OSSID = %4, PRSSL_ID "
                           "= %5, CNTRCTANNX_ID = %6, OPER_ID = %7 WHERE (VISUSL_ID = %8)")
                .arg(visMdCd)
@@ -633,8 +691,12 @@ bool TDtMdPersSluchEdt::SaveMdExmResults(TPrsSl* prsSl) {
     w.PrsSlId = prsSl->Id();
     {
       TWriteScope trans(FDtMdObj->IBTrWrite());
-      for (const TMdExmRow& row : rows)
-        if (!VarIsClear(row.Dt)) WriteMdExmRow(w, row);
+      for (const TMdExmRow& row : rows) {
+        if (VarIsClear(row.Dt)) continue;
+        // A row unchanged since loading writes nothing: what others wrote into its service stays.
+        if (MdExmRowAsRead(row)) w.Kept.insert(Int(row.VisUslId));
+        else WriteMdExmRow(w, row);
+      }
       RemoveMdExmLeftovers(w);
       trans.Commit();
     }
@@ -704,9 +766,11 @@ void TDtMdPersSluchEdt::WriteMdExmRow(TMdExmWrite& w, const TMdExmRow& row) {
 QVariant TDtMdPersSluchEdt::MdExmTargetVisit(TMdExmWrite& w, const TMdExmRow& row, TVisMedRec& vis) {
   const bool loaded = !VarIsClear(row.VisMdCd);
   if (loaded && SameValue(DateOnly(row.Dt), DateOnly(row.DtLoad)) && SameValue(row.MdPrsSetId, row.MdPrsSetIdLoad)) {
-    if (!SameValue(row.MdHlpFrmId, row.MdHlpFrmIdLoad))
-      ExecOp(QStringLiteral("UPDATE VISITMED SET MDHLPFRM_ID = %1 WHERE VISMD_CD = %2").arg(IntSql(row.MdHlpFrmId)).arg(Int(row.VisMdCd)),
-             QStringLiteral("Изменение записи посещения"));
+    TChangedColumns changes;
+    changes.Add(QStringLiteral("MDHLPFRM_ID"), row.MdHlpFrmId, row.MdHlpFrmIdLoad);
+    FSqlText = QStringLiteral("VISITMED");
+    WriteChangedColumns(FDtMdObj, QStringLiteral("VISITMED"), QStringLiteral("VISMD_CD = :VISMD_CD"),
+                        {{QStringLiteral("VISMD_CD"), Int(row.VisMdCd)}}, changes);
     return row.VisMdCd;
   }
   QVariant found;
@@ -759,16 +823,26 @@ QVariant TDtMdPersSluchEdt::MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& r
   return FNewVisUslId;
 }
 
-// The row's diagnoses in the visit service; a service the row was loaded
-// from also loses the diagnoses the user deleted.
+// The row's diagnoses in the visit service; in the service the row was
+// loaded from, as the difference from those read (the user's deletions go,
+// another's additions stay).
 void TDtMdPersSluchEdt::WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ownDs) {
-  // The kept codes as parameters DS0, DS1, ... of the delete's NOT IN list.
-  QStringList names;
-  TSqlParams kept{{QStringLiteral("VISUSL_ID"), visUslId}};
+  // The loaded service's own diagnoses: the difference from those read.
+  const auto read = ownDs ? FMdExmRead.find(visUslId) : FMdExmRead.end();
+  if (read != FMdExmRead.end()) {
+    FSqlText = QStringLiteral("VISITDS");
+    try {
+      WriteListDiff(FDtMdObj,
+                    {QStringLiteral("VISITDS"), {QStringLiteral("VISUSL_ID"), QStringLiteral("DSUN_CD")},
+                     {QStringLiteral("DSCH_CD"), QStringLiteral("DSTP_CD")}},
+                    read->second.Ds, MdExmDsRows(visUslId, row.Ds));
+    } catch (const Exception& e) {
+      throw Exception(QStringLiteral("%1 (%2)").arg(e.Message(), QStringLiteral("Изменение записи о заболевании")));
+    }
+    return;
+  }
+  // Another service taking the row: its diagnoses of the row's codes take the row's values.
   for (const TMdExmDs& ds : row.Ds) {
-    const QString code = QStringLiteral("DS%1").arg(names.size());
-    names << QLatin1Char(':') + code;
-    kept.emplace_back(code, ds.DsUnCd);
     const QVariant dsId = WriteValue(QStringLiteral("SELECT FIRST 1 VISDS_ID FROM VISITDS WHERE (VISUSL_ID = :VISUSL_ID) AND "
                                                     "(DSUN_CD = :DSUN_CD)"),
                                      {{QStringLiteral("VISUSL_ID"), visUslId}, {QStringLiteral("DSUN_CD"), ds.DsUnCd}});
@@ -792,11 +866,6 @@ void TDtMdPersSluchEdt::WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ow
             {QStringLiteral("DSCH_CD"), IntOrNull(ds.DsChCd)},
             {QStringLiteral("DSTP_CD"), IntOrNull(ds.DsTpCd)}});
   }
-  if (!ownDs) return;
-  ExecOp(QStringLiteral("DELETE FROM VISITDS WHERE (VISUSL_ID = :VISUSL_ID)%1")
-             .arg(names.isEmpty() ? QString()
-                                  : QStringLiteral(" AND ((DSUN_CD IS NULL) OR (DSUN_CD NOT IN (%1)))").arg(names.join(", "))),
-         QStringLiteral("Удаление диагнозов для случая"), kept);
 }
 
 // The loaded visit services no row kept go (with their diagnoses and

@@ -148,10 +148,6 @@ TIBUpdateSQL* TDtMdRequestEdt::NewUpdate(const char* name, TIBQuery* qry, const 
   auto* u = new TIBUpdateSQL(this);
   u->setObjectName(QLatin1String(name));
   UpdateSqlSetStatements(u, table, columns, {key});
-  // A row another workstation changed since it was read is not overwritten: the save is refused,
-  // the edits stay on screen.
-  u->SetModifySQL(u->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(columns));
-  u->SetRefuseChanged(true);
   qry->SetUpdateObject(u);
   qry->SetCachedUpdates(true);
   qry->OnUpdateRecord = [this, u](TDataSet*, TUpdateKind kind, TUpdateAction&) {

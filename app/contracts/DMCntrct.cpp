@@ -76,6 +76,8 @@ QString CntrctRecordSql() {
   QStringList own;
   for (const QString& col : cCntrctWritten)
     if (!col.startsWith(QLatin1String("CNTRCT_PAR_"))) own << QStringLiteral("Cntrct.") + col;
+    // The representative shown from a linked card is read as stored too, for the save's check.
+    else own << QStringLiteral("Cntrct.%1 AS STORED_%1").arg(col);
   own << QStringLiteral("Cntrct.CNTRCT_YEAR");
   return QStringLiteral(
              "SELECT %1, %2, %3, "
@@ -180,15 +182,9 @@ void TDtMdCntrct::MakeRecord() {
   IBupdCntrctEdt = new TIBUpdateSQL(this);
   IBupdCntrctEdt->setObjectName(QStringLiteral("IBupdCntrctEdt"));
   UpdateSqlSetStatements(IBupdCntrctEdt, QStringLiteral("CONTRACT"), cCntrctWritten, {QStringLiteral("CNTRCT_ID")});
-  // The record refuses to overwrite a contract another workstation changed since it was read, of
-  // the columns it reads from the row itself (the representative's come from his card when one is
-  // linked); the sum is no conflict, every save recalculates it from the items.
-  QStringList compared;
-  for (const QString& c : cCntrctWritten)
-    if (c != QLatin1String("CNTRCT_SM") && !c.startsWith(QLatin1String("CNTRCT_PAR_"))) compared << c;
-  IBupdCntrctEdt->SetModifySQL(IBupdCntrctEdt->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(compared));
-  IBupdCntrctEdt->SetRefuseChanged(true);
   IBqryCntrctEdt->SetUpdateObject(IBupdCntrctEdt);
+  for (const QString& col : cCntrctWritten)
+    if (col.startsWith(QLatin1String("CNTRCT_PAR_"))) IBqryCntrctEdt->SetStoredField(col, QStringLiteral("STORED_") + col);
   IBqryCntrctEdt->SetCachedUpdates(true);
   IBqryCntrctEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) { RecordUpdate(kind); };
   dSrcCntrctEdt = new TDataSource(IBqryCntrctEdt);

@@ -171,11 +171,6 @@ void TDtMdCntrct::MakeItems() {
   IBupdCntrctItmEdt->setObjectName(QStringLiteral("IBupdCntrctItmEdt"));
   UpdateSqlSetStatements(IBupdCntrctItmEdt, QStringLiteral("CONTRACTITM"), cCntrctItmWritten,
                          {QStringLiteral("CNTRCTANNX_ID"), QStringLiteral("USL_ID")});
-  // An item another workstation changed since it was read is not overwritten: the save is refused,
-  // the edits stay on screen.
-  IBupdCntrctItmEdt->SetModifySQL(IBupdCntrctItmEdt->ModifySQL() + QStringLiteral(" AND ") +
-                                  UnchangedCondition(cCntrctItmWritten));
-  IBupdCntrctItmEdt->SetRefuseChanged(true);
   q->SetUpdateObject(IBupdCntrctItmEdt);
   q->SetCachedUpdates(true);
   q->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) { ItemUpdate(ds, kind); };

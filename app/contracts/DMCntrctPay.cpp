@@ -105,10 +105,6 @@ void TDtMdCntrct::MakePayments() {
   IBupdCntrctPay = new TIBUpdateSQL(this);
   IBupdCntrctPay->setObjectName(QStringLiteral("IBupdCntrctPay"));
   UpdateSqlSetStatements(IBupdCntrctPay, QStringLiteral("CONTRACTPAY"), cCntrctPayWritten, {QStringLiteral("CNTRCTPY_ID")});
-  // A payment another cashier changed since it was read (its check printed, its sums edited) is not
-  // overwritten: the save is refused and the edits stay on screen.
-  IBupdCntrctPay->SetModifySQL(IBupdCntrctPay->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(cCntrctPayWritten));
-  IBupdCntrctPay->SetRefuseChanged(true);
   IBqryCntrctPayEdt->SetUpdateObject(IBupdCntrctPay);
   IBqryCntrctPayItmEdt = CntrctPayQuery(
       this, "IBqryCntrctPayItmEdt",
@@ -134,13 +130,6 @@ void TDtMdCntrct::MakePayments() {
   UpdateSqlSetStatements(IBupdCntrctPaySmItm, QStringLiteral("CONTRACTPAYSMITM"), cCntrctPaySmWritten,
                          {QStringLiteral("CNTRCTPY_ID"), QStringLiteral("PYMODE_ID")});
   IBqryCntrctPaySmItmEdt->SetUpdateObject(IBupdCntrctPaySmItm);
-  // Its lines too: a quantity or a part's sum another cashier changed since it was read is not
-  // overwritten, whether or not the payment row changes with it.
-  for (const auto& [upd, written] : {std::pair{IBupdCntrctPayItm, &cCntrctPayItmWritten},
-                                     std::pair{IBupdCntrctPaySmItm, &cCntrctPaySmWritten}}) {
-    upd->SetModifySQL(upd->ModifySQL() + QStringLiteral(" AND ") + UnchangedCondition(*written));
-    upd->SetRefuseChanged(true);
-  }
   dSrcCntrctPayEdt = new TDataSource(IBqryCntrctPayEdt);
   MakePaymentRules();
 }

@@ -100,12 +100,10 @@ QString InsertSql(const QString& table, const QStringList& cols) {
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), params.join(", "));
 }
 
-// The update refuses a row another workstation changed since it was read.
 QString ModifySql(const QString& table, const QStringList& cols, const QString& key) {
   QStringList sets;
   for (const QString& c : cols) sets << c + " = :" + c;
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3 AND %4")
-      .arg(table, sets.join(", "), key, UnchangedCondition(cols));
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(table, sets.join(", "), key);
 }
 
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
@@ -198,7 +196,6 @@ void TDtMdPers::SetupPersEdt() {
   QStringList cols = WrittenColumns();
   IBupdPers = NewUpdate(IBqryPersEdt, InsertSql("PERSON", QStringList{"PRS_CD"} + cols),
                         ModifySql("PERSON", cols, "PRS_CD"), QString());
-  IBupdPers->SetRefuseChanged(true);
   dSrcPersEdt = new TDataSource(IBqryPersEdt);
   dSrcPersEdt->AutoEdit = false;
   // Moves and reloads refresh the labels; of the changed values only the addresses' own do.

@@ -656,8 +656,7 @@ void TDtMdPers::SetupCardStatements() {
   IBupdPersCrd->SetModifySQL(
       QStringLiteral("UPDATE PERSCRD SET PODR_ID = :PODR_ID, PRS_CD = :PRS_CD, PRSCRD_DT_BEG = :PRSCRD_DT_BEG, "
                      "PRSCRD_IN_ARCHIVE = :PRSCRD_IN_ARCHIVE, PRSCRD_NMB = :PRSCRD_NMB, PRSCRD_NMB_EXT = :PRSCRD_NMB_EXT, "
-                     "PRSCRD_SUFF_CD = :PRSCRD_SUFF_CD WHERE %1 AND (PRSCRD_DT_BEG IS NOT DISTINCT FROM :OLD_PRSCRD_DT_BEG) "
-                     "AND (PRSCRD_IN_ARCHIVE IS NOT DISTINCT FROM :OLD_PRSCRD_IN_ARCHIVE)")
+                     "PRSCRD_SUFF_CD = :PRSCRD_SUFF_CD WHERE %1")
           .arg(where));
   IBupdPersCrd->SetDeleteSQL(QStringLiteral("DELETE FROM PERSCRD WHERE %1").arg(where));
 }

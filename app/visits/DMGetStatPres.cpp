@@ -95,6 +95,7 @@ void TDtMdGetStatPres::LoadStatPres(const QString& sql, const QVariantMap& param
 }
 
 void TDtMdGetStatPres::LoadVisit(int visMdCd) {
+  NoteVisitRows(visMdCd, QStringLiteral("VISMEDSTPR"), {cId});
   LoadStatPres(QStringLiteral("SELECT STPR_ID FROM VISMEDSTPR WHERE VISMD_CD = :VIS"), {{QStringLiteral("VIS"), visMdCd}});
 }
 

@@ -5,6 +5,8 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
+#include "VarUtils.h"
 
 TDtMdGetVisSet::TDtMdGetVisSet(QObject* owner, TIBDatabase* db) : QObject(owner) {
   IBTransR = new TIBTransaction(this);
@@ -39,10 +41,50 @@ std::vector<QVariantList> TDtMdGetVisSet::Rows(const QString& sql, const QVarian
   return rows;
 }
 
+void TDtMdGetVisSet::NoteVisitRows(int visMdCd, const QString& table, const QStringList& columns) {
+  FRead[table] = {visMdCd, Rows(QStringLiteral("SELECT %1 FROM %2 WHERE VISMD_CD = :VISMD_CD").arg(columns.join(QStringLiteral(", ")), table),
+                                {{QStringLiteral("VISMD_CD"), visMdCd}})};
+}
+
 bool TDtMdGetVisSet::SaveRows(int visMdCd, const QString& table, const QStringList& columns,
                               const std::vector<QVariantList>& rows) {
   QStringList params;
   for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":P%1").arg(i);
+  const auto read = FRead.find(table);
+  if (read != FRead.end() && read->second.VisMdCd == visMdCd) {
+    // Each row is its own key: the difference from the rows read.
+    const auto listRows = [visMdCd](const std::vector<QVariantList>& from) {
+      std::vector<TListRow> out;
+      for (const QVariantList& r : from) {
+        TListRow row{{visMdCd}, {}};
+        for (const QVariant& v : r) row.Key.push_back(VarIsClear(v) ? VarNull() : v);
+        out.push_back(std::move(row));
+      }
+      return out;
+    };
+    const TListExec exec = [this](const QString& sql, const std::vector<std::pair<QString, QVariant>>& values) {
+      IBSQLTmp->SetSQL(sql);
+      for (const auto& [name, value] : values) IBSQLTmp->ParamByName(name).SetAsVariant(value);
+      IBSQLTmp->ExecQuery();
+      const QVariant v = sql.startsWith(QLatin1String("SELECT"))
+                             ? (IBSQLTmp->Eof() ? QVariant(0) : IBSQLTmp->Fields(0).AsVariant())
+                             : QVariant(IBSQLTmp->RowsAffected());
+      IBSQLTmp->Close();
+      return v;
+    };
+    try {
+      IBTransW->StartTransaction();
+      WriteListDiff(exec, {table, QStringList{QStringLiteral("VISMD_CD")} + columns, {}}, listRows(read->second.Rows), listRows(rows));
+      IBTransW->Commit();
+      read->second.Rows = rows;
+      return true;
+    } catch (const std::exception& e) {
+      IBSQLTmp->Close();
+      if (IBTransW->InTransaction()) IBTransW->Rollback();
+      AppHandleException(this, e);
+      return false;
+    }
+  }
   try {
     IBTransW->StartTransaction();
     IBSQLTmp->SetSQL(QStringLiteral("DELETE FROM %1 WHERE VISMD_CD = :VISMD_CD").arg(table));

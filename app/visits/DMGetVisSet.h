@@ -3,12 +3,14 @@
 // read transaction of the reference and visit queries (started with the
 // module, committed when it goes), the write transaction (concurrency, no
 // wait) and its statement, and the one way a picker writes the chosen set of
-// a visit: every row of the visit deleted and the chosen rows inserted in one
-// transaction, all values bound.
+// a visit in one transaction, all values bound: as the difference from the
+// rows read when the picker noted them (NoteVisitRows), so that rows another
+// user chose meanwhile stay; a set not noted (a numbered one) is replaced.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <vector>
 
 class TIBDatabase;
@@ -26,8 +28,18 @@ public:
   // VISMD_CD). False when it failed: rolled back (the visit keeps its set)
   // and the error shown by the application's handler.
   bool SaveRows(int visMdCd, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
+  // Reads the visit's rows of the table (its columns after VISMD_CD) as the
+  // picker shows them: the next SaveRows of the table writes the difference.
+  void NoteVisitRows(int visMdCd, const QString& table, const QStringList& columns);
 
   TIBTransaction* IBTransR;
   TIBTransaction* IBTransW;
   TIBSQL* IBSQLTmp;
+
+private:
+  struct TRead {
+    int VisMdCd = -1;
+    std::vector<QVariantList> Rows;
+  };
+  std::map<QString, TRead> FRead;  // by table
 };

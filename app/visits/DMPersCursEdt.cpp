@@ -238,11 +238,7 @@ void TDtMdPersCursEdt::CreateDataSets() {
   FPrsCs = NewQuery("IBqryPrsCsEdt", CourseSql(), nullptr);
   FPrsCsSrc = new TDataSource(FPrsCs);
   const TTableSql cs = TableSql(QStringLiteral("PERSCURS"), CourseColumns(), {QStringLiteral("PRSCS_CD")});
-  // A course another workstation changed since it was read is not overwritten: the save is
-  // refused, the edits stay on screen.
-  FUpdPrsCs = NewUpdate(FPrsCs, cs.Modify + QStringLiteral(" AND ") + UnchangedCondition(CourseColumns()), cs.Insert,
-                        QString(), CourseSql());
-  FUpdPrsCs->SetRefuseChanged(true);
+  FUpdPrsCs = NewUpdate(FPrsCs, cs.Modify, cs.Insert, QString(), CourseSql());
 
   FDgnsBeg = NewQuery("IBqryPrsCsDgnsBegEdt", cDgnsBegSql, FPrsCsSrc);
   const QStringList dsKey{QStringLiteral("PRSCS_ID"), QStringLiteral("DSUN_CD")};
@@ -370,6 +366,7 @@ bool TDtMdPersCursEdt::OpenPrsCsEdt(quint8 mode) {
       // The details of the new course: none (a copy takes no detail rows).
       ReopenDetails();
     }
+    FDgnsEndRead = DgnsEndRows(QVariant());
     return true;
   } catch (const std::exception& e) {
     AppHandleException(this, e);

@@ -12,6 +12,7 @@
 // The field rules check typed codes through the validators and fill their
 // names; a refused value keeps the old one. Every statement binds its
 // values. Operations return false with the reason in LastError.
+#include "ListDiff.h"
 #include "PrmVar.h"
 
 #include <QDate>
@@ -264,6 +265,10 @@ private:
   TIBQuery* FDgnsBeg;
   TIBQuery* FDgnsEndQry;
   TClientDataSet* FDgnsEnd;
+  // The discharge diagnoses as read or last saved, (DSUN_CD): (DSTP_ID, DSCH_CD);
+  // a save writes the difference from them.
+  std::vector<TListRow> FDgnsEndRead;
+  std::vector<TListRow> DgnsEndRows(const QVariant& prsCsId) const;
   TIBQuery* FOp;
   TDataSource* FOpSrc;
   TIBQuery* FOpImpl;

@@ -152,22 +152,31 @@ void TDtMdPersCursEdt::SetNewPrsCsId(int prsCsId) {
     }
 }
 
+// The rows of the discharge diagnoses, under the course's id (none: the key without it).
+std::vector<TListRow> TDtMdPersCursEdt::DgnsEndRows(const QVariant& prsCsId) const {
+  std::vector<TListRow> rows;
+  if (!FDgnsEnd->Active()) return rows;
+  const int recNo = FDgnsEnd->RecNo();
+  for (FDgnsEnd->First(); !FDgnsEnd->Eof(); FDgnsEnd->Next()) {
+    TListRow r{{Val(FDgnsEnd, "DSUN_CD")}, {Val(FDgnsEnd, "DSTP_ID"), Val(FDgnsEnd, "DSCH_CD")}};
+    if (!VarIsClear(prsCsId)) r.Key.insert(r.Key.begin(), prsCsId);
+    rows.push_back(std::move(r));
+  }
+  if (recNo > 0) FDgnsEnd->SetRecNo(recNo);
+  return rows;
+}
+
+// The discharge diagnoses as the difference from those read: another's diagnosis of the course stays.
 bool TDtMdPersCursEdt::SavePrsCsDgnsEnd() {
   FLastError.clear();
   try {
     const QVariant prsCsId = Course("PRSCS_CD");
-    ExecWrite(QStringLiteral("DELETE FROM PERSCURSDIAGNSEND WHERE PRSCS_ID = :ID"), {{QStringLiteral("ID"), prsCsId}});
-    const int recNo = FDgnsEnd->RecNo();
-    auto back = qScopeGuard([this, recNo] {
-      if (recNo > 0) FDgnsEnd->SetRecNo(recNo);
-    });
-    for (FDgnsEnd->First(); !FDgnsEnd->Eof(); FDgnsEnd->Next())
-      ExecWrite(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) "
-                               "VALUES (:ID, :DSUN, :DSTP, :DSCH)"),
-                {{QStringLiteral("ID"), Val(FDgnsEnd, "PRSCS_ID")},
-                 {QStringLiteral("DSUN"), Val(FDgnsEnd, "DSUN_CD")},
-                 {QStringLiteral("DSTP"), Val(FDgnsEnd, "DSTP_ID")},
-                 {QStringLiteral("DSCH"), VarIsClear(Val(FDgnsEnd, "DSCH_CD")) ? VarNull() : Val(FDgnsEnd, "DSCH_CD")}});
+    std::vector<TListRow> read = FDgnsEndRead;
+    for (TListRow& r : read) r.Key.insert(r.Key.begin(), prsCsId);
+    WriteListDiff(FDtMdObj,
+                  {QStringLiteral("PERSCURSDIAGNSEND"), {QStringLiteral("PRSCS_ID"), QStringLiteral("DSUN_CD")},
+                   {QStringLiteral("DSTP_ID"), QStringLiteral("DSCH_CD")}},
+                  read, DgnsEndRows(prsCsId));
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -181,6 +190,7 @@ bool TDtMdPersCursEdt::SavePrsCsDgnsEnd() {
 void TDtMdPersCursEdt::AfterPrsCsWritten(const QVariant& operId, const QVariant& uslId) {
   for (TIBQuery* q : {FPrsCs, FDgnsBeg, FOp, FOpImpl, FDt, FCfDfTr, FCfDfTr2}) q->CommitUpdates();
   FDgnsEnd->MergeChangeLog();
+  FDgnsEndRead = DgnsEndRows(QVariant());
   FPrm->PrsCsId = Course("PRSCS_CD").toInt();
   FPrm->EdtPrsCsId = FPrm->PrsCsId;
   HoldDetails(false);

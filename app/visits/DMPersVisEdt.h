@@ -254,22 +254,32 @@ private:
   // The save's statements on the write transaction; each raises on failure.
   using TSqlParams = std::vector<std::pair<QString, QVariant>>;
   void Exec(const QString& sql, const TSqlParams& params);
-  // An UPDATE of one row that refuses (cRowChangedByAnother) when another
-  // workstation changed the compared columns since the row was read: each pair
-  // is a column and the field it was read into.
-  void ExecUnchanged(const QString& sql, TSqlParams params, TDataSet* ds,
-                     std::initializer_list<std::pair<const char*, const char*>> compared);
+  // The UPDATE of one row's changed columns (ChangedColumnsUpdate): now and
+  // read are the values of ds's active row written and read, by parameter;
+  // each entry names a column, its parameter and the field read from it (the
+  // column when null). A column read as null is checked as null, not as its
+  // written default. Nothing changed, nothing written.
+  struct TWrittenColumn {
+    const char* Column;
+    const char* Param;
+    const char* Field = nullptr;
+  };
+  void ExecChanged(const QString& table, const QString& where, const TSqlParams& keyParams, TDataSet* ds,
+                   const TSqlParams& now, const TSqlParams& read, std::initializer_list<TWrittenColumn> columns);
   QVariant WriteValue(const QString& sql, const TSqlParams& params);
   int NewGenId(const QString& generator);
   void LogChange(const QString& table, const QString& action, int key);
   void SaveVisMed();
   void SaveVisUslRow();
-  TSqlParams VisMedValues() const;
-  TSqlParams VisUslValues(TDataSet* ds) const;
+  // The values written, or (old) those read.
+  TSqlParams VisMedValues(bool old = false) const;
+  TSqlParams VisUslValues(TDataSet* ds, bool old = false) const;
   QVariant FindVisMedDupl(bool changed);
   QString VisMedDuplText() const;
   void LinkBookedUsl(TDataSet* ds, int visUslId);
   void WriteUslSpcOccur(TDataSet* ds, int visUslId);
+  // The service's special cases as the difference from those read.
+  void UpdateUslSpcOccur(TDataSet* ds, int visUslId);
   void DeleteVisDSRow(int visDSId);
   // Stored rows deleted in the datasets, for the next save.
   void NoteDeletedUsl(TDataSet* ds);

@@ -14,6 +14,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "UnPerson.h"
 #include "UnSpcOccurSet.h"
 #include "VarUtils.h"
@@ -22,11 +23,20 @@
 #include <QSet>
 
 namespace {
-QVariant Value(TDataSet* ds, const char* name) {
-  const QVariant v = ds->FieldByName(QLatin1String(name))->Value();
+// A field's value, or (old) its value as read.
+QVariant Value(TDataSet* ds, const char* name, bool old = false) {
+  TField* f = ds->FieldByName(QLatin1String(name));
+  const QVariant v = old ? f->OldValue() : f->Value();
   return VarIsClear(v) ? VarNull() : v;
 }
-int IntOr(TDataSet* ds, const char* name, int ifNull) { return VarToIntDef(Value(ds, name), ifNull); }
+int IntOr(TDataSet* ds, const char* name, int ifNull, bool old = false) {
+  return VarToIntDef(Value(ds, name, old), ifNull);
+}
+QVariant ParamValue(const std::vector<std::pair<QString, QVariant>>& params, const char* name) {
+  for (const auto& [n, v] : params)
+    if (n == QLatin1String(name)) return v;
+  return VarNull();
+}
 QString Text(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 void SetValue(TDataSet* ds, const char* name, const QVariant& value) {
   ds->Edit();
@@ -44,22 +54,17 @@ void TDtMdPersVisEdt::Exec(const QString& sql, const TSqlParams& params) {
   FDtMdObj->RunShared(sql, params, true)->Close();
 }
 
-void TDtMdPersVisEdt::ExecUnchanged(const QString& sql, TSqlParams params, TDataSet* ds,
-                                    std::initializer_list<std::pair<const char*, const char*>> compared) {
-  QStringList columns;
-  for (const auto& [column, field] : compared) {
-    columns << QLatin1String(column);
-    QVariant old = ds->FieldByName(QLatin1String(field))->OldValue();
-    // A date column is written from its date-and-time field as a date.
-    if (old.metaType().id() == QMetaType::QDateTime && QLatin1String(column).contains(QLatin1String("_DT_")))
-      old = old.toDate();
-    params.emplace_back(QStringLiteral("OLD_") + QLatin1String(column), VarIsClear(old) ? VarNull() : old);
+void TDtMdPersVisEdt::ExecChanged(const QString& table, const QString& where, const TSqlParams& keyParams,
+                                  TDataSet* ds, const TSqlParams& now, const TSqlParams& read,
+                                  std::initializer_list<TWrittenColumn> columns) {
+  TChangedColumns changes;
+  for (const TWrittenColumn& c : columns) {
+    const QVariant old = ParamValue(read, c.Param);
+    const bool storedNull = VarIsClear(Value(ds, c.Field ? c.Field : c.Column, true));
+    changes.Add(QLatin1String(c.Column), ParamValue(now, c.Param), old, storedNull ? VarNull() : old);
   }
-  FLastSql = sql + QStringLiteral(" AND ") + UnchangedCondition(columns);
-  TIBSQL* q = FDtMdObj->RunShared(FLastSql, params, true);
-  const int rows = q->RowsAffected();
-  q->Close();
-  if (rows == 0) Fail(cRowChangedByAnother);
+  FLastSql = changes.Sql(table, where);
+  WriteChangedColumns(FDtMdObj, table, where, keyParams, changes);
 }
 
 QVariant TDtMdPersVisEdt::WriteValue(const QString& sql, const TSqlParams& params) {
@@ -121,25 +126,27 @@ bool TDtMdPersVisEdt::SaveVis() {
   return true;
 }
 
-TSqlParams TDtMdPersVisEdt::VisMedValues() const {
+TSqlParams TDtMdPersVisEdt::VisMedValues(bool old) const {
   TDataSet* vis = FVisMed;
-  const QVariant weight = Value(vis, "VISMD_WEIGHT");
-  return {{"PODR", Value(vis, "PODR_ID")},
-          {"DT_NEXT", VarIsClear(Value(vis, "VISMD_DT_NEXT")) ? VarNull() : QVariant(Value(vis, "VISMD_DT_NEXT").toDate())},
-          {"VIS_DT", Value(vis, "VIS_DT").toDateTime()},
-          {"SET", Value(vis, "MDPRSSET_ID")},
-          {"VISGL", Value(vis, "VISGL_CD")},
-          {"CRD", Value(vis, "PRSCRD_NMB")},
-          {"GRPZD", Value(vis, "GRPZD_ID")},
-          {"RSLT", Value(vis, "RSLTOBR_ID")},
-          {"ISHD", Value(vis, "ISHDZAB_ID")},
-          {"PRF", Value(vis, "PRFMD_ID")},
-          {"HLP", Value(vis, "MDHLPFRM_ID")},
-          {"REHAB", IntOr(vis, "VISMD_REHAB", 0)},
-          {"PAR", Value(vis, "PRS_ID_PAR")},
-          {"USLGRP", IntOr(vis, "USLGRP_ID", -1)},
+  const QVariant weight = Value(vis, "VISMD_WEIGHT", old);
+  const QVariant next = Value(vis, "VISMD_DT_NEXT", old);
+  const QVariant date = Value(vis, "VIS_DT", old);
+  return {{"PODR", Value(vis, "PODR_ID", old)},
+          {"DT_NEXT", VarIsClear(next) ? VarNull() : QVariant(next.toDate())},
+          {"VIS_DT", VarIsClear(date) ? VarNull() : QVariant(date.toDateTime())},
+          {"SET", Value(vis, "MDPRSSET_ID", old)},
+          {"VISGL", Value(vis, "VISGL_CD", old)},
+          {"CRD", Value(vis, "PRSCRD_NMB", old)},
+          {"GRPZD", Value(vis, "GRPZD_ID", old)},
+          {"RSLT", Value(vis, "RSLTOBR_ID", old)},
+          {"ISHD", Value(vis, "ISHDZAB_ID", old)},
+          {"PRF", Value(vis, "PRFMD_ID", old)},
+          {"HLP", Value(vis, "MDHLPFRM_ID", old)},
+          {"REHAB", IntOr(vis, "VISMD_REHAB", 0, old)},
+          {"PAR", Value(vis, "PRS_ID_PAR", old)},
+          {"USLGRP", IntOr(vis, "USLGRP_ID", -1, old)},
           {"WEIGHT", VarIsClear(weight) ? 0.0 : weight.toDouble()},
-          {"PLC", Value(vis, "PLCVIS_ID")}};
+          {"PLC", Value(vis, "PLCVIS_ID", old)}};
 }
 
 QVariant TDtMdPersVisEdt::FindVisMedDupl(bool changed) {
@@ -190,21 +197,13 @@ void TDtMdPersVisEdt::SaveVisMed() {
   if (status == usModified) {
     if (!CheckVisMedDupl()) Fail(FLastError);
     if (FIsVisMdDupl) Fail(VisMedDuplText());
-    TSqlParams params = VisMedValues();
-    params.emplace_back("VISMD", FPrm->VisMdId);
-    // Another workstation's change of the visit since it was read is not overwritten (of the
-    // columns written as read; the three the save defaults are left out).
-    ExecUnchanged(QStringLiteral("UPDATE VISITMED SET PODR_ID = :PODR, VISMD_DT_NEXT = :DT_NEXT, VIS_DT = :VIS_DT, "
-                                 "MDPRSSET_ID = :SET, VISGL_CD = :VISGL, PRSCRD_NMB = :CRD, GRPZD_ID = :GRPZD, "
-                                 "RSLTOBR_ID = :RSLT, ISHDZAB_ID = :ISHD, PRFMD_ID = :PRF, MDHLPFRM_ID = :HLP, "
-                                 "VISMD_REHAB = :REHAB, PRS_ID_PAR = :PAR, USLGRP_ID = :USLGRP, VISMD_WEIGHT = :WEIGHT, "
-                                 "PLCVIS_ID = :PLC WHERE VISMD_CD = :VISMD"),
-                  params, FVisMed,
-                  {{"PODR_ID", "PODR_ID"}, {"VISMD_DT_NEXT", "VISMD_DT_NEXT"}, {"VIS_DT", "VIS_DT"},
-                   {"MDPRSSET_ID", "MDPRSSET_ID"}, {"VISGL_CD", "VISGL_CD"}, {"PRSCRD_NMB", "PRSCRD_NMB"},
-                   {"GRPZD_ID", "GRPZD_ID"}, {"RSLTOBR_ID", "RSLTOBR_ID"}, {"ISHDZAB_ID", "ISHDZAB_ID"},
-                   {"PRFMD_ID", "PRFMD_ID"}, {"MDHLPFRM_ID", "MDHLPFRM_ID"}, {"PRS_ID_PAR", "PRS_ID_PAR"},
-                   {"PLCVIS_ID", "PLCVIS_ID"}});
+    // Only the columns changed here are written, and only while they hold the values read.
+    ExecChanged(QStringLiteral("VISITMED"), QStringLiteral("VISMD_CD = :VISMD"), {{"VISMD", FPrm->VisMdId}},
+                FVisMed, VisMedValues(), VisMedValues(true),
+                {{"PODR_ID", "PODR"}, {"VISMD_DT_NEXT", "DT_NEXT"}, {"VIS_DT", "VIS_DT"}, {"MDPRSSET_ID", "SET"},
+                 {"VISGL_CD", "VISGL"}, {"PRSCRD_NMB", "CRD"}, {"GRPZD_ID", "GRPZD"}, {"RSLTOBR_ID", "RSLT"},
+                 {"ISHDZAB_ID", "ISHD"}, {"PRFMD_ID", "PRF"}, {"MDHLPFRM_ID", "HLP"}, {"VISMD_REHAB", "REHAB"},
+                 {"PRS_ID_PAR", "PAR"}, {"USLGRP_ID", "USLGRP"}, {"VISMD_WEIGHT", "WEIGHT"}, {"PLCVIS_ID", "PLC"}});
   } else if (status == usInserted) {
     int id = -1;
     if (!GetNewVisMdId(id)) Fail(FLastError);
@@ -294,25 +293,25 @@ bool TDtMdPersVisEdt::FindVisUsl(TDataSet* ds, int visMdId, bool& found) {
   }
 }
 
-TSqlParams TDtMdPersVisEdt::VisUslValues(TDataSet* ds) const {
-  return {{"USL", Value(ds, "USL_ID")},
-          {"CNT", IntOr(ds, "VISUSL_CNT", 1)},
-          {"QTY", Value(ds, "VISUSL_QTY")},
-          {"UET_CNT", IntOr(ds, "VISUSL_UET_CNT", 0)},
-          {"UET_QTTY", Value(ds, "VISUSL_UET_QTTY")},
-          {"TPP", Value(ds, "TPP_ID")},
-          {"ANNX", Value(ds, "CNTRCTANNX_ID")},
-          {"ACCTP", IntOr(ds, "OSSIDACCTP_ID", 0)},
-          {"HD", Value(ds, "OSSIDHD_ID")},
-          {"SET_DIR", Value(ds, "MDPRSSET_ID_DIR")},
-          {"OTHER", IntOr(ds, "USL_IN_OTHER_LPU", 0)},
-          {"IN_OSSID", IntOr(ds, "VISUSL_IN_OSSID", 0)},
-          {"DIR", Value(ds, "PRSDIR_ID")},
-          {"OPER", Value(ds, "OPER_ID")},
-          {"INSW", Value(ds, "PRSINSW_ID")},
-          {"PAR", Value(ds, "VISUSL_ID_PAR")},
-          {"TOOTH", Value(ds, "VISUSL_TOOTH_NMB")},
-          {"BIOPSY", IntOr(ds, "VISUSL_BIOPSY", 0)}};
+TSqlParams TDtMdPersVisEdt::VisUslValues(TDataSet* ds, bool old) const {
+  return {{"USL", Value(ds, "USL_ID", old)},
+          {"CNT", IntOr(ds, "VISUSL_CNT", 1, old)},
+          {"QTY", Value(ds, "VISUSL_QTY", old)},
+          {"UET_CNT", IntOr(ds, "VISUSL_UET_CNT", 0, old)},
+          {"UET_QTTY", Value(ds, "VISUSL_UET_QTTY", old)},
+          {"TPP", Value(ds, "TPP_ID", old)},
+          {"ANNX", Value(ds, "CNTRCTANNX_ID", old)},
+          {"ACCTP", IntOr(ds, "OSSIDACCTP_ID", 0, old)},
+          {"HD", Value(ds, "OSSIDHD_ID", old)},
+          {"SET_DIR", Value(ds, "MDPRSSET_ID_DIR", old)},
+          {"OTHER", IntOr(ds, "USL_IN_OTHER_LPU", 0, old)},
+          {"IN_OSSID", IntOr(ds, "VISUSL_IN_OSSID", 0, old)},
+          {"DIR", Value(ds, "PRSDIR_ID", old)},
+          {"OPER", Value(ds, "OPER_ID", old)},
+          {"INSW", Value(ds, "PRSINSW_ID", old)},
+          {"PAR", Value(ds, "VISUSL_ID_PAR", old)},
+          {"TOOTH", Value(ds, "VISUSL_TOOTH_NMB", old)},
+          {"BIOPSY", IntOr(ds, "VISUSL_BIOPSY", 0, old)}};
 }
 
 bool TDtMdPersVisEdt::InsertVisUsl(TDataSet* ds) {
@@ -349,23 +348,15 @@ bool TDtMdPersVisEdt::UpdateVisUsl(TDataSet* ds) {
   try {
     const int id = IntOr(ds, "VISUSL_ID", -1);
     const QVariant oldUsl = ds->FieldByName(QStringLiteral("USL_ID"))->OldValue();
-    TSqlParams params = VisUslValues(ds);
-    params.emplace_back("ID", id);
-    // Nor another's change of the service (of the columns written as read).
-    ExecUnchanged(QStringLiteral("UPDATE VISITUSL SET USL_CD = :USL, VISUSL_CNT = :CNT, VISUSL_QTY = :QTY, "
-                                 "VISUSL_UET_CNT = :UET_CNT, VISUSL_UET_QTTY = :UET_QTTY, TPP_CD = :TPP, "
-                                 "MDPRSSET_ID_DIR = :SET_DIR, USL_IN_OTHER_LPU = :OTHER, VISUSL_IN_OSSID = :IN_OSSID, "
-                                 "CNTRCTANNX_ID = :ANNX, OSSIDACCTP_ID = :ACCTP, OSSIDHD_ID = :HD, PRSDIR_ID = :DIR, "
-                                 "OPER_ID = :OPER, PRSINSW_ID = :INSW, VISUSL_ID_PAR = :PAR, VISUSL_TOOTH_NMB = :TOOTH, "
-                                 "VISUSL_BIOPSY = :BIOPSY WHERE (VISUSL_ID = :ID)"),
-                  params, ds,
-                  {{"USL_CD", "USL_ID"}, {"VISUSL_QTY", "VISUSL_QTY"}, {"VISUSL_UET_QTTY", "VISUSL_UET_QTTY"},
-                   {"TPP_CD", "TPP_ID"}, {"MDPRSSET_ID_DIR", "MDPRSSET_ID_DIR"}, {"CNTRCTANNX_ID", "CNTRCTANNX_ID"},
-                   {"OSSIDHD_ID", "OSSIDHD_ID"}, {"PRSDIR_ID", "PRSDIR_ID"}, {"OPER_ID", "OPER_ID"},
-                   {"PRSINSW_ID", "PRSINSW_ID"}, {"VISUSL_ID_PAR", "VISUSL_ID_PAR"},
-                   {"VISUSL_TOOTH_NMB", "VISUSL_TOOTH_NMB"}});
-    Exec(QStringLiteral("DELETE FROM VISUSLSPCOCCUR WHERE (VISUSL_ID = :ID)"), {{"ID", id}});
-    WriteUslSpcOccur(ds, id);
+    ExecChanged(QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID = :ID"), {{"ID", id}}, ds, VisUslValues(ds),
+                VisUslValues(ds, true),
+                {{"USL_CD", "USL", "USL_ID"}, {"VISUSL_CNT", "CNT"}, {"VISUSL_QTY", "QTY"}, {"VISUSL_UET_CNT", "UET_CNT"},
+                 {"VISUSL_UET_QTTY", "UET_QTTY"}, {"TPP_CD", "TPP", "TPP_ID"}, {"MDPRSSET_ID_DIR", "SET_DIR"},
+                 {"USL_IN_OTHER_LPU", "OTHER"}, {"VISUSL_IN_OSSID", "IN_OSSID"}, {"CNTRCTANNX_ID", "ANNX"},
+                 {"OSSIDACCTP_ID", "ACCTP"}, {"OSSIDHD_ID", "HD"}, {"PRSDIR_ID", "DIR"}, {"OPER_ID", "OPER"},
+                 {"PRSINSW_ID", "INSW"}, {"VISUSL_ID_PAR", "PAR"}, {"VISUSL_TOOTH_NMB", "TOOTH"},
+                 {"VISUSL_BIOPSY", "BIOPSY"}});
+    UpdateUslSpcOccur(ds, id);
     LogChange(QStringLiteral("VISITUSL"), QStringLiteral("U"), FPrm->VisMdId);
     if (!VarIsClear(oldUsl) && !UpdCntrctSm(FPrm->VisMdId, oldUsl)) Fail(FLastError);
     if (!VarIsClear(Value(ds, "USL_ID")) && !UpdCntrctSm(FPrm->VisMdId, Value(ds, "USL_ID"))) Fail(FLastError);
@@ -388,6 +379,21 @@ void TDtMdPersVisEdt::WriteUslSpcOccur(TDataSet* ds, int visUslId) {
   for (int i = 0; i < FSpcOccurSet->Count(); ++i)
     Exec(QStringLiteral("INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (:ID, :SPC)"),
          {{"ID", visUslId}, {"SPC", FSpcOccurSet->Item(i)->Id}});
+}
+
+void TDtMdPersVisEdt::UpdateUslSpcOccur(TDataSet* ds, int visUslId) {
+  const QVariant textNow = Value(ds, "SPCOCCUR_CD_SET"), textRead = Value(ds, "SPCOCCUR_CD_SET", true);
+  const int tpNow = IntOr(ds, "USLTP_ID", -1), tpRead = IntOr(ds, "USLTP_ID", -1, true);
+  if (VarSame(textNow, textRead) && tpNow == tpRead) return;
+  const auto rows = [&](const QVariant& text, int uslTp) {
+    std::vector<TListRow> list;
+    if (FSpcOccurSet->SetCodesText(VarToStr(text), uslTp, VisDate()))
+      for (int i = 0; i < FSpcOccurSet->Count(); ++i) list.push_back({{visUslId, FSpcOccurSet->Item(i)->Id}, {}});
+    return list;
+  };
+  const std::vector<TListRow> read = rows(textRead, tpRead);
+  WriteListDiff(FDtMdObj, {QStringLiteral("VISUSLSPCOCCUR"), {QStringLiteral("VISUSL_ID"), QStringLiteral("SPCOCCUR_ID")}, {}},
+                read, rows(textNow, tpNow));
 }
 
 bool TDtMdPersVisEdt::UpdCntrctSm(int visMdId, const QVariant& uslId) {

@@ -37,6 +37,7 @@ void TfrmGetComplaint::Load() {
     const int i = chLstBxCmpl->AddItem(r.value(1).toString());
     chLstBxCmpl->item(i)->setData(Qt::UserRole, r.value(0));
   }
+  DtMd()->NoteVisitRows(VisMdCd, QStringLiteral("VISMEDCMPL"), {QStringLiteral("CMPL_ID")});
   for (const QVariantList& r : DtMd()->Rows(QStringLiteral("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = :VISMD_CD"),
                                             {{QStringLiteral("VISMD_CD"), VisMdCd}}))
     for (int i = 0; i < chLstBxCmpl->Count(); ++i)

@@ -40,6 +40,7 @@ void TfrmGetMedDir::Load() {
     byId[r.value(0).toInt()] = item;
   }
   trvMedDir->expandAll();
+  DtMd()->NoteVisitRows(VisMdCd, QStringLiteral("VISMEDMDDIR"), {QStringLiteral("MDDIR_ID")});
   for (const QVariantList& r : DtMd()->Rows(QStringLiteral("SELECT MDDIR_ID FROM VISMEDMDDIR WHERE VISMD_CD = :VISMD_CD"),
                                             {{QStringLiteral("VISMD_CD"), VisMdCd}}))
     if (const auto it = byId.find(r.value(0).toInt()); it != byId.end()) it->second->setSelected(true);

@@ -58,6 +58,7 @@ void TfrmGetPkzNPR::Load() {
     g->setData(TDtMdGetPkzNPR::cRoleGrCd, r.value(0).toString().trimmed());
   }
   std::map<QString, QVariant> chosen;
+  DtMd()->NoteVisitRows(VisMdCd, QStringLiteral("VISMEDNPR"), {QStringLiteral("PKZNPR_ID")});
   for (const QVariantList& r : DtMd()->Rows(
            QStringLiteral("select PkzNPR.PKZNPRGR_CD, VisMedNPR.PKZNPR_ID from VISMEDNPR VisMedNPR inner join PKZNPR "
                           "PkzNPR ON (PkzNPR.PKZNPR_ID = VisMedNPR.PKZNPR_ID) where VisMedNPR.VISMD_CD = :VISMD_CD "

@@ -46,6 +46,8 @@ void TfrmGetPkzPov::Load() {
     auto* g = new QListWidgetItem(r.value(1).toString(), lstBxPkzPovGr);
     g->setData(TDtMdGetPkzPov::cRoleGrId, r.value(0));
   }
+  DtMd()->NoteVisitRows(VisMdCd, QStringLiteral("VISMEDPOV"),
+                        {QStringLiteral("PKZPOVGR_ID"), QStringLiteral("PKZPOVPOS_ID"), QStringLiteral("PKZPOVNEG_ID")});
   for (const QVariantList& r : DtMd()->Rows(
            QStringLiteral("select PKZPOVGR_ID, PKZPOVPOS_ID, PKZPOVNEG_ID from VISMEDPOV where VISMD_CD = :VISMD_CD"),
            {{QStringLiteral("VISMD_CD"), VisMdCd}}))

@@ -13,6 +13,7 @@
 #include "BenchStat.h"
 #include "DMLookup.h"
 #include "DMObj.h"
+#include "DMPersSluchEdt.h"
 #include "DMRequestEdt.h"
 #include "DMValidate.h"
 #include "IBQuery.h"
@@ -253,6 +254,36 @@ double TimeEstimate(TDtMdObj& d, bool& ok, double& sum) {
   return Ms(t);
 }
 
+// The case editor's save of one changed column of a case, beside one bare
+// UPDATE of the case row, in the same run: a (median) time each, and whether
+// every save went through.
+void TimeSavePrsSl(TDtMdObj& d, int cases, int rounds, double& save, double& bare, bool& ok) {
+  std::vector<double> s, b;
+  ok = true;
+  for (int r = 0; r < rounds; ++r) {
+    const int id = 1 + (r * 37) % cases;
+    TDtMdPersSluchEdt dm(nullptr, &d);
+    TIBQuery* q = dm.OpenPrsSl(id);
+    if (!q) {
+      ok = false;
+      continue;
+    }
+    q->Edit();
+    q->FieldByName(QStringLiteral("PRSSL_WORK_LENGTH"))->SetValue(5 + r);
+    q->Post();
+    QElapsedTimer t;
+    t.start();
+    QVariant saved;
+    ok = dm.SavePrsSl(saved) && ok;
+    s.push_back(Ms(t));
+    t.restart();
+    Run(*d.Database(), QStringLiteral("UPDATE PERSSLUCH SET PRSSL_WORK_LENGTH = %1 WHERE PRSSL_ID = %2").arg(6 + r).arg(id));
+    b.push_back(Ms(t));
+  }
+  save = Median(s);
+  bare = Median(b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +333,13 @@ int main(int argc, char** argv) {
   std::printf("  ratio                     %8.1f x  (target: at most 15 x)\n", s > 0 ? l / s : 0.0);
   std::printf("  estimate (median)         %8.0f ms  (target: under 3000 ms)\n", e);
   std::printf("  rows %s\n", same ? "equal in every round" : "DIFFER");
+  double save = 0, bare = 0;
+  bool saved = false;
+  TimeSavePrsSl(d, cases, std::max(rounds, 5), save, bare, saved);
+  std::printf("  one UPDATE of the case row (median) %8.1f ms\n", bare);
+  std::printf("  SavePrsSl, one column changed (median) %8.1f ms, %.2f x one UPDATE (%s; target: at most 1.2 x the ratio "
+              "before only changed columns were written)\n",
+              save, bare > 0 ? save / bare : 0.0, saved ? "saved" : "SAVE FAILED");
   GlbVarFree();
   delete gDtMdLookup;
   delete gDtMdValidate;

@@ -162,6 +162,36 @@ void BenchPersVis(TDtMdObj& obj, int rounds) {
   std::printf("%-44s median %7.1f ms  %5.2fx one statement\n", "visits window reload after a refresh", r, r / b);
 }
 
+// The visit editor's save of one changed service (its quantity), beside one
+// bare UPDATE of that service's row, in the same run.
+void BenchSaveVis(TDtMdObj& obj, int patientVisits, int rounds) {
+  std::vector<double> save, bare;
+  for (int round = 0; round < rounds; ++round) {
+    const int visMdId = 1 + (round * 89) % patientVisits;
+    TPrmPrsVisEdt prm = EditBlock(visMdId);
+    TDtMdPersVisEdt dm(nullptr, &obj);
+    dm.SetPrm(&prm);
+    if (!dm.OpenVisEdt(0, 0, 1, 4, 4, &prm)) continue;
+    TClientDataSet* usl = dm.clDSVisUsl();
+    if (!usl->Locate(QStringLiteral("VISUSL_ID"), 2 * visMdId)) continue;
+    usl->Edit();
+    usl->FieldByName(QStringLiteral("VISUSL_QTY"))->SetValue(2 + round);
+    usl->Post();
+    QElapsedTimer t;
+    t.start();
+    if (!dm.SaveVis()) continue;
+    save.push_back(Ms(t));
+    t.restart();
+    Exec(obj, {QStringLiteral("UPDATE VISITUSL SET VISUSL_QTY = %1 WHERE VISUSL_ID = %2").arg(3 + round).arg(2 * visMdId)});
+    bare.push_back(Ms(t));
+  }
+  const double s = Median(save), b = Median(bare);
+  std::printf("%-44s median %7.1f ms\n", "one UPDATE of the service row", b);
+  std::printf("%-44s median %7.1f ms  %5.2fx one UPDATE (target: at most 1.2x the ratio before only changed "
+              "columns were written)\n",
+              "SaveVis, one service changed", s, b > 0 ? s / b : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +253,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s median %7.1f ms  %5.2fx OpenVisEdt, %5.2fx one statement (target 100 ms)\n",
               "editor window created, set, shown, loaded", w, w / m, w / b);
   BenchPersVis(obj, rounds);
+  BenchSaveVis(obj, patientVisits, rounds);
   GlbVarFree();
   delete gDtMdLookup;
   delete gDtMdValidate;

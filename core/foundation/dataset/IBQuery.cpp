@@ -265,10 +265,184 @@ void TIBCustomDataSet::FetchBeforeCursorEnd() {
 const QString cRowChangedByAnother = QStringLiteral("Запись изменена или удалена другим пользователем\n"
                                                     "(Обновите данные и повторите изменение)");
 
-QString UnchangedCondition(const QStringList& columns) {
-  QStringList parts;
-  for (const QString& c : columns) parts << QStringLiteral("(%1 IS NOT DISTINCT FROM :OLD_%1)").arg(c);
-  return parts.join(QStringLiteral(" AND "));
+namespace {
+
+// Walks the SQL text outside its quoted literals and names, with the depth
+// of parentheses: visit(i, depth) for each such character, stopping when it
+// returns true; the index it stopped at, or -1.
+template <class F>
+int ibqScan(const QString& sql, int from, F visit) {
+  int depth = 0;
+  for (int i = from; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      const int end = sql.indexOf(c, i + 1);
+      if (end < 0) return -1;
+      i = end;
+      continue;
+    }
+    if (c == QLatin1Char('(')) ++depth;
+    else if (c == QLatin1Char(')')) --depth;
+    if (visit(i, depth)) return i;
+  }
+  return -1;
+}
+
+bool ibqWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// The first keyword word at the top level from the index on, or -1.
+int ibqFindKeyword(const QString& sql, const QString& word, int from) {
+  return ibqScan(sql, from, [&](int i, int depth) {
+    return depth == 0 && (i == 0 || !ibqWordChar(sql[i - 1])) && sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (i + word.size() >= sql.size() || !ibqWordChar(sql[i + word.size()]));
+  });
+}
+
+// The expression with each parameter :P (not already :OLD_P) read as :OLD_P.
+QString ibqOldExpr(const QString& expr) {
+  QString out;
+  int copied = 0;
+  ibqScan(expr, 0, [&](int i, int) {
+    if (expr[i] != QLatin1Char(':') || i + 1 >= expr.size() || !ibqWordChar(expr[i + 1])) return false;
+    out += expr.mid(copied, i + 1 - copied);
+    if (!expr.mid(i + 1, 4).startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) out += QLatin1String("OLD_");
+    copied = i + 1;
+    return false;
+  });
+  return out + expr.mid(copied);
+}
+
+bool ibqSameValue(const QVariant& a, const QVariant& b) {
+  const bool clear = VarIsClear(a);
+  return clear == VarIsClear(b) && (clear || VarSame(a, b));
+}
+
+}  // namespace
+
+QStringList SqlParamNames(const QString& expr) {
+  QStringList names;
+  ibqScan(expr, 0, [&](int i, int) {
+    if (expr[i] != QLatin1Char(':')) return false;
+    int end = i + 1;
+    while (end < expr.size() && ibqWordChar(expr[end])) ++end;
+    if (end > i + 1) names << expr.mid(i + 1, end - i - 1);
+    return false;
+  });
+  return names;
+}
+
+QString ChangedColumnsUpdate(const QString& table, const QString& where, const std::vector<TColumnWrite>& columns) {
+  if (columns.empty()) return QString();
+  QStringList sets, checks;
+  checks << QStringLiteral("(%1)").arg(where);
+  for (const TColumnWrite& c : columns) {
+    sets << QStringLiteral("%1 = %2").arg(c.Column, c.Expr);
+    const QString read = !c.Check.isEmpty() ? c.Check : SqlParamNames(c.Expr).isEmpty() ? QString() : ibqOldExpr(c.Expr);
+    const QString stored = c.Stored.isEmpty() ? c.Column : c.Stored;
+    if (c.Checked && !read.isEmpty())
+      checks << QStringLiteral("(%1 IS NOT DISTINCT FROM %2 OR %3 IS NOT DISTINCT FROM %4)").arg(stored, read, c.Column, c.Expr);
+  }
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")));
+}
+
+bool SplitModifySql(const QString& sql, QString& table, std::vector<TColumnWrite>& sets, QString& where) {
+  const QString text = sql.trimmed();
+  if (ibqFindKeyword(text, QStringLiteral("UPDATE"), 0) != 0) return false;
+  const int set = ibqFindKeyword(text, QStringLiteral("SET"), 6);
+  const int wh = set < 0 ? -1 : ibqFindKeyword(text, QStringLiteral("WHERE"), set + 3);
+  if (wh < 0) return false;
+  table = text.mid(6, set - 6).trimmed();
+  where = text.mid(wh + 5).trimmed();
+  const QString list = text.mid(set + 3, wh - set - 3);
+  sets.clear();
+  int begin = 0;
+  const auto item = [&](int end) {
+    const QString a = list.mid(begin, end - begin);
+    const int eq = a.indexOf(QLatin1Char('='));
+    if (eq > 0) sets.push_back({a.left(eq).trimmed(), a.mid(eq + 1).trimmed()});
+    begin = end + 1;
+  };
+  ibqScan(list, 0, [&](int i, int depth) {
+    if (depth == 0 && list[i] == QLatin1Char(',')) item(i);
+    return false;
+  });
+  item(int(list.size()));
+  return !table.isEmpty() && !sets.empty() && !where.isEmpty();
+}
+
+void RefuseUnlessRowWritten(int rowsAffected) {
+  if (rowsAffected == 0) throw EDatabaseError(cRowChangedByAnother);
+}
+
+void TChangedColumns::Add(const QString& column, const QVariant& value, const QVariant& old, const QVariant& stored) {
+  if (ibqSameValue(value, old)) return;
+  FColumns.push_back({column, QLatin1Char(':') + column});
+  FParams.emplace_back(column, VarIsClear(value) ? VarNull() : value);
+  FParams.emplace_back(QStringLiteral("OLD_") + column, VarIsClear(stored) ? VarNull() : stored);
+}
+
+void TChangedColumns::AddNormalised(const QString& column, const QString& storedExpr, const QVariant& value,
+                                    const QVariant& old) {
+  Add(column, value, old);
+  if (!FColumns.empty() && FColumns.back().Column == column) FColumns.back().Stored = storedExpr;
+}
+
+void TChangedColumns::AddStamp(const QString& column, const QVariant& value) {
+  FStamps.push_back({column, QLatin1Char(':') + column, QString(), QString(), false});
+  FParams.emplace_back(column, VarIsClear(value) ? VarNull() : value);
+}
+
+QString TChangedColumns::Sql(const QString& table, const QString& where) const {
+  if (FColumns.empty()) return QString();
+  std::vector<TColumnWrite> all = FColumns;
+  all.insert(all.end(), FStamps.begin(), FStamps.end());
+  return ChangedColumnsUpdate(table, where, all);
+}
+
+bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
+  QString table, where;
+  std::vector<TColumnWrite> sets;
+  if (!SplitModifySql(modify->SQL(), table, sets, where)) {
+    ExecRowStatement(modify);
+    return true;
+  }
+  std::vector<TColumnWrite> changed, stamps;
+  for (TColumnWrite& c : sets) {
+    const QStringList params = SqlParamNames(c.Expr);
+    bool differs = false;
+    for (const QString& p : params) {
+      if (p.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) continue;
+      TField* f = FindField(p);
+      differs = differs || !f || !ibqSameValue(f->Value(), f->OldValue());
+    }
+    if (params.size() == 1) {
+      const auto stored = FStoredFields.constFind(params[0].toUpper());
+      if (stored != FStoredFields.constEnd()) c.Check = QStringLiteral(":OLD_") + *stored;
+    }
+    if (differs) changed.push_back(std::move(c));
+    else if (params.isEmpty()) stamps.push_back(std::move(c));
+  }
+  if (changed.empty()) return false;
+  changed.insert(changed.end(), stamps.begin(), stamps.end());
+  const QString sql = ChangedColumnsUpdate(table, where, changed);
+  TIBSQL*& s = FChangedModifies[sql];
+  if (!s) {
+    s = new TIBSQL(this);
+    s->SetSQL(sql);
+  }
+  s->SetDatabase(modify->Database() ? modify->Database() : Database());
+  s->SetTransaction(modify->Transaction() ? modify->Transaction() : Transaction());
+  RefuseUnlessRowWritten(ExecRowStatement(s));
+  // A column read bare into a field of its own now holds the value written.
+  for (const TColumnWrite& c : changed) {
+    const QStringList params = SqlParamNames(c.Expr);
+    const auto stored = params.size() == 1 ? FStoredFields.constFind(params[0].toUpper()) : FStoredFields.constEnd();
+    if (stored == FStoredFields.constEnd()) continue;
+    TField* from = FindField(params[0]);
+    TField* to = FindField(*stored);
+    if (from && to && to->FieldKind() == fkData) StoreActiveValue(to->Index(), from->Value());
+  }
+  return true;
 }
 
 int TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
@@ -314,7 +488,11 @@ void TIBCustomDataSet::ApplyRow(TUpdateKind kind) {
   if (FUpdateObject) {
     FUpdateObject->Apply(kind);
   } else if (TIBSQL* s = OwnStatement(kind)) {
-    ExecRowStatement(s);
+    if (kind == ukModify) {
+      if (!ExecRowModify(s)) return;
+    } else {
+      ExecRowStatement(s);
+    }
     TIBSQL* r = OwnRefresh();
     if (kind != ukDelete && r && !r->SQL().trimmed().isEmpty()) RefreshRow(r);
   } else {
@@ -419,13 +597,13 @@ TIBSQL* TIBUpdateSQL::Query(TUpdateKind kind) const {
   return kind == ukInsert ? FInsert : kind == ukModify ? FModify : FDelete;
 }
 
-void TIBUpdateSQL::ExecSQL(TUpdateKind kind) {
+bool TIBUpdateSQL::ExecSQL(TUpdateKind kind) {
   if (!FDataSet) throw EDatabaseError(QStringLiteral("Объект изменения данных не связан с набором данных"));
-  const int rows = FDataSet->ExecRowStatement(Query(kind));
-  if (FRefuseChanged && kind == ukModify && rows == 0) throw EDatabaseError(cRowChangedByAnother);
+  if (kind == ukModify) return FDataSet->ExecRowModify(Query(kind));
+  FDataSet->ExecRowStatement(Query(kind));
+  return true;
 }
 
 void TIBUpdateSQL::Apply(TUpdateKind kind) {
-  ExecSQL(kind);
-  if (kind != ukDelete && !FRefresh->SQL().trimmed().isEmpty()) FDataSet->RefreshRow(FRefresh);
+  if (ExecSQL(kind) && kind != ukDelete && !FRefresh->SQL().trimmed().isEmpty()) FDataSet->RefreshRow(FRefresh);
 }

@@ -20,7 +20,9 @@
 // TIBUpdateSQL - the update object of a TIBQuery: modify, insert, delete and
 //              refresh statements on their own transaction (the write
 //              transaction). Parameters :FIELD take the row's new value of
-//              FIELD, :OLD_FIELD its value as loaded.
+//              FIELD, :OLD_FIELD its value as loaded. A modify writes only
+//              the changed columns, checked against the values read (see
+//              ChangedColumnsUpdate below).
 //
 // Cached updates (CachedUpdates = true): posts and deletes only change the
 // row states; ApplyUpdates writes every pending row, inside the caller's
@@ -43,6 +45,8 @@
 // edits, and reads others again. It closes with the master and lets go of a
 // source that is freed.
 #include "DataSet.h"
+
+#include <QHash>
 
 #include <exception>
 
@@ -88,6 +92,17 @@ public:
   // statement of that kind: the work of TIBUpdateSQL::Apply.
   // The number of rows the statement changed, -1 when unknown.
   int ExecRowStatement(TIBSQL* statement);
+  // Writes the active row's changes with a modify statement "UPDATE ... SET
+  // ... WHERE <key>" as its ChangedColumnsUpdate: of its SET list only the
+  // columns whose parameters' fields changed since the row was read, each
+  // checked against the value read. False when nothing changed (nothing is
+  // written); raises cRowChangedByAnother when the row no longer holds the
+  // values read. Another kind of statement runs as it is.
+  bool ExecRowModify(TIBSQL* modify);
+  // A column the row shows through a procedure or a join is read bare too,
+  // into storedField: the modify checks the column against that field's
+  // value read instead of the shown one, and sets it to the value written.
+  void SetStoredField(const QString& param, const QString& storedField) { FStoredFields[param.toUpper()] = storedField; }
   // Reads the refresh statement's first row into the active row's fields.
   void RefreshRow(TIBSQL* statement);
 
@@ -113,6 +128,8 @@ private:
   void MasterSourceFreed();
   void FetchBeforeCursorEnd();
   TIBSQL* FSelect;
+  QHash<QString, TIBSQL*> FChangedModifies;  // prepared ChangedColumnsUpdates, by text
+  QHash<QString, QString> FStoredFields;     // by parameter: the field its column was read into bare
   bool FFetching = false;            // the cursor has rows still to read
   std::exception_ptr FFetchFailure;  // the error of a failed fetch, raised again
   TIBUpdateSQL* FUpdateObject = nullptr;
@@ -151,12 +168,57 @@ private:
   TIBSQL *FInsert, *FModify, *FDelete, *FRefresh;
 };
 
-// A row written back only if no one changed it since it was read: the
-// modify's WHERE adds UnchangedCondition of the columns it writes (each still
-// holds the value read), and its update object, told SetRefuseChanged, raises
-// cRowChangedByAnother when the modify found no such row.
-QString UnchangedCondition(const QStringList& columns);
+// A row is written back only where its user changed it, and only if no one
+// changed those columns since it was read.
+//
+// One column a row's UPDATE writes: the column and the expression of its new
+// value (a parameter ":P" or an expression of parameters).
+struct TColumnWrite {
+  QString Column;
+  QString Expr;
+  QString Check = QString();   // the value read compared, when not Expr of the values read
+  QString Stored = QString();  // what is compared of the stored row, when not Column
+  bool Checked = true;         // false: written with the others, unchecked (a stamp)
+};
+// "UPDATE <table> SET <c> = <e>, ... WHERE (<where>) AND (<c> IS NOT DISTINCT
+// FROM <e'> OR <c> IS NOT DISTINCT FROM <e>) AND ...", e' being e with each
+// parameter :P read as :OLD_P, the value read: each written column still
+// holds the value read, or already the value written (no one's change is
+// lost). A column set by an expression without parameters (a time stamp) is
+// written unchecked. Empty when no column is given: nothing to write.
+QString ChangedColumnsUpdate(const QString& table, const QString& where, const std::vector<TColumnWrite>& columns);
+// The parts of "UPDATE <table> SET <c> = <e>, ... WHERE <where>" (table with
+// its alias); false for any other statement.
+bool SplitModifySql(const QString& sql, QString& table, std::vector<TColumnWrite>& sets, QString& where);
+// The parameter names an expression uses, in order.
+QStringList SqlParamNames(const QString& expr);
+// An update that changed no row: the row was changed or deleted meanwhile.
+void RefuseUnlessRowWritten(int rowsAffected);
 extern const QString cRowChangedByAnother;
+
+// The columns of a hand-made row update with their new values and the
+// values read: only those whose value differs are written, each checked
+// against the value read (parameters :<column> and :OLD_<column>).
+class TChangedColumns {
+public:
+  void Add(const QString& column, const QVariant& value, const QVariant& old) { Add(column, value, old, old); }
+  // The same, the column checked against stored (the value read, where the
+  // caller compares a normalised old value).
+  void Add(const QString& column, const QVariant& value, const QVariant& old, const QVariant& stored);
+  // The same, the stored column compared as storedExpr normalises it (as old was).
+  void AddNormalised(const QString& column, const QString& storedExpr, const QVariant& value, const QVariant& old);
+  // A column written, unchecked, only when another one is.
+  void AddStamp(const QString& column, const QVariant& value);
+  bool Empty() const { return FColumns.empty(); }
+  // The ChangedColumnsUpdate; where may use the caller's own parameters.
+  QString Sql(const QString& table, const QString& where) const;
+  // The values of the columns' parameters.
+  const std::vector<std::pair<QString, QVariant>>& Params() const { return FParams; }
+
+private:
+  std::vector<TColumnWrite> FColumns, FStamps;
+  std::vector<std::pair<QString, QVariant>> FParams;
+};
 
 class TIBUpdateSQL : public QObject {
 public:
@@ -180,15 +242,14 @@ public:
   void SetDataSet(TIBCustomDataSet* ds) { FDataSet = ds; }
 
   // Runs the statement of the kind for the dataset's row being applied
-  // (parameters from its fields), then the refresh statement after an
-  // insert or a modification when one is given.
+  // (parameters from its fields; a modify as ExecRowModify), then the
+  // refresh statement after an insert or a modification that wrote, when one
+  // is given.
   void Apply(TUpdateKind kind);
-  void ExecSQL(TUpdateKind kind);
-  // A modify that changes no row raises cRowChangedByAnother.
-  void SetRefuseChanged(bool on) { FRefuseChanged = on; }
+  // False for a modify that found nothing changed (and wrote nothing).
+  bool ExecSQL(TUpdateKind kind);
 
 private:
   TIBCustomDataSet* FDataSet = nullptr;
-  bool FRefuseChanged = false;
   TIBSQL *FModify, *FInsert, *FDelete, *FRefresh;
 };

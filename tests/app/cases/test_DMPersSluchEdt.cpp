@@ -317,14 +317,15 @@ TEST_F(DMPrsSlTest, SaveWritesOnlyWhatChanged) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(SavedId, 50);
   EXPECT_EQ(Count("LOGCHANGE"), 0);
-  // Only the modified flag: the row is rewritten with its details and logged.
+  // Only the modified flag: the save is logged; its details are written as the difference from
+  // those read, so a kind another workstation removed meanwhile stays removed.
   ExecCommitted({"DELETE FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = 50"});
   Dm->SetModified(true);
   EXPECT_TRUE(Dm->IsModified());
   ASSERT_TRUE(Save());
   EXPECT_FALSE(Dm->IsModified());
   EXPECT_EQ(Value("SELECT LGCH_ACTION || LGCH_KEY_ID FROM LOGCHANGE").toString(), "U50");
-  EXPECT_EQ(Count("PERSSLUCHMDEXMTP WHERE PRSSL_ID = 50 AND MDEXMTP_ID = 3"), 1);
+  EXPECT_EQ(Count("PERSSLUCHMDEXMTP WHERE PRSSL_ID = 50"), 0);
 }
 
 // A modify rewrites the special cases from the module's set: the set is the

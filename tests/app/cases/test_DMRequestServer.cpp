@@ -49,29 +49,37 @@ protected:
   std::unique_ptr<TDtMdRequestEdt> A, B;
 };
 
+// Edits of different columns both stand; when both change the date the later save is refused,
+// keeps its edit, and goes through once refreshed; a workstation's own saves one after another
+// are no conflict.
 TEST_F(DMRequestServerTest, SecondSaveOfARequestChangedMeanwhileIsRefusedAndKeepsItsEdits) {
   ASSERT_TRUE(A->OpenRqst(1));
   ASSERT_TRUE(B->OpenRqst(1));
   Edit(A.get(), false, "RQST_DESCR", QStringLiteral("Периодический осмотр"));
-  TIBQuery* b = Edit(B.get(), false, "RQST_DT", QDate(2024, 2, 5));
+  Edit(B.get(), false, "RQST_DT", QDate(2024, 2, 5));
+  ASSERT_TRUE(Save(A.get())) << Boxes->Last().toStdString();
+  ASSERT_TRUE(Save(B.get())) << Boxes->Last().toStdString();
+  EXPECT_EQ(Row(), QStringLiteral("Периодический осмотр|2024-02-05"));
+
+  ASSERT_NE(Edit(A.get(), true, "RQST_DT", QDate(2024, 2, 6)), nullptr);
+  TIBQuery* b = Edit(B.get(), true, "RQST_DT", QDate(2024, 2, 7));
+  ASSERT_NE(b, nullptr);
   ASSERT_TRUE(Save(A.get())) << Boxes->Last().toStdString();
   EXPECT_FALSE(Save(B.get()));
-  EXPECT_EQ(Row(), QStringLiteral("Периодический осмотр|2024-02-01"));
+  EXPECT_EQ(Row(), QStringLiteral("Периодический осмотр|2024-02-06"));
   EXPECT_TRUE(Boxes->Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
                                                     "(Обновите данные и повторите изменение)")))
       << Boxes->Last().toStdString();
   EXPECT_TRUE(b->UpdatesPending());
-  EXPECT_EQ(b->FieldByName("RQST_DT")->AsDate(), QDate(2024, 2, 5));
-  // Refreshed, the second workstation's change goes through beside the first one's; the first one's
-  // own saves one after another are no conflict.
-  ASSERT_NE(Edit(B.get(), true, "RQST_DT", QDate(2024, 2, 5)), nullptr);
+  EXPECT_EQ(b->FieldByName("RQST_DT")->AsDate(), QDate(2024, 2, 7));
+  ASSERT_NE(Edit(B.get(), true, "RQST_DT", QDate(2024, 2, 7)), nullptr);
   EXPECT_TRUE(Save(B.get())) << Boxes->Last().toStdString();
-  EXPECT_EQ(Row(), QStringLiteral("Периодический осмотр|2024-02-05"));
+  EXPECT_EQ(Row(), QStringLiteral("Периодический осмотр|2024-02-07"));
   ASSERT_NE(Edit(A.get(), true, "RQST_DESCR", QStringLiteral("второй")), nullptr);
   EXPECT_TRUE(Save(A.get())) << Boxes->Last().toStdString();
   Edit(A.get(), false, "RQST_DESCR", QStringLiteral("третий"));
   EXPECT_TRUE(Save(A.get())) << Boxes->Last().toStdString();
-  EXPECT_EQ(Row(), QStringLiteral("третий|2024-02-05"));
+  EXPECT_EQ(Row(), QStringLiteral("третий|2024-02-07"));
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
                 .arg(QDateTime::currentDateTime().addDays(-2).toString(Qt::ISODate))
                 .toUtf8());
   }
-  ExecCommitted({"CREATE EXCEPTION E_CNTRCTPAY_TEST 'Запись запрещена'",
+  // A payment never tried: the refusal's result is a change to store.
+  ExecCommitted({"UPDATE CONTRACTPAY SET CNTRCTPY_RSLT_CD = NULL WHERE CNTRCTPY_ID = 1",
+                 "CREATE EXCEPTION E_CNTRCTPAY_TEST 'Запись запрещена'",
                  "CREATE TRIGGER CONTRACTPAY_TEST FOR CONTRACTPAY BEFORE UPDATE AS BEGIN EXCEPTION E_CNTRCTPAY_TEST; END"});
   ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
   OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
@@ -119,7 +121,7 @@ TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
   EXPECT_EQ(answer.Texts->front(), QStringLiteral("Смена превысила 24 часа! Создать Z-отчет?"));
   EXPECT_TRUE(Boxes->Last().startsWith("Чек не напечатан (код ошибки ")) << Boxes->Texts().join("\n").toStdString();
   EXPECT_FALSE(Boxes->Last().contains("Чек напечатан")) << Boxes->Last().toStdString();
-  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1").toInt(), -1);
+  EXPECT_TRUE(VarIsClear(Value("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1")));
 }
 
 }  // namespace

@@ -84,18 +84,25 @@ TEST_F(CntrctServerTest, SecondSaveOfAContractChangedMeanwhileIsRefusedAndKeepsI
   Edit(Dm.get(), "CNTRCT_NOTE", "первый");
   Edit(DmB.get(), "CNTRCT_DT_END", QDate(2024, 4, 30));
   ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
-  EXPECT_FALSE(DmB->ApplyCntrct());
-  EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"),
-            QStringLiteral("первый|2024-03-15"));
-  ExpectRefused(b);
-  EXPECT_EQ(Fld(b, "CNTRCT_DT_END")->AsDate(), QDate(2024, 4, 30));
-  // Refreshed, the second workstation's save goes through beside the first one's note.
+  ASSERT_TRUE(DmB->ApplyCntrct()) << Boxes->Last().toStdString();
+  EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"), QStringLiteral("первый|2024-04-30"));
+  // Both change the end: the later save is refused and keeps its edit; refreshed, it goes through.
+  Dm->SetCntrctId(Id);
+  ASSERT_TRUE(Dm->OpenCntrctEdt(Id, cWorkDate));
   b = OpenB();
   ASSERT_NE(b, nullptr);
-  Edit(DmB.get(), "CNTRCT_DT_END", QDate(2024, 4, 30));
+  Edit(Dm.get(), "CNTRCT_DT_END", QDate(2024, 4, 20));
+  Edit(DmB.get(), "CNTRCT_DT_END", QDate(2024, 4, 25));
+  ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
+  EXPECT_FALSE(DmB->ApplyCntrct());
+  EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"), QStringLiteral("первый|2024-04-20"));
+  ExpectRefused(b);
+  EXPECT_EQ(Fld(b, "CNTRCT_DT_END")->AsDate(), QDate(2024, 4, 25));
+  b = OpenB();
+  ASSERT_NE(b, nullptr);
+  Edit(DmB.get(), "CNTRCT_DT_END", QDate(2024, 4, 25));
   EXPECT_TRUE(DmB->ApplyCntrct()) << Boxes->Last().toStdString();
-  EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"),
-            QStringLiteral("первый|2024-04-30"));
+  EXPECT_EQ(Row("CNTRCT_NOTE || '|' || CNTRCT_DT_END"), QStringLiteral("первый|2024-04-25"));
   // The sum, recalculated by every save from the items, is no conflict: the first workstation,
   // refreshed, saves its record twice, its items, and after another's item changed the sum.
   Dm->SetCntrctId(Id);
@@ -187,8 +194,8 @@ TEST_F(CntrctServerTest, ANewContractLocksItsCounterOnlyAtTheEndOfItsSave) {
 }
 
 // Payment 1 of annex 60 (an income check of 3 of service 101, not printed
-// yet) open at two cash desks: the first prints it, the second, editing the
-// cash received of what it read, may not turn the printed check back.
+// yet) open at two cash desks: the first prints it, the second edits the cash
+// received of what it read: both stand, the printed check is not turned back.
 TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsItsEdits) {
   MakePayment(-1000, 600);
   const auto open = [](TDtMdCntrct* dm) {
@@ -205,17 +212,25 @@ TEST_F(CntrctServerTest, SecondSaveOfAPaymentChangedMeanwhileIsRefusedAndKeepsIt
   ASSERT_NE(b, nullptr);
   editCash(b, 1000);
   ASSERT_TRUE(Dm->SaveCntrctPayCheckResult(0, 0, 4, 17)) << Boxes->Last().toStdString();
-  EXPECT_FALSE(DmB->ApplyCntrctPay());
-  EXPECT_EQ(row(), QStringLiteral("0|17|600.00"));
-  ExpectRefused(b);
-  EXPECT_EQ(Fld(b, "CNTRCTPY_SM_CASH")->AsFloat(), 1000.0);
-  // Refreshed, the second desk's edit goes through and keeps the printed check; the first desk's
-  // own second save of its payment is no conflict.
+  ASSERT_TRUE(DmB->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  EXPECT_EQ(row(), QStringLiteral("0|17|1000.00"));
+  // Both desks change the cash received: the later save is refused and keeps its edit;
+  // refreshed, it goes through and keeps the printed check.
+  ASSERT_NE(open(Dm.get()), nullptr);
   b = open(DmB.get());
   ASSERT_NE(b, nullptr);
-  editCash(b, 1000);
+  editCash(Dm->IBqryCntrctPayEdt, 700);
+  editCash(b, 900);
+  ASSERT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  EXPECT_FALSE(DmB->ApplyCntrctPay());
+  EXPECT_EQ(row(), QStringLiteral("0|17|700.00"));
+  ExpectRefused(b);
+  EXPECT_EQ(Fld(b, "CNTRCTPY_SM_CASH")->AsFloat(), 900.0);
+  b = open(DmB.get());
+  ASSERT_NE(b, nullptr);
+  editCash(b, 900);
   EXPECT_TRUE(DmB->ApplyCntrctPay()) << Boxes->Last().toStdString();
-  EXPECT_EQ(row(), QStringLiteral("0|17|1000.00"));
+  EXPECT_EQ(row(), QStringLiteral("0|17|900.00"));
   ASSERT_NE(open(Dm.get()), nullptr);
   for (double cash : {700.0, 800.0}) {
     editCash(Dm->IBqryCntrctPayEdt, cash);

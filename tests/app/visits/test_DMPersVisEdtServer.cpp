@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMPersVisEdt.h"
+#include "DbFixture.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
 #include "ServerPair.h"
@@ -53,25 +54,27 @@ protected:
   std::unique_ptr<TDtMdPersVisEdt> A, B;
 };
 
-// The visit row and a service row, each changed by A after B read them: B's save is refused
-// whole with the Russian text and keeps its edits; refreshed, it goes through beside A's.
+// The visit row and a service row: edits of different columns by A and B both stand; when
+// both change one column, B's later save is refused whole with the Russian text and keeps its
+// edits; refreshed, it goes through. A's own second save is no conflict.
 TEST_F(DMPersVisEdtServerTest, SecondSaveOfAVisitChangedMeanwhileIsRefusedAndKeepsItsEdits) {
   const QString visit = QStringLiteral("SELECT COALESCE(PRSCRD_NMB, '-') || '|' || PRFMD_ID FROM VISITMED WHERE VISMD_CD = 500");
   const QString service = QStringLiteral("SELECT VISUSL_QTY || '|' || VISUSL_UET_QTTY FROM VISITUSL WHERE VISUSL_ID = 600");
+  using TEdit = std::function<void(TDtMdPersVisEdt*)>;
   struct TStep {
     const char* What;
-    std::function<void(TDtMdPersVisEdt*)> EditA, EditB, EditAgain;
-    QString Sql, AfterRefused, AfterRetry, AfterOwn;
+    TEdit EditA, EditB, SameA, SameB;
+    QString Sql, AfterBoth, AfterRefused, AfterRetry;
   };
+  const auto card = [](const char* nmb) -> TEdit {
+    return [nmb](TDtMdPersVisEdt* dm) { Set(dm->clDSVisMed(), "PRSCRD_NMB", QString::fromUtf8(nmb)); };
+  };
+  const auto qty = [](int n) -> TEdit { return [n](TDtMdPersVisEdt* dm) { SetUsl(dm, 600, "VISUSL_QTY", n); }; };
   const TStep steps[] = {
-      {"the visit", [](TDtMdPersVisEdt* dm) { Set(dm->clDSVisMed(), "PRSCRD_NMB", QStringLiteral("К-17")); },
-       [](TDtMdPersVisEdt* dm) { Set(dm->clDSVisMed(), "PRFMD_ID", 97); },
-       [](TDtMdPersVisEdt* dm) { Set(dm->clDSVisMed(), "PRSCRD_NMB", QStringLiteral("К-18")); }, visit,
-       QStringLiteral("К-17|98"), QStringLiteral("К-17|97"), QStringLiteral("К-18|97")},
-      {"a service", [](TDtMdPersVisEdt* dm) { SetUsl(dm, 600, "VISUSL_QTY", 2); },
-       [](TDtMdPersVisEdt* dm) { SetUsl(dm, 600, "VISUSL_UET_QTTY", 3); },
-       [](TDtMdPersVisEdt* dm) { SetUsl(dm, 600, "VISUSL_QTY", 4); }, service, QStringLiteral("2.00|0.00"),
-       QStringLiteral("2.00|3.00"), QStringLiteral("4.00|3.00")},
+      {"the visit", card("К-17"), [](TDtMdPersVisEdt* dm) { Set(dm->clDSVisMed(), "PRFMD_ID", 97); }, card("К-18"),
+       card("К-19"), visit, QStringLiteral("К-17|97"), QStringLiteral("К-18|97"), QStringLiteral("К-19|97")},
+      {"a service", qty(2), [](TDtMdPersVisEdt* dm) { SetUsl(dm, 600, "VISUSL_UET_QTTY", 3); }, qty(4), qty(5), service,
+       QStringLiteral("2.00|3.00"), QStringLiteral("4.00|3.00"), QStringLiteral("5.00|3.00")},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.What);
@@ -81,23 +84,71 @@ TEST_F(DMPersVisEdtServerTest, SecondSaveOfAVisitChangedMeanwhileIsRefusedAndKee
     step.EditA(A.get());
     step.EditB(B.get());
     ASSERT_TRUE(A->SaveVis()) << A->LastError().toStdString();
+    ASSERT_TRUE(B->SaveVis()) << B->LastError().toStdString();
+    EXPECT_EQ(Row(step.Sql), step.AfterBoth);
+
+    A = Open(DtMdObj(), PrmA);
+    B = Open(Pair.ObjB(), PrmB);
+    step.SameA(A.get());
+    step.SameB(B.get());
+    ASSERT_TRUE(A->SaveVis()) << A->LastError().toStdString();
     EXPECT_FALSE(B->SaveVis());
     EXPECT_EQ(Row(step.Sql), step.AfterRefused);
     EXPECT_TRUE(shown.Last().contains(QStringLiteral("Запись изменена или удалена другим пользователем\n"
                                                      "(Обновите данные и повторите изменение)")))
         << shown.Texts().join('|').toStdString();
     EXPECT_EQ(B->clDSVisMed()->UpdateStatus() == usModified || B->clDSVisUsl()->UpdateStatus() == usModified, true);
-    // Refreshed, B's edit goes through; A's own second save is no conflict.
     B = Open(Pair.ObjB(), PrmB);
-    step.EditB(B.get());
+    step.SameB(B.get());
     EXPECT_TRUE(B->SaveVis()) << B->LastError().toStdString();
     EXPECT_EQ(Row(step.Sql), step.AfterRetry);
     A = Open(DtMdObj(), PrmA);
-    step.EditB(A.get());
+    step.SameA(A.get());
     EXPECT_TRUE(A->SaveVis()) << A->LastError().toStdString();
-    step.EditAgain(A.get());
+    step.SameB(A.get());
     EXPECT_TRUE(A->SaveVis()) << A->LastError().toStdString();
-    EXPECT_EQ(Row(step.Sql), step.AfterOwn);
+    EXPECT_EQ(Row(step.Sql), step.AfterRetry);
+  }
+}
+
+// What other paths write into a visit's rows while its editor is open (the registry's account
+// kind, special cases, the registry flags, the weight) stays when the editor saves another
+// column; a change of the column it saves refuses the save and keeps its value.
+TEST_F(DMPersVisEdtServerTest, AServiceSaveKeepsWhatOtherPathsWrote) {
+  struct TRound {
+    const char* What;
+    QStringList WriteB;
+    bool EditsCard;  // else the quantity 2 of service 600
+    const char* Sql;
+    QString Stored;
+    bool Refused;
+  };
+  const TRound rounds[] = {
+      {"account kind", {"UPDATE VISITUSL SET OSSIDACCTP_ID = 1 WHERE VISUSL_ID = 600"}, false,
+       "SELECT OSSIDACCTP_ID || '|' || VISUSL_QTY FROM VISITUSL WHERE VISUSL_ID = 600", "1|2.00", false},
+      {"special case", {"INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (600, 5)"}, false,
+       "SELECT LIST(SPCOCCUR_ID) FROM VISUSLSPCOCCUR WHERE VISUSL_ID = 600", "5", false},
+      {"registry flags", {"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0, USL_IN_OTHER_LPU = 1 WHERE VISUSL_ID = 600"}, false,
+       "SELECT VISUSL_IN_OSSID || '|' || USL_IN_OTHER_LPU FROM VISITUSL WHERE VISUSL_ID = 600", "0|1", false},
+      {"weight", {"UPDATE VISITMED SET VISMD_WEIGHT = 71 WHERE VISMD_CD = 500"}, true,
+       "SELECT VISMD_WEIGHT || '|' || PRSCRD_NMB FROM VISITMED WHERE VISMD_CD = 500", "71.00|К-5", false},
+      {"quantity", {"UPDATE VISITUSL SET VISUSL_QTY = 3 WHERE VISUSL_ID = 600"}, false,
+       "SELECT VISUSL_QTY || '' FROM VISITUSL WHERE VISUSL_ID = 600", "3.00", true},
+  };
+  for (const TRound& r : rounds) {
+    SCOPED_TRACE(r.What);
+    ExecCommitted({"UPDATE VISITUSL SET VISUSL_QTY = 1 WHERE VISUSL_ID = 600"});
+    MsgRecorder shown;
+    A = Open(DtMdObj(), PrmA);
+    ExecCommittedOn(Pair.B(), r.WriteB);
+    if (r.EditsCard) Set(A->clDSVisMed(), "PRSCRD_NMB", QStringLiteral("К-5"));
+    else SetUsl(A.get(), 600, "VISUSL_QTY", 2);
+    EXPECT_EQ(A->SaveVis(), !r.Refused) << A->LastError().toStdString();
+    EXPECT_EQ(Row(QString::fromUtf8(r.Sql)), r.Stored);
+    if (!r.Refused) continue;
+    EXPECT_TRUE(shown.Last().contains(cRowChangedByAnother)) << shown.Texts().join('|').toStdString();
+    ASSERT_TRUE(A->clDSVisUsl()->Locate("VISUSL_ID", 600));
+    EXPECT_EQ(A->clDSVisUsl()->FieldByName("VISUSL_QTY")->AsInteger(), 2);
   }
 }
 

@@ -57,20 +57,33 @@ TEST_F(GetVisSetTest, ComplaintsShowTheStoredAndClearAllDeletesThem) {
   EXPECT_TRUE(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900").isEmpty());
 }
 
+// A save that removes a row another transaction holds waits for nothing: it is refused, the set
+// stays as stored and the picker open with the choice.
 TEST_F(GetVisSetTest, SaveMeetingALockKeepsTheOldSetAndThePickerOpen) {
   auto other = OpenConnection();
   SqlRowLock lock(other.get(), "UPDATE VISMEDCMPL SET CMPL_ID = CMPL_ID WHERE VISMD_CD = 900");
   auto f = Open<TfrmGetComplaint>();
+  f->chLstBxCmpl->SetChecked(0, false);
   f->chLstBxCmpl->SetChecked(1, true);
   f->btnOk->click();
   EXPECT_NE(f->ModalResult(), QDialog::Accepted);
   EXPECT_EQ(Errors->Messages.size(), 1);
-  EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Кашель", "Насморк"}));
+  EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Насморк"}));
   lock.Release();
   EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900"), QStringList({"1"}));
   f->btnOk->click();
   EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
-  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900 ORDER BY CMPL_ID"), QStringList({"1", "2"}));
+  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900 ORDER BY CMPL_ID"), QStringList({"2"}));
+}
+
+// A complaint another user stored while the picker was open stays beside the picker's choice.
+TEST_F(GetVisSetTest, ASaveKeepsWhatAnotherUserChoseMeanwhile) {
+  auto f = Open<TfrmGetComplaint>();
+  ExecCommitted({"INSERT INTO VISMEDCMPL (VISMD_CD, CMPL_ID) VALUES (900, 2)"});
+  f->chLstBxCmpl->SetChecked(0, false);
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900 ORDER BY CMPL_ID"), QStringList({"2"}));
 }
 
 TEST_F(GetVisSetTest, DirectionsStoreTheSelectedLeavesOnly) {

@@ -712,3 +712,79 @@ TEST(SourceRules, NoBoxShowsABareExceptionText) {
     EXPECT_EQ(!BareExceptionBoxes(file).isEmpty(), c.Flagged) << c.Code;
   }
 }
+
+namespace {
+
+// The save rule broken: a routine that deletes a parent's rows of a table
+// (by a parent key or NOT IN, not by the row's own :OLD_ key) and inserts
+// into the same table, rewriting the list instead of writing its difference
+// (WriteListDiff); or a check of values read built outside the dataset layer
+// (ChangedColumnsUpdate). Entries are "path: TABLE" or "path: check".
+QStringList SavesRewritingWhatTheyRead(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression del(QStringLiteral(R"re(DELETE\s+FROM\s+(\w+|%\d)\b[^"]*?\bWHERE\b([^"]*))re"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression check(QStringLiteral(R"(IS\s+NOT\s+DISTINCT\s+FROM\s+:OLD_)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QStringList found;
+  for (const TSourceFile& f : files) {
+    if (f.Path.startsWith(QLatin1String("core/foundation/dataset/"))) continue;  // the layer itself
+    for (auto it = del.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QString where = m.captured(2).trimmed();
+      if (where.contains(QLatin1String(":OLD_"), Qt::CaseInsensitive) || where.startsWith('%')) continue;
+      const QRegularExpression insert(QStringLiteral(R"(INSERT\s+INTO\s+%1\b)").arg(QRegularExpression::escape(m.captured(1))),
+                                      QRegularExpression::CaseInsensitiveOption);
+      const QString entry = QStringLiteral("%1: %2").arg(f.Path, m.captured(1));
+      if (FunctionAround(f.Text, m.capturedStart()).contains(insert) && !found.contains(entry)) found << entry;
+    }
+    if (f.Text.contains(check)) found << QStringLiteral("%1: check").arg(f.Path);
+  }
+  return found;
+}
+
+// Places the rule allows, each with its reason.
+const std::vector<std::pair<const char*, const char*>> cListRewritesAllowed = {
+    // Rebuilt as a whole by design.
+    {"app/refbooks/DMRefWorkEnv.cpp: WORKENVUSL", "Part 15.123: copying the services replaces the target's list"},
+    {"plugins/registry/DMOssidRsltAcc.cpp: OSSIDACCOUNTFITM", "Part 9.103: the invoice items are built anew from the registry"},
+    {"plugins/service/refbooks/DMInitDBDgnsUsl.cpp: CLINSTATGRPATTR", "Part 19.113: a load replaces the group's attributes"},
+    {"plugins/service/refbooks/DMInitDBGrowth.cpp: %1", "Part 19.102: a load replaces the standards of one sex"},
+    // Not a list: one handler inserts, modifies and deletes the template's own row by its key.
+    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTP", "Part 21.121: the template row's own statements"},
+    // A row found by its old values: the card has no key of its own.
+    {"app/patients/DMPersRecs.cpp: check", "Part 5.103: the card's key condition, no check of written values"},
+    // Lists their own editor alone writes, still written whole (the last save wins).
+    {"app/visits/DMGetVisSet.cpp: %1", "Part 8.133: the numbered norms-or-deviations set is replaced (its numbers follow the order)"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRFIXFIELD", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVALSET", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVAL", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR46", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: VISITDS", "Part 21.103: not yet written as a difference"},
+    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTPFIXFIELD", "Part 21.121: not yet written as a difference"},
+};
+
+}  // namespace
+
+// A save writes only what its user changed: lists as the difference from the
+// rows read, rows through the dataset layer's check of the values read.
+TEST(SourceRules, SavesWriteOnlyWhatTheyChanged) {
+  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
+  QStringList found = SavesRewritingWhatTheyRead(SourceFiles());
+  for (const auto& [entry, reason] : cListRewritesAllowed) {
+    EXPECT_TRUE(found.removeAll(QString::fromUtf8(entry)) > 0) << "allowed but no longer found: " << entry << " (" << reason << ")";
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  const auto flagged = [](const char* code) {
+    return !SavesRewritingWhatTheyRead({{QStringLiteral("app/x/T.cpp"), QString::fromUtf8(code)}}).isEmpty();
+  };
+  EXPECT_TRUE(flagged("void T::Save() {\n  Exec(\"DELETE FROM ITM WHERE PAR_ID = :ID\");\n"
+                      "  Exec(\"INSERT INTO ITM (PAR_ID, V) VALUES (:ID, :V)\");\n}\n"));
+  EXPECT_TRUE(flagged("void T::Save() {\n  Exec(\"DELETE FROM ITM WHERE PAR_ID = :ID AND V NOT IN (1, 2)\");\n"
+                      "  Exec(\"insert into ITM (PAR_ID, V) values (:ID, :V)\");\n}\n"));
+  EXPECT_TRUE(flagged("void T::Save() {\n  Exec(\"UPDATE T SET A = :A WHERE (ID = :ID) AND (A IS NOT DISTINCT FROM :OLD_A)\");\n}\n"));
+  EXPECT_FALSE(flagged("void T::Make() {\n  u->SetDeleteSQL(\"DELETE FROM ITM WHERE ID = :OLD_ID\");\n"
+                       "  u->SetInsertSQL(\"INSERT INTO ITM (ID) VALUES (:ID)\");\n}\n"));
+  EXPECT_FALSE(flagged("void T::Drop() {\n  Exec(\"DELETE FROM ITM WHERE PAR_ID = :ID\");\n}\n"
+                       "void T::Add() {\n  Exec(\"INSERT INTO ITM (PAR_ID) VALUES (:ID)\");\n}\n"));
+}

@@ -411,3 +411,89 @@ TEST_F(IBQueryTest, OnSetTextHandlersAndFieldSizes) {
   EXPECT_EQ(q->FieldByName("JOB_NAME")->Size(), 240);
   EXPECT_EQ(q->FieldByName("PRS_NAME")->Size(), 10);
 }
+
+// A modify writes only the columns changed since the row was read, each
+// checked against its value read: another's change of another column stays,
+// of the same column refuses the save and the edit stays in the row; a row
+// posted unchanged writes nothing.
+TEST_F(IBQueryTest, AModifyWritesOnlyWhatItsUserChanged) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  const auto apply = [&] {
+    tr->StartTransaction();
+    try {
+      Qry->ApplyUpdates();
+      tr->Commit();
+      Qry->CommitUpdates();
+      return QString();
+    } catch (const EDatabaseError& e) {
+      tr->Rollback();
+      return ExceptionMessage(e);
+    }
+  };
+  const auto edit = [&](int id, const char* field, const QVariant& v) {
+    ASSERT_TRUE(Qry->Locate("ID", id));
+    Qry->Edit();
+    Qry->FieldByName(field)->SetValue(v);
+    Qry->Post();
+  };
+  ExecCommitted({"UPDATE T_EDIT SET DT = '05.05.2025' WHERE ID = 1", "UPDATE T_EDIT SET NAME = 'Три!' WHERE ID = 3"});
+  edit(1, "NAME", QString::fromUtf8("Первый"));
+  edit(3, "NAME", QString::fromUtf8("Три"));  // the value read: nothing to write
+  EXPECT_EQ(apply(), QString());
+  EXPECT_EQ(ValueCommitted("SELECT DT FROM T_EDIT WHERE ID = 1").toDate(), QDate(2025, 5, 5));
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,2:Два,3:Три!"));
+
+  ExecCommitted({"UPDATE T_EDIT SET NAME = 'Второй' WHERE ID = 2"});
+  edit(2, "NAME", QString::fromUtf8("Два?"));
+  EXPECT_EQ(apply(), cRowChangedByAnother);
+  ASSERT_TRUE(Qry->Locate("ID", 2));
+  EXPECT_EQ(Qry->FieldByName("NAME")->AsString(), QString::fromUtf8("Два?"));
+  EXPECT_TRUE(Qry->UpdatesPending());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,2:Второй,3:Три!"));
+  // A row deleted meanwhile refuses too.
+  ExecCommitted({"DELETE FROM T_EDIT WHERE ID = 2"});
+  EXPECT_EQ(apply(), cRowChangedByAnother);
+}
+
+// The modify's text splits at its top level only: a subquery's WHERE, a
+// quoted colon and a parameterless stamp stay whole; expressions are checked
+// with the values read.
+TEST(ChangedColumnsUpdate, SplitsTheModifyAndChecksTheWrittenColumns) {
+  QString table, where;
+  std::vector<TColumnWrite> sets;
+  ASSERT_TRUE(SplitModifySql("update T_EDIT E set E.NAME = COALESCE(:NAME, 'a:b'), DT = (SELECT MAX(DT) FROM T_EDIT "
+                             "WHERE ID <> :ID), STAMP = CURRENT_TIMESTAMP where E.ID = :OLD_ID",
+                             table, sets, where));
+  EXPECT_EQ(table, "T_EDIT E");
+  EXPECT_EQ(where, "E.ID = :OLD_ID");
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(SqlParamNames(sets[0].Expr), QStringList{"NAME"});
+  EXPECT_EQ(ChangedColumnsUpdate(table, where, sets),
+            "UPDATE T_EDIT E SET E.NAME = COALESCE(:NAME, 'a:b'), DT = (SELECT MAX(DT) FROM T_EDIT WHERE ID <> :ID), "
+            "STAMP = CURRENT_TIMESTAMP WHERE (E.ID = :OLD_ID) AND (E.NAME IS NOT DISTINCT FROM COALESCE(:OLD_NAME, 'a:b') "
+            "OR E.NAME IS NOT DISTINCT FROM COALESCE(:NAME, 'a:b')) AND (DT IS NOT DISTINCT FROM (SELECT MAX(DT) FROM "
+            "T_EDIT WHERE ID <> :OLD_ID) OR DT IS NOT DISTINCT FROM (SELECT MAX(DT) FROM T_EDIT WHERE ID <> :ID))");
+  EXPECT_FALSE(SplitModifySql("EXECUTE PROCEDURE P(:ID)", table, sets, where));
+  EXPECT_TRUE(ChangedColumnsUpdate(table, where, {}).isEmpty());
+}
+
+// A column the row shows otherwise than stored (here through an expression)
+// is read bare too: the modify checks the stored value read, and a second
+// save checks the value the first one wrote.
+TEST_F(IBQueryTest, AColumnShownOtherwiseIsCheckedAsStored) {
+  Qry->SetSQL("SELECT ID, NAME || '!' AS NAME, NAME AS STORED_NAME, DT FROM T_EDIT ORDER BY ID");
+  Qry->SetStoredField("NAME", "STORED_NAME");
+  Qry->Open();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  for (const char* name : {"Второй", "Второй!"}) {
+    ASSERT_TRUE(Qry->Locate("ID", 2));
+    Qry->Edit();
+    Qry->FieldByName("NAME")->SetAsString(QString::fromUtf8(name));
+    Qry->Post();
+    tr->StartTransaction();
+    EXPECT_NO_THROW(Qry->ApplyUpdates()) << name;
+    tr->Commit();
+    Qry->CommitUpdates();
+    EXPECT_EQ(ValueCommitted("SELECT NAME FROM T_EDIT WHERE ID = 2").toString(), QString::fromUtf8(name));
+  }
+}

@@ -1,0 +1,64 @@
+// The examination results of case 50 saved while the visit editor of another
+// workstation writes into the case's visit service 81.
+#include "MdExmFixture.h"
+
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "DMPersSluchEdt.h"
+#include "DbFixture.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "ServerPair.h"
+
+namespace {
+
+class MdExmServerTest : public MdExmTest {
+protected:
+  void SetUp() override {
+    MdExmTest::SetUp();
+    ExecCommitted({"INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (1, 'Острое', '01.01.2000')",
+                   "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (3, 'Впервые', '01.01.2000')"});
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
+  }
+  void TearDown() override {
+    Dm.reset();
+    Pair.Stop();
+    MdExmTest::TearDown();
+  }
+  QString Service81() const {
+    return ValueCommitted("SELECT VisUsl.VISUSL_IN_OSSID || '|' || (SELECT LIST(DSUN_CD || ':' || COALESCE(DSCH_CD, 0), ',') "
+                          "FROM (SELECT DSUN_CD, DSCH_CD FROM VISITDS WHERE VISUSL_ID = 81 ORDER BY DSUN_CD)) FROM VISITUSL "
+                          "VisUsl WHERE VisUsl.VISUSL_ID = 81")
+        .toString();
+  }
+  TServerPair Pair;
+};
+
+}  // namespace
+
+// B's visit editor adds a diagnosis and clears the registry flag of service 81 after A loaded the
+// results; A dates row A02 and saves: service 81, a row A left as loaded, keeps B's writes. When
+// both change the character of Z01.0, A's save is refused.
+TEST_F(MdExmServerTest, ResultsSaveKeepsWhatTheVisitEditorWrote) {
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"INSERT INTO VISITDS (VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (81, 'R01.0', 2)",
+                             "UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 81"});
+  SetRow("A02", QDate(2024, 3, 10), 8);
+  AddDs("Z00.0");
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(Service81(), "0|R01.0:0,Z01.0:2");
+
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITDS SET DSCH_CD = 1 WHERE VISDS_ID = 1"});
+  TClientDataSet* g = Dm->clDSPrsSlMdExm;
+  ASSERT_TRUE(g->Locate("USL_CD_JOIN", QStringLiteral("A01")));
+  TClientDataSet* d = Dm->clDSPrsSlMdExmDS;
+  ASSERT_TRUE(d->Locate("DSUN_CD", QStringLiteral("Z01.0")));
+  d->Edit();
+  d->FieldByName("DSCH_CD")->SetValue(3);
+  d->Post();
+  ExpectBoxes = true;
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Service81(), "0|R01.0:0,Z01.0:1");
+  EXPECT_TRUE(Boxes->Texts().join("|").contains(cRowChangedByAnother)) << Boxes->Texts().join("|").toStdString();
+}

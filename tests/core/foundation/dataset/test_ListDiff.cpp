@@ -1,0 +1,65 @@
+// A list written as the difference from the rows read, on a real database.
+#include "DMObj.h"
+#include "DbFixture.h"
+#include "Exceptions.h"
+#include "AppHandlers.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "ListDiff.h"
+#include "SqlRows.h"
+
+namespace {
+
+class ListDiffTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ExecCommitted({"CREATE TABLE T_LIST (P INTEGER NOT NULL, C INTEGER NOT NULL, V VARCHAR(10), PRIMARY KEY (P, C))"});
+    ExecCommitted({"INSERT INTO T_LIST VALUES (1, 1, 'a')", "INSERT INTO T_LIST VALUES (1, 2, 'b')",
+                   "INSERT INTO T_LIST VALUES (1, 3, 'c')", "INSERT INTO T_LIST VALUES (2, 1, 'x')"});
+  }
+  // Writes now over read in a transaction of its own: the refusal's text, empty when written.
+  QString Write(const std::vector<TListRow>& read, const std::vector<TListRow>& now) {
+    TIBTransaction* tr = DtMdObj()->IBTrWrite();
+    tr->StartTransaction();
+    try {
+      WriteListDiff(DtMdObj(), {"T_LIST", {"P", "C"}, {"V"}}, read, now);
+      tr->Commit();
+      return QString();
+    } catch (const std::exception& e) {
+      tr->Rollback();
+      return ExceptionMessage(e);
+    }
+  }
+  QString Stored() {
+    QStringList out;
+    for (int p = 1; p <= 2; ++p)
+      out << ValueCommitted(QStringLiteral("SELECT LIST(C || ':' || V, ',') FROM (SELECT C, V FROM T_LIST WHERE P = %1 "
+                                           "ORDER BY C)").arg(p)).toString();
+    return out.join(" | ");
+  }
+  static TListRow Row(int c, const char* v) { return {{1, c}, {QString::fromLatin1(v)}}; }
+  const std::vector<TListRow> FRead{Row(1, "a"), Row(2, "b"), Row(3, "c")};
+};
+
+}  // namespace
+
+// Removed, changed and new rows are written; what another wrote meanwhile
+// (a new row, a change of a row left as read) and other parents' rows stay.
+TEST_F(ListDiffTest, WritesTheDifferenceAndKeepsWhatAnotherWrote) {
+  ExecCommitted({"INSERT INTO T_LIST VALUES (1, 9, 'z')", "UPDATE T_LIST SET V = 'cc' WHERE P = 1 AND C = 3"});
+  EXPECT_EQ(Write(FRead, {Row(1, "a2"), Row(3, "c"), Row(4, "d"), Row(9, "y")}), QString());
+  EXPECT_EQ(Stored(), "1:a2,3:cc,4:d,9:z | 1:x");
+  // Nothing changed, nothing written.
+  EXPECT_EQ(Write(FRead, FRead), QString());
+}
+
+// A row another changed or deleted since it was read is neither deleted nor
+// changed: the write is refused.
+TEST_F(ListDiffTest, RefusesARowChangedMeanwhile) {
+  ExecCommitted({"UPDATE T_LIST SET V = 'bb' WHERE P = 1 AND C = 2", "DELETE FROM T_LIST WHERE P = 1 AND C = 1"});
+  EXPECT_EQ(Write(FRead, {Row(1, "a"), Row(3, "c")}), cRowChangedByAnother);   // removes the changed 2
+  EXPECT_EQ(Write(FRead, {Row(1, "a"), Row(2, "b2"), Row(3, "c")}), cRowChangedByAnother);  // changes it
+  EXPECT_EQ(Write(FRead, {Row(1, "a1"), Row(2, "bb"), Row(3, "c")}), cRowChangedByAnother);  // changes the deleted 1
+  EXPECT_EQ(Stored(), "2:bb,3:c | 1:x");
+}
