@@ -38,8 +38,8 @@ const char* const cShared[] = {
     "'П-ка 5', 1)",
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
-    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT) "
-    "VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
     "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
@@ -56,7 +56,7 @@ const char* const cShared[] = {
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
-    "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
+    "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME, OSSIDTP_ENABLED) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME, JOB_BRANCH) VALUES (10, '000010', 'Z10', 'Завод', 1)",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
     "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID, MDSPC_DT_BEG, MDEDCTNTP_ID) VALUES (7, 27, "
@@ -67,6 +67,17 @@ const char* const cShared[] = {
     "INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_CD, BLDTS_NAME) VALUES (1, '01', 'Отрицательный')",
     "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Заболевание', '01.01.2020')",
     "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'O01', 'Перевязка', '01.01.2020')",
+    // Reference books of their own prints: similar diagnoses, a service
+    // programme, a work condition and an examination template.
+    "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('E66', 'I11')",
+    "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_CD, PRGUSL_DT, PRGUSL_NAME) VALUES (1, 'П1', '01.01.2024', 'Программа')",
+    "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, TPP_ID, PRGUSLITM_QTTY, PRGUSLITM_PRICE) VALUES (1, 1, 1, 1, 100)",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_KEY, WRKENV_LEV, WRKENV_DT_BEG, WRKENV_NAME, "
+    "WRKENV_NAME_JOIN) VALUES (1, 0, '1', '1', 1, '01.01.2020', 'Шум', 'Шум')",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, OPER_ID) VALUES (1, 1, 1, 1)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, USL_CD_JOIN) VALUES (1, 1, 1, 'A01')",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END) VALUES "
+    "(1, 'М', 18, 99)",
 };
 
 // The month of one institution @L: keys #n are the institution's base plus
@@ -187,6 +198,14 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    // The service's price at the institution; the doctor's own service.
+    "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (#1, @L, 1, 1, "
+    "'01.01.2024', 100)",
+    "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (#100, 1, '01.01.2020')",
+    // Patient A's contract has its annex and service, rendered by the staff set.
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#2, #2, 1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#2, 1, 1, "
+    "150, #1)",
 };
 
 QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
@@ -250,88 +269,88 @@ struct TAllowed {
   const char* Reason;
 };
 
-// Rows whose output changes on P by the Parts: every valid policy a row.
+// Rows whose output is meant to change on P: every valid policy a row.
 const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
     {"Brindle",
-     {{104, "operation 102 lists one row per valid policy (Part 23.114)"},
-      {158, "operation 139 lists one row per valid policy (Part 23.114)"}}},
+     {{104, "operation 102 lists one row per valid policy"},
+      {158, "operation 139 lists one row per valid policy"}}},
     {"Vantrel", {}},
 };
 
-// Rows whose output changes on I by the Parts: they take no institution,
+// Rows whose output is meant to change on I: they take no institution,
 // so a second institution's patients, visits and cases count too.
 const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Brindle",
      {
-      {46, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
-      {47, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
-      {49, "operation 29: its row of Part 23.102 names no institution"},
-      {50, "operation 30: its row of Part 23.102 names no institution"},
-      {51, "operation 142: its row of Part 23.102 names no institution"},
-      {61, "operation 112: its row of Part 23.102 names no institution"},
-      {62, "operation 113: its row of Part 23.102 names no institution"},
-      {63, "operation 114: its row of Part 23.102 names no institution"},
-      {64, "operation 114: its row of Part 23.102 names no institution"},
-      {65, "operation 115: its row of Part 23.102 names no institution"},
-      {68, "operation 110: its row of Part 23.102 names no institution"},
-      {69, "operation 111: its row of Part 23.102 names no institution"},
-      {70, "operation 122: its row of Part 23.102 names no institution"},
-      {71, "operation 118: its row of Part 23.102 names no institution"},
-      {72, "operation 119: its row of Part 23.102 names no institution"},
-      {83, "operation 33: its row of Part 23.102 names no institution"},
-      {84, "operation 34: its row of Part 23.102 names no institution"},
-      {85, "operation 35: its row of Part 23.102 names no institution"},
-      {86, "operation 36: its row of Part 23.102 names no institution"},
-      {91, "operation 121: its row of Part 23.102 names no institution"},
-      {92, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {93, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {94, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {95, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {96, "operation 99: its row of Part 23.102 names no institution"},
-      {97, "operation 143: its row of Part 23.102 names no institution"},
-      {98, "operation 100: its row of Part 23.102 names no institution"},
-      {101, "operation 120: its row of Part 23.102 names no institution"},
-      {104, "operation 102: its row of Part 23.102 names no institution"},
-      {105, "operation 103: its row of Part 23.102 names no institution"},
-      {110, "operation 22: its row of Part 23.102 names no institution"},
-      {111, "operation 23: its row of Part 23.102 names no institution"},
-      {122, "operation 124: its row of Part 23.102 names no institution"},
-      {124, "operation 21: its row of Part 23.102 names no institution"},
-      {129, "operation 52: its row of Part 23.102 names no institution"},
-      {130, "form 12 of the dispensary: no institution filter is applied (Part 23.150)"},
-      {131, "operation 48: its row of Part 23.102 names no institution"},
-      {141, "operation 134: its row of Part 23.102 names no institution"},
-      {142, "operation 135: its row of Part 23.102 names no institution"},
-      {143, "operation 38: its row of Part 23.102 names no institution"},
-      {144, "operation 87: its row of Part 23.102 names no institution"},
-      {145, "operation 88: its row of Part 23.102 names no institution"},
-      {146, "operation 89: its row of Part 23.102 names no institution"},
-      {147, "operation 82: its row of Part 23.102 names no institution"},
-      {150, "operation 80: its row of Part 23.102 names no institution"},
-      {154, "operation 90: its row of Part 23.102 names no institution"},
-      {155, "operation 136: its row of Part 23.102 names no institution"},
-      {156, "operation 137: its row of Part 23.102 names no institution"},
-      {158, "operation 139: its row of Part 23.102 names no institution"},
-      {159, "operation 129: its row of Part 23.102 names no institution"},
-      {160, "operation 53: its row of Part 23.102 names no institution"},
-      {161, "operation 54: its row of Part 23.102 names no institution"},
-      {162, "operation 130: its row of Part 23.102 names no institution"},
-      {163, "operation 107: its row of Part 23.102 names no institution"},
-      {165, "operation 93: its row of Part 23.102 names no institution"},
-      {167, "operation 95: its row of Part 23.102 names no institution"},
-      {169, "operation 131: its row of Part 23.102 names no institution"},
-      {170, "operation 145: its row of Part 23.102 names no institution"},
-      {173, "operation 147: its row of Part 23.102 names no institution"},
-      {178, "operation 154: its row of Part 23.102 names no institution"},
-      {179, "operation 155: its row of Part 23.102 names no institution"},
-      {180, "operation 156: its row of Part 23.102 names no institution"},
-      {181, "operation 157: its row of Part 23.102 names no institution"},
+      {46, "operation 91: the appointment calendar names no institution"},
+      {47, "operation 91: the appointment calendar names no institution"},
+      {49, "operation 29: its description names no institution"},
+      {50, "operation 30: its description names no institution"},
+      {51, "operation 142: its description names no institution"},
+      {61, "operation 112: its description names no institution"},
+      {62, "operation 113: its description names no institution"},
+      {63, "operation 114: its description names no institution"},
+      {64, "operation 114: its description names no institution"},
+      {65, "operation 115: its description names no institution"},
+      {68, "operation 110: its description names no institution"},
+      {69, "operation 111: its description names no institution"},
+      {70, "operation 122: its description names no institution"},
+      {71, "operation 118: its description names no institution"},
+      {72, "operation 119: its description names no institution"},
+      {83, "operation 33: its description names no institution"},
+      {84, "operation 34: its description names no institution"},
+      {85, "operation 35: its description names no institution"},
+      {86, "operation 36: its description names no institution"},
+      {91, "operation 121: its description names no institution"},
+      {92, "emergency notices of every institution unless one is chosen"},
+      {93, "emergency notices of every institution unless one is chosen"},
+      {94, "emergency notices of every institution unless one is chosen"},
+      {95, "emergency notices of every institution unless one is chosen"},
+      {96, "operation 99: its description names no institution"},
+      {97, "operation 143: its description names no institution"},
+      {98, "operation 100: its description names no institution"},
+      {101, "operation 120: its description names no institution"},
+      {104, "operation 102: its description names no institution"},
+      {105, "operation 103: its description names no institution"},
+      {110, "operation 22: its description names no institution"},
+      {111, "operation 23: its description names no institution"},
+      {122, "operation 124: its description names no institution"},
+      {124, "operation 21: its description names no institution"},
+      {129, "operation 52: its description names no institution"},
+      {130, "form 12 of the dispensary: no institution filter is applied"},
+      {131, "operation 48: its description names no institution"},
+      {141, "operation 134: its description names no institution"},
+      {142, "operation 135: its description names no institution"},
+      {143, "operation 38: its description names no institution"},
+      {144, "operation 87: its description names no institution"},
+      {145, "operation 88: its description names no institution"},
+      {146, "operation 89: its description names no institution"},
+      {147, "operation 82: its description names no institution"},
+      {150, "operation 80: its description names no institution"},
+      {154, "operation 90: its description names no institution"},
+      {155, "operation 136: its description names no institution"},
+      {156, "operation 137: its description names no institution"},
+      {158, "operation 139: its description names no institution"},
+      {159, "operation 129: its description names no institution"},
+      {160, "operation 53: its description names no institution"},
+      {161, "operation 54: its description names no institution"},
+      {162, "operation 130: its description names no institution"},
+      {163, "operation 107: its description names no institution"},
+      {165, "operation 93: its description names no institution"},
+      {167, "operation 95: its description names no institution"},
+      {169, "operation 131: its description names no institution"},
+      {170, "operation 145: its description names no institution"},
+      {173, "operation 147: its description names no institution"},
+      {178, "operation 154: its description names no institution"},
+      {179, "operation 155: its description names no institution"},
+      {180, "operation 156: its description names no institution"},
+      {181, "operation 157: its description names no institution"},
      }},
     {"Vantrel",
      {
-      {23, "persons by insurer on a date: a service start has no institution (Part 26.111)"},
-      {44, "operation 49: its row of Part 25.202 names no institution"},
-      {48, "operation 53: its row of Part 25.202 names no institution"},
+      {23, "persons by insurer on a date: a service start has no institution"},
+      {44, "operation 49: its description names no institution"},
+      {48, "operation 53: its description names no institution"},
      }},
 };
 
@@ -343,14 +362,12 @@ const char* const cNotYetFed = "not yet fed by the month";
 const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
-      {38, "slot 67 prints a template alone (Part 23.102)"},
-      {7, cNotYetFed}, {9, cNotYetFed},
-     
-      {40, cNotYetFed}, {42, cNotYetFed},
+      {38, "slot 67 prints a template alone"},
+      {40, cNotYetFed}, 
       {48, cNotYetFed},
       {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
       {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {87, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, {87, cNotYetFed},
       {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
       {99, cNotYetFed}, {107, cNotYetFed},
       {109, cNotYetFed}, {114, cNotYetFed},
@@ -361,17 +378,15 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {164, cNotYetFed}, {166, cNotYetFed},
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {175, cNotYetFed}, {177, cNotYetFed},
-     
      }},
     {"Vantrel",
      {
       {25, cNotYetFed}, {26, cNotYetFed},
       {38, cNotYetFed}, {41, cNotYetFed},
-      {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
-      {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
+      {42, cNotYetFed}, {46, cNotYetFed}, 
+      {55, cNotYetFed}, 
       {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
       {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
-     
      }},
 };
 
@@ -422,6 +437,7 @@ TReportPrm MonthPrm() {
   p.DSId = 1;
   p.TppId = 1;
   p.BloodTstDispGrntId = 1;
+  p.MdExmTpId = 1;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
