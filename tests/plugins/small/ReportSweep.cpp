@@ -70,6 +70,18 @@ const char* const cShared[] = {
     // Reference books of their own prints: similar diagnoses, a service
     // programme, a work condition and an examination template.
     "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('E66', 'I11')",
+    // A diagnosis under obesity; a contraception method.
+    "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (3, 1, 'E66.0', 'E66.0', "
+    "'Ожирение алиментарное', 'Ожирение алиментарное')",
+    "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
+    // The hospital a course transfers its patient to; death as a course outcome.
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
+    "'ОБ', 1)",
+    "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME, ISHDZAB_DT_BEG) VALUES (9, 'Смерть', '01.01.2020')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'ISHDZAB_ID_DEATH_STAC', '9')",
+    // The operator's change of the month.
+    "INSERT INTO LOGCHANGE (LGCH_ACTION, LGCH_DT, LGCH_KEY_ID, LGCH_TABLE_NAME, LGCH_USER_NAME, PRS_ID) VALUES ('I', "
+    "'12.03.2024 10:00:00', 1, 'PERSON', 'SYSDBA', 1)",
     "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_CD, PRGUSL_DT, PRGUSL_NAME) VALUES (1, 'П1', '01.01.2024', 'Программа')",
     "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, TPP_ID, PRGUSLITM_QTTY, PRGUSLITM_PRICE) VALUES (1, 1, 1, 1, 100)",
     "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_KEY, WRKENV_LEV, WRKENV_DT_BEG, WRKENV_NAME, "
@@ -145,6 +157,15 @@ const char* const cMonth[] = {
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
     "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    // Patient A was transferred to the regional hospital at the course's end.
+    "UPDATE PERSCURS SET LPU_ID_OUT = 7 WHERE PRSCS_CD = #20",
+    // Patient C's one-day course ended in death.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID, ISHDZAB_ID) VALUES (#22, #3, 1, 1, '15.03.2024', '16.03.2024', 1, #5, @L, 9)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#22, 'I11', 1)",
+    // Patient A's suspected cancer of the month.
+    "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, DSUN_CD, PRSSLONC_DT, PRSSLONC_SUSP) VALUES (#1, #1, 'E66', "
+    "'15.03.2024', 1)",
     // The foreign patient's course still open at the month's end.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PODR_ID, LPU_ID) VALUES (#21, #2, 1, 1, "
     "'25.03.2024', #5, @L)",
@@ -202,6 +223,10 @@ const char* const cMonth[] = {
     "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (#1, @L, 1, 1, "
     "'01.01.2024', 100)",
     "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (#100, 1, '01.01.2020')",
+    // A house of the district; patient D's contraception begun at her visit.
+    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, '1')",
+    "INSERT INTO PERSCONTR (PRSCNTR_ID, CNTR_ID, PRS_CD, VISMD_CD_BEG, PRSCNTR_DT_BEG) VALUES (#1, 1, #4, #13, "
+    "'11.03.2024')",
     // Patient A's contract has its annex and service, rendered by the staff set.
     "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#2, #2, 1)",
     "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#2, 1, 1, "
@@ -301,6 +326,10 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {84, "operation 34: its description names no institution"},
       {85, "operation 35: its description names no institution"},
       {86, "operation 36: its description names no institution"},
+      {87, "operation 37: its description names no institution"},
+      {88, "operation 27: its description names no institution"},
+      {89, "operation 26: its description names no institution"},
+      {90, "operation 32: its description names no institution"},
       {91, "operation 121: its description names no institution"},
       {92, "emergency notices of every institution unless one is chosen"},
       {93, "emergency notices of every institution unless one is chosen"},
@@ -337,10 +366,12 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {162, "operation 130: its description names no institution"},
       {163, "operation 107: its description names no institution"},
       {165, "operation 93: its description names no institution"},
+      {166, "operation 94: its description names no institution"},
       {167, "operation 95: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
       {173, "operation 147: its description names no institution"},
+      {175, "operation 141: its description names no institution"},
       {178, "operation 154: its description names no institution"},
       {179, "operation 155: its description names no institution"},
       {180, "operation 156: its description names no institution"},
@@ -364,20 +395,18 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
      {
       {38, "slot 67 prints a template alone"},
       {40, cNotYetFed}, 
-      {48, cNotYetFed},
       {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
       {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, {87, cNotYetFed},
-      {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
-      {99, cNotYetFed}, {107, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, 
+      {99, cNotYetFed}, 
       {109, cNotYetFed}, {114, cNotYetFed},
-      {115, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
+      {115, cNotYetFed}, {126, cNotYetFed},
       {127, cNotYetFed}, {128, cNotYetFed},
       {148, cNotYetFed},
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
-      {164, cNotYetFed}, {166, cNotYetFed},
+      {164, cNotYetFed}, 
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {175, cNotYetFed}, {177, cNotYetFed},
+      {177, cNotYetFed},
      }},
     {"Vantrel",
      {
@@ -438,6 +467,8 @@ TReportPrm MonthPrm() {
   p.TppId = 1;
   p.BloodTstDispGrntId = 1;
   p.MdExmTpId = 1;
+  p.PrsAgeBeg = 0;
+  p.PrsAgeEnd = 100;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
