@@ -27,6 +27,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PlugInLaunch.h"
 #include "UnGlbVar.h"
 #include "XMLDocument.h"
 #include "WaitCursor.h"
@@ -228,7 +229,6 @@ const QString cMdPrsSetItmSql = QStringLiteral(
 
 std::vector<TRefBookDef> MakePersDefs() { return {Prvlg(), PersName(), SocSt(), FamRel()}; }
 
-int ActiveLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 }  // namespace
 
 const std::vector<TRefBookDef>& TDtMdRef::PersBooks() {

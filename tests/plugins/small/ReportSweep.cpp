@@ -38,8 +38,8 @@ const char* const cShared[] = {
     "'П-ка 5', 1)",
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
-    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT) "
-    "VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
     "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
@@ -56,7 +56,7 @@ const char* const cShared[] = {
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
-    "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Поликлиника')",
+    "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME, OSSIDTP_ENABLED) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME, JOB_BRANCH) VALUES (10, '000010', 'Z10', 'Завод', 1)",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
     "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID, MDSPC_DT_BEG, MDEDCTNTP_ID) VALUES (7, 27, "
@@ -67,6 +67,29 @@ const char* const cShared[] = {
     "INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_CD, BLDTS_NAME) VALUES (1, '01', 'Отрицательный')",
     "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Заболевание', '01.01.2020')",
     "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'O01', 'Перевязка', '01.01.2020')",
+    // Reference books of their own prints: similar diagnoses, a service
+    // programme, a work condition and an examination template.
+    "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('E66', 'I11')",
+    // A diagnosis under obesity; a contraception method.
+    "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (3, 1, 'E66.0', 'E66.0', "
+    "'Ожирение алиментарное', 'Ожирение алиментарное')",
+    "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
+    // The hospital a course transfers its patient to; death as a course outcome.
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
+    "'ОБ', 1)",
+    "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME, ISHDZAB_DT_BEG) VALUES (9, 'Смерть', '01.01.2020')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'ISHDZAB_ID_DEATH_STAC', '9')",
+    // The operator's change of the month.
+    "INSERT INTO LOGCHANGE (LGCH_ACTION, LGCH_DT, LGCH_KEY_ID, LGCH_TABLE_NAME, LGCH_USER_NAME, PRS_ID) VALUES ('I', "
+    "'12.03.2024 10:00:00', 1, 'PERSON', 'SYSDBA', 1)",
+    "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_CD, PRGUSL_DT, PRGUSL_NAME) VALUES (1, 'П1', '01.01.2024', 'Программа')",
+    "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, TPP_ID, PRGUSLITM_QTTY, PRGUSLITM_PRICE) VALUES (1, 1, 1, 1, 100)",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_KEY, WRKENV_LEV, WRKENV_DT_BEG, WRKENV_NAME, "
+    "WRKENV_NAME_JOIN) VALUES (1, 0, '1', '1', 1, '01.01.2020', 'Шум', 'Шум')",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, OPER_ID) VALUES (1, 1, 1, 1)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, USL_CD_JOIN) VALUES (1, 1, 1, 'A01')",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END) VALUES "
+    "(1, 'М', 18, 99)",
 };
 
 // The month of one institution @L: keys #n are the institution's base plus
@@ -134,6 +157,15 @@ const char* const cMonth[] = {
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
     "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#20, 'E66', 1)",
+    // Patient A was transferred to the regional hospital at the course's end.
+    "UPDATE PERSCURS SET LPU_ID_OUT = 7 WHERE PRSCS_CD = #20",
+    // Patient C's one-day course ended in death.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID, ISHDZAB_ID) VALUES (#22, #3, 1, 1, '15.03.2024', '16.03.2024', 1, #5, @L, 9)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#22, 'I11', 1)",
+    // Patient A's suspected cancer of the month.
+    "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, DSUN_CD, PRSSLONC_DT, PRSSLONC_SUSP) VALUES (#1, #1, 'E66', "
+    "'15.03.2024', 1)",
     // The foreign patient's course still open at the month's end.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PODR_ID, LPU_ID) VALUES (#21, #2, 1, 1, "
     "'25.03.2024', #5, @L)",
@@ -187,6 +219,18 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    // The service's price at the institution; the doctor's own service.
+    "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (#1, @L, 1, 1, "
+    "'01.01.2024', 100)",
+    "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (#100, 1, '01.01.2020')",
+    // A house of the district; patient D's contraception begun at her visit.
+    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, '1')",
+    "INSERT INTO PERSCONTR (PRSCNTR_ID, CNTR_ID, PRS_CD, VISMD_CD_BEG, PRSCNTR_DT_BEG) VALUES (#1, 1, #4, #13, "
+    "'11.03.2024')",
+    // Patient A's contract has its annex and service, rendered by the staff set.
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#2, #2, 1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#2, 1, 1, "
+    "150, #1)",
 };
 
 QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
@@ -250,88 +294,94 @@ struct TAllowed {
   const char* Reason;
 };
 
-// Rows whose output changes on P by the Parts: every valid policy a row.
+// Rows whose output is meant to change on P: every valid policy a row.
 const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
     {"Brindle",
-     {{104, "operation 102 lists one row per valid policy (Part 23.114)"},
-      {158, "operation 139 lists one row per valid policy (Part 23.114)"}}},
+     {{104, "operation 102 lists one row per valid policy"},
+      {158, "operation 139 lists one row per valid policy"}}},
     {"Vantrel", {}},
 };
 
-// Rows whose output changes on I by the Parts: they take no institution,
+// Rows whose output is meant to change on I: they take no institution,
 // so a second institution's patients, visits and cases count too.
 const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Brindle",
      {
-      {46, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
-      {47, "operation 91: the appointment calendar names no institution (Parts 23.102, 23.157)"},
-      {49, "operation 29: its row of Part 23.102 names no institution"},
-      {50, "operation 30: its row of Part 23.102 names no institution"},
-      {51, "operation 142: its row of Part 23.102 names no institution"},
-      {61, "operation 112: its row of Part 23.102 names no institution"},
-      {62, "operation 113: its row of Part 23.102 names no institution"},
-      {63, "operation 114: its row of Part 23.102 names no institution"},
-      {64, "operation 114: its row of Part 23.102 names no institution"},
-      {65, "operation 115: its row of Part 23.102 names no institution"},
-      {68, "operation 110: its row of Part 23.102 names no institution"},
-      {69, "operation 111: its row of Part 23.102 names no institution"},
-      {70, "operation 122: its row of Part 23.102 names no institution"},
-      {71, "operation 118: its row of Part 23.102 names no institution"},
-      {72, "operation 119: its row of Part 23.102 names no institution"},
-      {83, "operation 33: its row of Part 23.102 names no institution"},
-      {84, "operation 34: its row of Part 23.102 names no institution"},
-      {85, "operation 35: its row of Part 23.102 names no institution"},
-      {86, "operation 36: its row of Part 23.102 names no institution"},
-      {91, "operation 121: its row of Part 23.102 names no institution"},
-      {92, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {93, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {94, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {95, "emergency notices of every institution unless one is chosen (Part 23.156)"},
-      {96, "operation 99: its row of Part 23.102 names no institution"},
-      {97, "operation 143: its row of Part 23.102 names no institution"},
-      {98, "operation 100: its row of Part 23.102 names no institution"},
-      {101, "operation 120: its row of Part 23.102 names no institution"},
-      {104, "operation 102: its row of Part 23.102 names no institution"},
-      {105, "operation 103: its row of Part 23.102 names no institution"},
-      {110, "operation 22: its row of Part 23.102 names no institution"},
-      {111, "operation 23: its row of Part 23.102 names no institution"},
-      {122, "operation 124: its row of Part 23.102 names no institution"},
-      {124, "operation 21: its row of Part 23.102 names no institution"},
-      {129, "operation 52: its row of Part 23.102 names no institution"},
-      {130, "form 12 of the dispensary: no institution filter is applied (Part 23.150)"},
-      {131, "operation 48: its row of Part 23.102 names no institution"},
-      {141, "operation 134: its row of Part 23.102 names no institution"},
-      {142, "operation 135: its row of Part 23.102 names no institution"},
-      {143, "operation 38: its row of Part 23.102 names no institution"},
-      {144, "operation 87: its row of Part 23.102 names no institution"},
-      {145, "operation 88: its row of Part 23.102 names no institution"},
-      {146, "operation 89: its row of Part 23.102 names no institution"},
-      {147, "operation 82: its row of Part 23.102 names no institution"},
-      {150, "operation 80: its row of Part 23.102 names no institution"},
-      {154, "operation 90: its row of Part 23.102 names no institution"},
-      {155, "operation 136: its row of Part 23.102 names no institution"},
-      {156, "operation 137: its row of Part 23.102 names no institution"},
-      {158, "operation 139: its row of Part 23.102 names no institution"},
-      {159, "operation 129: its row of Part 23.102 names no institution"},
-      {160, "operation 53: its row of Part 23.102 names no institution"},
-      {161, "operation 54: its row of Part 23.102 names no institution"},
-      {162, "operation 130: its row of Part 23.102 names no institution"},
-      {163, "operation 107: its row of Part 23.102 names no institution"},
-      {165, "operation 93: its row of Part 23.102 names no institution"},
-      {167, "operation 95: its row of Part 23.102 names no institution"},
-      {169, "operation 131: its row of Part 23.102 names no institution"},
-      {170, "operation 145: its row of Part 23.102 names no institution"},
-      {173, "operation 147: its row of Part 23.102 names no institution"},
-      {178, "operation 154: its row of Part 23.102 names no institution"},
-      {179, "operation 155: its row of Part 23.102 names no institution"},
-      {180, "operation 156: its row of Part 23.102 names no institution"},
-      {181, "operation 157: its row of Part 23.102 names no institution"},
+      {46, "operation 91: the appointment calendar names no institution"},
+      {47, "operation 91: the appointment calendar names no institution"},
+      {49, "operation 29: its description names no institution"},
+      {50, "operation 30: its description names no institution"},
+      {51, "operation 142: its description names no institution"},
+      {61, "operation 112: its description names no institution"},
+      {62, "operation 113: its description names no institution"},
+      {63, "operation 114: its description names no institution"},
+      {64, "operation 114: its description names no institution"},
+      {65, "operation 115: its description names no institution"},
+      {68, "operation 110: its description names no institution"},
+      {69, "operation 111: its description names no institution"},
+      {70, "operation 122: its description names no institution"},
+      {71, "operation 118: its description names no institution"},
+      {72, "operation 119: its description names no institution"},
+      {83, "operation 33: its description names no institution"},
+      {84, "operation 34: its description names no institution"},
+      {85, "operation 35: its description names no institution"},
+      {86, "operation 36: its description names no institution"},
+      {87, "operation 37: its description names no institution"},
+      {88, "operation 27: its description names no institution"},
+      {89, "operation 26: its description names no institution"},
+      {90, "operation 32: its description names no institution"},
+      {91, "operation 121: its description names no institution"},
+      {92, "emergency notices of every institution unless one is chosen"},
+      {93, "emergency notices of every institution unless one is chosen"},
+      {94, "emergency notices of every institution unless one is chosen"},
+      {95, "emergency notices of every institution unless one is chosen"},
+      {96, "operation 99: its description names no institution"},
+      {97, "operation 143: its description names no institution"},
+      {98, "operation 100: its description names no institution"},
+      {101, "operation 120: its description names no institution"},
+      {104, "operation 102: its description names no institution"},
+      {105, "operation 103: its description names no institution"},
+      {110, "operation 22: its description names no institution"},
+      {111, "operation 23: its description names no institution"},
+      {122, "operation 124: its description names no institution"},
+      {124, "operation 21: its description names no institution"},
+      {129, "operation 52: its description names no institution"},
+      {130, "form 12 of the dispensary: no institution filter is applied"},
+      {131, "operation 48: its description names no institution"},
+      {141, "operation 134: its description names no institution"},
+      {142, "operation 135: its description names no institution"},
+      {143, "operation 38: its description names no institution"},
+      {144, "operation 87: its description names no institution"},
+      {145, "operation 88: its description names no institution"},
+      {146, "operation 89: its description names no institution"},
+      {147, "operation 82: its description names no institution"},
+      {150, "operation 80: its description names no institution"},
+      {154, "operation 90: its description names no institution"},
+      {155, "operation 136: its description names no institution"},
+      {156, "operation 137: its description names no institution"},
+      {158, "operation 139: its description names no institution"},
+      {159, "operation 129: its description names no institution"},
+      {160, "operation 53: its description names no institution"},
+      {161, "operation 54: its description names no institution"},
+      {162, "operation 130: its description names no institution"},
+      {163, "operation 107: its description names no institution"},
+      {165, "operation 93: its description names no institution"},
+      {166, "operation 94: its description names no institution"},
+      {167, "operation 95: its description names no institution"},
+      {169, "operation 131: its description names no institution"},
+      {170, "operation 145: its description names no institution"},
+      {173, "operation 147: its description names no institution"},
+      {175, "operation 141: its description names no institution"},
+      {178, "operation 154: its description names no institution"},
+      {179, "operation 155: its description names no institution"},
+      {180, "operation 156: its description names no institution"},
+      {181, "operation 157: its description names no institution"},
      }},
     {"Vantrel",
      {
-      {23, "persons by insurer on a date: a service start has no institution (Part 26.111)"},
-      {44, "operation 49: its row of Part 25.202 names no institution"},
-      {48, "operation 53: its row of Part 25.202 names no institution"},
+      {23, "persons by insurer on a date: a service start has no institution"},
+      {44, "operation 49: its description names no institution"},
+      {48, "operation 53: its description names no institution"},
      }},
 };
 
@@ -343,35 +393,29 @@ const char* const cNotYetFed = "not yet fed by the month";
 const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
-      {38, "slot 67 prints a template alone (Part 23.102)"},
-      {7, cNotYetFed}, {9, cNotYetFed},
-     
-      {40, cNotYetFed}, {42, cNotYetFed},
-      {48, cNotYetFed},
+      {38, "slot 67 prints a template alone"},
+      {40, cNotYetFed}, 
       {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
       {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, {82, cNotYetFed}, {87, cNotYetFed},
-      {88, cNotYetFed}, {89, cNotYetFed}, {90, cNotYetFed},
-      {99, cNotYetFed}, {107, cNotYetFed},
+      {79, cNotYetFed}, {80, cNotYetFed}, 
+      {99, cNotYetFed}, 
       {109, cNotYetFed}, {114, cNotYetFed},
-      {115, cNotYetFed}, {121, cNotYetFed}, {126, cNotYetFed},
+      {115, cNotYetFed}, {126, cNotYetFed},
       {127, cNotYetFed}, {128, cNotYetFed},
       {148, cNotYetFed},
       {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
-      {164, cNotYetFed}, {166, cNotYetFed},
+      {164, cNotYetFed}, 
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {175, cNotYetFed}, {177, cNotYetFed},
-     
+      {177, cNotYetFed},
      }},
     {"Vantrel",
      {
       {25, cNotYetFed}, {26, cNotYetFed},
       {38, cNotYetFed}, {41, cNotYetFed},
-      {42, cNotYetFed}, {45, cNotYetFed}, {46, cNotYetFed}, {47, cNotYetFed}, {49, cNotYetFed},
-      {51, cNotYetFed}, {52, cNotYetFed}, {54, cNotYetFed}, {55, cNotYetFed}, {56, cNotYetFed},
+      {42, cNotYetFed}, {46, cNotYetFed}, 
+      {55, cNotYetFed}, 
       {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
       {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
-     
      }},
 };
 
@@ -422,6 +466,9 @@ TReportPrm MonthPrm() {
   p.DSId = 1;
   p.TppId = 1;
   p.BloodTstDispGrntId = 1;
+  p.MdExmTpId = 1;
+  p.PrsAgeBeg = 0;
+  p.PrsAgeEnd = 100;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
