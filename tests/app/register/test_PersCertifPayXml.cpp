@@ -52,6 +52,8 @@ class CertifPayXmlTest : public CertifPayTest {
 protected:
   void SetUp() override {
     CertifPayTest::SetUp();
+    // No print module, whatever an earlier test of the program registered.
+    RegisterDocPrint(QStringLiteral("DocPrint"), nullptr);
     gPrivDir = Priv.path();
     qputenv("XDG_DATA_HOME", QFile::encodeName(Data.path()));
     ExecCommitted({"INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_CD_FNS) VALUES (1, 'Паспорт', 5)",
