@@ -49,10 +49,15 @@ const char* const cShared[] = {
     "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (10, '45001', 'Страховая В', '45')",
     "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('643', 'Россия')",
     "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('112', 'Беларусь')",
-    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (1, 'E66', 'E66', 'Ожирение', "
-    "'Ожирение')",
-    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (2, 'I11', 'I11', 'Гипертония', "
-    "'Гипертония')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (1, 'E66', 'E66', "
+    "'Ожирение', 'Ожирение', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_DSP_UCH, DS_ENABLED) VALUES (2, 'I11', "
+    "'I11', 'Гипертония', 'Гипертония', 1, 1)",
+    // Two skin diagnoses of the skin and venereal dispensary's list.
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (4, 'L100', 'L10.0', "
+    "'Пузырчатка', 'Пузырчатка', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (5, 'L200', 'L20.0', "
+    "'Почесуха', 'Почесуха', 1)",
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
@@ -174,6 +179,19 @@ const char* const cMonth[] = {
     "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
+    // Patient C taken under the skin dispensary's observation for two
+    // diagnoses at one visit; one of them removed at a later visit.
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#15, #3, "
+    "'18.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#15, #15, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#15, #15, #3, 'L100', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#16, #15, #3, 'L200', 2)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#16, #3, "
+    "'25.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#16, #16, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#17, #16, #3, 'L200', 1)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#2, #3, #15)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END) VALUES (#3, #3, #16, #16)",
     // The institution's item of header 202403 with its closed cases.
     "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) VALUES (@L, "
     "@L, 202403, 1, '01.03.2024', '31.03.2024')",
@@ -355,7 +373,12 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {145, "operation 88: its description names no institution"},
       {146, "operation 89: its description names no institution"},
       {147, "operation 82: its description names no institution"},
+      {148, "operation 83: its description names no institution"},
+      {149, "operation 84: its description names no institution"},
       {150, "operation 80: its description names no institution"},
+      {151, "operation 85: its description names no institution"},
+      {152, "operation 81: its description names no institution"},
+      {153, "operation 86: its description names no institution"},
       {154, "operation 90: its description names no institution"},
       {155, "operation 136: its description names no institution"},
       {156, "operation 137: its description names no institution"},
@@ -402,8 +425,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {109, cNotYetFed}, {114, cNotYetFed},
       {115, cNotYetFed}, {126, cNotYetFed},
       {127, cNotYetFed}, {128, cNotYetFed},
-      {148, cNotYetFed},
-      {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
+      {157, cNotYetFed},
       {164, cNotYetFed}, 
       {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {177, cNotYetFed},
