@@ -40,6 +40,15 @@ const char* const cShared[] = {
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
     "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
+    // The hospital and day-hospital services.
+    "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Стационар')",
+    "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Дневной стационар')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '2')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '3')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (2, 'S01', 'Койко-день', 'S01', 'Койко-день', 1, 2, 'S01', '01.01.2020', 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (3, 'D01', 'Пациенто-день', 'D01', 'Пациенто-день', 1, 3, 'D01', '01.01.2020', 1)",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
     "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
@@ -206,6 +215,21 @@ const char* const cMonth[] = {
     "@L, 1, 1, 1, 10, #12, 1, 100, 100, 1, 3, 5, '07.03.2024', '45', 2)",
     // The item's rows were rendered by the institution's staff set.
     "UPDATE REESTR SET MDPRSSET_ID = #1 WHERE OSSIDHDITM_ID = @L",
+    // The rows are primary accounts of the department, of price category 1
+    // counted by quantity, each with its visit date; patient A's row is of
+    // a patient under dispensary observation.
+    "UPDATE REESTR SET VIS_DT = DT_BEG, OSSIDACCTP_ID = 0, PODR_ID = #5, CLCR_CD = 1, SELR_CD = 1 WHERE OSSIDHDITM_ID = "
+    "@L",
+    "UPDATE REESTR SET PRSDSP_STATE = 1, DSUN_CD = 'I11' WHERE (OSSIDHDITM_ID = @L) AND (PRS_CD = #1)",
+    // Patient A's course as a hospital stay and patient C's as a day-hospital one.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#1, 202403, @L, 1, 2, 1, 8, #20, 5, 100, 500, 1, 1, 5, '01.03.2024', '72', 1, 0, #5, "
+    "#1)",
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#3, 202403, @L, 1, 3, 1, 10, #22, 1, 100, 100, 1, 2, 5, '15.03.2024', '45', 2, 0, "
+    "#5, #1)",
     // The foreign patient's paid contract, paid in the month.
     "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
     "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
@@ -403,6 +427,8 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Vantrel",
      {
       {23, "persons by insurer on a date: a service start has no institution"},
+      {41, "operation 42: the out-patient service list of the registries applies no institution filter"},
+      {42, "operation 40: its description names no institution, and its sums take no department filter"},
       {44, "operation 49: its description names no institution"},
       {48, "operation 53: its description names no institution"},
      }},
@@ -432,9 +458,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
      }},
     {"Vantrel",
      {
-      {25, cNotYetFed}, {26, cNotYetFed},
-      {38, cNotYetFed}, {41, cNotYetFed},
-      {42, cNotYetFed}, {46, cNotYetFed}, 
+      {46, cNotYetFed}, 
       {55, cNotYetFed}, 
       {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
       {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
