@@ -88,6 +88,7 @@ const char* const cShared[] = {
     "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (3, 1, 'E66.0', 'E66.0', "
     "'Ожирение алиментарное', 'Ожирение алиментарное')",
     "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
+    "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, '1', 'Первая')",
     // The hospital a course transfers its patient to; death as a course outcome.
     "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
     "'ОБ', 1)",
@@ -200,6 +201,24 @@ const char* const cMonth[] = {
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#16, #16, 1, 1, 1, 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#17, #16, #3, 'L200', 1)",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#2, #3, #15)",
+    // The district patients' visits give their health group.
+    "UPDATE VISITMED SET GRPZD_ID = 1 WHERE VISMD_CD IN (#10, #13)",
+    // Patient D's twins, born during her course of the month, of her
+    // district, unorganised and without visits.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#23, #4, 1, 1, '10.03.2024', '14.03.2024', 5, #5, @L)",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#5, '12.03.2024', 0, 1, '643')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#6, '12.03.2024', 0, 1, '643')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#5, #5, '@D', 'Мария', 'Ивановна', 'Ж', '12.03.2024')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#6, #6, '@D', 'Дарья', 'Ивановна', 'Ж', '12.03.2024')",
+    "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (#5, #4, #23)",
+    "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (#6, #4, #23)",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#5, #5, #1, '12.03.2024')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#6, #6, #1, '12.03.2024')",
+    "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#5, #5, 3, '12.03.2024')",
+    "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#6, #6, 3, '12.03.2024')",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END) VALUES (#3, #3, #16, #16)",
     // The institution's item of header 202403 with its closed cases.
     "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) VALUES (@L, "
@@ -383,6 +402,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {101, "operation 120: its description names no institution"},
       {104, "operation 102: its description names no institution"},
       {105, "operation 103: its description names no institution"},
+      {109, "operation 50: its description names no institution"},
       {110, "operation 22: its description names no institution"},
       {111, "operation 23: its description names no institution"},
       {122, "operation 124: its description names no institution"},
@@ -415,6 +435,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {165, "operation 93: its description names no institution"},
       {166, "operation 94: its description names no institution"},
       {167, "operation 95: its description names no institution"},
+      {168, "operation 106: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
       {173, "operation 147: its description names no institution"},
@@ -448,20 +469,19 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {75, cNotYetFed}, {78, cNotYetFed},
       {79, cNotYetFed}, {80, cNotYetFed}, 
       {99, cNotYetFed}, 
-      {109, cNotYetFed}, {114, cNotYetFed},
+      {114, cNotYetFed},
       {115, cNotYetFed}, {126, cNotYetFed},
       {127, cNotYetFed}, {128, cNotYetFed},
       {157, cNotYetFed},
       {164, cNotYetFed}, 
-      {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
+      {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {177, cNotYetFed},
      }},
     {"Vantrel",
      {
       {46, cNotYetFed}, 
       {55, cNotYetFed}, 
-      {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
-      {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
+      {61, cNotYetFed}, 
      }},
 };
 
@@ -515,6 +535,7 @@ TReportPrm MonthPrm() {
   p.MdExmTpId = 1;
   p.PrsAgeBeg = 0;
   p.PrsAgeEnd = 100;
+  p.YearBith = 2024;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
@@ -526,9 +547,17 @@ TReportPrm MonthPrm() {
   return p;
 }
 
+// What a row's caller or dialog sets beyond the month's block: the
+// district list by place of work takes patient A's.
+const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCallerPrm = {
+    {"Vantrel", {{62, [](TReportPrm& p) { p.JobId = 10; }}}},
+};
+
 TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
   TRunOut out;
   TReportPrm prm = MonthPrm();
+  if (const auto lists = cCallerPrm.find(lib.Name); lists != cCallerPrm.end())
+    if (const auto set = lists->second.find(row); set != lists->second.end()) set->second(prm);
   if (!lib.Template(row, prm)) {
     out.Lines << QStringLiteral("no template");
     return out;
