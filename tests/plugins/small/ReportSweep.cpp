@@ -49,6 +49,12 @@ const char* const cShared[] = {
     "USL_DT_BEG, PRGTP_ID) VALUES (2, 'S01', 'Койко-день', 'S01', 'Койко-день', 1, 2, 'S01', '01.01.2020', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
     "USL_DT_BEG, PRGTP_ID) VALUES (3, 'D01', 'Пациенто-день', 'D01', 'Пациенто-день', 1, 3, 'D01', '01.01.2020', 1)",
+    // An examination header with its one service, printed on a direction sheet.
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
+    "USL_MDEXMDIR_HDR, USL_MDEXMDIR_COPY_CNT) VALUES (5, 'B05', 'Обследование', 'B05', 'Обследование', 1, 1, "
+    "'01.01.2020', 1, 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
+    "USL_ID_PAR) VALUES (4, 'B05.1', 'Анализ крови', 'B05.1', 'Анализ крови', 1, 1, '01.01.2020', 5)",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
     "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
@@ -167,6 +173,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
     "VALUES (#32, #3, 1, 1, @L, '01.03.2024 10:00:00', '07.03.2024', '22.03.2024')",
     "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (#30, 1)",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (#30, #30, 4, 1)",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -378,6 +385,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {63, "operation 114: its description names no institution"},
       {64, "operation 114: its description names no institution"},
       {65, "operation 115: its description names no institution"},
+      {66, "operation 116: its description names no institution"},
       {68, "operation 110: its description names no institution"},
       {69, "operation 111: its description names no institution"},
       {70, "operation 122: its description names no institution"},
@@ -407,6 +415,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {111, "operation 23: its description names no institution"},
       {122, "operation 124: its description names no institution"},
       {124, "operation 21: its description names no institution"},
+      {128, "operation 51: its description names no institution"},
       {129, "operation 52: its description names no institution"},
       {130, "form 12 of the dispensary: no institution filter is applied"},
       {131, "operation 48: its description names no institution"},
@@ -426,6 +435,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {154, "operation 90: its description names no institution"},
       {155, "operation 136: its description names no institution"},
       {156, "operation 137: its description names no institution"},
+      {157, "operation 138: its description names no institution"},
       {158, "operation 139: its description names no institution"},
       {159, "operation 129: its description names no institution"},
       {160, "operation 53: its description names no institution"},
@@ -464,22 +474,19 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {40, cNotYetFed}, 
-      {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
+      {59, cNotYetFed}, {60, cNotYetFed}, {67, cNotYetFed},
       {75, cNotYetFed}, {78, cNotYetFed},
       {79, cNotYetFed}, {80, cNotYetFed}, 
       {99, cNotYetFed}, 
       {114, cNotYetFed},
       {115, cNotYetFed}, {126, cNotYetFed},
-      {127, cNotYetFed}, {128, cNotYetFed},
-      {157, cNotYetFed},
+      {127, cNotYetFed}, 
       {164, cNotYetFed}, 
       {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {177, cNotYetFed},
      }},
     {"Vantrel",
      {
-      {46, cNotYetFed}, 
       {55, cNotYetFed}, 
       {61, cNotYetFed}, 
      }},
@@ -548,9 +555,25 @@ TReportPrm MonthPrm() {
 }
 
 // What a row's caller or dialog sets beyond the month's block: the
-// district list by place of work takes patient A's.
+// direction sheet and the service group print the examination header, the
+// first-diagnosis list takes every code, the conscript list the birth years
+// of the month's men and the service groups of courses and visits, the
+// district list by place of work patient A's.
 const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCallerPrm = {
-    {"Vantrel", {{62, [](TReportPrm& p) { p.JobId = 10; }}}},
+    {"Brindle",
+     {{40, [](TReportPrm& p) { p.UslIdSet.Set(QStringLiteral("5")); }},
+      {128,
+       [](TReportPrm& p) {
+         p.YearBithBeg = 1960;
+         p.YearBithEnd = 2010;
+         p.UslGrpIdSet.Set(QStringLiteral("1,3"));
+       }},
+      {157,
+       [](TReportPrm& p) {
+         p.DSUnCdBeg.Set(QStringLiteral("A00"));
+         p.DSUnCdEnd.Set(QStringLiteral("Z99"));
+       }}}},
+    {"Vantrel", {{46, [](TReportPrm& p) { p.UslGrpId = 5; }}, {62, [](TReportPrm& p) { p.JobId = 10; }}}},
 };
 
 TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
