@@ -174,6 +174,12 @@ const char* const cMonth[] = {
     "VALUES (#32, #3, 1, 1, @L, '01.03.2024 10:00:00', '07.03.2024', '22.03.2024')",
     "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (#30, 1)",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (#30, #30, 4, 1)",
+    // Patient A's case is of his employer's request, his card begun in the
+    // month; its visit service is of the case's scheme and paid.
+    "INSERT INTO REQUEST (RQST_ID, LPU_ID, JOB_ID, RQST_NMB, RQST_DT, RQST_JOB_NAME, RQST_DESCR) VALUES (#1, @L, 10, "
+    "#1, '01.03.2024', 'Завод', 'Профосмотр')",
+    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024' WHERE PRSSL_ID = #30",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -475,8 +481,6 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
      {
       {38, "slot 67 prints a template alone"},
       {59, cNotYetFed}, {60, cNotYetFed}, {67, cNotYetFed},
-      {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, 
       {99, cNotYetFed}, 
       {114, cNotYetFed},
       {115, cNotYetFed}, {126, cNotYetFed},
@@ -543,6 +547,7 @@ TReportPrm MonthPrm() {
   p.PrsAgeBeg = 0;
   p.PrsAgeEnd = 100;
   p.YearBith = 2024;
+  p.RqstId = 1;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
