@@ -40,6 +40,21 @@ const char* const cShared[] = {
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
     "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
+    // The hospital and day-hospital services.
+    "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Стационар')",
+    "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Дневной стационар')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '2')",
+    "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '3')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (2, 'S01', 'Койко-день', 'S01', 'Койко-день', 1, 2, 'S01', '01.01.2020', 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG, PRGTP_ID) VALUES (3, 'D01', 'Пациенто-день', 'D01', 'Пациенто-день', 1, 3, 'D01', '01.01.2020', 1)",
+    // An examination header with its one service, printed on a direction sheet.
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
+    "USL_MDEXMDIR_HDR, USL_MDEXMDIR_COPY_CNT) VALUES (5, 'B05', 'Обследование', 'B05', 'Обследование', 1, 1, "
+    "'01.01.2020', 1, 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
+    "USL_ID_PAR) VALUES (4, 'B05.1', 'Анализ крови', 'B05.1', 'Анализ крови', 1, 1, '01.01.2020', 5)",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
     "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'Платно')",
     "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGNTP_CD) VALUES ('72', 'Тюменская', 'обл', 1)",
@@ -49,10 +64,15 @@ const char* const cShared[] = {
     "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (10, '45001', 'Страховая В', '45')",
     "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('643', 'Россия')",
     "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('112', 'Беларусь')",
-    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (1, 'E66', 'E66', 'Ожирение', "
-    "'Ожирение')",
-    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (2, 'I11', 'I11', 'Гипертония', "
-    "'Гипертония')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (1, 'E66', 'E66', "
+    "'Ожирение', 'Ожирение', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_DSP_UCH, DS_ENABLED) VALUES (2, 'I11', "
+    "'I11', 'Гипертония', 'Гипертония', 1, 1)",
+    // Two skin diagnoses of the skin and venereal dispensary's list.
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (4, 'L100', 'L10.0', "
+    "'Пузырчатка', 'Пузырчатка', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (5, 'L200', 'L20.0', "
+    "'Почесуха', 'Почесуха', 1)",
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
@@ -74,6 +94,7 @@ const char* const cShared[] = {
     "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME) VALUES (3, 1, 'E66.0', 'E66.0', "
     "'Ожирение алиментарное', 'Ожирение алиментарное')",
     "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
+    "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, '1', 'Первая')",
     // The hospital a course transfers its patient to; death as a course outcome.
     "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
     "'ОБ', 1)",
@@ -152,6 +173,13 @@ const char* const cMonth[] = {
     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END) "
     "VALUES (#32, #3, 1, 1, @L, '01.03.2024 10:00:00', '07.03.2024', '22.03.2024')",
     "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (#30, 1)",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (#30, #30, 4, 1)",
+    // Patient A's case is of his employer's request, his card begun in the
+    // month; its visit service is of the case's scheme and paid.
+    "INSERT INTO REQUEST (RQST_ID, LPU_ID, JOB_ID, RQST_NMB, RQST_DT, RQST_JOB_NAME, RQST_DESCR) VALUES (#1, @L, 10, "
+    "#1, '01.03.2024', 'Завод', 'Профосмотр')",
+    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024' WHERE PRSSL_ID = #30",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -174,6 +202,37 @@ const char* const cMonth[] = {
     "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
+    // Patient C taken under the skin dispensary's observation for two
+    // diagnoses at one visit; one of them removed at a later visit.
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#15, #3, "
+    "'18.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#15, #15, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#15, #15, #3, 'L100', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#16, #15, #3, 'L200', 2)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#16, #3, "
+    "'25.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#16, #16, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#17, #16, #3, 'L200', 1)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#2, #3, #15)",
+    // The district patients' visits give their health group.
+    "UPDATE VISITMED SET GRPZD_ID = 1 WHERE VISMD_CD IN (#10, #13)",
+    // Patient D's twins, born during her course of the month, of her
+    // district, unorganised and without visits.
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#23, #4, 1, 1, '10.03.2024', '14.03.2024', 5, #5, @L)",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#5, '12.03.2024', 0, 1, '643')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#6, '12.03.2024', 0, 1, '643')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#5, #5, '@D', 'Мария', 'Ивановна', 'Ж', '12.03.2024')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#6, #6, '@D', 'Дарья', 'Ивановна', 'Ж', '12.03.2024')",
+    "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (#5, #4, #23)",
+    "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (#6, #4, #23)",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#5, #5, #1, '12.03.2024')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#6, #6, #1, '12.03.2024')",
+    "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#5, #5, 3, '12.03.2024')",
+    "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#6, #6, 3, '12.03.2024')",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END) VALUES (#3, #3, #16, #16)",
     // The institution's item of header 202403 with its closed cases.
     "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) VALUES (@L, "
     "@L, 202403, 1, '01.03.2024', '31.03.2024')",
@@ -188,6 +247,21 @@ const char* const cMonth[] = {
     "@L, 1, 1, 1, 10, #12, 1, 100, 100, 1, 3, 5, '07.03.2024', '45', 2)",
     // The item's rows were rendered by the institution's staff set.
     "UPDATE REESTR SET MDPRSSET_ID = #1 WHERE OSSIDHDITM_ID = @L",
+    // The rows are primary accounts of the department, of price category 1
+    // counted by quantity, each with its visit date; patient A's row is of
+    // a patient under dispensary observation.
+    "UPDATE REESTR SET VIS_DT = DT_BEG, OSSIDACCTP_ID = 0, PODR_ID = #5, CLCR_CD = 1, SELR_CD = 1 WHERE OSSIDHDITM_ID = "
+    "@L",
+    "UPDATE REESTR SET PRSDSP_STATE = 1, DSUN_CD = 'I11' WHERE (OSSIDHDITM_ID = @L) AND (PRS_CD = #1)",
+    // Patient A's course as a hospital stay and patient C's as a day-hospital one.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#1, 202403, @L, 1, 2, 1, 8, #20, 5, 100, 500, 1, 1, 5, '01.03.2024', '72', 1, 0, #5, "
+    "#1)",
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#3, 202403, @L, 1, 3, 1, 10, #22, 1, 100, 100, 1, 2, 5, '15.03.2024', '45', 2, 0, "
+    "#5, #1)",
     // The foreign patient's paid contract, paid in the month.
     "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
     "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
@@ -317,6 +391,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {63, "operation 114: its description names no institution"},
       {64, "operation 114: its description names no institution"},
       {65, "operation 115: its description names no institution"},
+      {66, "operation 116: its description names no institution"},
       {68, "operation 110: its description names no institution"},
       {69, "operation 111: its description names no institution"},
       {70, "operation 122: its description names no institution"},
@@ -341,10 +416,12 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {101, "operation 120: its description names no institution"},
       {104, "operation 102: its description names no institution"},
       {105, "operation 103: its description names no institution"},
+      {109, "operation 50: its description names no institution"},
       {110, "operation 22: its description names no institution"},
       {111, "operation 23: its description names no institution"},
       {122, "operation 124: its description names no institution"},
       {124, "operation 21: its description names no institution"},
+      {128, "operation 51: its description names no institution"},
       {129, "operation 52: its description names no institution"},
       {130, "form 12 of the dispensary: no institution filter is applied"},
       {131, "operation 48: its description names no institution"},
@@ -355,10 +432,16 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {145, "operation 88: its description names no institution"},
       {146, "operation 89: its description names no institution"},
       {147, "operation 82: its description names no institution"},
+      {148, "operation 83: its description names no institution"},
+      {149, "operation 84: its description names no institution"},
       {150, "operation 80: its description names no institution"},
+      {151, "operation 85: its description names no institution"},
+      {152, "operation 81: its description names no institution"},
+      {153, "operation 86: its description names no institution"},
       {154, "operation 90: its description names no institution"},
       {155, "operation 136: its description names no institution"},
       {156, "operation 137: its description names no institution"},
+      {157, "operation 138: its description names no institution"},
       {158, "operation 139: its description names no institution"},
       {159, "operation 129: its description names no institution"},
       {160, "operation 53: its description names no institution"},
@@ -368,6 +451,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {165, "operation 93: its description names no institution"},
       {166, "operation 94: its description names no institution"},
       {167, "operation 95: its description names no institution"},
+      {168, "operation 106: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
       {173, "operation 147: its description names no institution"},
@@ -380,6 +464,8 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Vantrel",
      {
       {23, "persons by insurer on a date: a service start has no institution"},
+      {41, "operation 42: the out-patient service list of the registries applies no institution filter"},
+      {42, "operation 40: its description names no institution, and its sums take no department filter"},
       {44, "operation 49: its description names no institution"},
       {48, "operation 53: its description names no institution"},
      }},
@@ -394,28 +480,19 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {40, cNotYetFed}, 
-      {59, cNotYetFed}, {60, cNotYetFed}, {66, cNotYetFed}, {67, cNotYetFed},
-      {75, cNotYetFed}, {78, cNotYetFed},
-      {79, cNotYetFed}, {80, cNotYetFed}, 
+      {59, cNotYetFed}, {60, cNotYetFed}, {67, cNotYetFed},
       {99, cNotYetFed}, 
-      {109, cNotYetFed}, {114, cNotYetFed},
+      {114, cNotYetFed},
       {115, cNotYetFed}, {126, cNotYetFed},
-      {127, cNotYetFed}, {128, cNotYetFed},
-      {148, cNotYetFed},
-      {149, cNotYetFed}, {151, cNotYetFed}, {152, cNotYetFed}, {153, cNotYetFed}, {157, cNotYetFed},
+      {127, cNotYetFed}, 
       {164, cNotYetFed}, 
-      {168, cNotYetFed}, {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
+      {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {177, cNotYetFed},
      }},
     {"Vantrel",
      {
-      {25, cNotYetFed}, {26, cNotYetFed},
-      {38, cNotYetFed}, {41, cNotYetFed},
-      {42, cNotYetFed}, {46, cNotYetFed}, 
       {55, cNotYetFed}, 
-      {59, cNotYetFed}, {60, cNotYetFed}, {61, cNotYetFed}, {62, cNotYetFed},
-      {63, cNotYetFed}, {64, cNotYetFed}, {66, cNotYetFed},
+      {61, cNotYetFed}, 
      }},
 };
 
@@ -469,6 +546,8 @@ TReportPrm MonthPrm() {
   p.MdExmTpId = 1;
   p.PrsAgeBeg = 0;
   p.PrsAgeEnd = 100;
+  p.YearBith = 2024;
+  p.RqstId = 1;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
@@ -480,9 +559,33 @@ TReportPrm MonthPrm() {
   return p;
 }
 
+// What a row's caller or dialog sets beyond the month's block: the
+// direction sheet and the service group print the examination header, the
+// first-diagnosis list takes every code, the conscript list the birth years
+// of the month's men and the service groups of courses and visits, the
+// district list by place of work patient A's.
+const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCallerPrm = {
+    {"Brindle",
+     {{40, [](TReportPrm& p) { p.UslIdSet.Set(QStringLiteral("5")); }},
+      {128,
+       [](TReportPrm& p) {
+         p.YearBithBeg = 1960;
+         p.YearBithEnd = 2010;
+         p.UslGrpIdSet.Set(QStringLiteral("1,3"));
+       }},
+      {157,
+       [](TReportPrm& p) {
+         p.DSUnCdBeg.Set(QStringLiteral("A00"));
+         p.DSUnCdEnd.Set(QStringLiteral("Z99"));
+       }}}},
+    {"Vantrel", {{46, [](TReportPrm& p) { p.UslGrpId = 5; }}, {62, [](TReportPrm& p) { p.JobId = 10; }}}},
+};
+
 TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
   TRunOut out;
   TReportPrm prm = MonthPrm();
+  if (const auto lists = cCallerPrm.find(lib.Name); lists != cCallerPrm.end())
+    if (const auto set = lists->second.find(row); set != lists->second.end()) set->second(prm);
   if (!lib.Template(row, prm)) {
     out.Lines << QStringLiteral("no template");
     return out;
