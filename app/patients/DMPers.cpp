@@ -196,6 +196,12 @@ void TDtMdPers::SetupPersEdt() {
   QStringList cols = WrittenColumns();
   IBupdPers = NewUpdate(IBqryPersEdt, InsertSql("PERSON", QStringList{"PRS_CD"} + cols),
                         ModifySql("PERSON", cols, "PRS_CD"), QString());
+  // The status and day of change record the save itself: written with it, unchecked.
+  IBqryPersEdt->SetStampField(QStringLiteral("REC_STATUS"));
+  IBqryPersEdt->SetStampField(QStringLiteral("REC_DT_CHANGE"));
+  // The house keys are rebuilt from the addresses before each post.
+  IBqryPersEdt->SetDerivedField(QStringLiteral("PRS_HS_KEY_REG"));
+  IBqryPersEdt->SetDerivedField(QStringLiteral("PRS_HS_KEY_PLC"));
   dSrcPersEdt = new TDataSource(IBqryPersEdt);
   dSrcPersEdt->AutoEdit = false;
   // Moves and reloads refresh the labels; of the changed values only the addresses' own do.

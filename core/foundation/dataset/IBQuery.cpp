@@ -340,7 +340,8 @@ QString ChangedColumnsUpdate(const QString& table, const QString& where, const s
     const QString read = !c.Check.isEmpty() ? c.Check : SqlParamNames(c.Expr).isEmpty() ? QString() : ibqOldExpr(c.Expr);
     const QString stored = c.Stored.isEmpty() ? c.Column : c.Stored;
     if (c.Checked && !read.isEmpty())
-      checks << QStringLiteral("(%1 IS NOT DISTINCT FROM %2 OR %3 IS NOT DISTINCT FROM %4)").arg(stored, read, c.Column, c.Expr);
+      checks << (c.Derived ? QStringLiteral("(%1 IS NOT DISTINCT FROM %2 OR %1 IS NOT DISTINCT FROM %3)").arg(stored, read, c.Expr)
+                           : QStringLiteral("(%1 IS NOT DISTINCT FROM %2)").arg(stored, read));
   }
   return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")));
 }
@@ -409,6 +410,11 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
   std::vector<TColumnWrite> changed, stamps;
   for (TColumnWrite& c : sets) {
     const QStringList params = SqlParamNames(c.Expr);
+    if (params.size() == 1 && FStampFields.contains(params[0].toUpper())) {
+      c.Checked = false;
+      stamps.push_back(std::move(c));
+      continue;
+    }
     bool differs = false;
     for (const QString& p : params) {
       if (p.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) continue;
@@ -416,6 +422,7 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
       differs = differs || !f || !ibqSameValue(f->Value(), f->OldValue());
     }
     if (params.size() == 1) {
+      c.Derived = FDerivedFields.contains(params[0].toUpper());
       const auto stored = FStoredFields.constFind(params[0].toUpper());
       if (stored != FStoredFields.constEnd()) c.Check = QStringLiteral(":OLD_") + *stored;
     }

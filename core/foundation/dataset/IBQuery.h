@@ -47,6 +47,7 @@
 #include "DataSet.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <exception>
 
@@ -103,6 +104,15 @@ public:
   // into storedField: the modify checks the column against that field's
   // value read instead of the shown one, and sets it to the value written.
   void SetStoredField(const QString& param, const QString& storedField) { FStoredFields[param.toUpper()] = storedField; }
+  // A column that records the save itself (its status or day of change): the
+  // modify writes it with the row's other changes, unchecked, so two saves of
+  // different columns both stand though each sets it.
+  void SetStampField(const QString& param) { FStampFields.insert(param.toUpper()); }
+  // A column computed from the row's other columns (a key built of its
+  // address): written when it differs from the value read, and no conflict
+  // when it already holds the value written, since another save computed it
+  // from the same columns (whose own checks catch a real conflict).
+  void SetDerivedField(const QString& param) { FDerivedFields.insert(param.toUpper()); }
   // Reads the refresh statement's first row into the active row's fields.
   void RefreshRow(TIBSQL* statement);
 
@@ -130,6 +140,8 @@ private:
   TIBSQL* FSelect;
   QHash<QString, TIBSQL*> FChangedModifies;  // prepared ChangedColumnsUpdates, by text
   QHash<QString, QString> FStoredFields;     // by parameter: the field its column was read into bare
+  QSet<QString> FStampFields;                // by parameter: columns written unchecked with the others
+  QSet<QString> FDerivedFields;              // by parameter: columns computed from the others
   bool FFetching = false;            // the cursor has rows still to read
   std::exception_ptr FFetchFailure;  // the error of a failed fetch, raised again
   TIBUpdateSQL* FUpdateObject = nullptr;
@@ -179,13 +191,15 @@ struct TColumnWrite {
   QString Check = QString();   // the value read compared, when not Expr of the values read
   QString Stored = QString();  // what is compared of the stored row, when not Column
   bool Checked = true;         // false: written with the others, unchecked (a stamp)
+  bool Derived = false;        // computed from other columns: may already hold the value written
 };
 // "UPDATE <table> SET <c> = <e>, ... WHERE (<where>) AND (<c> IS NOT DISTINCT
-// FROM <e'> OR <c> IS NOT DISTINCT FROM <e>) AND ...", e' being e with each
-// parameter :P read as :OLD_P, the value read: each written column still
-// holds the value read, or already the value written (no one's change is
-// lost). A column set by an expression without parameters (a time stamp) is
-// written unchecked. Empty when no column is given: nothing to write.
+// FROM <e'>) AND ...", e' being e with each parameter :P read as :OLD_P, the
+// value read: each written column still holds the value read. A column that
+// another user set meanwhile, even to the value written here, refuses the save
+// (two increments of one counter to the same value would lose one). A column
+// set by an expression without parameters (a time stamp) is written unchecked.
+// Empty when no column is given: nothing to write.
 QString ChangedColumnsUpdate(const QString& table, const QString& where, const std::vector<TColumnWrite>& columns);
 // The parts of "UPDATE <table> SET <c> = <e>, ... WHERE <where>" (table with
 // its alias); false for any other statement.

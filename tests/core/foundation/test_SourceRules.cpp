@@ -745,23 +745,23 @@ QStringList SavesRewritingWhatTheyRead(const std::vector<TSourceFile>& files) {
 // Places the rule allows, each with its reason.
 const std::vector<std::pair<const char*, const char*>> cListRewritesAllowed = {
     // Rebuilt as a whole by design.
-    {"app/refbooks/DMRefWorkEnv.cpp: WORKENVUSL", "Part 15.123: copying the services replaces the target's list"},
-    {"plugins/registry/DMOssidRsltAcc.cpp: OSSIDACCOUNTFITM", "Part 9.103: the invoice items are built anew from the registry"},
-    {"plugins/service/refbooks/DMInitDBDgnsUsl.cpp: CLINSTATGRPATTR", "Part 19.113: a load replaces the group's attributes"},
-    {"plugins/service/refbooks/DMInitDBGrowth.cpp: %1", "Part 19.102: a load replaces the standards of one sex"},
+    {"app/refbooks/DMRefWorkEnv.cpp: WORKENVUSL", "copying the services replaces the target's list"},
+    {"plugins/registry/DMOssidRsltAcc.cpp: OSSIDACCOUNTFITM", "the invoice items are built anew from the registry"},
+    {"plugins/service/refbooks/DMInitDBDgnsUsl.cpp: CLINSTATGRPATTR", "a load replaces the group's attributes"},
+    {"plugins/service/refbooks/DMInitDBGrowth.cpp: %1", "a load replaces the standards of one sex"},
     // Not a list: one handler inserts, modifies and deletes the template's own row by its key.
-    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTP", "Part 21.121: the template row's own statements"},
+    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTP", "the template row's own statements"},
     // A row found by its old values: the card has no key of its own.
-    {"app/patients/DMPersRecs.cpp: check", "Part 5.103: the card's key condition, no check of written values"},
+    {"app/patients/DMPersRecs.cpp: check", "the card's key condition, no check of written values"},
     // Lists their own editor alone writes, still written whole (the last save wins).
-    {"app/visits/DMGetVisSet.cpp: %1", "Part 8.133: the numbered norms-or-deviations set is replaced (its numbers follow the order)"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRFIXFIELD", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVALSET", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVAL", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR46", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: VISITDS", "Part 21.103: not yet written as a difference"},
-    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTPFIXFIELD", "Part 21.121: not yet written as a difference"},
+    {"app/visits/DMGetVisSet.cpp: %1", "the numbered norms-or-deviations set is replaced (its numbers follow the order)"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRFIXFIELD", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVALSET", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVAL", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR46", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/UnEPMRMap.cpp: VISITDS", "the medical record's lists are not yet written as a difference"},
+    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTPFIXFIELD", "the template's fixed fields are not yet written as a difference"},
 };
 
 }  // namespace

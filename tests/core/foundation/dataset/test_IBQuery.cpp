@@ -442,6 +442,11 @@ TEST_F(IBQueryTest, AModifyWritesOnlyWhatItsUserChanged) {
   EXPECT_EQ(apply(), QString());
   EXPECT_EQ(ValueCommitted("SELECT DT FROM T_EDIT WHERE ID = 1").toDate(), QDate(2025, 5, 5));
   EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,2:Два,3:Три!"));
+  // Another user's write of the very value written here refuses too: two
+  // increments of one counter from the same value would otherwise count once.
+  edit(3, "NAME", QString::fromUtf8("Три!"));
+  EXPECT_EQ(apply(), cRowChangedByAnother);
+  Qry->CancelUpdates();
 
   ExecCommitted({"UPDATE T_EDIT SET NAME = 'Второй' WHERE ID = 2"});
   edit(2, "NAME", QString::fromUtf8("Два?"));
@@ -470,9 +475,8 @@ TEST(ChangedColumnsUpdate, SplitsTheModifyAndChecksTheWrittenColumns) {
   EXPECT_EQ(SqlParamNames(sets[0].Expr), QStringList{"NAME"});
   EXPECT_EQ(ChangedColumnsUpdate(table, where, sets),
             "UPDATE T_EDIT E SET E.NAME = COALESCE(:NAME, 'a:b'), DT = (SELECT MAX(DT) FROM T_EDIT WHERE ID <> :ID), "
-            "STAMP = CURRENT_TIMESTAMP WHERE (E.ID = :OLD_ID) AND (E.NAME IS NOT DISTINCT FROM COALESCE(:OLD_NAME, 'a:b') "
-            "OR E.NAME IS NOT DISTINCT FROM COALESCE(:NAME, 'a:b')) AND (DT IS NOT DISTINCT FROM (SELECT MAX(DT) FROM "
-            "T_EDIT WHERE ID <> :OLD_ID) OR DT IS NOT DISTINCT FROM (SELECT MAX(DT) FROM T_EDIT WHERE ID <> :ID))");
+            "STAMP = CURRENT_TIMESTAMP WHERE (E.ID = :OLD_ID) AND (E.NAME IS NOT DISTINCT FROM COALESCE(:OLD_NAME, 'a:b')) "
+            "AND (DT IS NOT DISTINCT FROM (SELECT MAX(DT) FROM T_EDIT WHERE ID <> :OLD_ID))");
   EXPECT_FALSE(SplitModifySql("EXECUTE PROCEDURE P(:ID)", table, sets, where));
   EXPECT_TRUE(ChangedColumnsUpdate(table, where, {}).isEmpty());
 }
