@@ -180,6 +180,15 @@ const char* const cMonth[] = {
     "#1, '01.03.2024', 'Завод', 'Профосмотр')",
     "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024' WHERE PRSSL_ID = #30",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
+    // The case's questionnaire found obesity and an indication.
+    "INSERT INTO PERSSLUCHANSWRSLT (PRSSL_ID, QSTNGRP_ID, PRSSLANSWRSLT_ID, DSUN_CD, INDCEXM_ID) VALUES (#30, 1, #30, "
+    "'E66', 1)",
+    // Patient A's sick leave of the month, opened and closed by the
+    // institution's doctor for his hypertension.
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_NMB, HSPSH_PRIMARY, DSUN_CD_END, HSPSHSL_DT_BEG, HSPSHSL_DT_END, "
+    "DOCT_ID_END, PODR_ID_END, LPU_ID_END) VALUES (#1, #1, '#1', 1, 'I11', '05.03.2024', '15.03.2024', #100, #5, @L)",
+    "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DSUN_CD, HSPSHITM_DT_BEG, HSPSHITM_DT_END) VALUES (#1, #100, 'I11', "
+    "'05.03.2024', '15.03.2024')",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -386,6 +395,8 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {49, "operation 29: its description names no institution"},
       {50, "operation 30: its description names no institution"},
       {51, "operation 142: its description names no institution"},
+      {59, "operation 108: its description names no institution"},
+      {60, "operation 109: its description names no institution"},
       {61, "operation 112: its description names no institution"},
       {62, "operation 113: its description names no institution"},
       {63, "operation 114: its description names no institution"},
@@ -421,6 +432,8 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {111, "operation 23: its description names no institution"},
       {122, "operation 124: its description names no institution"},
       {124, "operation 21: its description names no institution"},
+      {126, "operation 46: its description names no institution"},
+      {127, "operation 47: its description names no institution"},
       {128, "operation 51: its description names no institution"},
       {129, "operation 52: its description names no institution"},
       {130, "form 12 of the dispensary: no institution filter is applied"},
@@ -480,11 +493,10 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {59, cNotYetFed}, {60, cNotYetFed}, {67, cNotYetFed},
+      {67, cNotYetFed},
       {99, cNotYetFed}, 
       {114, cNotYetFed},
-      {115, cNotYetFed}, {126, cNotYetFed},
-      {127, cNotYetFed}, 
+      {115, cNotYetFed}, 
       {164, cNotYetFed}, 
       {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
       {177, cNotYetFed},
