@@ -39,7 +39,7 @@ const char* const cShared[] = {
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
-    "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
+    "USL_DT_BEG, PRGTP_ID, USLTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1, 1)",
     // The hospital and day-hospital services.
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Стационар')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Дневной стационар')",
@@ -163,6 +163,7 @@ const char* const cMonth[] = {
     "(#12, #12, 1, 1, 1, 1, #32, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#13, #13, 1, 1, 1, 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#10, #10, #1, 'I11', 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#18, #10, #1, 'E66', 2)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#11, #11, #2, 'E66', 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I11', 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#13, #13, #4, 'I11', 1, 1)",
@@ -209,7 +210,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#21, 'E66', 1)",
     "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, USL_ID, PRSCSOP_CNT, PRSCSOP_DT_BEG, MDPRSSET_ID) VALUES "
     "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
-    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ) VALUES (#1, #4, #13, 1)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
     // Patient C taken under the skin dispensary's observation for two
     // diagnoses at one visit; one of them removed at a later visit.
@@ -302,6 +303,9 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    // The payment's service, and the payment as the certificate's item.
+    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#1, 1, 1)",
+    "INSERT INTO PERSCERTIFPAYITM (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID, USLTP_ID) VALUES (#1, #1, 1, 1)",
     // The service's price at the institution; the doctor's own service.
     "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (#1, @L, 1, 1, "
     "'01.01.2024', 100)",
@@ -467,6 +471,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {168, "operation 106: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
+      {172, "operation 148: the list takes no parameters, so no institution"},
       {173, "operation 147: its description names no institution"},
       {175, "operation 141: its description names no institution"},
       {178, "operation 154: its description names no institution"},
@@ -498,8 +503,7 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
       {114, cNotYetFed},
       {115, cNotYetFed}, 
       {164, cNotYetFed}, 
-      {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {177, cNotYetFed},
+      {171, cNotYetFed}, 
      }},
     {"Vantrel",
      {
@@ -560,6 +564,7 @@ TReportPrm MonthPrm() {
   p.PrsAgeEnd = 100;
   p.YearBith = 2024;
   p.RqstId = 1;
+  p.PersCertifPayId = 1;
   p.PrsLstChronKnd = 0;
   // Filters off: every id list "-1" (all).
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
