@@ -39,7 +39,8 @@ const char* const cShared[] = {
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
-    "USL_DT_BEG, PRGTP_ID, USLTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1, 1)",
+    "USL_DT_BEG, PRGTP_ID, USLTP_ID, SELR_CD) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1, 1, "
+    "3)",
     // The hospital and day-hospital services.
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Стационар')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Дневной стационар')",
@@ -122,6 +123,10 @@ const char* const cMonth[] = {
     "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#100, 'D#100')",
     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#11, #100, 7)",
     "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #11, 1)",
+    // The staff set's nurse.
+    "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#101, 'D#101')",
+    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#12, #101, 7)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #12, 0)",
     "INSERT INTO UCH (UCH_CD, UCH_NAME, UCH_NMB, LPU_ID, DOCT_ID) VALUES (#1, 'Участок #1', '#1', @L, #100)",
     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SRVCE_DT_BEG, RCCW_CD) VALUES (#1, "
     "'01.05.1970', 0, 0, '05.03.2024', '643')",
@@ -179,7 +184,7 @@ const char* const cMonth[] = {
     // month; its visit service is of the case's scheme and paid.
     "INSERT INTO REQUEST (RQST_ID, LPU_ID, JOB_ID, RQST_NMB, RQST_DT, RQST_JOB_NAME, RQST_DESCR) VALUES (#1, @L, 10, "
     "#1, '01.03.2024', 'Завод', 'Профосмотр')",
-    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024' WHERE PRSSL_ID = #30",
+    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024', RSLTSLDSP_ID = 12 WHERE PRSSL_ID = #30",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
     // The case's questionnaire found obesity and an indication.
     "INSERT INTO PERSSLUCHANSWRSLT (PRSSL_ID, QSTNGRP_ID, PRSSLANSWRSLT_ID, DSUN_CD, INDCEXM_ID) VALUES (#30, 1, #30, "
@@ -263,6 +268,11 @@ const char* const cMonth[] = {
     "UPDATE REESTR SET VIS_DT = DT_BEG, OSSIDACCTP_ID = 0, PODR_ID = #5, CLCR_CD = 1, SELR_CD = 1 WHERE OSSIDHDITM_ID = "
     "@L",
     "UPDATE REESTR SET PRSDSP_STATE = 1, DSUN_CD = 'I11' WHERE (OSSIDHDITM_ID = @L) AND (PRS_CD = #1)",
+    // A corrective account row of patient D's visit.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, VIS_DT, RGN_CD, RGNTP_CD, "
+    "OSSIDACCTP_ID, PODR_ID, MDPRSSET_ID) VALUES (#4, 202403, @L, 1, 1, 1, 9, #13, 1, 100, 100, 1, 3, 5, '11.03.2024', "
+    "'11.03.2024', '72', 1, 1, #5, #1)",
     // Patient A's course as a hospital stay and patient C's as a day-hospital one.
     "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
@@ -407,6 +417,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {64, "operation 114: its description names no institution"},
       {65, "operation 115: its description names no institution"},
       {66, "operation 116: its description names no institution"},
+      {67, "operation 117: its description names no institution"},
       {68, "operation 110: its description names no institution"},
       {69, "operation 111: its description names no institution"},
       {70, "operation 122: its description names no institution"},
@@ -428,12 +439,15 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {96, "operation 99: its description names no institution"},
       {97, "operation 143: its description names no institution"},
       {98, "operation 100: its description names no institution"},
+      {99, "operation 144: its description names no institution"},
       {101, "operation 120: its description names no institution"},
       {104, "operation 102: its description names no institution"},
       {105, "operation 103: its description names no institution"},
       {109, "operation 50: its description names no institution"},
       {110, "operation 22: its description names no institution"},
       {111, "operation 23: its description names no institution"},
+      {114, "operation 126: it reads every institution's items of the registry, unlike the pay act"},
+      {115, "operation 127: it reads every institution's items of the registry, unlike the pay act"},
       {122, "operation 124: its description names no institution"},
       {124, "operation 21: its description names no institution"},
       {126, "operation 46: its description names no institution"},
@@ -498,10 +512,6 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {67, cNotYetFed},
-      {99, cNotYetFed}, 
-      {114, cNotYetFed},
-      {115, cNotYetFed}, 
       {164, cNotYetFed}, 
       {171, cNotYetFed}, 
      }},
@@ -566,7 +576,8 @@ TReportPrm MonthPrm() {
   p.RqstId = 1;
   p.PersCertifPayId = 1;
   p.PrsLstChronKnd = 0;
-  // Filters off: every id list "-1" (all).
+  // Filters off: every id list "-1" (all), and any contract kind.
+  p.CntrctTpId = -1;
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
   all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet,
       p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet,
