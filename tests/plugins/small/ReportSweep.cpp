@@ -96,6 +96,11 @@ const char* const cShared[] = {
     "'Ожирение алиментарное', 'Ожирение алиментарное')",
     "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
     "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, '1', 'Первая')",
+    // The town of the address classifier with a street and a street no longer in it.
+    "INSERT INTO SOCRBASE (LVL, SCNAME, SOCRNAME, KOD_T_ST) VALUES ('5', 'ул', 'Улица', '529')",
+    "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (1, '7200000100000', 'Тюмень', 'г', 1)",
+    "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (1, '72000001000000100', 'Ленина', 'ул', 1)",
+    "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (2, '72000001000000200', 'Старая', 'ул', 0)",
     // The hospital a course transfers its patient to; death as a course outcome.
     "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
     "'ОБ', 1)",
@@ -321,7 +326,12 @@ const char* const cMonth[] = {
     "'01.01.2024', 100)",
     "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (#100, 1, '01.01.2020')",
     // A house of the district; patient D's contraception begun at her visit.
-    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, '1')",
+    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, 1, 1, "
+    "'1')",
+    // Patient A lives in the district's street; patient C is registered in
+    // a street no longer in the classifier.
+    "UPDATE PERSON SET ADDR_ID_PLC = 1, STRT_ID_PLC = 1, PRS_HS_NMB_PLC = 1, PRS_HS_KEY_PLC = '1' WHERE PRS_CD = #1",
+    "UPDATE PERSON SET ADDR_ID_REG = 1, STRT_ID_REG = 2 WHERE PRS_CD = #3",
     "INSERT INTO PERSCONTR (PRSCNTR_ID, CNTR_ID, PRS_CD, VISMD_CD_BEG, PRSCNTR_DT_BEG) VALUES (#1, 1, #4, #13, "
     "'11.03.2024')",
     // Patient A's contract has its annex and service, rendered by the staff set.
@@ -479,6 +489,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {161, "operation 54: its description names no institution"},
       {162, "operation 130: its description names no institution"},
       {163, "operation 107: its description names no institution"},
+      {164, "operation 123: the list takes no parameters, so no institution"},
       {165, "operation 93: its description names no institution"},
       {166, "operation 94: its description names no institution"},
       {167, "operation 95: its description names no institution"},
@@ -512,13 +523,10 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {164, cNotYetFed}, 
       {171, cNotYetFed}, 
      }},
     {"Vantrel",
      {
-      {55, cNotYetFed}, 
-      {61, cNotYetFed}, 
      }},
 };
 
@@ -591,7 +599,8 @@ TReportPrm MonthPrm() {
 // direction sheet and the service group print the examination header, the
 // first-diagnosis list takes every code, the conscript list the birth years
 // of the month's men and the service groups of courses and visits, the
-// district list by place of work patient A's.
+// district lists by address and place of work patient A's birth year and
+// work place, the street list the town's.
 const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCallerPrm = {
     {"Brindle",
      {{40, [](TReportPrm& p) { p.UslIdSet.Set(QStringLiteral("5")); }},
@@ -606,7 +615,17 @@ const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCaller
          p.DSUnCdBeg.Set(QStringLiteral("A00"));
          p.DSUnCdEnd.Set(QStringLiteral("Z99"));
        }}}},
-    {"Vantrel", {{46, [](TReportPrm& p) { p.UslGrpId = 5; }}, {62, [](TReportPrm& p) { p.JobId = 10; }}}},
+    {"Vantrel",
+     {{46, [](TReportPrm& p) { p.UslGrpId = 5; }},
+      {55,
+       [](TReportPrm& p) {
+         p.RgnCd.Set(QStringLiteral("72"));
+         p.KladrRaionCd.Set(QStringLiteral("000"));
+         p.KladrCityCd.Set(QStringLiteral("001"));
+         p.KladrNpCd.Set(QStringLiteral("000"));
+       }},
+      {61, [](TReportPrm& p) { p.YearBith = 1970; }},
+      {62, [](TReportPrm& p) { p.JobId = 10; }}}},
 };
 
 TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
@@ -731,6 +750,7 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   const int row = GetParam();
   TRunOut outs[vCount];
   for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v);
+  if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "=== %d\n%s\n", row, qPrintable(outs[vBase].Lines.join('\n')));
   const auto allowed = [&](const std::map<QString, std::vector<TAllowed>>& lists) {
     const auto it = lists.find(lib.Name);
     return it == lists.end() ? nullptr : Find(it->second, row);
