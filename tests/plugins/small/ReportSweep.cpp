@@ -39,7 +39,8 @@ const char* const cShared[] = {
     "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
-    "USL_DT_BEG, PRGTP_ID) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1)",
+    "USL_DT_BEG, PRGTP_ID, USLTP_ID, SELR_CD) VALUES (1, 'A01', 'Прием', 'A01', 'Прием', 1, 1, 'A01', '01.01.2020', 1, 1, "
+    "3)",
     // The hospital and day-hospital services.
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (2, 'Стационар')",
     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Дневной стационар')",
@@ -95,6 +96,11 @@ const char* const cShared[] = {
     "'Ожирение алиментарное', 'Ожирение алиментарное')",
     "INSERT INTO CONTR (CONTR_CD, CONTR_NAME) VALUES (1, 'Внутриматочная')",
     "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, '1', 'Первая')",
+    // The town of the address classifier with a street and a street no longer in it.
+    "INSERT INTO SOCRBASE (LVL, SCNAME, SOCRNAME, KOD_T_ST) VALUES ('5', 'ул', 'Улица', '529')",
+    "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (1, '7200000100000', 'Тюмень', 'г', 1)",
+    "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (1, '72000001000000100', 'Ленина', 'ул', 1)",
+    "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (2, '72000001000000200', 'Старая', 'ул', 0)",
     // The hospital a course transfers its patient to; death as a course outcome.
     "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (7, '000007', 'Областная больница', "
     "'ОБ', 1)",
@@ -122,6 +128,10 @@ const char* const cMonth[] = {
     "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#100, 'D#100')",
     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#11, #100, 7)",
     "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #11, 1)",
+    // The staff set's nurse.
+    "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#101, 'D#101')",
+    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#12, #101, 7)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #12, 0)",
     "INSERT INTO UCH (UCH_CD, UCH_NAME, UCH_NMB, LPU_ID, DOCT_ID) VALUES (#1, 'Участок #1', '#1', @L, #100)",
     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SRVCE_DT_BEG, RCCW_CD) VALUES (#1, "
     "'01.05.1970', 0, 0, '05.03.2024', '643')",
@@ -163,6 +173,7 @@ const char* const cMonth[] = {
     "(#12, #12, 1, 1, 1, 1, #32, 1)",
     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#13, #13, 1, 1, 1, 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#10, #10, #1, 'I11', 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#18, #10, #1, 'E66', 2)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#11, #11, #2, 'E66', 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (#12, #12, #3, 'I11', 1)",
     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#13, #13, #4, 'I11', 1, 1)",
@@ -178,8 +189,17 @@ const char* const cMonth[] = {
     // month; its visit service is of the case's scheme and paid.
     "INSERT INTO REQUEST (RQST_ID, LPU_ID, JOB_ID, RQST_NMB, RQST_DT, RQST_JOB_NAME, RQST_DESCR) VALUES (#1, @L, 10, "
     "#1, '01.03.2024', 'Завод', 'Профосмотр')",
-    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024' WHERE PRSSL_ID = #30",
+    "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024', RSLTSLDSP_ID = 12 WHERE PRSSL_ID = #30",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
+    // The case's questionnaire found obesity and an indication.
+    "INSERT INTO PERSSLUCHANSWRSLT (PRSSL_ID, QSTNGRP_ID, PRSSLANSWRSLT_ID, DSUN_CD, INDCEXM_ID) VALUES (#30, 1, #30, "
+    "'E66', 1)",
+    // Patient A's sick leave of the month, opened and closed by the
+    // institution's doctor for his hypertension.
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_NMB, HSPSH_PRIMARY, DSUN_CD_END, HSPSHSL_DT_BEG, HSPSHSL_DT_END, "
+    "DOCT_ID_END, PODR_ID_END, LPU_ID_END) VALUES (#1, #1, '#1', 1, 'I11', '05.03.2024', '15.03.2024', #100, #5, @L)",
+    "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DSUN_CD, HSPSHITM_DT_BEG, HSPSHITM_DT_END) VALUES (#1, #100, 'I11', "
+    "'05.03.2024', '15.03.2024')",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -200,7 +220,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#21, 'E66', 1)",
     "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, USL_ID, PRSCSOP_CNT, PRSCSOP_DT_BEG, MDPRSSET_ID) VALUES "
     "(#1, #20, 1, 1, 1, '02.03.2024', #1)",
-    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (#1, #4, #13)",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ) VALUES (#1, #4, #13, 1)",
     "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (#1, '25.03.2024')",
     // Patient C taken under the skin dispensary's observation for two
     // diagnoses at one visit; one of them removed at a later visit.
@@ -253,6 +273,11 @@ const char* const cMonth[] = {
     "UPDATE REESTR SET VIS_DT = DT_BEG, OSSIDACCTP_ID = 0, PODR_ID = #5, CLCR_CD = 1, SELR_CD = 1 WHERE OSSIDHDITM_ID = "
     "@L",
     "UPDATE REESTR SET PRSDSP_STATE = 1, DSUN_CD = 'I11' WHERE (OSSIDHDITM_ID = @L) AND (PRS_CD = #1)",
+    // A corrective account row of patient D's visit.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, VIS_DT, RGN_CD, RGNTP_CD, "
+    "OSSIDACCTP_ID, PODR_ID, MDPRSSET_ID) VALUES (#4, 202403, @L, 1, 1, 1, 9, #13, 1, 100, 100, 1, 3, 5, '11.03.2024', "
+    "'11.03.2024', '72', 1, 1, #5, #1)",
     // Patient A's course as a hospital stay and patient C's as a day-hospital one.
     "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
@@ -293,12 +318,20 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    // The payment's service, and the payment as the certificate's item.
+    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#1, 1, 1)",
+    "INSERT INTO PERSCERTIFPAYITM (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID, USLTP_ID) VALUES (#1, #1, 1, 1)",
     // The service's price at the institution; the doctor's own service.
     "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (#1, @L, 1, 1, "
     "'01.01.2024', 100)",
     "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (#100, 1, '01.01.2020')",
     // A house of the district; patient D's contraception begun at her visit.
-    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, '1')",
+    "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (#1, #1, 1, 1, 1, "
+    "'1')",
+    // Patient A lives in the district's street; patient C is registered in
+    // a street no longer in the classifier.
+    "UPDATE PERSON SET ADDR_ID_PLC = 1, STRT_ID_PLC = 1, PRS_HS_NMB_PLC = 1, PRS_HS_KEY_PLC = '1' WHERE PRS_CD = #1",
+    "UPDATE PERSON SET ADDR_ID_REG = 1, STRT_ID_REG = 2 WHERE PRS_CD = #3",
     "INSERT INTO PERSCONTR (PRSCNTR_ID, CNTR_ID, PRS_CD, VISMD_CD_BEG, PRSCNTR_DT_BEG) VALUES (#1, 1, #4, #13, "
     "'11.03.2024')",
     // Patient A's contract has its annex and service, rendered by the staff set.
@@ -386,12 +419,15 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {49, "operation 29: its description names no institution"},
       {50, "operation 30: its description names no institution"},
       {51, "operation 142: its description names no institution"},
+      {59, "operation 108: its description names no institution"},
+      {60, "operation 109: its description names no institution"},
       {61, "operation 112: its description names no institution"},
       {62, "operation 113: its description names no institution"},
       {63, "operation 114: its description names no institution"},
       {64, "operation 114: its description names no institution"},
       {65, "operation 115: its description names no institution"},
       {66, "operation 116: its description names no institution"},
+      {67, "operation 117: its description names no institution"},
       {68, "operation 110: its description names no institution"},
       {69, "operation 111: its description names no institution"},
       {70, "operation 122: its description names no institution"},
@@ -413,14 +449,19 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {96, "operation 99: its description names no institution"},
       {97, "operation 143: its description names no institution"},
       {98, "operation 100: its description names no institution"},
+      {99, "operation 144: its description names no institution"},
       {101, "operation 120: its description names no institution"},
       {104, "operation 102: its description names no institution"},
       {105, "operation 103: its description names no institution"},
       {109, "operation 50: its description names no institution"},
       {110, "operation 22: its description names no institution"},
       {111, "operation 23: its description names no institution"},
+      {114, "operation 126: it reads every institution's items of the registry, unlike the pay act"},
+      {115, "operation 127: it reads every institution's items of the registry, unlike the pay act"},
       {122, "operation 124: its description names no institution"},
       {124, "operation 21: its description names no institution"},
+      {126, "operation 46: its description names no institution"},
+      {127, "operation 47: its description names no institution"},
       {128, "operation 51: its description names no institution"},
       {129, "operation 52: its description names no institution"},
       {130, "form 12 of the dispensary: no institution filter is applied"},
@@ -448,12 +489,14 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {161, "operation 54: its description names no institution"},
       {162, "operation 130: its description names no institution"},
       {163, "operation 107: its description names no institution"},
+      {164, "operation 123: the list takes no parameters, so no institution"},
       {165, "operation 93: its description names no institution"},
       {166, "operation 94: its description names no institution"},
       {167, "operation 95: its description names no institution"},
       {168, "operation 106: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
+      {172, "operation 148: the list takes no parameters, so no institution"},
       {173, "operation 147: its description names no institution"},
       {175, "operation 141: its description names no institution"},
       {178, "operation 154: its description names no institution"},
@@ -480,19 +523,10 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle",
      {
       {38, "slot 67 prints a template alone"},
-      {59, cNotYetFed}, {60, cNotYetFed}, {67, cNotYetFed},
-      {99, cNotYetFed}, 
-      {114, cNotYetFed},
-      {115, cNotYetFed}, {126, cNotYetFed},
-      {127, cNotYetFed}, 
-      {164, cNotYetFed}, 
-      {171, cNotYetFed}, {172, cNotYetFed}, {174, cNotYetFed},
-      {177, cNotYetFed},
+      {171, cNotYetFed}, 
      }},
     {"Vantrel",
      {
-      {55, cNotYetFed}, 
-      {61, cNotYetFed}, 
      }},
 };
 
@@ -548,8 +582,10 @@ TReportPrm MonthPrm() {
   p.PrsAgeEnd = 100;
   p.YearBith = 2024;
   p.RqstId = 1;
+  p.PersCertifPayId = 1;
   p.PrsLstChronKnd = 0;
-  // Filters off: every id list "-1" (all).
+  // Filters off: every id list "-1" (all), and any contract kind.
+  p.CntrctTpId = -1;
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
   all(p.CntrctTpIdSet, p.DataTpIdSet, p.DoctIdSet, p.GrpZdIdSet, p.InsCmpIdSet, p.IshdZabIdSet, p.JobIdSet,
       p.LPUIdSet, p.MdExmDirIdSet, p.MdExmTpIdSet, p.MdSpcIdSet, p.MedDirIdSet, p.NrsIdSet, p.PrsCharIdSet,
@@ -563,7 +599,8 @@ TReportPrm MonthPrm() {
 // direction sheet and the service group print the examination header, the
 // first-diagnosis list takes every code, the conscript list the birth years
 // of the month's men and the service groups of courses and visits, the
-// district list by place of work patient A's.
+// district lists by address and place of work patient A's birth year and
+// work place, the street list the town's.
 const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCallerPrm = {
     {"Brindle",
      {{40, [](TReportPrm& p) { p.UslIdSet.Set(QStringLiteral("5")); }},
@@ -578,7 +615,17 @@ const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCaller
          p.DSUnCdBeg.Set(QStringLiteral("A00"));
          p.DSUnCdEnd.Set(QStringLiteral("Z99"));
        }}}},
-    {"Vantrel", {{46, [](TReportPrm& p) { p.UslGrpId = 5; }}, {62, [](TReportPrm& p) { p.JobId = 10; }}}},
+    {"Vantrel",
+     {{46, [](TReportPrm& p) { p.UslGrpId = 5; }},
+      {55,
+       [](TReportPrm& p) {
+         p.RgnCd.Set(QStringLiteral("72"));
+         p.KladrRaionCd.Set(QStringLiteral("000"));
+         p.KladrCityCd.Set(QStringLiteral("001"));
+         p.KladrNpCd.Set(QStringLiteral("000"));
+       }},
+      {61, [](TReportPrm& p) { p.YearBith = 1970; }},
+      {62, [](TReportPrm& p) { p.JobId = 10; }}}},
 };
 
 TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
@@ -703,6 +750,7 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   const int row = GetParam();
   TRunOut outs[vCount];
   for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v);
+  if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "=== %d\n%s\n", row, qPrintable(outs[vBase].Lines.join('\n')));
   const auto allowed = [&](const std::map<QString, std::vector<TAllowed>>& lists) {
     const auto it = lists.find(lib.Name);
     return it == lists.end() ? nullptr : Find(it->second, row);
