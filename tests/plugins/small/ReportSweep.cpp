@@ -250,6 +250,13 @@ const char* const cMonth[] = {
     "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (#6, #4, #23)",
     "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#5, #5, #1, '12.03.2024')",
     "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#6, #6, #1, '12.03.2024')",
+    // A patient of the district last seen more than two years before.
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, RCCW_CD) VALUES (#7, '01.02.1960', 0, 0, '643')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+    "(#7, #7, '@C', 'Павел', 'Ильич', 'М', '01.01.2000')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (#7, #7, #1, '01.01.2020')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#17, #7, "
+    "'15.02.2021', #1, @L, #5, 1)",
     "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#5, #5, 3, '12.03.2024')",
     "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (#6, #6, 3, '12.03.2024')",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END) VALUES (#3, #3, #16, #16)",
@@ -496,6 +503,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {168, "operation 106: its description names no institution"},
       {169, "operation 131: its description names no institution"},
       {170, "operation 145: its description names no institution"},
+      {171, "operation 146: its parameters name no institution"},
       {172, "operation 148: the list takes no parameters, so no institution"},
       {173, "operation 147: its description names no institution"},
       {175, "operation 141: its description names no institution"},
@@ -514,20 +522,11 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
      }},
 };
 
-// Rows whose month output holds no data, with the reason. cNotYetFed: the
-// month does not yet give the row what it reads (payment registers, cards,
-// questionnaires, requests, salary, blood tests, reference prints, district
-// reports and the like); a row that holds data must leave the list.
-const char* const cNotYetFed = "not yet fed by the month";
+// Rows whose month output holds no data, with the reason; a row that holds
+// data must leave the list.
 const std::map<QString, std::map<int, const char*>> cNoData = {
-    {"Brindle",
-     {
-      {38, "slot 67 prints a template alone"},
-      {171, cNotYetFed}, 
-     }},
-    {"Vantrel",
-     {
-     }},
+    {"Brindle", {{38, "slot 67 prints a template alone"}}},
+    {"Vantrel", {}},
 };
 
 const char* Find(const std::vector<TAllowed>& list, int row) {
