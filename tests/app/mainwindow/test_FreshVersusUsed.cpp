@@ -7,6 +7,19 @@
 // such window has a row here or an entry saying why not.
 #include "CntrctFixture.h"
 #include "PersFixture.h"
+#include "UslFixture.h"
+#include "AppPublObj.h"
+#include "RefCRM.h"
+#include "RefDoct.h"
+#include "DMRefCRM.h"
+#include "DMRefDoct.h"
+#include "DMRefUsl.h"
+#include "DMUsGrant.h"
+#include "DMLPU.h"
+#include "RefLPU.h"
+#include "RefUsl.h"
+#include "UsGrant.h"
+#include "DataSet.h"
 
 #include "AppDef.h"
 #include "ClientDataSet.h"
@@ -25,7 +38,13 @@
 #include "UnPerson.h"
 #include "VarUtils.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -44,7 +63,10 @@ using cntrcttest::CntrctTest;
 
 // The classes of the windows that have a row below.
 const QSet<QString>& WindowsWithRows() {
-  static const QSet<QString> rows{QStringLiteral("TfrmCntrct"), QStringLiteral("TfrmPers")};
+  static const QSet<QString> rows{QStringLiteral("TfrmCntrct"), QStringLiteral("TfrmPers"),
+                                  QStringLiteral("TfrmRefCRM"), QStringLiteral("TfrmRefDoct"),
+                                  QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
+                                  QStringLiteral("TfrmUsGrant")};
   return rows;
 }
 
@@ -69,11 +91,6 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmHospSheet"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersContr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmRefCRM"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmRefDoct"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmRefLPU"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmRefUsl"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmUsGrant"), QStringLiteral("no row yet")},
   };
   return entries;
 }
@@ -312,6 +329,215 @@ TEST_F(FreshVersusUsedRegister, EditorsLeaveTheWindowAsFound) {
   EXPECT_TRUE(Boxes.Texts().contains(QStringLiteral("Символ должен быть в диапазоне 'А'..'Я'")))
       << Boxes.Texts().join('|').toStdString();
   EXPECT_EQ(Facts(used, QStringLiteral("Новикова")), fresh) << Boxes.Texts().join('|').toStdString();
+}
+
+
+// The list windows of the reference books and of the service menu, on the
+// services fixture (institutions 1 and 2, a tree of services) with two
+// doctors, two cash-register devices and two users added.
+class FreshVersusUsedLists : public UslTest {
+protected:
+  void SetUp() override {
+    UslTest::SetUp();
+    FKeptPrivVar = *gPrivVar;
+    FKeptPrivDir = gPrivDir;
+    ASSERT_TRUE(FPrivDir.isValid());
+    gPrivDir = FPrivDir.path();
+    gDtMdRef = Dm.get();
+    FPubl.Install();
+    gPrivVar->ShowActualUsl = false;
+    gPrivVar->LPUId = 1;
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    ExecCommitted({
+        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
+        "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN, PODR_LEV) VALUES "
+        "(10, 1, '01', '01', 'Терапевтическое', 'Терапевтическое', 0)",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (2, '102', 'Быков', 'Олег')",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
+        "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER, CRMD_MODEL, CRMD_USE_ACCESS_PASSWORD, "
+        "CRMD_WRITE_LOG_FILE) VALUES (1, 'Касса 1', '00106701234567', 67, 0, 0)",
+        "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER, CRMD_MODEL, CRMD_USE_ACCESS_PASSWORD, "
+        "CRMD_WRITE_LOG_FILE) VALUES (2, 'Касса 2', '00106707654321', 61, 1, 0)",
+        "INSERT INTO CRMDEVPRM (CRMD_ID, CRMDPRMTP_ID, CRMDPRM_ID_APP, CRMDPRM_ID_CRM) VALUES (2, 0, 1, 1)",
+        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, REPORT_ENABLED, "
+        "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (1, 'OLD', 'Б', '2020-01-01', '2020-12-31', 1, 0, 0, 0)",
+        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
+        "REFERENCE_ENABLED, ANONIM_ENABLED, CRM_PASSWORD) VALUES (2, 'DOC', 'А', CURRENT_DATE, 0, 1, 0, 1, '77')",
+    });
+    Boxes = std::make_unique<MsgRecorder>(true);
+  }
+  void TearDown() override {
+    Boxes.reset();
+    gDtMdRef = nullptr;
+    gPrivDir = FKeptPrivDir;
+    *gPrivVar = FKeptPrivVar;
+    UslTest::TearDown();
+  }
+
+  // A list window: how to make it, its list, the commands of its
+  // new-record editors, the editors run on another row, its "Обновить" and
+  // its filter chosen again (none: no filter).
+  struct TListRow {
+    const char* Name;
+    std::function<QWidget*(TDtMdObj*)> Make;
+    std::function<TDataSet*(QWidget*)> List;
+    std::function<bool(QWidget*, int)> Go;  // makes the row of the key current
+    int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
+    std::function<std::vector<QAction*>(QWidget*)> New, Editors;
+    std::function<void(QWidget*)> Refresh, Filter;
+  };
+  template <class W>
+  static TListRow Row(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go,
+                      int row, int otherRow, std::function<std::vector<QAction*>(W*)> news,
+                      std::function<std::vector<QAction*>(W*)> editors, std::function<void(W*)> refresh,
+                      std::function<void(W*)> filter = nullptr) {
+    const auto as = [](QWidget* w) { return static_cast<W*>(w); };
+    TListRow r{name, [](TDtMdObj* obj) -> QWidget* { return TFormBase::CreateObj<W>(nullptr, obj); },
+               [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
+               row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
+               [=](QWidget* w) { refresh(as(w)); }, nullptr};
+    if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
+    return r;
+  }
+  // A reference window's row of the key.
+  template <class W>
+  static bool GoRef(W* w, int id) {
+    return w->MainDataSet->Locate(w->KeyFieldName, id);
+  }
+
+  // What a dialog shows: each of its line edits, boxes, check boxes and
+  // spin boxes, by name.
+  static QString DialogValues(QDialog* d) {
+    QStringList v;
+    for (QWidget* c : d->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+        text = e->text();
+      } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+        text = b->currentText();
+      } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
+        text = s->text();
+      } else if (auto* k = qobject_cast<QAbstractButton*>(c); k && k->isCheckable()) {
+        text = k->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+      } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
+        text = p->toPlainText();
+      } else {
+        continue;
+      }
+      v << c->objectName() + QLatin1Char('=') + text;
+    }
+    return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
+  }
+  // Runs the command; the dialog it opens is read (when asked) and cancelled.
+  static QString RunCancelled(QAction* a, bool read) {
+    QString got = QStringLiteral("(no editor)");
+    OnModal<QDialog>([&got, read](QDialog* d) {
+      got = read ? DialogValues(d) : QString();
+      d->reject();
+      if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
+    });
+    a->trigger();
+    if (got == QLatin1String("(no editor)")) EndModalWaiters();
+    return got;
+  }
+  static QString ListText(const TListRow& r, QWidget* w) {
+    TDataSet* d = r.List(w);
+    if (!d->Active()) return QStringLiteral("(closed)");
+    QStringList rows;
+    for (int i = 0; i < d->RecordCount(); ++i) {
+      QStringList values;
+      for (int f = 0; f < d->FieldCount(); ++f) values << VarToStr(d->RowValue(i, f));
+      rows << values.join(QLatin1Char('|'));
+    }
+    return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
+  }
+  // The window's facts on its row; it is closed and freed at the end.
+  QStringList Facts(const TListRow& r, QWidget* window) {
+    QPointer<QWidget> w(window);
+    QStringList out;
+    EXPECT_TRUE(r.Go(w, r.Row)) << r.Row;
+    for (QAction* a : r.New(w)) {
+      out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
+      if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
+    }
+    r.Refresh(w);
+    out << QStringLiteral("after Обновить ") + ListText(r, w);
+    if (r.Filter) {
+      r.Filter(w);
+      out << QStringLiteral("filter chosen again ") + ListText(r, w);
+    }
+    Boxes->Clear();
+    w->close();
+    out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(Boxes->Texts().join('|'));
+    delete w.data();
+    return out;
+  }
+  // Each editor of the window run on the other row and cancelled; back on the row.
+  static void Use(const TListRow& r, QWidget* w) {
+    for (QAction* a : r.Editors(w)) {
+      ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
+      SCOPED_TRACE(a->text().toStdString());
+      EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
+    }
+  }
+
+  TAppPublObj FPubl;
+  TPrivVar FKeptPrivVar;
+  QString FKeptPrivDir;
+  QTemporaryDir FPrivDir;
+  std::unique_ptr<MsgRecorder> Boxes;
+};
+
+TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
+  using A = std::vector<QAction*>;
+  const TListRow rows[] = {
+      Row<TfrmRefCRM>(
+          "TfrmRefCRM", [](TfrmRefCRM* w) -> TDataSet* { return w->DtMdRefCRM()->IBqryCRMDev; }, GoRef<TfrmRefCRM>,
+          1, 2, [](TfrmRefCRM* w) { return A{w->actDataSetIns}; }, [](TfrmRefCRM* w) { return A{w->actDataSetEdt}; },
+          [](TfrmRefCRM* w) { w->actRefreshDS->trigger(); }),
+      Row<TfrmUsGrant>(
+          "TfrmUsGrant", [](TfrmUsGrant* w) -> TDataSet* { return w->DtMdUsGrant()->IBqryUsGrant; },
+          [](TfrmUsGrant* w, int id) { return w->DtMdUsGrant()->IBqryUsGrant->Locate(QStringLiteral("USER_ID"), id); },
+          1, 2, [](TfrmUsGrant* w) { return A{w->actUserIns}; }, [](TfrmUsGrant* w) { return A{w->actUserEdt}; },
+          [](TfrmUsGrant* w) { w->actRefresh->trigger(); }),
+      Row<TfrmRefLPU>(
+          "TfrmRefLPU", [](TfrmRefLPU* w) -> TDataSet* { return w->DtMdLPU->IBqryLPU; }, GoRef<TfrmRefLPU>, 1, 2,
+          [](TfrmRefLPU* w) { return A{w->actLPUIns}; }, [](TfrmRefLPU* w) { return A{w->actLPUEdt}; },
+          [](TfrmRefLPU* w) { w->actRefreshDS->trigger(); },
+          [](TfrmRefLPU* w) { w->chBxShowLPUActiveClick(); }),
+      Row<TfrmRefDoct>(
+          "TfrmRefDoct", [](TfrmRefDoct* w) -> TDataSet* { return w->DtMdRefDoct->IBqryDoct; }, GoRef<TfrmRefDoct>, 1,
+          2, [](TfrmRefDoct* w) { return A{w->actDoctIns}; }, [](TfrmRefDoct* w) { return A{w->actDoctEdt}; },
+          [](TfrmRefDoct* w) { w->actRefreshDS->trigger(); },
+          [](TfrmRefDoct* w) {
+            w->chBxShowActive->click();
+            w->chBxShowActive->click();
+          }),
+      Row<TfrmRefUsl>(
+          "TfrmRefUsl", [](TfrmRefUsl* w) -> TDataSet* { return w->DtMdRefUsl->mtEhUsl; },
+          [](TfrmRefUsl* w, int id) { return w->DtMdRefUsl->LocateUsl(id); }, 11, 12,
+          [](TfrmRefUsl* w) { return A{w->actUslIns, w->actUslInsChild, w->actUslPriceIns, w->actUslOperIns, w->actUslPodrIns}; },
+          [](TfrmRefUsl* w) {
+            return A{w->actUslEdt, w->actUslCopy, w->actUslInsChild, w->actUslPriceIns, w->actUslOperIns, w->actUslPodrIns};
+          },
+          [](TfrmRefUsl* w) { w->actRefreshDS->trigger(); },
+          [](TfrmRefUsl* w) { w->chBxShowDataSetActualClick(); }),
+  };
+  for (const TListRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    auto show = [&row, this] {
+      QWidget* w = row.Make(DtMdObj());
+      w->show();
+      return w;
+    };
+    const QStringList fresh = Facts(row, show());
+    QWidget* used = show();
+    Use(row, used);
+    EXPECT_EQ(Facts(row, used), fresh) << Boxes->Texts().join('|').toStdString();
+  }
 }
 
 }  // namespace
