@@ -18,6 +18,10 @@
 #include "DMLPU.h"
 #include "RefLPU.h"
 #include "RefUsl.h"
+#include "RefPodr.h"
+#include "DMRefPodr.h"
+#include "RefTmplMedExm.h"
+#include "DMRefTmplMedExm.h"
 #include "UsGrant.h"
 #include "DataSet.h"
 
@@ -66,7 +70,8 @@ const QSet<QString>& WindowsWithRows() {
   static const QSet<QString> rows{QStringLiteral("TfrmCntrct"), QStringLiteral("TfrmPers"),
                                   QStringLiteral("TfrmRefCRM"), QStringLiteral("TfrmRefDoct"),
                                   QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
-                                  QStringLiteral("TfrmUsGrant")};
+                                  QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
+                                  QStringLiteral("TfrmRefTmplMedExm")};
   return rows;
 }
 
@@ -87,20 +92,33 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmRequestItmEdt"), QStringLiteral("a sub-dialog of the request editor")},
       {QStringLiteral("TfrmBloodTstDataEdt"), QStringLiteral("a sub-dialog of the blood-test editor")},
       {QStringLiteral("TfrmPrsSlOncEdt"), QStringLiteral("the oncology list makes a module per editor")},
+      {QStringLiteral("TfrmPersEdt"), QStringLiteral("the patient editor hands its module to its own frames")},
+      {QStringLiteral("TframePrsRec"), QStringLiteral("a sub-dialog of the patient editor")},
+      {QStringLiteral("TfrmPrmWorkEnvExcl"), QStringLiteral("a sub-dialog of the case editor")},
+      {QStringLiteral("TfrmRequestEdt"), QStringLiteral("a sub-dialog of the request editor")},
+      {QStringLiteral("TfrmPrsUslEdt"), QStringLiteral("the booking sheet's service editor, no window of its own")},
+      // A frame of the window on a module of its own, no editor.
+      {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
       // Windows without a row yet.
       {QStringLiteral("TfrmHospSheet"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersContr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
+      {QStringLiteral("TfrmExtraNotif"), QStringLiteral("no row yet")},
+      {QStringLiteral("TfrmPersAccount"), QStringLiteral("no row yet")},
+      {QStringLiteral("TfrmPersChild"), QStringLiteral("no row yet")},
+      {QStringLiteral("TfrmPersDsp"), QStringLiteral("no row yet")},
+      {QStringLiteral("TfrmPersRepres"), QStringLiteral("no row yet")},
   };
   return entries;
 }
 
 // The classes whose methods hand their module to an editor: a call
-// Set…(FDm | Dm | DtMd…) other than the shared access object, or
-// ExecCntrctEdt(…, FDm, …), inside a method of the class.
+// Set…(FDm | Dm | dm | DtMd… | FDtMd… | DtMd…()) other than the shared
+// access object, or ExecCntrctEdt(…, FDm, …), inside a method of the class.
+// A module made for the editor alone (&dm) is not the window's.
 QSet<QString> WindowsLendingTheirModule() {
   static const QRegularExpression lend(
-      QStringLiteral(R"(\bSet\w*\((FDm|Dm|DtMd\w*)\)|\bExecCntrctEdt\([^,]*,\s*FDm\b)"));
+      QStringLiteral(R"(\bSet\w*\((FDm|Dm|dm|F?DtMd\w*(?:\(\))?)\)|\bExecCntrctEdt\([^,]*,\s*FDm\b)"));
   static const QRegularExpression method(QStringLiteral(R"(^\S[^\n;]*?\b(T\w+)::~?\w+\s*\()"),
                                          QRegularExpression::MultilineOption);
   QSet<QString> found;
@@ -112,7 +130,7 @@ QSet<QString> WindowsLendingTheirModule() {
     const QString text = QString::fromUtf8(f.readAll());
     for (auto m = lend.globalMatch(text); m.hasNext();) {
       const auto call = m.next();
-      if (call.captured(1) == QLatin1String("DtMdObj")) continue;
+      if (call.captured(1).startsWith(QLatin1String("DtMdObj")) || call.captured(1) == QLatin1String("FDtMdObj")) continue;
       QString cls;
       for (auto d = method.globalMatch(text.left(call.capturedStart())); d.hasNext();) cls = d.next().captured(1);
       if (!cls.isEmpty()) found << cls;
@@ -352,6 +370,18 @@ protected:
         "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
         "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN, PODR_LEV) VALUES "
         "(10, 1, '01', '01', 'Терапевтическое', 'Терапевтическое', 0)",
+        "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN, PODR_LEV) VALUES "
+        "(11, 1, '02', '02', 'Детское', 'Детское', 0)",
+        "UPDATE PODR SET PODR_AGE_BEG = 0, PODR_AGE_END = 100",
+        "EXECUTE PROCEDURE UPD_PODR_DESCR(10)",
+        "EXECUTE PROCEDURE UPD_PODR_DESCR(11)",
+        "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Периодический')",
+        "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ) "
+        "VALUES (1, 3, 11, 1, 1, 0)",
+        "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ) "
+        "VALUES (2, 3, 12, 2, 0, 1)",
+        "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+        "TMPLMDEXMAGE_AGE_STEP, TMPLMDEXMAGE_AGE_SET) VALUES (2, 'Ж', 18, 30, 3, '18, 24')",
         "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')",
         "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (2, '102', 'Быков', 'Олег')",
         "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
@@ -525,6 +555,20 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           },
           [](TfrmRefUsl* w) { w->actRefreshDS->trigger(); },
           [](TfrmRefUsl* w) { w->chBxShowDataSetActualClick(); }),
+      Row<TfrmRefPodr>(
+          "TfrmRefPodr", [](TfrmRefPodr* w) -> TDataSet* { return w->DtMdRefPodr->mtEhPodr; },
+          [](TfrmRefPodr* w, int id) { return w->DtMdRefPodr->LocatePodr(id); }, 10, 11,
+          [](TfrmRefPodr* w) { return A{w->actPodrIns, w->actPodrChildIns}; },
+          [](TfrmRefPodr* w) { return A{w->actPodrEdt, w->actPodrChildIns}; },
+          [](TfrmRefPodr* w) { w->actRefreshDS->trigger(); }),
+      Row<TfrmRefTmplMedExm>(
+          "TfrmRefTmplMedExm", [](TfrmRefTmplMedExm* w) -> TDataSet* { return w->DtMdRefTmplMedExm->IBqryTmplMedExm; },
+          [](TfrmRefTmplMedExm* w, int id) {
+            return w->DtMdRefTmplMedExm->IBqryTmplMedExm->Locate(QStringLiteral("TMPLMDEXM_ID"), id);
+          },
+          1, 2, [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns}; },
+          [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns, w->actAgeEdt}; },
+          [](TfrmRefTmplMedExm* w) { w->actRefreshDS->trigger(); }),
   };
   for (const TListRow& row : rows) {
     SCOPED_TRACE(row.Name);
