@@ -8,6 +8,12 @@
 #include "CntrctFixture.h"
 #include "PersFixture.h"
 #include "UslFixture.h"
+#include "VisitRecordsFixture.h"  // also prints texts quoted
+#include "PersContr.h"
+#include "DMPersContr.h"
+#include "PersDsp.h"
+#include "DMPersDsp.h"
+#include "CursEdtControls.h"
 #include "AppPublObj.h"
 #include "RefCRM.h"
 #include "RefDoct.h"
@@ -37,7 +43,6 @@
 #include "PersEdt.h"
 #include "UframeAddr.h"
 #include "ModalDriver.h"
-#include "PrintQString.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -71,7 +76,8 @@ const QSet<QString>& WindowsWithRows() {
                                   QStringLiteral("TfrmRefCRM"), QStringLiteral("TfrmRefDoct"),
                                   QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
                                   QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
-                                  QStringLiteral("TfrmRefTmplMedExm")};
+                                  QStringLiteral("TfrmRefTmplMedExm"), QStringLiteral("TfrmPersContr"),
+                                  QStringLiteral("TfrmPersDsp")};
   return rows;
 }
 
@@ -101,12 +107,10 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
       // Windows without a row yet.
       {QStringLiteral("TfrmHospSheet"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmPersContr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmExtraNotif"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersAccount"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersChild"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmPersDsp"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersRepres"), QStringLiteral("no row yet")},
   };
   return entries;
@@ -349,6 +353,134 @@ TEST_F(FreshVersusUsedRegister, EditorsLeaveTheWindowAsFound) {
   EXPECT_EQ(Facts(used, QStringLiteral("Новикова")), fresh) << Boxes.Texts().join('|').toStdString();
 }
 
+// A list window: how to make it (with what its opener hands it), its list,
+// the commands of its new-record editors, the editors run on another row,
+// its "Обновить" and its filter chosen again (none: no filter).
+struct TListRow {
+  const char* Name;
+  std::function<QWidget*(TDtMdObj*)> Make;
+  std::function<TDataSet*(QWidget*)> List;
+  std::function<bool(QWidget*, int)> Go;  // makes the row of the key current
+  int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
+  std::function<std::vector<QAction*>(QWidget*)> New, Editors;
+  std::function<void(QWidget*)> Refresh, Filter;
+};
+template <class W>
+TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
+                  int otherRow, std::function<std::vector<QAction*>(W*)> news,
+                  std::function<std::vector<QAction*>(W*)> editors, std::function<void(W*)> refresh,
+                  std::function<void(W*)> filter = nullptr, std::function<void(W*)> prepare = nullptr) {
+  const auto as = [](QWidget* w) { return static_cast<W*>(w); };
+  TListRow r{name,
+             [prepare](TDtMdObj* obj) -> QWidget* {
+               W* w = TFormBase::CreateObj<W>(nullptr, obj);
+               if (prepare) prepare(w);
+               return w;
+             },
+             [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
+             row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
+             [=](QWidget* w) { refresh(as(w)); }, nullptr};
+  if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
+  return r;
+}
+// A reference window's row of the key.
+template <class W>
+bool GoRef(W* w, int id) {
+  return w->MainDataSet->Locate(w->KeyFieldName, id);
+}
+
+// What a dialog shows: each of its line edits, boxes, check boxes and
+// spin boxes, by name.
+QString DialogValues(QDialog* d) {
+  QStringList v;
+  for (QWidget* c : d->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+      if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+      text = e->text();
+    } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+      text = b->currentText();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
+      text = s->text();
+    } else if (auto* k = qobject_cast<QAbstractButton*>(c); k && k->isCheckable()) {
+      text = k->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
+      text = p->toPlainText();
+    } else {
+      continue;
+    }
+    v << c->objectName() + QLatin1Char('=') + text;
+  }
+  return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
+}
+// Runs the command; the dialog it opens is read (when asked) and cancelled.
+QString RunCancelled(QAction* a, bool read) {
+  QString got = QStringLiteral("(no editor)");
+  OnModal<QDialog>([&got, read](QDialog* d) {
+    got = read ? DialogValues(d) : QString();
+    d->reject();
+    if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
+  });
+  a->trigger();
+  if (got == QLatin1String("(no editor)")) EndModalWaiters();
+  return got;
+}
+QString ListText(const TListRow& r, QWidget* w) {
+  TDataSet* d = r.List(w);
+  if (!d->Active()) return QStringLiteral("(closed)");
+  QStringList rows;
+  for (int i = 0; i < d->RecordCount(); ++i) {
+    QStringList values;
+    for (int f = 0; f < d->FieldCount(); ++f) values << VarToStr(d->RowValue(i, f));
+    rows << values.join(QLatin1Char('|'));
+  }
+  return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
+}
+// The window's facts on its row (the boxes its close shows); it is closed and freed at the end.
+QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
+  QPointer<QWidget> w(window);
+  QStringList out;
+  EXPECT_TRUE(r.Go(w, r.Row)) << r.Row;
+  for (QAction* a : r.New(w)) {
+    out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
+    if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
+  }
+  r.Refresh(w);
+  out << QStringLiteral("after Обновить ") + ListText(r, w);
+  if (r.Filter) {
+    r.Filter(w);
+    out << QStringLiteral("filter chosen again ") + ListText(r, w);
+  }
+  boxes.Clear();
+  w->close();
+  out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(boxes.Texts().join('|'));
+  delete w.data();
+  return out;
+}
+// Each editor of the window run on the other row and cancelled; back on the row.
+void Use(const TListRow& r, QWidget* w) {
+  for (QAction* a : r.Editors(w)) {
+    ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
+    SCOPED_TRACE(a->text().toStdString());
+    EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
+  }
+}
+
+// Each row: a fresh window's facts, then a used one's.
+void CompareRows(const std::vector<TListRow>& rows, TDtMdObj* obj, MsgRecorder& boxes) {
+  for (const TListRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    auto show = [&row, obj] {
+      QWidget* w = row.Make(obj);
+      w->show();
+      return w;
+    };
+    const QStringList fresh = Facts(row, show(), boxes);
+    QWidget* used = show();
+    Use(row, used);
+    EXPECT_EQ(Facts(row, used, boxes), fresh) << boxes.Texts().join('|').toStdString();
+  }
+}
 
 // The list windows of the reference books and of the service menu, on the
 // services fixture (institutions 1 and 2, a tree of services) with two
@@ -406,114 +538,6 @@ protected:
     UslTest::TearDown();
   }
 
-  // A list window: how to make it, its list, the commands of its
-  // new-record editors, the editors run on another row, its "Обновить" and
-  // its filter chosen again (none: no filter).
-  struct TListRow {
-    const char* Name;
-    std::function<QWidget*(TDtMdObj*)> Make;
-    std::function<TDataSet*(QWidget*)> List;
-    std::function<bool(QWidget*, int)> Go;  // makes the row of the key current
-    int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
-    std::function<std::vector<QAction*>(QWidget*)> New, Editors;
-    std::function<void(QWidget*)> Refresh, Filter;
-  };
-  template <class W>
-  static TListRow Row(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go,
-                      int row, int otherRow, std::function<std::vector<QAction*>(W*)> news,
-                      std::function<std::vector<QAction*>(W*)> editors, std::function<void(W*)> refresh,
-                      std::function<void(W*)> filter = nullptr) {
-    const auto as = [](QWidget* w) { return static_cast<W*>(w); };
-    TListRow r{name, [](TDtMdObj* obj) -> QWidget* { return TFormBase::CreateObj<W>(nullptr, obj); },
-               [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
-               row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
-               [=](QWidget* w) { refresh(as(w)); }, nullptr};
-    if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
-    return r;
-  }
-  // A reference window's row of the key.
-  template <class W>
-  static bool GoRef(W* w, int id) {
-    return w->MainDataSet->Locate(w->KeyFieldName, id);
-  }
-
-  // What a dialog shows: each of its line edits, boxes, check boxes and
-  // spin boxes, by name.
-  static QString DialogValues(QDialog* d) {
-    QStringList v;
-    for (QWidget* c : d->findChildren<QWidget*>()) {
-      QString text;
-      if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-        text = e->text();
-      } else if (auto* b = qobject_cast<QComboBox*>(c)) {
-        text = b->currentText();
-      } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
-        text = s->text();
-      } else if (auto* k = qobject_cast<QAbstractButton*>(c); k && k->isCheckable()) {
-        text = k->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
-      } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
-        text = p->toPlainText();
-      } else {
-        continue;
-      }
-      v << c->objectName() + QLatin1Char('=') + text;
-    }
-    return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
-  }
-  // Runs the command; the dialog it opens is read (when asked) and cancelled.
-  static QString RunCancelled(QAction* a, bool read) {
-    QString got = QStringLiteral("(no editor)");
-    OnModal<QDialog>([&got, read](QDialog* d) {
-      got = read ? DialogValues(d) : QString();
-      d->reject();
-      if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
-    });
-    a->trigger();
-    if (got == QLatin1String("(no editor)")) EndModalWaiters();
-    return got;
-  }
-  static QString ListText(const TListRow& r, QWidget* w) {
-    TDataSet* d = r.List(w);
-    if (!d->Active()) return QStringLiteral("(closed)");
-    QStringList rows;
-    for (int i = 0; i < d->RecordCount(); ++i) {
-      QStringList values;
-      for (int f = 0; f < d->FieldCount(); ++f) values << VarToStr(d->RowValue(i, f));
-      rows << values.join(QLatin1Char('|'));
-    }
-    return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
-  }
-  // The window's facts on its row; it is closed and freed at the end.
-  QStringList Facts(const TListRow& r, QWidget* window) {
-    QPointer<QWidget> w(window);
-    QStringList out;
-    EXPECT_TRUE(r.Go(w, r.Row)) << r.Row;
-    for (QAction* a : r.New(w)) {
-      out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
-      if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
-    }
-    r.Refresh(w);
-    out << QStringLiteral("after Обновить ") + ListText(r, w);
-    if (r.Filter) {
-      r.Filter(w);
-      out << QStringLiteral("filter chosen again ") + ListText(r, w);
-    }
-    Boxes->Clear();
-    w->close();
-    out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(Boxes->Texts().join('|'));
-    delete w.data();
-    return out;
-  }
-  // Each editor of the window run on the other row and cancelled; back on the row.
-  static void Use(const TListRow& r, QWidget* w) {
-    for (QAction* a : r.Editors(w)) {
-      ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
-      SCOPED_TRACE(a->text().toStdString());
-      EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
-    }
-  }
-
   TAppPublObj FPubl;
   TPrivVar FKeptPrivVar;
   QString FKeptPrivDir;
@@ -523,22 +547,22 @@ protected:
 
 TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
   using A = std::vector<QAction*>;
-  const TListRow rows[] = {
-      Row<TfrmRefCRM>(
+  const std::vector<TListRow> rows = {
+      ListRow<TfrmRefCRM>(
           "TfrmRefCRM", [](TfrmRefCRM* w) -> TDataSet* { return w->DtMdRefCRM()->IBqryCRMDev; }, GoRef<TfrmRefCRM>,
           1, 2, [](TfrmRefCRM* w) { return A{w->actDataSetIns}; }, [](TfrmRefCRM* w) { return A{w->actDataSetEdt}; },
           [](TfrmRefCRM* w) { w->actRefreshDS->trigger(); }),
-      Row<TfrmUsGrant>(
+      ListRow<TfrmUsGrant>(
           "TfrmUsGrant", [](TfrmUsGrant* w) -> TDataSet* { return w->DtMdUsGrant()->IBqryUsGrant; },
           [](TfrmUsGrant* w, int id) { return w->DtMdUsGrant()->IBqryUsGrant->Locate(QStringLiteral("USER_ID"), id); },
           1, 2, [](TfrmUsGrant* w) { return A{w->actUserIns}; }, [](TfrmUsGrant* w) { return A{w->actUserEdt}; },
           [](TfrmUsGrant* w) { w->actRefresh->trigger(); }),
-      Row<TfrmRefLPU>(
+      ListRow<TfrmRefLPU>(
           "TfrmRefLPU", [](TfrmRefLPU* w) -> TDataSet* { return w->DtMdLPU->IBqryLPU; }, GoRef<TfrmRefLPU>, 1, 2,
           [](TfrmRefLPU* w) { return A{w->actLPUIns}; }, [](TfrmRefLPU* w) { return A{w->actLPUEdt}; },
           [](TfrmRefLPU* w) { w->actRefreshDS->trigger(); },
           [](TfrmRefLPU* w) { w->chBxShowLPUActiveClick(); }),
-      Row<TfrmRefDoct>(
+      ListRow<TfrmRefDoct>(
           "TfrmRefDoct", [](TfrmRefDoct* w) -> TDataSet* { return w->DtMdRefDoct->IBqryDoct; }, GoRef<TfrmRefDoct>, 1,
           2, [](TfrmRefDoct* w) { return A{w->actDoctIns}; }, [](TfrmRefDoct* w) { return A{w->actDoctEdt}; },
           [](TfrmRefDoct* w) { w->actRefreshDS->trigger(); },
@@ -546,7 +570,7 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
             w->chBxShowActive->click();
             w->chBxShowActive->click();
           }),
-      Row<TfrmRefUsl>(
+      ListRow<TfrmRefUsl>(
           "TfrmRefUsl", [](TfrmRefUsl* w) -> TDataSet* { return w->DtMdRefUsl->mtEhUsl; },
           [](TfrmRefUsl* w, int id) { return w->DtMdRefUsl->LocateUsl(id); }, 11, 12,
           [](TfrmRefUsl* w) { return A{w->actUslIns, w->actUslInsChild, w->actUslPriceIns, w->actUslOperIns, w->actUslPodrIns}; },
@@ -555,13 +579,13 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           },
           [](TfrmRefUsl* w) { w->actRefreshDS->trigger(); },
           [](TfrmRefUsl* w) { w->chBxShowDataSetActualClick(); }),
-      Row<TfrmRefPodr>(
+      ListRow<TfrmRefPodr>(
           "TfrmRefPodr", [](TfrmRefPodr* w) -> TDataSet* { return w->DtMdRefPodr->mtEhPodr; },
           [](TfrmRefPodr* w, int id) { return w->DtMdRefPodr->LocatePodr(id); }, 10, 11,
           [](TfrmRefPodr* w) { return A{w->actPodrIns, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { return A{w->actPodrEdt, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { w->actRefreshDS->trigger(); }),
-      Row<TfrmRefTmplMedExm>(
+      ListRow<TfrmRefTmplMedExm>(
           "TfrmRefTmplMedExm", [](TfrmRefTmplMedExm* w) -> TDataSet* { return w->DtMdRefTmplMedExm->IBqryTmplMedExm; },
           [](TfrmRefTmplMedExm* w, int id) {
             return w->DtMdRefTmplMedExm->IBqryTmplMedExm->Locate(QStringLiteral("TMPLMDEXM_ID"), id);
@@ -570,18 +594,58 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns, w->actAgeEdt}; },
           [](TfrmRefTmplMedExm* w) { w->actRefreshDS->trigger(); }),
   };
-  for (const TListRow& row : rows) {
-    SCOPED_TRACE(row.Name);
-    auto show = [&row, this] {
-      QWidget* w = row.Make(DtMdObj());
-      w->show();
-      return w;
-    };
-    const QStringList fresh = Facts(row, show());
-    QWidget* used = show();
-    Use(row, used);
-    EXPECT_EQ(Facts(row, used), fresh) << Boxes->Texts().join('|').toStdString();
+  CompareRows(rows, DtMdObj(), *Boxes);
+}
+
+
+// The lists of a patient's visit records: contraception and the dispensary
+// records, on the visit-records fixture with two of each.
+class FreshVersusUsedVisitRecords : public VisitRecordsTest {
+protected:
+  void SetUp() override {
+    VisitRecordsTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO PERSCONTR (PRSCNTR_ID, PRS_CD, CNTR_ID, VISMD_CD_BEG, VISMD_CD_END) VALUES (1, 200, 1, 504, 506)",
+        "INSERT INTO PERSCONTR (PRSCNTR_ID, PRS_CD, CNTR_ID, VISMD_CD_BEG) VALUES (2, 200, 2, 501)",
+        "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ, PRSDSP_HT_EXISTS) VALUES (1, 200, 701, 0, 0)",
+        "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ, PRSDSP_HT_EXISTS) VALUES (2, 200, 713, 1, 0)",
+        "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (2, '01.06.2024')",
+    });
+    Person = std::make_unique<TPerson>(DtMdObj());
+    Person->SetId(cPrsId);
+    ASSERT_TRUE(Person->LoadOnDate(cWorkDate));
   }
+  void TearDown() override {
+    Person.reset();
+    VisitRecordsTest::TearDown();
+  }
+  std::unique_ptr<TPerson> Person;
+};
+
+TEST_F(FreshVersusUsedVisitRecords, EditorsLeaveTheWindowAsFound) {
+  using A = std::vector<QAction*>;
+  TPerson* person = Person.get();
+  const std::vector<TListRow> rows = {
+      ListRow<TfrmPersContr>(
+          "TfrmPersContr", [](TfrmPersContr* w) -> TDataSet* { return w->DtMdPersContr()->IBqryPersContr(); },
+          [](TfrmPersContr* w, int id) { return w->DtMdPersContr()->IBqryPersContr()->Locate(QStringLiteral("PRSCNTR_ID"), id); },
+          1, 2, [](TfrmPersContr* w) { return A{w->actDataSetInsert}; },
+          [](TfrmPersContr* w) { return A{w->actDataSetEdit}; }, [](TfrmPersContr* w) { w->actDataSetRefresh->trigger(); },
+          nullptr,
+          [](TfrmPersContr* w) {
+            w->SetPrsCd(cPrsId);
+            w->SetVisMdCd(cVisMdId);
+            w->SetEdtEnabled(true);
+          }),
+      ListRow<TfrmPersDsp>(
+          "TfrmPersDsp", [](TfrmPersDsp* w) -> TDataSet* { return w->DtMdPersDsp()->IBqryPersDsp(); },
+          [](TfrmPersDsp* w, int id) { return w->DtMdPersDsp()->IBqryPersDsp()->Locate(QStringLiteral("PRSDSP_ID"), id); },
+          1, 2, [](TfrmPersDsp* w) { return A{w->grpPrsDsp.Ins, w->grpPrsDspItm.Ins, w->grpPrsDspDS.Ins}; },
+          [](TfrmPersDsp* w) { return A{w->grpPrsDsp.Edt, w->grpPrsDspItm.Edt, w->grpPrsDspItm.Ins, w->grpPrsDspDS.Ins}; },
+          [](TfrmPersDsp* w) { w->actRefreshDS->trigger(); }, nullptr,
+          [person](TfrmPersDsp* w) { w->SetPerson(person); }),
+  };
+  CompareRows(rows, DtMdObj(), *Boxes);
 }
 
 }  // namespace
