@@ -29,6 +29,10 @@ protected:
   void AddItm(int id, const QString& beg, const QString& end, int doct = 1, const QVariant& doctVk = QVariant());
   int Count(const QString& table, const QString& where = QString()) const;
   QVariant Val(const QString& sql) const { return ValueCommitted(sql); }
+  // Patient 200 (Петров Иван Сергеевич) and the cases of the journal:
+  // patient 100 an open case of March (certificate 1 continued by 2) and a
+  // closed one of May (3); patient 200 a case of March (4, with a copy).
+  void AddJournalCases();
   // A new primary certificate with a valid number and cause, not yet saved.
   void NewPrimary(const QString& nmb = QStringLiteral("910000000001"));
   static QString Raised(const std::function<void()>& act);

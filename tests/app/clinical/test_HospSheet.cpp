@@ -39,28 +39,7 @@ protected:
     HospSheetTest::SetUp();
     gPrivVar->HspLstDtBeg = QDate(2024, 3, 1);
     gPrivVar->HspLstDtEnd = QDate(2024, 3, 31);
-    ExecCommitted({
-        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (200, '01.02.1970', 0, 0)",
-        "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
-        "VALUES (200, 'Петров', 'Иван', 'Сергеевич', 'М', '01.01.2000', 1)",
-    });
-    // Patient 100: an open case in March (continued once) and a closed one in May;
-    // patient 200: a case in March.
-    AddCert(1, VarNull(), "01.03.2024", "100000000001", "", "100000000002");
-    ExecCommitted({"UPDATE HOSPSHEET SET HSPSH_CD_OTHER = '31' WHERE HSPSH_ID = 1"});
-    AddItm(1, "01.03.2024", "10.03.2024");
-    AddCert(2, 1, "11.03.2024", "100000000002");
-    AddItm(2, "11.03.2024", "15.03.2024");
-    AddCert(3, VarNull(), "01.05.2024", "300000000001", "11.05.2024");
-    AddItm(3, "01.05.2024", "10.05.2024");
-    ExecCommitted({"INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_DT_CREATE, HSPSH_NMB, HSPSH_PRIMARY, HSPSH_LEV, "
-                   "HSPSH_CD_CAUSE_DSBLTY, HSPSH_JOB_NAME) VALUES (4, 200, '05.03.2024', '400000000001', 1, 0, '01', "
-                   "'Завод')",
-                   "INSERT INTO HOSPSHEETCOPY (HSPSH_ID, HSPSH_NMB, HSPSH_JOB_NAME) VALUES (4, '444444444444', "
-                   "'Хлебокомбинат')"});
-    AddItm(4, "05.03.2024", "");
-    ExecCommitted({"UPDATE HOSPSHEET SET HSPSHSL_DT_BEG = HSPSH_DT_CREATE WHERE HSPSH_ID_PAR IS NULL",
-                   "UPDATE HOSPSHEET SET HSPSHSL_DT_END = '10.05.2024' WHERE HSPSH_ID = 3"});
+    AddJournalCases();
     All = std::make_unique<TPerson>(DtMdObj());
     All->SetId(-1);
   }

@@ -14,6 +14,9 @@
 #include "PersDsp.h"
 #include "DMPersDsp.h"
 #include "CursEdtControls.h"
+#include "HospSheetFixture.h"
+#include "HospSheet.h"
+#include "DMHospSheet.h"
 #include "AppPublObj.h"
 #include "RefCRM.h"
 #include "RefDoct.h"
@@ -77,7 +80,7 @@ const QSet<QString>& WindowsWithRows() {
                                   QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
                                   QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
                                   QStringLiteral("TfrmRefTmplMedExm"), QStringLiteral("TfrmPersContr"),
-                                  QStringLiteral("TfrmPersDsp")};
+                                  QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet")};
   return rows;
 }
 
@@ -106,7 +109,6 @@ const QMap<QString, QString>& Entries() {
       // A frame of the window on a module of its own, no editor.
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
       // Windows without a row yet.
-      {QStringLiteral("TfrmHospSheet"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmExtraNotif"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersAccount"), QStringLiteral("no row yet")},
@@ -364,6 +366,9 @@ struct TListRow {
   int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
   std::function<std::vector<QAction*>(QWidget*)> New, Editors;
   std::function<void(QWidget*)> Refresh, Filter;
+  // What its close saves: cleared before the close, read after it (none: nothing).
+  std::function<void()> ClearSaved;
+  std::function<QString()> Saved;
 };
 template <class W>
 TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
@@ -452,8 +457,10 @@ QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
     out << QStringLiteral("filter chosen again ") + ListText(r, w);
   }
   boxes.Clear();
+  if (r.ClearSaved) r.ClearSaved();
   w->close();
   out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(boxes.Texts().join('|'));
+  if (r.Saved) out << QStringLiteral("close saves ") + r.Saved();
   delete w.data();
   return out;
 }
@@ -478,7 +485,8 @@ void CompareRows(const std::vector<TListRow>& rows, TDtMdObj* obj, MsgRecorder& 
     const QStringList fresh = Facts(row, show(), boxes);
     QWidget* used = show();
     Use(row, used);
-    EXPECT_EQ(Facts(row, used, boxes), fresh) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(Facts(row, used, boxes).join('\n').toStdString(), fresh.join('\n').toStdString())
+        << boxes.Texts().join('|').toStdString();
   }
 }
 
@@ -646,6 +654,49 @@ TEST_F(FreshVersusUsedVisitRecords, EditorsLeaveTheWindowAsFound) {
           [person](TfrmPersDsp* w) { w->SetPerson(person); }),
   };
   CompareRows(rows, DtMdObj(), *Boxes);
+}
+
+
+// The sick-leave certificates, the journal of all patients and a patient's
+// list, on the journal's cases of March.
+class FreshVersusUsedHospSheet : public HospSheetTest {
+protected:
+  void SetUp() override {
+    HospSheetTest::SetUp();
+    gPrivVar->HspLstDtBeg = QDate(2024, 3, 1);
+    gPrivVar->HspLstDtEnd = QDate(2024, 3, 31);
+    AddJournalCases();
+    All = std::make_unique<TPerson>(DtMdObj());
+    All->SetId(-1);
+  }
+  void TearDown() override {
+    All.reset();
+    HospSheetTest::TearDown();
+  }
+  std::unique_ptr<TPerson> All;
+};
+
+TEST_F(FreshVersusUsedHospSheet, EditorsLeaveTheWindowAsFound) {
+  using A = std::vector<QAction*>;
+  MsgRecorder boxes;
+  const auto row = [](const char* name, TPerson* person, int at, int other, A (*editors)(TfrmHospSheet*)) {
+    TListRow r = ListRow<TfrmHospSheet>(
+        name, [](TfrmHospSheet* w) -> TDataSet* { return w->DtMd()->IBqryHspShSl; },
+        [](TfrmHospSheet* w, int id) { return w->DtMd()->IBqryHspShSl->Locate(QStringLiteral("HSPSH_ID"), id); }, at,
+        other, [](TfrmHospSheet* w) { return A{w->actIns, w->actCopyIns, w->actDublIns}; },
+        editors, [](TfrmHospSheet* w) { w->actRefresh->trigger(); }, nullptr,
+        [person](TfrmHospSheet* w) { w->SetPerson(person); });
+    r.ClearSaved = [] { gPrivVar->HspLstDtBeg = gPrivVar->HspLstDtEnd = QDate(); };
+    r.Saved = [] { return DateToStr(gPrivVar->HspLstDtBeg) + QStringLiteral(" - ") + DateToStr(gPrivVar->HspLstDtEnd); };
+    return r;
+  };
+  // The journal's editors run on the case with a copy, the patient's on her other case.
+  // ("Добавить продолжение" goes to the last certificate of its case, so it is not among them.)
+  CompareRows({row("TfrmHospSheet, the journal", All.get(), 1, 4,
+                   [](TfrmHospSheet* w) { return A{w->actEdt, w->actCopyEdt, w->actDublIns}; }),
+               row("TfrmHospSheet, a patient's list", Person.get(), 1, 3,
+                   [](TfrmHospSheet* w) { return A{w->actEdt, w->actCopyIns, w->actDublIns}; })},
+              DtMdObj(), boxes);
 }
 
 }  // namespace
