@@ -17,6 +17,8 @@
 #include "HospSheetFixture.h"
 #include "HospSheet.h"
 #include "DMHospSheet.h"
+#include "PersChild.h"
+#include "PersRepres.h"
 #include "AppPublObj.h"
 #include "RefCRM.h"
 #include "RefDoct.h"
@@ -80,7 +82,8 @@ const QSet<QString>& WindowsWithRows() {
                                   QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
                                   QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
                                   QStringLiteral("TfrmRefTmplMedExm"), QStringLiteral("TfrmPersContr"),
-                                  QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet")};
+                                  QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet"), QStringLiteral("TfrmPersChild"),
+                                  QStringLiteral("TfrmPersRepres")};
   return rows;
 }
 
@@ -112,8 +115,6 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmExtraNotif"), QStringLiteral("no row yet")},
       {QStringLiteral("TfrmPersAccount"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmPersChild"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmPersRepres"), QStringLiteral("no row yet")},
   };
   return entries;
 }
@@ -657,8 +658,9 @@ TEST_F(FreshVersusUsedVisitRecords, EditorsLeaveTheWindowAsFound) {
 }
 
 
-// The sick-leave certificates, the journal of all patients and a patient's
-// list, on the journal's cases of March.
+// On the sick-leave fixture: the certificates, the journal of all patients
+// and a patient's list, on the journal's cases of March; a patient's
+// dependants and representatives.
 class FreshVersusUsedHospSheet : public HospSheetTest {
 protected:
   void SetUp() override {
@@ -692,6 +694,30 @@ TEST_F(FreshVersusUsedHospSheet, EditorsLeaveTheWindowAsFound) {
   };
   // The journal's editors run on the case with a copy, the patient's on her other case.
   // ("Добавить продолжение" goes to the last certificate of its case, so it is not among them.)
+  // The dependants of patient 100 (300 and 301) and the representatives of 300 (100 and 200),
+  // both on the patient module of their opener.
+  ExecCommitted({"INSERT INTO FAMREL (FAMREL_ID, FAMREL_NAME, FAMREL_CD_HSPSH) VALUES (2, 'Отец', '39')",
+                 "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (301, 100, 1)",
+                 "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (300, 200, 2)"});
+  TDtMdPers parent(nullptr, DtMdObj());
+  parent.Person->SetId(100);
+  ASSERT_TRUE(parent.Person->LoadOnDate(QDate(2024, 6, 1)));
+  TDtMdPers child(nullptr, DtMdObj());
+  child.Person->SetId(300);
+  ASSERT_TRUE(child.Person->LoadOnDate(QDate(2024, 6, 1)));
+  const auto links = [](TfrmPersProp* w) { return w->dSrcActive->DataSet(); };
+  const auto go = [](const char* key) {
+    return [key](TfrmPersProp* w, int id) { return w->dSrcActive->DataSet()->Locate(QLatin1String(key), id); };
+  };
+  const auto edit = [](TfrmPersProp* w) { return A{w->actEdit, w->actInsert}; };
+  const auto refresh = [](TfrmPersProp* w) { w->actRefresh->trigger(); };
+  CompareRows({ListRow<TfrmPersChild>("TfrmPersChild", links, go("PRS_CD"), 300, 301,
+                                      [](TfrmPersChild* w) { return A{w->actInsert}; }, edit, refresh, nullptr,
+                                      [&parent](TfrmPersChild* w) { w->SetDtMdPers(&parent); }),
+               ListRow<TfrmPersRepres>("TfrmPersRepres", links, go("PRS_CD_PAR"), 100, 200,
+                                       [](TfrmPersRepres* w) { return A{w->actInsert}; }, edit, refresh, nullptr,
+                                       [&child](TfrmPersRepres* w) { w->SetDtMdPers(&child); })},
+              DtMdObj(), boxes);
   CompareRows({row("TfrmHospSheet, the journal", All.get(), 1, 4,
                    [](TfrmHospSheet* w) { return A{w->actEdt, w->actCopyEdt, w->actDublIns}; }),
                row("TfrmHospSheet, a patient's list", Person.get(), 1, 3,
