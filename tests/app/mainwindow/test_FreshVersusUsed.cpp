@@ -6,7 +6,11 @@
 // lists every window method handing its module to an editor, so that each
 // such window has a row here or an entry saying why not.
 #include "CntrctFixture.h"
+#include "ExtraNotifFixture.h"
 #include "PersFixture.h"
+#include "ExtraNotif.h"
+#include "PersAccount.h"
+#include "DMPersAccount.h"
 #include "UslFixture.h"
 #include "VisitRecordsFixture.h"  // also prints texts quoted
 #include "PersContr.h"
@@ -55,6 +59,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -83,7 +88,8 @@ const QSet<QString>& WindowsWithRows() {
                                   QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
                                   QStringLiteral("TfrmRefTmplMedExm"), QStringLiteral("TfrmPersContr"),
                                   QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet"), QStringLiteral("TfrmPersChild"),
-                                  QStringLiteral("TfrmPersRepres")};
+                                  QStringLiteral("TfrmPersRepres"), QStringLiteral("TfrmPersAccount"),
+                                  QStringLiteral("TfrmExtraNotif")};
   return rows;
 }
 
@@ -113,8 +119,6 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
       // Windows without a row yet.
       {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmExtraNotif"), QStringLiteral("no row yet")},
-      {QStringLiteral("TfrmPersAccount"), QStringLiteral("no row yet")},
   };
   return entries;
 }
@@ -144,6 +148,144 @@ QSet<QString> WindowsLendingTheirModule() {
     }
   }
   return found;
+}
+
+// A list window: how to make it (with what its opener hands it), its list,
+// the commands of its new-record editors, the editors run on another row,
+// its "Обновить" and its filter chosen again (none: no filter).
+struct TListRow {
+  const char* Name;
+  std::function<QWidget*(TDtMdObj*)> Make;
+  std::function<TDataSet*(QWidget*)> List;
+  std::function<bool(QWidget*, int)> Go;  // makes the row of the key current
+  int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
+  std::function<std::vector<QAction*>(QWidget*)> New, Editors;
+  std::function<void(QWidget*)> Refresh, Filter;
+  // What its close saves: cleared before the close, read after it (none: nothing).
+  std::function<void()> ClearSaved;
+  std::function<QString()> Saved;
+};
+template <class W>
+TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
+                  int otherRow, std::function<std::vector<QAction*>(W*)> news,
+                  std::function<std::vector<QAction*>(W*)> editors, std::function<void(W*)> refresh,
+                  std::function<void(W*)> filter = nullptr, std::function<void(W*)> prepare = nullptr) {
+  const auto as = [](QWidget* w) { return static_cast<W*>(w); };
+  TListRow r{name,
+             [prepare](TDtMdObj* obj) -> QWidget* {
+               W* w = TFormBase::CreateObj<W>(nullptr, obj);
+               if (prepare) prepare(w);
+               return w;
+             },
+             [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
+             row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
+             [=](QWidget* w) { refresh(as(w)); }, nullptr};
+  if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
+  return r;
+}
+// A reference window's row of the key.
+template <class W>
+bool GoRef(W* w, int id) {
+  return w->MainDataSet->Locate(w->KeyFieldName, id);
+}
+
+// What a dialog shows: each of its line edits, boxes, check boxes and
+// spin boxes, by name.
+QString DialogValues(QDialog* d) {
+  QStringList v;
+  for (QWidget* c : d->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+      if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+      text = e->text();
+    } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+      text = b->currentText();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
+      text = s->text();
+    } else if (auto* k = qobject_cast<QAbstractButton*>(c); k && k->isCheckable()) {
+      text = k->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
+      text = p->toPlainText();
+    } else {
+      continue;
+    }
+    v << c->objectName() + QLatin1Char('=') + text;
+  }
+  return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
+}
+// Runs the command; the dialog it opens is read (when asked) and cancelled.
+QString RunCancelled(QAction* a, bool read) {
+  QString got = QStringLiteral("(no editor)");
+  OnModal<QDialog>([&got, read](QDialog* d) {
+    got = read ? DialogValues(d) : QString();
+    d->reject();
+    if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
+  });
+  a->trigger();
+  if (got == QLatin1String("(no editor)")) EndModalWaiters();
+  return got;
+}
+QString ListText(const TListRow& r, QWidget* w) {
+  TDataSet* d = r.List(w);
+  if (!d->Active()) return QStringLiteral("(closed)");
+  QStringList rows;
+  for (int i = 0; i < d->RecordCount(); ++i) {
+    QStringList values;
+    for (int f = 0; f < d->FieldCount(); ++f) values << VarToStr(d->RowValue(i, f));
+    rows << values.join(QLatin1Char('|'));
+  }
+  return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
+}
+// The window's facts on its row (the boxes its close shows); it is closed and freed at the end.
+QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
+  QPointer<QWidget> w(window);
+  QStringList out;
+  EXPECT_TRUE(r.Go(w, r.Row)) << r.Row;
+  for (QAction* a : r.New(w)) {
+    out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
+    if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
+  }
+  r.Refresh(w);
+  out << QStringLiteral("after Обновить ") + ListText(r, w);
+  if (r.Filter) {
+    r.Filter(w);
+    out << QStringLiteral("filter chosen again ") + ListText(r, w);
+  }
+  boxes.Clear();
+  if (r.ClearSaved) r.ClearSaved();
+  w->close();
+  out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(boxes.Texts().join('|'));
+  if (r.Saved) out << QStringLiteral("close saves ") + r.Saved();
+  delete w.data();
+  return out;
+}
+// Each editor of the window run on the other row and cancelled; back on the row.
+void Use(const TListRow& r, QWidget* w) {
+  for (QAction* a : r.Editors(w)) {
+    ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
+    SCOPED_TRACE(a->text().toStdString());
+    EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
+  }
+}
+
+// Each row: a fresh window's facts, then a used one's.
+void CompareRows(const std::vector<TListRow>& rows, TDtMdObj* obj, MsgRecorder& boxes) {
+  for (const TListRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    auto show = [&row, obj] {
+      QWidget* w = row.Make(obj);
+      w->show();
+      // Activated, as a window shown on top is (offscreen no window is).
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(w, &activate);
+      return w;
+    };
+    const QStringList fresh = Facts(row, show(), boxes);
+    QWidget* used = show();
+    Use(row, used);
+    EXPECT_EQ(Facts(row, used, boxes).join('\n').toStdString(), fresh.join('\n').toStdString())
+        << boxes.Texts().join('|').toStdString();
+  }
 }
 
 // What one contracts window gives: a fact per line.
@@ -288,17 +430,17 @@ TEST_F(FreshVersusUsed, EditorsLeaveTheWindowAsFound) {
 // The patient register lends one module to every patient editor: after a
 // patient's editor refused a house and was cancelled, "Добавить" still
 // stores the new patient.
-class FreshVersusUsedRegister : public PersTest {
+class FreshVersusUsedRegister : public ExtraNotifTest {
 protected:
   void SetUp() override {
-    PersTest::SetUp();
+    ExtraNotifTest::SetUp();
     ASSERT_TRUE(FPrivDir.isValid());
     FPrevPrivDir = gPrivDir;
     gPrivDir = FPrivDir.path();
   }
   void TearDown() override {
     gPrivDir = FPrevPrivDir;
-    PersTest::TearDown();
+    ExtraNotifTest::TearDown();
   }
   // The register lists the patient of the code.
   static void List(TfrmPers* w, int prsCd) {
@@ -354,141 +496,33 @@ TEST_F(FreshVersusUsedRegister, EditorsLeaveTheWindowAsFound) {
   EXPECT_TRUE(Boxes.Texts().contains(QStringLiteral("Символ должен быть в диапазоне 'А'..'Я'")))
       << Boxes.Texts().join('|').toStdString();
   EXPECT_EQ(Facts(used, QStringLiteral("Новикова")), fresh) << Boxes.Texts().join('|').toStdString();
-}
 
-// A list window: how to make it (with what its opener hands it), its list,
-// the commands of its new-record editors, the editors run on another row,
-// its "Обновить" and its filter chosen again (none: no filter).
-struct TListRow {
-  const char* Name;
-  std::function<QWidget*(TDtMdObj*)> Make;
-  std::function<TDataSet*(QWidget*)> List;
-  std::function<bool(QWidget*, int)> Go;  // makes the row of the key current
-  int Row, OtherRow;                      // the row the facts are read on, the one the editors run on
-  std::function<std::vector<QAction*>(QWidget*)> New, Editors;
-  std::function<void(QWidget*)> Refresh, Filter;
-  // What its close saves: cleared before the close, read after it (none: nothing).
-  std::function<void()> ClearSaved;
-  std::function<QString()> Saved;
-};
-template <class W>
-TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
-                  int otherRow, std::function<std::vector<QAction*>(W*)> news,
-                  std::function<std::vector<QAction*>(W*)> editors, std::function<void(W*)> refresh,
-                  std::function<void(W*)> filter = nullptr, std::function<void(W*)> prepare = nullptr) {
-  const auto as = [](QWidget* w) { return static_cast<W*>(w); };
-  TListRow r{name,
-             [prepare](TDtMdObj* obj) -> QWidget* {
-               W* w = TFormBase::CreateObj<W>(nullptr, obj);
-               if (prepare) prepare(w);
-               return w;
-             },
-             [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
-             row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
-             [=](QWidget* w) { refresh(as(w)); }, nullptr};
-  if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
-  return r;
-}
-// A reference window's row of the key.
-template <class W>
-bool GoRef(W* w, int id) {
-  return w->MainDataSet->Locate(w->KeyFieldName, id);
-}
-
-// What a dialog shows: each of its line edits, boxes, check boxes and
-// spin boxes, by name.
-QString DialogValues(QDialog* d) {
-  QStringList v;
-  for (QWidget* c : d->findChildren<QWidget*>()) {
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(c)) {
-      if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-      text = e->text();
-    } else if (auto* b = qobject_cast<QComboBox*>(c)) {
-      text = b->currentText();
-    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) {
-      text = s->text();
-    } else if (auto* k = qobject_cast<QAbstractButton*>(c); k && k->isCheckable()) {
-      text = k->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
-      text = p->toPlainText();
-    } else {
-      continue;
-    }
-    v << c->objectName() + QLatin1Char('=') + text;
-  }
-  return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
-}
-// Runs the command; the dialog it opens is read (when asked) and cancelled.
-QString RunCancelled(QAction* a, bool read) {
-  QString got = QStringLiteral("(no editor)");
-  OnModal<QDialog>([&got, read](QDialog* d) {
-    got = read ? DialogValues(d) : QString();
-    d->reject();
-    if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
-  });
-  a->trigger();
-  if (got == QLatin1String("(no editor)")) EndModalWaiters();
-  return got;
-}
-QString ListText(const TListRow& r, QWidget* w) {
-  TDataSet* d = r.List(w);
-  if (!d->Active()) return QStringLiteral("(closed)");
-  QStringList rows;
-  for (int i = 0; i < d->RecordCount(); ++i) {
-    QStringList values;
-    for (int f = 0; f < d->FieldCount(); ++f) values << VarToStr(d->RowValue(i, f));
-    rows << values.join(QLatin1Char('|'));
-  }
-  return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
-}
-// The window's facts on its row (the boxes its close shows); it is closed and freed at the end.
-QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
-  QPointer<QWidget> w(window);
-  QStringList out;
-  EXPECT_TRUE(r.Go(w, r.Row)) << r.Row;
-  for (QAction* a : r.New(w)) {
-    out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
-    if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
-  }
-  r.Refresh(w);
-  out << QStringLiteral("after Обновить ") + ListText(r, w);
-  if (r.Filter) {
-    r.Filter(w);
-    out << QStringLiteral("filter chosen again ") + ListText(r, w);
-  }
-  boxes.Clear();
-  if (r.ClearSaved) r.ClearSaved();
-  w->close();
-  out << QStringLiteral("closed=%1 asking %2").arg(w.isNull() || !w->isVisible()).arg(boxes.Texts().join('|'));
-  if (r.Saved) out << QStringLiteral("close saves ") + r.Saved();
-  delete w.data();
-  return out;
-}
-// Each editor of the window run on the other row and cancelled; back on the row.
-void Use(const TListRow& r, QWidget* w) {
-  for (QAction* a : r.Editors(w)) {
-    ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
-    SCOPED_TRACE(a->text().toStdString());
-    EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
-  }
-}
-
-// Each row: a fresh window's facts, then a used one's.
-void CompareRows(const std::vector<TListRow>& rows, TDtMdObj* obj, MsgRecorder& boxes) {
-  for (const TListRow& row : rows) {
-    SCOPED_TRACE(row.Name);
-    auto show = [&row, obj] {
-      QWidget* w = row.Make(obj);
-      w->show();
-      return w;
-    };
-    const QStringList fresh = Facts(row, show(), boxes);
-    QWidget* used = show();
-    Use(row, used);
-    EXPECT_EQ(Facts(row, used, boxes).join('\n').toStdString(), fresh.join('\n').toStdString())
-        << boxes.Texts().join('|').toStdString();
-  }
+  // A patient's account (two entries by hand) and his emergency notifications.
+  ExecCommitted({"INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_DT, PRSACC_SM_DB, PRSACC_DESCR) "
+                 "VALUES (100, -1, '01.04.2024', 10, 'Касса 1')",
+                 "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_DT, PRSACC_SM_DB, PRSACC_DESCR) "
+                 "VALUES (100, -2, '02.04.2024', 20, 'Касса 2')"});
+  const int first = Store(cPetrov, "01.03.2024", "1", {1});
+  const int second = Store(cPetrov, "05.03.2024", "2");
+  using A = std::vector<QAction*>;
+  TPerson* woman = Woman.get();
+  TPerson* man = Man.get();
+  CompareRows(
+      {ListRow<TfrmPersAccount>(
+           "TfrmPersAccount", [](TfrmPersAccount* w) -> TDataSet* { return w->DtMdPersAccount()->clDSTmp; },
+           [](TfrmPersAccount* w, int nmb) { return w->DtMdPersAccount()->clDSTmp->Locate(QStringLiteral("PRSACC_NMB"), nmb); },
+           -1, -2, [](TfrmPersAccount* w) { return A{w->actInsert}; },
+           [](TfrmPersAccount* w) { return A{w->actEdit, w->actInsert}; },
+           [](TfrmPersAccount* w) { w->actRefresh->trigger(); }, nullptr,
+           [woman](TfrmPersAccount* w) { w->SetPerson(woman); }),
+       ListRow<TfrmExtraNotif>(
+           "TfrmExtraNotif", [](TfrmExtraNotif* w) { return w->dSrc->DataSet(); },
+           [](TfrmExtraNotif* w, int id) { return w->dSrc->DataSet()->Locate(QStringLiteral("EXNTF_ID"), id); }, first,
+           second, [](TfrmExtraNotif* w) { return A{w->actInsert}; },
+           [](TfrmExtraNotif* w) { return A{w->actEdit, w->actInsert}; },
+           [](TfrmExtraNotif* w) { w->actRefresh->trigger(); }, nullptr,
+           [man](TfrmExtraNotif* w) { w->SetPerson(man); })},
+      DtMdObj(), Boxes);
 }
 
 // The list windows of the reference books and of the service menu, on the
