@@ -1,8 +1,9 @@
 // A window that lends its data module to its editors gives, after those
 // editors ran on other rows (cancelled, and for contracts also saved, copied
 // and an agreement begun), what a fresh window gives: the values its
-// new-record editors start with, its list after "Обновить" and after its
-// filter is chosen again, and what its close saves. A scan of the sources
+// new-record editors start with, what its prints hand the report block, its
+// list after "Обновить" and after its filter is chosen again, and what its
+// close saves. A scan of the sources
 // lists every window method handing its module to an editor, so that each
 // such window has a row here or an entry saying why not.
 #include "CntrctFixture.h"
@@ -52,6 +53,7 @@
 #include "PersEdt.h"
 #include "UframeAddr.h"
 #include "ModalDriver.h"
+#include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -164,6 +166,8 @@ struct TListRow {
   // What its close saves: cleared before the close, read after it (none: nothing).
   std::function<void()> ClearSaved;
   std::function<QString()> Saved;
+  // Its prints that hand the report block what they print (none: no such print).
+  std::function<std::vector<QAction*>(QWidget*)> Prints;
 };
 template <class W>
 TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
@@ -181,6 +185,12 @@ TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::funct
              row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
              [=](QWidget* w) { refresh(as(w)); }, nullptr};
   if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
+  return r;
+}
+// The row with the prints of its window.
+template <class W>
+TListRow WithPrints(TListRow r, std::function<std::vector<QAction*>(W*)> prints) {
+  r.Prints = [prints](QWidget* w) { return prints(static_cast<W*>(w)); };
   return r;
 }
 // A reference window's row of the key.
@@ -236,6 +246,38 @@ QString ListText(const TListRow& r, QWidget* w) {
   }
   return QStringLiteral("%1 rows: ").arg(d->RecordCount()) + rows.join(QStringLiteral(", "));
 }
+// The members of the report block a print set: those differing from a fresh
+// block, the ini members by their lines and the three handed outside the ini.
+QString ReportPrmSet() {
+  const auto lines = [](const TReportPrm& p) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/prm.ini");
+    p.SaveToIni(QLatin1String(cRepPrmSection), file);
+    QFile f(file);
+    QStringList l;
+    if (f.open(QIODevice::ReadOnly)) l = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    l << QStringLiteral("CntrctId=") + VarToStr(p.CntrctId.Get()) << QStringLiteral("UslIdGrp=%1").arg(p.UslIdGrp)
+      << QStringLiteral("PrsCd=%1").arg(p.PrsCd);
+    return l;
+  };
+  const QStringList fresh = lines(TReportPrm());
+  QStringList set;
+  for (const QString& l : lines(gReportPrm))
+    if (!fresh.contains(l)) set << l.trimmed();
+  return set.join(QLatin1Char(' '));
+}
+// Runs a print on a fresh report block; what it set there.
+QString PrintHands(QAction* print) {
+  const TReportPrm kept = gReportPrm;
+  gReportPrm = TReportPrm();
+  QString out = print->text() + QStringLiteral(" on=%1").arg(print->isEnabled());
+  if (print->isEnabled()) {
+    RunCancelled(print, false);
+    out += QStringLiteral(" hands ") + ReportPrmSet();
+  }
+  gReportPrm = kept;
+  return out;
+}
 // The window's facts on its row (the boxes its close shows); it is closed and freed at the end.
 QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
   QPointer<QWidget> w(window);
@@ -245,6 +287,8 @@ QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes) {
     out << a->text() + QStringLiteral(" on=%1").arg(a->isEnabled());
     if (a->isEnabled()) out << a->text() + QStringLiteral(" new: ") + RunCancelled(a, true);
   }
+  if (r.Prints)
+    for (QAction* a : r.Prints(w)) out << PrintHands(a);
   r.Refresh(w);
   out << QStringLiteral("after Обновить ") + ListText(r, w);
   if (r.Filter) {
@@ -359,6 +403,9 @@ protected:
                     VarToStr(t->FieldByName(QStringLiteral("C_CNTRCT_INFO"))->Value());
       return w->StatusBar->PanelText(2) + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
     };
+    w->DtMd()->mtEhCntrct->First();
+    w->UpdateActions();
+    out << PrintHands(w->actPrintRotSld);
     w->actRefresh->trigger();
     out << QStringLiteral("after Обновить ") + list();
     w->cmbBxCntrctTp->setCurrentIndex(w->cmbBxCntrctTp->currentIndex());
@@ -613,7 +660,7 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
             w->chBxShowActive->click();
             w->chBxShowActive->click();
           }),
-      ListRow<TfrmRefUsl>(
+      WithPrints<TfrmRefUsl>(ListRow<TfrmRefUsl>(
           "TfrmRefUsl", [](TfrmRefUsl* w) -> TDataSet* { return w->DtMdRefUsl->mtEhUsl; },
           [](TfrmRefUsl* w, int id) { return w->DtMdRefUsl->LocateUsl(id); }, 11, 12,
           [](TfrmRefUsl* w) { return A{w->actUslIns, w->actUslInsChild, w->actUslPriceIns, w->actUslOperIns, w->actUslPodrIns}; },
@@ -622,13 +669,14 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           },
           [](TfrmRefUsl* w) { w->actRefreshDS->trigger(); },
           [](TfrmRefUsl* w) { w->chBxShowDataSetActualClick(); }),
+          [](TfrmRefUsl* w) { return A{w->actPrintUslGrp}; }),
       ListRow<TfrmRefPodr>(
           "TfrmRefPodr", [](TfrmRefPodr* w) -> TDataSet* { return w->DtMdRefPodr->mtEhPodr; },
           [](TfrmRefPodr* w, int id) { return w->DtMdRefPodr->LocatePodr(id); }, 10, 11,
           [](TfrmRefPodr* w) { return A{w->actPodrIns, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { return A{w->actPodrEdt, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { w->actRefreshDS->trigger(); }),
-      ListRow<TfrmRefTmplMedExm>(
+      WithPrints<TfrmRefTmplMedExm>(ListRow<TfrmRefTmplMedExm>(
           "TfrmRefTmplMedExm", [](TfrmRefTmplMedExm* w) -> TDataSet* { return w->DtMdRefTmplMedExm->IBqryTmplMedExm; },
           [](TfrmRefTmplMedExm* w, int id) {
             return w->DtMdRefTmplMedExm->IBqryTmplMedExm->Locate(QStringLiteral("TMPLMDEXM_ID"), id);
@@ -636,6 +684,7 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           1, 2, [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns}; },
           [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns, w->actAgeEdt}; },
           [](TfrmRefTmplMedExm* w) { w->actRefreshDS->trigger(); }),
+          [](TfrmRefTmplMedExm* w) { return A{w->actPrint}; }),
   };
   CompareRows(rows, DtMdObj(), *Boxes);
 }
@@ -723,6 +772,7 @@ TEST_F(FreshVersusUsedHospSheet, EditorsLeaveTheWindowAsFound) {
         editors, [](TfrmHospSheet* w) { w->actRefresh->trigger(); }, nullptr,
         [person](TfrmHospSheet* w) { w->SetPerson(person); });
     r.ClearSaved = [] { gPrivVar->HspLstDtBeg = gPrivVar->HspLstDtEnd = QDate(); };
+    r.Prints = [](QWidget* w) { return A{static_cast<TfrmHospSheet*>(w)->actPrm}; };
     r.Saved = [] { return DateToStr(gPrivVar->HspLstDtBeg) + QStringLiteral(" - ") + DateToStr(gPrivVar->HspLstDtEnd); };
     return r;
   };
