@@ -84,16 +84,18 @@ namespace {
 using cntrcttest::CntrctTest;
 using namespace freshused;
 
-// The classes of the windows that have a row below.
+// The classes of the windows that have a row below (the registry window's,
+// FreshVersusUsedReestr, is in the registry window's test program).
 const QSet<QString>& WindowsWithRows() {
   static const QSet<QString> rows{QStringLiteral("TfrmCntrct"), QStringLiteral("TfrmPers"),
                                   QStringLiteral("TfrmRefCRM"), QStringLiteral("TfrmRefDoct"),
                                   QStringLiteral("TfrmRefLPU"), QStringLiteral("TfrmRefUsl"),
                                   QStringLiteral("TfrmUsGrant"), QStringLiteral("TfrmRefPodr"),
                                   QStringLiteral("TfrmRefTmplMedExm"), QStringLiteral("TfrmPersContr"),
-                                  QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet"), QStringLiteral("TfrmPersChild"),
-                                  QStringLiteral("TfrmPersRepres"), QStringLiteral("TfrmPersAccount"),
-                                  QStringLiteral("TfrmExtraNotif")};
+                                  QStringLiteral("TfrmPersDsp"), QStringLiteral("TfrmHospSheet"),
+                                  QStringLiteral("TfrmPersChild"), QStringLiteral("TfrmPersRepres"),
+                                  QStringLiteral("TfrmPersAccount"), QStringLiteral("TfrmExtraNotif"),
+                                  QStringLiteral("TfrmReestr")};
   return rows;
 }
 
@@ -122,7 +124,6 @@ const QMap<QString, QString>& Entries() {
       // A frame of the window on a module of its own, no editor.
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
       // Windows without a row yet.
-      {QStringLiteral("TfrmReestr"), QStringLiteral("no row yet")},
   };
   return entries;
 }

@@ -6,6 +6,7 @@
 #include "PlugInLaunch.h"
 #include "Screenshot.h"
 #include "RegistryHostFixture.h"
+#include "FreshUsedRows.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -1295,4 +1296,42 @@ TEST_F(ReestrWinTest, HelpOpensTheTopicOfTheWindowsHelpContext) {
   ASSERT_NE(help, nullptr);
   help->trigger();
   EXPECT_EQ(asked, QList<qintptr>{520});
+}
+
+// The window guard's row of the registry window: with the program's own
+// dialogs, a window whose item, account-list and account editors were
+// cancelled on another item gives what a fresh one gives.
+class FreshVersusUsedReestr : public ReestrWinTest {};
+
+TEST_F(FreshVersusUsedReestr, EditorsLeaveTheWindowAsFound) {
+  using namespace freshused;
+  using A = std::vector<QAction*>;
+  RegisterRegistryForms();
+  delete Frm.data();
+  // On the item of March, its first sums row's detail open.
+  const auto go = [](TfrmReestr* w, int item) {
+    TDtMdReestr* dm = w->DtMdReestr();
+    if (!dm->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMar)) ||
+        !dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), item))
+      return false;
+    w->UpdateActions();
+    w->Action(QStringLiteral("actOpenOssidItm"))->trigger();
+    return w->PageControl->currentIndex() == 1;
+  };
+  const auto action = [](TfrmReestr* w, const char* name) {
+    w->UpdateActions();
+    return w->Action(QLatin1String(name));
+  };
+  CompareRows({WithPrints<TfrmReestr>(
+                  ListRow<TfrmReestr>(
+                      "TfrmReestr", [](TfrmReestr* w) -> TDataSet* { return w->DtMdReestr()->IBqryOssidHdItm(); }, go,
+                      cItmOms, cItmCntrct, [action](TfrmReestr* w) { return A{action(w, "actOssidAccIns")}; },
+                      [action](TfrmReestr* w) {
+                        return A{action(w, "actOssidAccIns"), action(w, "actChangeDtOssidHdItm"),
+                                 action(w, "actOssidAccLst")};
+                      },
+                      [](TfrmReestr* w) { w->actRefreshDSExecute(); }),
+                  [action](TfrmReestr* w) { return A{action(w, "actOssidPrintKv")}; })},
+              DtMdObj(), *Boxes);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
