@@ -43,6 +43,8 @@ struct TListRow {
   std::function<QString()> Saved;
   // Its prints that hand the report block what they print (none: no such print).
   std::function<std::vector<QAction*>(QWidget*)> Prints;
+  // The lists of its current row (none: no such list).
+  std::function<std::vector<TDataSet*>(QWidget*)> RowLists;
 };
 template <class W>
 inline TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std::function<bool(W*, int)> go, int row,
@@ -66,6 +68,12 @@ inline TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std
 template <class W>
 inline TListRow WithPrints(TListRow r, std::function<std::vector<QAction*>(W*)> prints) {
   r.Prints = [prints](QWidget* w) { return prints(static_cast<W*>(w)); };
+  return r;
+}
+// The row with the lists of its window's current row.
+template <class W>
+TListRow WithRowLists(TListRow r, std::function<std::vector<TDataSet*>(W*)> lists) {
+  r.RowLists = [lists](QWidget* w) { return lists(static_cast<W*>(w)); };
   return r;
 }
 // A reference window's row of the key.
@@ -110,8 +118,8 @@ inline QString RunCancelled(QAction* a, bool read) {
   if (got == QLatin1String("(no editor)")) EndModalWaiters();
   return got;
 }
-inline QString ListText(const TListRow& r, QWidget* w) {
-  TDataSet* d = r.List(w);
+// The rows of a list, every field of each.
+inline QString ListText(TDataSet* d) {
   if (!d->Active()) return QStringLiteral("(closed)");
   QStringList rows;
   for (int i = 0; i < d->RecordCount(); ++i) {
@@ -164,11 +172,17 @@ inline QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes)
   }
   if (r.Prints)
     for (QAction* a : r.Prints(w)) out << PrintHands(a);
+  const auto lists = [&r, &w] {
+    QString text = ListText(r.List(w));
+    if (r.RowLists)
+      for (TDataSet* d : r.RowLists(w)) text += QStringLiteral("; ") + d->Name() + QLatin1Char(' ') + ListText(d);
+    return text;
+  };
   r.Refresh(w);
-  out << QStringLiteral("after Обновить ") + ListText(r, w);
+  out << QStringLiteral("after Обновить ") + lists();
   if (r.Filter) {
     r.Filter(w);
-    out << QStringLiteral("filter chosen again ") + ListText(r, w);
+    out << QStringLiteral("filter chosen again ") + lists();
   }
   boxes.Clear();
   if (r.ClearSaved) r.ClearSaved();

@@ -483,7 +483,7 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
             w->chBxShowActive->click();
             w->chBxShowActive->click();
           }),
-      WithPrints<TfrmRefUsl>(ListRow<TfrmRefUsl>(
+      WithRowLists<TfrmRefUsl>(WithPrints<TfrmRefUsl>(ListRow<TfrmRefUsl>(
           "TfrmRefUsl", [](TfrmRefUsl* w) -> TDataSet* { return w->DtMdRefUsl->mtEhUsl; },
           [](TfrmRefUsl* w, int id) { return w->DtMdRefUsl->LocateUsl(id); }, 11, 12,
           [](TfrmRefUsl* w) { return A{w->actUslIns, w->actUslInsChild, w->actUslPriceIns, w->actUslOperIns, w->actUslPodrIns}; },
@@ -493,13 +493,16 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           [](TfrmRefUsl* w) { w->actRefreshDS->trigger(); },
           [](TfrmRefUsl* w) { w->chBxShowDataSetActualClick(); }),
           [](TfrmRefUsl* w) { return A{w->actPrintUslGrp}; }),
+          [](TfrmRefUsl* w) {
+            return std::vector<TDataSet*>{w->DtMdRefUsl->IBqryUslPrice, w->DtMdRefUsl->IBqryUslPodr};
+          }),
       ListRow<TfrmRefPodr>(
           "TfrmRefPodr", [](TfrmRefPodr* w) -> TDataSet* { return w->DtMdRefPodr->mtEhPodr; },
           [](TfrmRefPodr* w, int id) { return w->DtMdRefPodr->LocatePodr(id); }, 10, 11,
           [](TfrmRefPodr* w) { return A{w->actPodrIns, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { return A{w->actPodrEdt, w->actPodrChildIns}; },
           [](TfrmRefPodr* w) { w->actRefreshDS->trigger(); }),
-      WithPrints<TfrmRefTmplMedExm>(ListRow<TfrmRefTmplMedExm>(
+      WithRowLists<TfrmRefTmplMedExm>(WithPrints<TfrmRefTmplMedExm>(ListRow<TfrmRefTmplMedExm>(
           "TfrmRefTmplMedExm", [](TfrmRefTmplMedExm* w) -> TDataSet* { return w->DtMdRefTmplMedExm->IBqryTmplMedExm; },
           [](TfrmRefTmplMedExm* w, int id) {
             return w->DtMdRefTmplMedExm->IBqryTmplMedExm->Locate(QStringLiteral("TMPLMDEXM_ID"), id);
@@ -508,6 +511,7 @@ TEST_F(FreshVersusUsedLists, EditorsLeaveTheWindowAsFound) {
           [](TfrmRefTmplMedExm* w) { return A{w->actAgeIns, w->actAgeEdt}; },
           [](TfrmRefTmplMedExm* w) { w->actRefreshDS->trigger(); }),
           [](TfrmRefTmplMedExm* w) { return A{w->actPrint}; }),
+          [](TfrmRefTmplMedExm* w) { return std::vector<TDataSet*>{w->DtMdRefTmplMedExm->IBqryTmplMedExmAge}; }),
   };
   CompareRows(rows, DtMdObj(), *Boxes);
 }
@@ -552,13 +556,16 @@ TEST_F(FreshVersusUsedVisitRecords, EditorsLeaveTheWindowAsFound) {
             w->SetVisMdCd(cVisMdId);
             w->SetEdtEnabled(true);
           }),
-      ListRow<TfrmPersDsp>(
+      WithRowLists<TfrmPersDsp>(ListRow<TfrmPersDsp>(
           "TfrmPersDsp", [](TfrmPersDsp* w) -> TDataSet* { return w->DtMdPersDsp()->IBqryPersDsp(); },
           [](TfrmPersDsp* w, int id) { return w->DtMdPersDsp()->IBqryPersDsp()->Locate(QStringLiteral("PRSDSP_ID"), id); },
           1, 2, [](TfrmPersDsp* w) { return A{w->grpPrsDsp.Ins, w->grpPrsDspItm.Ins, w->grpPrsDspDS.Ins}; },
           [](TfrmPersDsp* w) { return A{w->grpPrsDsp.Edt, w->grpPrsDspItm.Edt, w->grpPrsDspItm.Ins, w->grpPrsDspDS.Ins}; },
           [](TfrmPersDsp* w) { w->actRefreshDS->trigger(); }, nullptr,
           [person](TfrmPersDsp* w) { w->SetPerson(person); }),
+          [](TfrmPersDsp* w) {
+            return std::vector<TDataSet*>{w->DtMdPersDsp()->IBqryPrsDspItm(), w->DtMdPersDsp()->IBqryPrsDspDS()};
+          }),
   };
   CompareRows(rows, DtMdObj(), *Boxes);
 }
@@ -596,6 +603,10 @@ TEST_F(FreshVersusUsedHospSheet, EditorsLeaveTheWindowAsFound) {
         [person](TfrmHospSheet* w) { w->SetPerson(person); });
     r.ClearSaved = [] { gPrivVar->HspLstDtBeg = gPrivVar->HspLstDtEnd = QDate(); };
     r.Prints = [](QWidget* w) { return A{static_cast<TfrmHospSheet*>(w)->actPrm}; };
+    r.RowLists = [](QWidget* w) {
+      TDtMdHospSheet* dm = static_cast<TfrmHospSheet*>(w)->DtMd();
+      return std::vector<TDataSet*>{dm->IBqryHspSh, dm->IBqryHspShCopy, dm->IBqryHspShDubl};
+    };
     r.Saved = [] { return DateToStr(gPrivVar->HspLstDtBeg) + QStringLiteral(" - ") + DateToStr(gPrivVar->HspLstDtEnd); };
     return r;
   };

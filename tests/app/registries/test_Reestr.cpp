@@ -1308,12 +1308,14 @@ TEST_F(FreshVersusUsedReestr, EditorsLeaveTheWindowAsFound) {
   using A = std::vector<QAction*>;
   RegisterRegistryForms();
   delete Frm.data();
-  // On the item of March, its first sums row's detail open.
+  // On the item of March, chosen on the periods tab, the detail of its first sums row open.
   const auto go = [](TfrmReestr* w, int item) {
     TDtMdReestr* dm = w->DtMdReestr();
+    w->PageControl->setCurrentIndex(0);
     if (!dm->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), int(cHdMar)) ||
         !dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), item))
       return false;
+    dm->IBqryTpPaySm()->First();
     w->UpdateActions();
     w->Action(QStringLiteral("actOpenOssidItm"))->trigger();
     return w->PageControl->currentIndex() == 1;
@@ -1322,7 +1324,7 @@ TEST_F(FreshVersusUsedReestr, EditorsLeaveTheWindowAsFound) {
     w->UpdateActions();
     return w->Action(QLatin1String(name));
   };
-  CompareRows({WithPrints<TfrmReestr>(
+  CompareRows({WithRowLists<TfrmReestr>(WithPrints<TfrmReestr>(
                   ListRow<TfrmReestr>(
                       "TfrmReestr", [](TfrmReestr* w) -> TDataSet* { return w->DtMdReestr()->IBqryOssidHdItm(); }, go,
                       cItmOms, cItmCntrct, [action](TfrmReestr* w) { return A{action(w, "actOssidAccIns")}; },
@@ -1331,7 +1333,10 @@ TEST_F(FreshVersusUsedReestr, EditorsLeaveTheWindowAsFound) {
                                  action(w, "actOssidAccLst")};
                       },
                       [](TfrmReestr* w) { w->actRefreshDSExecute(); }),
-                  [action](TfrmReestr* w) { return A{action(w, "actOssidPrintKv")}; })},
+                  [action](TfrmReestr* w) { return A{action(w, "actOssidPrintKv")}; }),
+                  [](TfrmReestr* w) {
+                    return std::vector<TDataSet*>{w->DtMdReestr()->IBqryTpPaySm(), w->DtMdReestr()->IBqryOssidAcc()};
+                  })},
               DtMdObj(), *Boxes);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
