@@ -106,11 +106,18 @@ inline QString DialogValues(QDialog* d) {
   }
   return QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + v.join(QLatin1Char(' '));
 }
-// Runs the command; the dialog it opens is read (when asked) and cancelled.
-inline QString RunCancelled(QAction* a, bool read) {
+// Types a 7 into each line edit of the dialog that takes typing.
+inline void TypeIntoEdits(QDialog* d) {
+  for (QLineEdit* e : d->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) TypeKey(e, Qt::Key_7, QStringLiteral("7"));
+}
+// Runs the command; the dialog it opens is read (when asked), typed into
+// (when asked) and cancelled.
+inline QString RunCancelled(QAction* a, bool read, bool type = false) {
   QString got = QStringLiteral("(no editor)");
-  OnModal<QDialog>([&got, read](QDialog* d) {
+  OnModal<QDialog>([&got, read, type](QDialog* d) {
     got = read ? DialogValues(d) : QString();
+    if (type) TypeIntoEdits(d);
     d->reject();
     if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
   });
@@ -192,12 +199,12 @@ inline QStringList Facts(const TListRow& r, QWidget* window, MsgRecorder& boxes)
   delete w.data();
   return out;
 }
-// Each editor of the window run on the other row and cancelled; back on the row.
+// Each editor of the window run on the other row, typed into and cancelled.
 inline void Use(const TListRow& r, QWidget* w) {
   for (QAction* a : r.Editors(w)) {
     ASSERT_TRUE(r.Go(w, r.OtherRow)) << r.OtherRow;
     SCOPED_TRACE(a->text().toStdString());
-    EXPECT_NE(RunCancelled(a, false), QStringLiteral("(no editor)")) << a->text().toStdString();
+    EXPECT_NE(RunCancelled(a, false, true), QStringLiteral("(no editor)")) << a->text().toStdString();
   }
 }
 
