@@ -123,7 +123,7 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmPrsUslEdt"), QStringLiteral("the booking sheet's service editor, no window of its own")},
       // A frame of the window on a module of its own, no editor.
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
-      // Windows without a row yet.
+      // A window without a row yet goes here, as "no row yet".
   };
   return entries;
 }
