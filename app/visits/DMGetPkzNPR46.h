@@ -2,7 +2,8 @@
 // TDtMdGetPkzNPR46: the development indicators of four to six years
 // (PKZNPR46GR, PKZNPR46) and those of a visit (VISMEDNPR46);
 // SaveVisMedNPR46 writes, group by group, the ticked norms and then the
-// ticked deviations, numbered from 1 within the visit.
+// ticked deviations, numbered from 1 within the visit, as the difference
+// from the rows noted, number by number.
 #include "DMGetVisSet.h"
 
 struct TPkzNPR46 {
@@ -20,5 +21,7 @@ struct TPkzNPR46Gr {
 class TDtMdGetPkzNPR46 : public TDtMdGetVisSet {
 public:
   using TDtMdGetVisSet::TDtMdGetVisSet;
+  // Notes the visit's rows as the picker shows them (their numbers first).
+  void NoteVisMedNPR46(int visMdCd);
   bool SaveVisMedNPR46(int visMdCd, const std::vector<TPkzNPR46Gr>& groups);
 };

@@ -47,58 +47,39 @@ void TDtMdGetVisSet::NoteVisitRows(int visMdCd, const QString& table, const QStr
 }
 
 bool TDtMdGetVisSet::SaveRows(int visMdCd, const QString& table, const QStringList& columns,
-                              const std::vector<QVariantList>& rows) {
-  QStringList params;
-  for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":P%1").arg(i);
+                              const std::vector<QVariantList>& rows, bool numbered) {
+  // The rows the picker noted for the visit (none when it noted none): the difference from them is written.
   const auto read = FRead.find(table);
-  if (read != FRead.end() && read->second.VisMdCd == visMdCd) {
-    // Each row is its own key: the difference from the rows read.
-    const auto listRows = [visMdCd](const std::vector<QVariantList>& from) {
-      std::vector<TListRow> out;
-      for (const QVariantList& r : from) {
-        TListRow row{{visMdCd}, {}};
-        for (const QVariant& v : r) row.Key.push_back(VarIsClear(v) ? VarNull() : v);
-        out.push_back(std::move(row));
-      }
-      return out;
-    };
-    const TListExec exec = [this](const QString& sql, const std::vector<std::pair<QString, QVariant>>& values) {
-      IBSQLTmp->SetSQL(sql);
-      for (const auto& [name, value] : values) IBSQLTmp->ParamByName(name).SetAsVariant(value);
-      IBSQLTmp->ExecQuery();
-      const QVariant v = sql.startsWith(QLatin1String("SELECT"))
-                             ? (IBSQLTmp->Eof() ? QVariant(0) : IBSQLTmp->Fields(0).AsVariant())
-                             : QVariant(IBSQLTmp->RowsAffected());
-      IBSQLTmp->Close();
-      return v;
-    };
-    try {
-      IBTransW->StartTransaction();
-      WriteListDiff(exec, {table, QStringList{QStringLiteral("VISMD_CD")} + columns, {}}, listRows(read->second.Rows), listRows(rows));
-      IBTransW->Commit();
-      read->second.Rows = rows;
-      return true;
-    } catch (const std::exception& e) {
-      IBSQLTmp->Close();
-      if (IBTransW->InTransaction()) IBTransW->Rollback();
-      AppHandleException(this, e);
-      return false;
+  const std::vector<QVariantList> none;
+  const std::vector<QVariantList>& readRows =
+      read != FRead.end() && read->second.VisMdCd == visMdCd ? read->second.Rows : none;
+  // Each row is its own key, or in a numbered set its number is.
+  const int keys = numbered ? 1 : int(columns.size());
+  const auto listRows = [visMdCd, keys](const std::vector<QVariantList>& from) {
+    std::vector<TListRow> out;
+    for (const QVariantList& r : from) {
+      TListRow row{{visMdCd}, {}};
+      for (int i = 0; i < r.size(); ++i) (i < keys ? row.Key : row.Values).push_back(VarIsClear(r[i]) ? VarNull() : r[i]);
+      out.push_back(std::move(row));
     }
-  }
+    return out;
+  };
+  const TListExec exec = [this](const QString& sql, const std::vector<std::pair<QString, QVariant>>& values) {
+    IBSQLTmp->SetSQL(sql);
+    for (const auto& [name, value] : values) IBSQLTmp->ParamByName(name).SetAsVariant(value);
+    IBSQLTmp->ExecQuery();
+    const QVariant v = sql.startsWith(QLatin1String("SELECT"))
+                           ? (IBSQLTmp->Eof() ? QVariant(0) : IBSQLTmp->Fields(0).AsVariant())
+                           : QVariant(IBSQLTmp->RowsAffected());
+    IBSQLTmp->Close();
+    return v;
+  };
   try {
     IBTransW->StartTransaction();
-    IBSQLTmp->SetSQL(QStringLiteral("DELETE FROM %1 WHERE VISMD_CD = :VISMD_CD").arg(table));
-    IBSQLTmp->ParamByName(QStringLiteral("VISMD_CD")).SetAsInteger(visMdCd);
-    IBSQLTmp->ExecQuery();
-    IBSQLTmp->SetSQL(QStringLiteral("INSERT INTO %1 (VISMD_CD, %2) VALUES (:VISMD_CD, %3)")
-                         .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    for (const QVariantList& r : rows) {
-      IBSQLTmp->ParamByName(QStringLiteral("VISMD_CD")).SetAsInteger(visMdCd);
-      for (int i = 0; i < columns.size(); ++i) IBSQLTmp->ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(r.value(i));
-      IBSQLTmp->ExecQuery();
-    }
-    IBSQLTmp->Close();
+    WriteListDiff(exec, {table, QStringList{QStringLiteral("VISMD_CD")} + columns.mid(0, keys), columns.mid(keys), numbered},
+                  listRows(readRows), listRows(rows));
     IBTransW->Commit();
+    FRead[table] = {visMdCd, rows};
     return true;
   } catch (const std::exception& e) {
     IBSQLTmp->Close();

@@ -63,6 +63,7 @@ void TfrmGetPkzNPR46::Load() {
     g.Neg = LoadItems(g.Cd, 0);
     FGroups.push_back(std::move(g));
   }
+  DtMd()->NoteVisMedNPR46(VisMdCd);
   for (const bool pos : {true, false})
     for (const QVariantList& r : DtMd()->Rows(
              QStringLiteral("select PKZNPR46GR_CD, %1 from VISMEDNPR46 where (VISMD_CD = :VIS) and (%1 IS NOT NULL)")

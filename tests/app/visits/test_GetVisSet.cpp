@@ -6,6 +6,7 @@
 #include "GetMedDir.h"
 #include "GetPkzNPR.h"
 #include "GetPkzNPR46.h"
+#include "IBQuery.h"
 #include "GetPkzPov.h"
 #include "GetStatPres.h"
 #include "ClientDataSet.h"
@@ -234,6 +235,23 @@ TEST_F(GetVisSetTest, FourToSixYearsNormsOrDeviationsNumberedFromOne) {
   f->btnOk->click();
   EXPECT_EQ(Rows("SELECT VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM VISMEDNPR46 WHERE VISMD_CD = 900"),
             QStringList({"1,1,NULL,2"}));
+  // Another user stores row 2 meanwhile: the picker's own row 2 is refused, the picker stays
+  // open; without it, the picker's change of row 1 is written and row 2 stays.
+  const QString stored("SELECT VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM VISMEDNPR46 WHERE "
+                       "VISMD_CD = 900 ORDER BY VISMDNPR46_N_REC");
+  f = Open<TfrmGetPkzNPR46>();
+  ExecCommitted({"INSERT INTO VISMEDNPR46 (VISMD_CD, VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID) VALUES (900, 2, 1, 3)"});
+  f->chLstBxPkzNPR46Pos->item(0)->setCheckState(Qt::Checked);
+  f->chLstBxPkzNPR46Pos->item(1)->setCheckState(Qt::Checked);
+  f->btnOk->click();
+  EXPECT_NE(f->ModalResult(), QDialog::Accepted);
+  ASSERT_FALSE(Errors->Messages.isEmpty());
+  EXPECT_EQ(Errors->Messages.last(), cRowChangedByAnother);
+  EXPECT_EQ(Rows(stored), QStringList({"1,1,NULL,2", "2,1,3,NULL"}));
+  f->chLstBxPkzNPR46Pos->item(1)->setCheckState(Qt::Unchecked);
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Rows(stored), QStringList({"1,1,1,NULL", "2,1,3,NULL"}));
 }
 }  // namespace
 
