@@ -60,7 +60,7 @@ inline TListRow ListRow(const char* name, std::function<TDataSet*(W*)> list, std
              },
              [=](QWidget* w) { return list(as(w)); }, [=](QWidget* w, int id) { return go(as(w), id); },
              row, otherRow, [=](QWidget* w) { return news(as(w)); }, [=](QWidget* w) { return editors(as(w)); },
-             [=](QWidget* w) { refresh(as(w)); }, nullptr};
+             [=](QWidget* w) { refresh(as(w)); }, nullptr, nullptr, nullptr, nullptr, nullptr};
   if (filter) r.Filter = [=](QWidget* w) { filter(as(w)); };
   return r;
 }
