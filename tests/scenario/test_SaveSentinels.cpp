@@ -1,0 +1,336 @@
+// Every editor's save, made while another workstation wrote into the rows it
+// read: what the other one wrote stands, or the save is refused. One driver
+// per editor (its fixture, its real data module, one unrelated edit); the
+// guard (SentinelGuard) places the sentinels and reads them back.
+#include "SentinelGuard.h"
+
+#include "BookingFixture.h"
+#include "CaseEdtFixture.h"
+#include "CoursesFixture.h"
+#include "MdExmFixture.h"
+#include "PersFixture.h"
+#include "Visit024Fixture.h"
+
+#include "AppPublObj.h"
+#include "CheckListBox.h"
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "DMPers.h"
+#include "DMPersVisEdt.h"
+#include "GetComplaint.h"
+#include "GarvioProc.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "ServerPair.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The part every driver shares: its fixture's database served to A and B.
+template <class Fixture>
+class TDriver : public Fixture, public TGuardedEditor {
+public:
+  void TestBody() override {}
+  void Up() override {
+    FUp = true;
+    Fixture::SetUp();
+  }
+  void Down() override {
+    if (!FUp) return;
+    FUp = false;
+    Close();
+    Pair.Stop();
+    Fixture::TearDown();
+  }
+  TIBDatabase* SetupDb() override { return Fixture::Db(); }
+  bool StartPair(QString& why) override {
+    const ::testing::AssertionResult started = Pair.Start(Fixture::Db(), Fixture::DbPath());
+    why = QString::fromStdString(started.message());
+    if (started) AfterStart();
+    return bool(started);
+  }
+  TIBDatabase* A() override { return Fixture::Db(); }
+  TIBDatabase* B() override { return Pair.B(); }
+
+protected:
+  // The driver's module freed before the fixture's teardown.
+  virtual void Close() {}
+  virtual void AfterStart() {}
+  // A distinct code for each round's edit.
+  static QString Code(const char* prefix, int round) {
+    return QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(round % 100, 2, 10, QLatin1Char('0'));
+  }
+  TServerPair Pair;
+
+private:
+  bool FUp = false;
+};
+
+// The visit editor on the stored visit 500: the card number of the visit row, or the
+// quantity of its service 600.
+class TVisitDriver : public TDriver<VisitsTest> {
+public:
+  explicit TVisitDriver(bool card) : FCard(card) {}
+  void Open() override {
+    Dm = std::make_unique<TDtMdPersVisEdt>(nullptr, DtMdObj());
+    Prm = TPrmPrsVisEdt();
+    Prm.PrsId = cPrsId;
+    Prm.OnDate = cWorkDate;
+    Prm.VisMdId = cVisMdId;
+    Dm->SetPrm(&Prm);
+    EXPECT_TRUE(Dm->OpenVisEdt(0, 0, 1, 1, 1, &Prm)) << Dm->LastError().toStdString();
+  }
+  void Edit(int round) override {
+    TClientDataSet* ds = Dm->clDSVisMed();
+    if (!FCard) {
+      ds = Dm->clDSVisUsl();
+      ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
+    }
+    ds->Edit();
+    if (FCard) ds->FieldByName("PRSCRD_NMB")->SetValue(Code("К-", round));
+    else ds->FieldByName("VISUSL_QTY")->SetValue(round % 50 + 2);
+    ds->Post();
+  }
+  TGuardSave Save() override {
+    Shown.Clear();
+    const bool ok = Dm->SaveVis();
+    return {ok, Dm->LastError() + '|' + Shown.Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override {
+    return {{"VISITMED", "VISMD_CD = 500"}, {"VISITUSL", "VISUSL_ID = 600"}, {"VISITUSL", "VISUSL_ID = 601"}};
+  }
+  std::vector<TGuardChild> Children() const override {
+    return {{"VISUSLSPCOCCUR", "VISUSL_ID", 600}, {"VISITDS", "VISUSL_ID", 600}, {"VISUSLRS", "VISUSL_ID", 600},
+            {"PERSUSLITM", "VISUSL_ID", 600}};
+  }
+
+private:
+  void Close() override { Dm.reset(); }
+  bool FCard;
+  MsgRecorder Shown;
+  TPrmPrsVisEdt Prm;
+  std::unique_ptr<TDtMdPersVisEdt> Dm;
+};
+
+// The case editor on case 50: its diagnosis.
+class TCaseDriver : public TDriver<casetest::DMPrsSlTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+  }
+  void Open() override {
+    TIBQuery* q = Dm->OpenPrsSl(50);
+    ASSERT_NE(q, nullptr) << Dm->LastError().toStdString();
+    q->Edit();
+  }
+  void Edit(int round) override { Set(Dm->IBqryPrsSlEdt, "DSUN_CD", Code("Z", round) + ".0"); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    QVariant id;
+    const bool ok = Dm->SavePrsSl(id);
+    return {ok, Dm->LastError() + '|' + Boxes->Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSSLUCH", "PRSSL_ID = 50"}}; }
+  std::vector<TGuardChild> Children() const override {
+    return {{"PERSSLUCHSPCOCCUR", "PRSSL_ID", 50}, {"PERSSLUCHMDEXMTP", "PRSSL_ID", 50}, {"PERSSLUCHATTR", "PRSSL_ID", 50},
+            {"PERSSLUCHUSL", "PRSSL_ID", 50}, {"PERSSLDIR", "PRSSL_ID", 50}};
+  }
+};
+
+// The examination results of case 50: row A02 dated; service 81 of visit 80 left as loaded.
+class TMdExmDriver : public TDriver<MdExmTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+  }
+  void Open() override { ASSERT_TRUE(Load()) << Boxes->Texts().join('|').toStdString(); }
+  void Edit(int round) override { SetRow("A02", QDate(2024, 3, 6).addDays(round % 14), 8); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    const bool ok = MdExmTest::Save();
+    return {ok, Boxes->Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"VISITMED", "VISMD_CD = 80"}, {"VISITUSL", "VISUSL_ID = 81"}}; }
+  std::vector<TGuardChild> Children() const override {
+    return {{"VISITDS", "VISUSL_ID", 81}, {"VISUSLSPCOCCUR", "VISUSL_ID", 81}};
+  }
+};
+
+// The patient card of patient 100: the series of its policy (the dated records).
+class TPolicyDriver : public TDriver<PersTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExecCommitted({"INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                   "VALUES (100, 2, 2, 'АБ', '777', '01.01.2020')"});
+  }
+  void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
+  void Edit(int round) override {
+    TIBQuery* ins = Dm->IBqryPersInsEdt;
+    ASSERT_TRUE(ins->Locate("PRS_CD", cIvanova));
+    ins->Edit();
+    ins->FieldByName("PRSINS_POLICY_SER")->SetValue(Code("С", round));
+    ins->Post();
+  }
+  TGuardSave Save() override {
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const bool ok = Dm->SavePrs();
+    return {ok, (Errors.Messages + Boxes.Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSINS", "PRS_CD = 100"}, {"PERSON", "PRS_CD = 100"}}; }
+  std::vector<TGuardChild> Children() const override {
+    return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
+            {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
+  }
+
+private:
+  void AfterStart() override { gGarvioIntf->SetDBHandle(Db()->Handle()); }
+};
+
+// The treatment course 800: its history number.
+class TCourseDriver : public TDriver<CoursesTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    CompleteStoredCourse();
+  }
+  void Open() override { ASSERT_TRUE(CoursesTest::Open(4)) << Dm->LastError().toStdString(); }
+  void Edit(int round) override {
+    Cs()->Edit();
+    Cs()->FieldByName("PRSCS_HIST_NMB")->SetValue(Code("И-", round));
+    Cs()->Post();
+  }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    Errors->Messages.clear();
+    const bool ok = Dm->ApplyPrsCs();
+    return {ok, Dm->LastError() + '|' + (Boxes->Texts() + Errors->Messages).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSCURS", "PRSCS_CD = 800"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSCURSDIAGNSEND", "PRSCS_ID", 800}}; }
+
+private:
+  void Close() override { Dm.reset(); }
+};
+
+// The registrar's sheet on booking 500: its home phone, the booking saved with its services.
+class TBookingDriver : public TDriver<BookingSegmentTest> {
+public:
+  void Open() override {
+    FreeSheets();
+    Box = Booking(DtMdObj(), 500);
+    ASSERT_NE(Box, nullptr);
+  }
+  void Edit(int round) override { Box->SetPhoneHome(Code("22-", round)); }
+  TGuardSave Save() override {
+    Shown.Clear();
+    const bool ok = Box->Save();
+    return {ok, Shown.Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSUSL", "PRSUSL_ID = 500"}, {"PERSUSLITM", "PRSUSL_ID = 500"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSUSLITM", "PRSUSL_ID", 500}}; }
+  // The registrar who saved the booking.
+  QStringList Stamps() const override { return {"PERSUSL.USER_DESCR"}; }
+
+private:
+  void Close() override {
+    FreeSheets();
+    Box = nullptr;
+  }
+  void AfterStart() override { Publ.Install(); }
+  TAppPublObj Publ;
+  MsgRecorder Shown;
+  TPrsUsl* Box = nullptr;
+};
+
+// The working-condition exclusions of case 50: node 102 excluded or taken back.
+class TWorkEnvExclDriver : public TDriver<casetest::DMPrsSlTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+    ExecCommitted(casetest::cWrkEnv);
+  }
+  void Open() override {
+    List = std::make_unique<TStringList>(true);
+    ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, List.get()));
+  }
+  void Edit(int) override {
+    for (int i = 0; i < List->Count(); ++i)
+      if (auto* item = dynamic_cast<TPrsSlWorkEnvExcl*>(List->Objects(i)); item->WrkEnvId == 102) item->Excluded = !item->Excluded;
+  }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    const bool ok = Dm->SaveWrkEnvExcl(50, List.get());
+    return {ok, Dm->LastError() + '|' + Boxes->Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSSLWORKENVEXCL", "PRSSL_ID = 50"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSSLWORKENVEXCL", "PRSSL_ID", 50}}; }
+
+private:
+  void Close() override { List.reset(); }
+  std::unique_ptr<TStringList> List;
+};
+
+// The complaints picker of the 024 visit 900: the second complaint ticked or cleared.
+class TComplaintDriver : public TDriver<Visit024Test> {
+public:
+  void Open() override {
+    Form.reset(TFormBase::CreateObj<TfrmGetComplaint>(nullptr, DtMdObj()));
+    Form->VisMdCd = cVis;
+    Form->LoadLists();
+  }
+  void Edit(int) override { Form->chLstBxCmpl->SetChecked(1, !Form->chLstBxCmpl->Checked(1)); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    Errors->Messages.clear();
+    Form->btnOk->click();
+    return {Form->ModalResult() == QDialog::Accepted, (Errors->Messages + Boxes->Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"VISMEDCMPL", "VISMD_CD = 900"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"VISMEDCMPL", "VISMD_CD", 900}}; }
+
+private:
+  void Close() override { Form.reset(); }
+  std::unique_ptr<TfrmGetComplaint> Form;
+};
+
+struct TDriverRow {
+  const char* Editor;
+  std::function<std::unique_ptr<TGuardedEditor>()> Make;
+};
+
+// The editors whose saves are guarded: a new editor adds its row.
+const TDriverRow cDrivers[] = {
+    {"visit editor, the visit row", [] { return std::make_unique<TVisitDriver>(true); }},
+    {"visit editor, a service row", [] { return std::make_unique<TVisitDriver>(false); }},
+    {"case editor", [] { return std::make_unique<TCaseDriver>(); }},
+    {"examination results", [] { return std::make_unique<TMdExmDriver>(); }},
+    {"patient card, a policy", [] { return std::make_unique<TPolicyDriver>(); }},
+    {"treatment course", [] { return std::make_unique<TCourseDriver>(); }},
+    {"booking", [] { return std::make_unique<TBookingDriver>(); }},
+    {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
+    {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
+};
+
+}  // namespace
+
+TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
+  for (const TDriverRow& d : cDrivers) {
+    SCOPED_TRACE(d.Editor);
+    std::unique_ptr<TGuardedEditor> editor = d.Make();
+    const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
+    for (const QString& line : v.Failures) ADD_FAILURE() << line.toStdString();
+    std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
+              << " rounds\n";
+    for (const QString& line : v.Refused) std::cout << "  refused with the sentinel of " << line.toStdString() << '\n';
+    for (const QString& line : v.Skipped) std::cout << "  no sentinel: " << line.toStdString() << '\n';
+  }
+}
