@@ -221,7 +221,8 @@ public:
   // The writers of the write-back, within the caller's write transaction;
   // false with LastError "<error> (<operation>)".
   bool InsertVisMed(TPrsSl* prsSl, TVisMedRec& vis);
-  bool UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis);
+  // The visit's changes from read (its date, staff set and form of care as read).
+  bool UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis, const TVisMedRec& read);
   bool InsertVisUsl(TPrsSl* prsSl, int visMdCd, TVisUslRec& usl);
   bool UpdateVisUsl(TPrsSl* prsSl, int visMdCd, TVisUslRec& usl);
   // The operation of a service that has exactly one, else Null.

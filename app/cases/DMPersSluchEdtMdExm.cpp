@@ -548,26 +548,40 @@ bool TDtMdPersSluchEdt::InsertVisMed(TPrsSl* prsSl, TVisMedRec& vis) {
   }
 }
 
-// Date, staff set, form of care and profile; the goal, result, outcome and
-// department only where the visit has none yet, so that the visit editor's stay.
-bool TDtMdPersSluchEdt::UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis) {
+// Date, staff set and form of care where they changed since read (the
+// staff set's profile with it), each checked against the value read; the
+// goal, result, outcome and department only where the visit has none yet, so
+// that the visit editor's stay and what others wrote meanwhile is kept.
+bool TDtMdPersSluchEdt::UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis, const TVisMedRec& read) {
   try {
+    TChangedColumns changes;
+    changes.AddNormalised(QStringLiteral("VIS_DT"), QStringLiteral("CAST(VIS_DT AS DATE)"), DayStart(vis.VisDt),
+                          DayStart(read.VisDt));
+    changes.Add(QStringLiteral("MDPRSSET_ID"), IntOrNull(vis.MdPrsSetId), IntOrNull(read.MdPrsSetId));
+    if (!SameValue(vis.MdPrsSetId, read.MdPrsSetId)) changes.AddStamp(QStringLiteral("PRFMD_ID"), IntOrNull(vis.PrfMdId));
+    changes.Add(QStringLiteral("MDHLPFRM_ID"), IntOrNull(vis.MdHlpFrmId), IntOrNull(read.MdHlpFrmId));
+    if (changes.Empty()) return true;
     QVariant visGl, rsltObr, ishdZab;
     KindVisValues(prsSl, visGl, rsltObr, ishdZab);
-    ExecOp(QStringLiteral("UPDATE VISITMED SET VIS_DT = :VIS_DT, MDPRSSET_ID = :MDPRSSET_ID, VISGL_CD = COALESCE(VISGL_CD, "
-                          ":VISGL_CD), PODR_ID = COALESCE(PODR_ID, :PODR_ID), RSLTOBR_ID = COALESCE(RSLTOBR_ID, :RSLTOBR_ID), "
-                          "ISHDZAB_ID = COALESCE(ISHDZAB_ID, :ISHDZAB_ID), PRFMD_ID = :PRFMD_ID, MDHLPFRM_ID = :MDHLPFRM_ID "
-                          "WHERE VISMD_CD = :VISMD_CD"),
-           QStringLiteral("Изменение записи посещения"),
-           {{QStringLiteral("VIS_DT"), DayStart(vis.VisDt)},
-            {QStringLiteral("MDPRSSET_ID"), IntOrNull(vis.MdPrsSetId)},
-            {QStringLiteral("VISGL_CD"), visGl},
-            {QStringLiteral("PODR_ID"), IntOrNull(prsSl->PodrId())},
-            {QStringLiteral("RSLTOBR_ID"), rsltObr},
-            {QStringLiteral("ISHDZAB_ID"), ishdZab},
-            {QStringLiteral("PRFMD_ID"), IntOrNull(vis.PrfMdId)},
-            {QStringLiteral("MDHLPFRM_ID"), IntOrNull(vis.MdHlpFrmId)},
-            {QStringLiteral("VISMD_CD"), Int(vis.VisMdCd)}});
+    const std::pair<QString, QVariant> fills[] = {{QStringLiteral("VISGL_CD"), visGl},
+                                                  {QStringLiteral("PODR_ID"), IntOrNull(prsSl->PodrId())},
+                                                  {QStringLiteral("RSLTOBR_ID"), rsltObr},
+                                                  {QStringLiteral("ISHDZAB_ID"), ishdZab}};
+    FSqlText = QStringLiteral("VISITMED");
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT VISGL_CD, PODR_ID, RSLTOBR_ID, ISHDZAB_ID FROM VISITMED WHERE "
+                                                   "VISMD_CD = :VISMD_CD"),
+                                    {{QStringLiteral("VISMD_CD"), Int(vis.VisMdCd)}}, true);
+    std::vector<bool> empty;
+    for (int i = 0; i < 4; ++i) empty.push_back(!q->Eof() && q->Fields(i).IsNull());
+    q->Close();
+    for (int i = 0; i < 4; ++i)
+      if (empty[i]) changes.Add(fills[i].first, fills[i].second, VarNull());
+    try {
+      WriteChangedColumns(FDtMdObj, QStringLiteral("VISITMED"), QStringLiteral("VISMD_CD = :VISMD_CD"),
+                          {{QStringLiteral("VISMD_CD"), Int(vis.VisMdCd)}}, changes);
+    } catch (const Exception& e) {
+      throw Exception(QStringLiteral("%1 (%2)").arg(e.Message(), QStringLiteral("Изменение записи посещения")));
+    }
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -783,7 +797,11 @@ QVariant TDtMdPersSluchEdt::MdExmTargetVisit(TMdExmWrite& w, const TMdExmRow& ro
                                           .arg(Int(row.VisMdCd))
                                           .arg(Int(row.VisUslId))))) {
     vis.VisMdCd = row.VisMdCd;
-    if (!UpdateVisMed(w.PrsSl, vis)) throw Exception(FLastError);
+    TVisMedRec read = vis;
+    read.VisDt = VarToDate(row.DtLoad).value_or(QDate());
+    read.MdPrsSetId = row.MdPrsSetIdLoad;
+    read.MdHlpFrmId = row.MdHlpFrmIdLoad;
+    if (!UpdateVisMed(w.PrsSl, vis, read)) throw Exception(FLastError);
     return row.VisMdCd;
   }
   if (!InsertVisMed(w.PrsSl, vis)) throw Exception(FLastError);

@@ -441,6 +441,7 @@ void TDtMdPersVisEdt::BookingRowSteps() {
 }
 
 void TDtMdPersVisEdt::LoadVisDgns() {
+  FBookedDsRead.clear();
   const bool asNew = RowsAreNew(FDSMode);
   if (FSrcKind == 0 || (FSrcKind == 2 && (FDSMode == 1 || FDSMode == 4))) {
     if (FPrm->VisMdId == -1) return;
@@ -471,8 +472,12 @@ void TDtMdPersVisEdt::LoadVisDgns() {
     LoadRows(FVisDgns,
              cDgnsColumns + QStringLiteral("VISITDS VisDs WHERE VisDs.EPMR_ID IN "
                                            "(SELECT PrsUsl.EPMR_ID FROM PERSUSL PrsUsl WHERE PrsUsl.PRSUSL_ID = :PRSUSL)"),
-             {{"PRSUSL", FPrm->PrsUslId}}, asNew,
-             [this] { FVisDgns->FieldByName(QStringLiteral("VISUSL_ID"))->SetValue(FUslIdTmp); });
+             {{"PRSUSL", FPrm->PrsUslId}}, asNew, [this] {
+               const auto value = [this](const char* name) { return FVisDgns->FieldByName(QLatin1String(name))->Value(); };
+               FBookedDsRead[value("VISDS_ID").toInt()] = {value("VISUSL_ID"), value("DSUN_CD"), value("DSCH_CD"),
+                                                           value("DSTP_CD")};
+               FVisDgns->FieldByName(QStringLiteral("VISUSL_ID"))->SetValue(FUslIdTmp);
+             });
   }
 }
 

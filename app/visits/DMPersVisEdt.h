@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -313,6 +314,9 @@ private:
   bool FIsVisMdDupl = false;
   std::vector<int> FDeletedUslIds;
   std::vector<std::pair<int, int>> FDeletedDSIds;  // (VISUSL_ID, VISDS_ID)
+  // The booked diagnoses as stored (their rows are loaded as new, under the
+  // new service): by VISDS_ID, (VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD).
+  std::map<int, std::vector<QVariant>> FBookedDsRead;
   QVariant FFamRelName;  // the relation found by the representative's rule
 
   TClientDataSet* FVisMed;

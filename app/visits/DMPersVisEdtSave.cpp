@@ -444,14 +444,20 @@ bool TDtMdPersVisEdt::InsertVisDS(TDataSet* ds) {
   }
 }
 
+// A changed diagnosis, or a booked one moved to the service: only the columns
+// changed since read (a booked one's as stored), each checked against that value.
 bool TDtMdPersVisEdt::UpdateVisDS(TDataSet* ds) {
   try {
-    Exec(QStringLiteral("UPDATE VISITDS SET DSUN_CD = :DS, DSCH_CD = :CH, DSTP_CD = :TP, VISUSL_ID = :USL WHERE (VISDS_ID = :ID)"),
-         {{"DS", Value(ds, "DSUN_CD")},
-          {"CH", Value(ds, "DSCH_CD")},
-          {"TP", Value(ds, "DSTP_CD")},
-          {"USL", FPrm->VisUslId},
-          {"ID", IntOr(ds, "VISDS_ID", -1)}});
+    const int id = IntOr(ds, "VISDS_ID", -1);
+    const auto booked = FBookedDsRead.find(id);
+    const bool fromBooking = ds->UpdateStatus() == usInserted && booked != FBookedDsRead.end();
+    const char* columns[] = {"VISUSL_ID", "DSUN_CD", "DSCH_CD", "DSTP_CD"};
+    const QVariant now[] = {FPrm->VisUslId, Value(ds, "DSUN_CD"), Value(ds, "DSCH_CD"), Value(ds, "DSTP_CD")};
+    TChangedColumns changes;
+    for (int i = 0; i < 4; ++i)
+      changes.Add(QLatin1String(columns[i]), now[i], fromBooking ? booked->second[size_t(i)] : Value(ds, columns[i], true));
+    FLastSql = changes.Sql(QStringLiteral("VISITDS"), QStringLiteral("VISDS_ID = :ID"));
+    WriteChangedColumns(FDtMdObj, QStringLiteral("VISITDS"), QStringLiteral("VISDS_ID = :ID"), {{"ID", id}}, changes);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -15,6 +15,7 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "ListDiff.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
@@ -188,6 +189,9 @@ bool TDtMdEPMRTpEdt::Open(int srcId, int dstId) {
       }
       f->Close();
     }
+    // An edited template's fixed fields as read; a new one or a copy has none yet.
+    FFixFieldsRead = dstId == -1 ? std::vector<TListRow>() : CheckedFixFields(srcId);
+    FFixFieldsWritten.clear();
     return true;
   } catch (const std::exception& e) {
     ShowFailureMsg(QStringLiteral("Не удалось открыть шаблон ЭПМЗ"), e);
@@ -317,6 +321,7 @@ bool TDtMdEPMRTpEdt::Save() {
   const bool ok = tpEdtInWrite(DtMdObj, this, [q] { q->ApplyUpdates(); });
   if (!ok) return false;
   if (!DtMdObj->IBTrWrite()->InTransaction()) q->CommitUpdates();
+  FFixFieldsRead = FFixFieldsWritten;
   // A copy's content came with its first save: the lists follow.
   RefreshItems(-1);
   RefreshOptVals();
@@ -324,15 +329,21 @@ bool TDtMdEPMRTpEdt::Save() {
   return true;
 }
 
-void TDtMdEPMRTpEdt::RewriteFixFields(int tpId) {
-  tpEdtRun(DtMdObj, QStringLiteral("DELETE FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = :EPMRTP_ID"), {{"EPMRTP_ID", tpId}});
+std::vector<TListRow> TDtMdEPMRTpEdt::CheckedFixFields(int tpId) const {
+  std::vector<TListRow> rows;
   for (int i = 0; FixFieldLst && i < FixFieldLst->Count(); ++i) {
     auto* f = static_cast<TEPMRTpFixField*>(FixFieldLst->GetItem(i));
-    if (!f->Checked()) continue;
-    tpEdtRun(DtMdObj,
-             QStringLiteral("INSERT INTO EPMRTPFIXFIELD (EPMRTP_ID, EPMRTPFXFLD_ID) VALUES (:EPMRTP_ID, :EPMRTPFXFLD_ID)"),
-             {{"EPMRTP_ID", tpId}, {"EPMRTPFXFLD_ID", f->Id()}});
+    if (f->Checked()) rows.push_back({{tpId, f->Id()}, {}});
   }
+  return rows;
+}
+
+// The fixed fields as the difference from those read: a field another user
+// added or removed meanwhile stays so.
+void TDtMdEPMRTpEdt::WriteFixFields(int tpId) {
+  FFixFieldsWritten = CheckedFixFields(tpId);
+  WriteListDiff(DtMdObj, {QStringLiteral("EPMRTPFIXFIELD"), {QStringLiteral("EPMRTP_ID"), QStringLiteral("EPMRTPFXFLD_ID")}, {}},
+                FFixFieldsRead, FFixFieldsWritten);
 }
 
 void TDtMdEPMRTpEdt::UpdateRecord(int kind) {
@@ -351,7 +362,7 @@ void TDtMdEPMRTpEdt::UpdateRecord(int kind) {
                             ":EPMRTP_DT_END, EPMRTP_PROF_EXAM = :EPMRTP_PROF_EXAM, EPMRTPGRP_ID = :EPMRTPGRP_ID "
                             "WHERE EPMRTP_ID = :EPMRTP_ID"),
              row);
-    RewriteFixFields(id);
+    WriteFixFields(id);
     return;
   }
   if (kind == ukInsert) {
@@ -360,7 +371,7 @@ void TDtMdEPMRTpEdt::UpdateRecord(int kind) {
                             "EPMRTPGRP_ID) VALUES (:EPMRTP_ID, :EPMRTP_NAME, :EPMRTP_DT_BEG, :EPMRTP_DT_END, "
                             ":EPMRTP_PROF_EXAM, :EPMRTPGRP_ID)"),
              row);
-    RewriteFixFields(id);
+    WriteFixFields(id);
     if (DstId == -1 || DstId == SrcId || SrcId == -1) return;
     // A copy: the source's variants, then its items with their values, under new keys.
     TEPMRTp src(DtMdObj);

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "ListDiff.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class TClientDataSet;
@@ -90,6 +92,10 @@ private:
   // The update handler of the row: the fixed fields after a write, the copy
   // after a copy's insert, the whole template before a delete.
   void UpdateRecord(int kind);
-  void RewriteFixFields(int tpId);
+  // The checked fixed fields as rows of the template's list.
+  std::vector<TListRow> CheckedFixFields(int tpId) const;
+  void WriteFixFields(int tpId);
+  std::vector<TListRow> FFixFieldsRead;     // as read by Open, then as the last save wrote them
+  std::vector<TListRow> FFixFieldsWritten;  // by the save under way
   QString KindName(const QVariant& kind) const;
 };

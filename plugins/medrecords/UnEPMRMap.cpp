@@ -14,6 +14,7 @@
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
+#include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
@@ -62,6 +63,45 @@ QVariant epmrMapOneDecimal(double v) {
   return r;
 }
 
+// The rows of a SELECT of the record's rows (its parameter :ID) as list
+// rows: the first keys columns their key, the others their values.
+std::vector<TListRow> epmrMapRows(TDtMdObj* db, const QString& sql, int id, int keys, bool onWrite) {
+  std::vector<TListRow> rows;
+  TIBSQL* q = epmrMapRun(db, sql, {{"ID", id}}, onWrite);
+  for (; !q->Eof(); q->Next()) {
+    TListRow r;
+    for (int i = 0; i < q->FieldCount(); ++i)
+      (i < keys ? r.Key : r.Values).push_back(q->Fields(i).IsNull() ? VarNull() : q->Fields(i).AsVariant());
+    rows.push_back(std::move(r));
+  }
+  q->Close();
+  return rows;
+}
+
+// The record row's columns a save writes, with their values from the record.
+std::vector<std::pair<QString, QVariant>> epmrMapHdr(const TEPMR* r) {
+  const auto sds = [](const QVariant& v) -> QVariant {
+    if (VarIsClear(v)) return VarNull();
+    return std::round(v.toDouble() * 100) / 100;
+  };
+  return {{QStringLiteral("EPMR_DTTM_BEG"), r->DtTmBeg},
+          {QStringLiteral("PODR_ID"), epmrMapNullIfMinus(r->PodrId)},
+          {QStringLiteral("MDPRSSET_ID"), epmrMapNullIfMinus(r->MdPrsSetId)},
+          {QStringLiteral("EPMR_NOTES"), r->Notes},
+          {QStringLiteral("EPMR_DTTM_END"), VarIsClear(r->DtTmEnd) ? VarNull() : QVariant(r->DtTmEnd.toDateTime())},
+          {QStringLiteral("EPMR_DGNS"), r->DgnsText},
+          {QStringLiteral("HEIGHTAGE_ID"), epmrMapVarOrNull(r->HeightAgeId)},
+          {QStringLiteral("BMIAGE_ID"), epmrMapVarOrNull(r->BMIAgeId)},
+          {QStringLiteral("CIRCHEAD_ID"), epmrMapVarOrNull(r->CircHeadId)},
+          {QStringLiteral("NPR_ID"), epmrMapVarOrNull(r->NPRId)},
+          {QStringLiteral("NPR46_ID"), epmrMapVarOrNull(r->NPR46Id)},
+          {QStringLiteral("FUNCST_ID"), epmrMapVarOrNull(r->FuncStId)},
+          {QStringLiteral("HEIGHTAGE_SDS"), sds(r->HeightAgeSDS)},
+          {QStringLiteral("BMIAGE_SDS"), sds(r->BMIAgeSDS)},
+          {QStringLiteral("CIRCHEADAGE_SDS"), sds(r->CircHeadAgeSDS)},
+          {QStringLiteral("EPMRTPOV_ID"), epmrMapVarOrNull(r->EPMRTpOvId)}};
+}
+
 const char* epmrMapDstpText(int kind) {
   switch (kind) {
     case 1: return "Основной";
@@ -97,11 +137,59 @@ bool TEPMRMap::LoadEPMR(QString& message) {
       if (*kind && !FEPMR->IsProfExam) continue;
       (this->*step)();
     }
+    NoteRead(FEPMR->Id, false);
   } catch (const std::exception& e) {
     message = ExceptionMessage(e);
     return false;
   }
   return true;
+}
+
+void TEPMRMap::NoteRead(int epmrId, bool onWrite) {
+  TEPMR* r = FEPMR;
+  FRead = TRead();
+  if (epmrId == -1) return;
+  const auto rows = [&](const QString& sql, int keys) { return epmrMapRows(FDtMdObj, sql, epmrId, keys, onWrite); };
+  // Only the rows the record shows: its checked fixed fields and its items.
+  std::vector<int> fields, items;
+  for (int i = 0; i < r->FixFields->Count(); ++i) {
+    auto* f = static_cast<TEPMRTpFixField*>(r->FixFields->GetItem(i));
+    if (f->Checked()) fields.push_back(f->Id());
+  }
+  for (const TEPMRTpItm* itm : r->Itms) items.push_back(itm->Id());
+  const auto shown = [](std::vector<TListRow> list, const std::vector<int>& ids) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&ids](const TListRow& row) {
+                                return std::find(ids.begin(), ids.end(), row.Key[1].toInt()) == ids.end();
+                              }),
+               list.end());
+    return list;
+  };
+  FRead.FixFields =
+      shown(rows(QStringLiteral("SELECT EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL FROM EPMRFIXFIELD WHERE EPMR_ID = :ID"), 2), fields);
+  FRead.IndVals = shown(
+      rows(QStringLiteral("SELECT EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT, EPMRINDV_NUM FROM EPMRINDVAL WHERE EPMR_ID = :ID"), 2),
+      items);
+  FRead.IndValSets =
+      shown(rows(QStringLiteral("SELECT EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = :ID"), 3), items);
+  for (const TListRow& f :
+       rows(QStringLiteral("SELECT EPMRTPITM_ID FROM EPMRINDVAL WHERE EPMR_ID = :ID AND EPMRINDV_FILE IS NOT NULL"), 1))
+    FRead.ItmsWithFile.push_back(f.Key[0].toInt());
+  if (r->IsProfExam) {
+    FRead.Npr = rows(QStringLiteral("SELECT EPMR_ID, PKZNPR_ID FROM EPMRNPR WHERE EPMR_ID = :ID"), 2);
+    FRead.Npr46 = rows(QStringLiteral("SELECT EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM "
+                                      "EPMRNPR46 WHERE EPMR_ID = :ID"),
+                       2);
+  }
+  for (TListRow& d : rows(QStringLiteral("SELECT VISDS_ID, DSUN_CD, DSCH_CD, DSTP_CD FROM VISITDS WHERE EPMR_ID = :ID"), 1))
+    FRead.Dgns[d.Key[0].toInt()] = std::move(d);
+  FRead.Hdr = epmrMapHdr(r);
+  QStringList columns;
+  for (const auto& c : FRead.Hdr) columns << c.first;
+  const std::vector<TListRow> stored =
+      rows(QStringLiteral("SELECT EPMR_ID, %1 FROM EPMR WHERE EPMR_ID = :ID").arg(columns.join(QStringLiteral(", "))), 1);
+  for (size_t i = 0; i < FRead.Hdr.size(); ++i)
+    FRead.HdrStored.emplace_back(FRead.Hdr[i].first, stored.empty() ? VarNull() : stored[0].Values[i]);
 }
 
 void TEPMRMap::LoadTpFlags() {
@@ -461,28 +549,13 @@ bool TEPMRMap::Save(int& id) {
   TDtMdObj* db = FDtMdObj;
   try {
     TWriteScope trans(db->IBTrWrite());
-    const auto sds = [](const QVariant& v) -> QVariant {
-      if (VarIsClear(v)) return VarNull();
-      return std::round(v.toDouble() * 100) / 100;
-    };
-    const TSqlParams common{{"PODR", epmrMapNullIfMinus(r->PodrId)},
-                            {"MPS", epmrMapNullIfMinus(r->MdPrsSetId)},
-                            {"NOTES", r->Notes},
-                            {"DGNS", r->DgnsText},
-                            {"HA", epmrMapVarOrNull(r->HeightAgeId)},
-                            {"BA", epmrMapVarOrNull(r->BMIAgeId)},
-                            {"CH", epmrMapVarOrNull(r->CircHeadId)},
-                            {"NPR", epmrMapVarOrNull(r->NPRId)},
-                            {"NPR46", epmrMapVarOrNull(r->NPR46Id)},
-                            {"FS", epmrMapVarOrNull(r->FuncStId)},
-                            {"HSDS", sds(r->HeightAgeSDS)},
-                            {"BSDS", sds(r->BMIAgeSDS)},
-                            {"CSDS", sds(r->CircHeadAgeSDS)},
-                            {"OV", epmrMapVarOrNull(r->EPMRTpOvId)},
-                            {"BEG", r->DtTmBeg}};
-    TSqlParams p = common;
+    const std::vector<std::pair<QString, QVariant>> hdr = epmrMapHdr(r);
     if (id == -1) {
+      FRead = TRead();
       id = epmrMapValue(db, QStringLiteral("SELECT GEN_ID(GEN_EPMR_ID, 1) FROM RDB$DATABASE"), {}, true).toInt();
+      TSqlParams p;
+      for (const auto& [column, value] : hdr)
+        if (column != QLatin1String("EPMR_DTTM_END")) p.emplace_back(column, value);
       p.push_back({"ID", id});
       p.push_back({"PAR", epmrMapVarOrNull(r->EPMRIdPar)});
       p.push_back({"PRS", r->Person ? QVariant(r->Person->Id()) : VarNull()});
@@ -493,24 +566,26 @@ bool TEPMRMap::Save(int& id) {
                   QStringLiteral("INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR, PRS_ID, EPMRTP_ID, EPMR_DTTM_BEG, PODR_ID, MDPRSSET_ID, "
                                  "USER_ID, EPMR_NOTES, EPMR_DGNS, VISMD_ID, HEIGHTAGE_ID, BMIAGE_ID, CIRCHEAD_ID, NPR_ID, "
                                  "NPR46_ID, FUNCST_ID, HEIGHTAGE_SDS, BMIAGE_SDS, CIRCHEADAGE_SDS, EPMRTPOV_ID) VALUES (:ID, "
-                                 ":PAR, :PRS, :TP, :BEG, :PODR, :MPS, :USR, :NOTES, :DGNS, :VIS, :HA, :BA, :CH, :NPR, :NPR46, "
-                                 ":FS, :HSDS, :BSDS, :CSDS, :OV)"),
+                                 ":PAR, :PRS, :TP, :EPMR_DTTM_BEG, :PODR_ID, :MDPRSSET_ID, :USR, :EPMR_NOTES, :EPMR_DGNS, :VIS, "
+                                 ":HEIGHTAGE_ID, :BMIAGE_ID, :CIRCHEAD_ID, :NPR_ID, :NPR46_ID, :FUNCST_ID, :HEIGHTAGE_SDS, "
+                                 ":BMIAGE_SDS, :CIRCHEADAGE_SDS, :EPMRTPOV_ID)"),
                   p);
     } else {
-      p.push_back({"ID", id});
-      p.push_back({"END", VarIsClear(r->DtTmEnd) ? VarNull() : QVariant(r->DtTmEnd.toDateTime())});
-      epmrMapExec(db,
-                  QStringLiteral("UPDATE EPMR SET EPMR_DTTM_BEG = :BEG, PODR_ID = :PODR, MDPRSSET_ID = :MPS, EPMR_NOTES = :NOTES, "
-                                 "EPMR_DTTM_END = :END, EPMR_DGNS = :DGNS, HEIGHTAGE_ID = :HA, BMIAGE_ID = :BA, "
-                                 "CIRCHEAD_ID = :CH, NPR_ID = :NPR, NPR46_ID = :NPR46, FUNCST_ID = :FS, HEIGHTAGE_SDS = :HSDS, "
-                                 "BMIAGE_SDS = :BSDS, CIRCHEADAGE_SDS = :CSDS, EPMRTPOV_ID = :OV WHERE EPMR_ID = :ID"),
-                  p);
+      // The record row: only the columns changed since read, each checked against the value stored then.
+      TChangedColumns changes;
+      for (size_t i = 0; i < hdr.size(); ++i) {
+        const bool read = i < FRead.Hdr.size();
+        changes.Add(hdr[i].first, hdr[i].second, read ? FRead.Hdr[i].second : VarNull(),
+                    read ? FRead.HdrStored[i].second : VarNull());
+      }
+      WriteChangedColumns(db, QStringLiteral("EPMR"), QStringLiteral("EPMR_ID = :ID"), {{"ID", id}}, changes);
     }
     if (!VarIsClear(r->RsltObrId()) && r->VisMdId != -1)
       epmrMapExec(db, QStringLiteral("UPDATE VISITMED SET RSLTOBR_ID = :R WHERE VISMD_CD = :VIS"),
                   {{"R", int(std::int16_t(r->RsltObrId().toInt()))}, {"VIS", r->VisMdId}});
+    // The lists as the difference from the rows read: rows others wrote meanwhile stay.
     // Fixed values.
-    epmrMapExec(db, QStringLiteral("DELETE FROM EPMRFIXFIELD WHERE EPMR_ID = :ID"), {{"ID", id}});
+    std::vector<TListRow> fixed;
     for (int i = 0; i < r->FixFields->Count(); ++i) {
       auto* f = static_cast<TEPMRTpFixField*>(r->FixFields->GetItem(i));
       if (!f->Checked()) continue;
@@ -534,13 +609,13 @@ bool TEPMRMap::Save(int& id) {
         case 12: v = epmrMapOneDecimal(r->FontanelY); break;
         default: break;  // 3, the BMI, is computed
       }
-      if (VarIsClear(v)) continue;
-      epmrMapExec(db, QStringLiteral("INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (:ID, :F, :V)"),
-                  {{"ID", id}, {"F", f->Id()}, {"V", v}});
+      if (!VarIsClear(v)) fixed.push_back({{id, f->Id()}, {v}});
     }
+    WriteListDiff(db, {QStringLiteral("EPMRFIXFIELD"), {QStringLiteral("EPMR_ID"), QStringLiteral("EPMRTPFXFLD_ID")},
+                       {QStringLiteral("EPMRFXFLD_VAL")}},
+                  FRead.FixFields, fixed);
     // Item values and chosen values.
-    epmrMapExec(db, QStringLiteral("DELETE FROM EPMRINDVALSET WHERE EPMR_ID = :ID"), {{"ID", id}});
-    epmrMapExec(db, QStringLiteral("DELETE FROM EPMRINDVAL WHERE EPMR_ID = :ID"), {{"ID", id}});
+    std::vector<TListRow> values, chosen;
     for (TEPMRTpItm* itm : r->Itms) {
       QVariant txt = VarNull(), num = VarNull();
       const bool hasInd = !VarIsClear(itm->IndId());
@@ -550,32 +625,35 @@ bool TEPMRMap::Save(int& id) {
         else
           txt = itm->ValTxt().left(4096);
       }
-      epmrMapExec(db,
-                  QStringLiteral("INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT, EPMRINDV_NUM) VALUES (:ID, :ITM, "
-                                 ":TXT, :NUM)"),
-                  {{"ID", id}, {"ITM", itm->Id()}, {"TXT", txt}, {"NUM", num}});
+      values.push_back({{id, itm->Id()}, {txt, num}});
       if (hasInd)
-        for (int k = 0; k < itm->ValLst()->Count(); ++k)
-          epmrMapExec(db,
-                      QStringLiteral("INSERT INTO EPMRINDVALSET (EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID) VALUES (:ID, :ITM, :IV)"),
-                      {{"ID", id}, {"ITM", itm->Id()}, {"IV", itm->ValLst()->GetItem(k)->Id()}});
-      if (!itm->FileData().isEmpty())
-        epmrMapExec(db, QStringLiteral("UPDATE EPMRINDVAL SET EPMRINDV_FILE = :F WHERE EPMR_ID = :ID AND EPMRTPITM_ID = :ITM"),
-                    {{"F", itm->FileData()}, {"ID", id}, {"ITM", itm->Id()}});
+        for (int k = 0; k < itm->ValLst()->Count(); ++k) chosen.push_back({{id, itm->Id(), itm->ValLst()->GetItem(k)->Id()}, {}});
     }
-    // Development indicators.
-    epmrMapExec(db, QStringLiteral("DELETE FROM EPMRNPR WHERE EPMR_ID = :ID"), {{"ID", id}});
-    for (int k = 0; k < r->PkzNPRs.Count(); ++k)
-      epmrMapExec(db, QStringLiteral("INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (:ID, :P)"),
-                  {{"ID", id}, {"P", epmrMapVarOrNull(r->PkzNPRs.Items(k)->PkzNPRId)}});
-    epmrMapExec(db, QStringLiteral("DELETE FROM EPMRNPR46 WHERE EPMR_ID = :ID"), {{"ID", id}});
+    WriteListDiff(db, {QStringLiteral("EPMRINDVAL"), {QStringLiteral("EPMR_ID"), QStringLiteral("EPMRTPITM_ID")},
+                       {QStringLiteral("EPMRINDV_TXT"), QStringLiteral("EPMRINDV_NUM")}},
+                  FRead.IndVals, values);
+    WriteListDiff(db, {QStringLiteral("EPMRINDVALSET"),
+                       {QStringLiteral("EPMR_ID"), QStringLiteral("EPMRTPITM_ID"), QStringLiteral("EPMRTPIV_ID")}, {}},
+                  FRead.IndValSets, chosen);
+    for (TEPMRTpItm* itm : r->Itms) {
+      const bool hadFile =
+          std::find(FRead.ItmsWithFile.begin(), FRead.ItmsWithFile.end(), itm->Id()) != FRead.ItmsWithFile.end();
+      if (!itm->FileData().isEmpty() || hadFile)
+        epmrMapExec(db, QStringLiteral("UPDATE EPMRINDVAL SET EPMRINDV_FILE = :F WHERE EPMR_ID = :ID AND EPMRTPITM_ID = :ITM"),
+                    {{"F", itm->FileData().isEmpty() ? VarNull() : QVariant(itm->FileData())}, {"ID", id}, {"ITM", itm->Id()}});
+    }
+    // Development indicators; the later ones numbered in their order, a number another save took refusing.
+    std::vector<TListRow> npr, npr46;
+    for (int k = 0; k < r->PkzNPRs.Count(); ++k) npr.push_back({{id, epmrMapVarOrNull(r->PkzNPRs.Items(k)->PkzNPRId)}, {}});
     for (int k = 0; k < r->PkzNPR46s.Count(); ++k) {
       const TPkzNPR46* n = r->PkzNPR46s.Items(k);
-      epmrMapExec(db,
-                  QStringLiteral("INSERT INTO EPMRNPR46 (EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID) "
-                                 "VALUES (:ID, :N, :GR, :POS, :NEG)"),
-                  {{"ID", id}, {"N", k + 1}, {"GR", n->GrCd}, {"POS", epmrMapVarOrNull(n->PosId)}, {"NEG", epmrMapVarOrNull(n->NegId)}});
+      npr46.push_back({{id, k + 1}, {n->GrCd, epmrMapVarOrNull(n->PosId), epmrMapVarOrNull(n->NegId)}});
     }
+    WriteListDiff(db, {QStringLiteral("EPMRNPR"), {QStringLiteral("EPMR_ID"), QStringLiteral("PKZNPR_ID")}, {}}, FRead.Npr, npr);
+    WriteListDiff(db,
+                  {QStringLiteral("EPMRNPR46"), {QStringLiteral("EPMR_ID"), QStringLiteral("EPMRNPR46_N_REC")},
+                   {QStringLiteral("PKZNPR46GR_CD"), QStringLiteral("PKZNPR46POS_ID"), QStringLiteral("PKZNPR46NEG_ID")}, true},
+                  FRead.Npr46, npr46);
     std::vector<std::pair<TEPMRDgns*, int>> newIds;
     QString dgnsMsg;
     if (!WriteDgns(id, newIds, dgnsMsg)) {
@@ -584,6 +662,7 @@ bool TEPMRMap::Save(int& id) {
     }
     if (r->PrsUslId != -1)
       epmrMapExec(db, QStringLiteral("UPDATE PERSUSL SET EPMR_ID = :ID WHERE PRSUSL_ID = :PU"), {{"ID", id}, {"PU", r->PrsUslId}});
+    NoteRead(id, true);
     trans.Commit();
     // Saved: the list now matches the database, so a second save writes nothing twice.
     for (auto& [d, dsId] : newIds) d->VisDsId = dsId;
@@ -600,6 +679,18 @@ bool TEPMRMap::Save(int& id) {
   return true;
 }
 
+namespace {
+const TListTable cEPMRDgnsTable{QStringLiteral("VISITDS"), {QStringLiteral("VISDS_ID")},
+                                {QStringLiteral("DSUN_CD"), QStringLiteral("DSCH_CD"), QStringLiteral("DSTP_CD")}};
+}  // namespace
+
+// A diagnosis as read; one not read was deleted meanwhile: the save is refused.
+const TListRow& TEPMRMap::DgnsRead(int visDsId) const {
+  const auto read = FRead.Dgns.find(visDsId);
+  if (read == FRead.Dgns.end()) throw EDatabaseError(cRowChangedByAnother);
+  return read->second;
+}
+
 // The diagnoses by their edit states; the first failure is shown and ends the walk.
 bool TEPMRMap::WriteDgns(int epmrId, std::vector<std::pair<TEPMRDgns*, int>>& newIds, QString& message) {
   message.clear();
@@ -608,10 +699,16 @@ bool TEPMRMap::WriteDgns(int epmrId, std::vector<std::pair<TEPMRDgns*, int>>& ne
     TEPMRDgns* d = FEPMR->Dgnss.Items(k);
     const QVariant dsch = d->DschCd == -1 ? VarNull() : QVariant(int(d->DschCd));
     switch (d->EditState) {
-      case 1:
-        epmrMapExec(FDtMdObj, QStringLiteral("UPDATE VISITDS SET DSUN_CD = :CD, DSCH_CD = :CH, DSTP_CD = :TP WHERE VISDS_ID = :DS"),
-                    {{"CD", d->DsunCd}, {"CH", dsch}, {"TP", int(d->DstpCd)}, {"DS", d->VisDsId}});
+      case 1: {
+        // Only the columns changed since read, each checked against the value read.
+        const TListRow& read = DgnsRead(d->VisDsId);
+        TChangedColumns changes;
+        changes.Add(QStringLiteral("DSUN_CD"), d->DsunCd, read.Values[0]);
+        changes.Add(QStringLiteral("DSCH_CD"), dsch, read.Values[1]);
+        changes.Add(QStringLiteral("DSTP_CD"), int(d->DstpCd), read.Values[2]);
+        WriteChangedColumns(FDtMdObj, QStringLiteral("VISITDS"), QStringLiteral("VISDS_ID = :DS"), {{"DS", d->VisDsId}}, changes);
         break;
+      }
       case 2: {
         const int dsId = epmrMapValue(FDtMdObj, QStringLiteral("SELECT GEN_ID(GEN_VISDS_ID, 1) FROM RDB$DATABASE"), {}, true).toInt();
         epmrMapExec(FDtMdObj,
@@ -622,7 +719,8 @@ bool TEPMRMap::WriteDgns(int epmrId, std::vector<std::pair<TEPMRDgns*, int>>& ne
         break;
       }
       case 3:
-        epmrMapExec(FDtMdObj, QStringLiteral("DELETE FROM VISITDS WHERE VISDS_ID = :DS"), {{"DS", d->VisDsId}});
+        // Deleted while it still holds the values read.
+        WriteListDiff(FDtMdObj, cEPMRDgnsTable, {DgnsRead(d->VisDsId)}, {});
         break;
       default: break;
     }

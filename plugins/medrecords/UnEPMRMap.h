@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include "ListDiff.h"
 #include <map>
 #include <utility>
 #include <vector>
@@ -131,6 +133,18 @@ private:
   void LoadDgns();
   void LoadNPR();
   void LoadNPR46();
+  // The rows of the record's lists and its row as stored now (on the write
+  // transaction while saving): a save writes only what changed since, each row
+  // checked against this reading.
+  void NoteRead(int epmrId, bool onWrite);
+  struct TRead {
+    std::vector<TListRow> FixFields, IndVals, IndValSets, Npr, Npr46;
+    std::map<int, TListRow> Dgns;             // by VISDS_ID: (VISDS_ID): (DSUN_CD, DSCH_CD, DSTP_CD)
+    std::vector<int> ItmsWithFile;            // the items whose value holds a file
+    std::vector<std::pair<QString, QVariant>> Hdr, HdrStored;  // the record row: as the save writes it, as stored
+  };
+  TRead FRead;
+  const TListRow& DgnsRead(int visDsId) const;
   // The item-set filter ("" when all items are taken).
   // GetValSetText raising its errors.
   void GetValSetTextIn(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);

@@ -66,8 +66,10 @@ void WriteListDiff(const TListExec& exec, const TListTable& t, const std::vector
       RefuseUnlessRowWritten(exec(changes.Sql(t.Table, key), params).toInt());
       continue;
     }
-    if (VarToIntDef(exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t.Table, key), keyParams), 0) > 0)
+    if (VarToIntDef(exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t.Table, key), keyParams), 0) > 0) {
+      if (t.Numbered) RefuseUnlessRowWritten(0);
       continue;
+    }
     QStringList columns, values;
     TSqlParams params;
     const auto add = [&](const QString& column, const QVariant& v) {

@@ -29,6 +29,10 @@ struct TListTable {
   QString Table;
   QStringList KeyColumns;
   QStringList ValueColumns;
+  // A list numbered in its order (the number in the key): a new row whose
+  // number another save took meanwhile refuses (cRowChangedByAnother) instead
+  // of standing aside.
+  bool Numbered = false;
 };
 
 // Runs one statement with its parameters on the write transaction; the

@@ -38,7 +38,9 @@ protected:
 
 // B's visit editor adds a diagnosis and clears the registry flag of service 81 after A loaded the
 // results; A dates row A02 and saves: service 81, a row A left as loaded, keeps B's writes. When
-// both change the character of Z01.0, A's save is refused.
+// both change the character of Z01.0, A's save is refused. A moving row A01 to another day
+// moves its visit 80 and keeps the form of care B set on it; when B moved the visit
+// meanwhile, A's save is refused.
 TEST_F(MdExmServerTest, ResultsSaveKeepsWhatTheVisitEditorWrote) {
   ASSERT_TRUE(Load());
   ExecCommittedOn(Pair.B(), {"INSERT INTO VISITDS (VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (81, 'R01.0', 2)",
@@ -60,5 +62,24 @@ TEST_F(MdExmServerTest, ResultsSaveKeepsWhatTheVisitEditorWrote) {
   ExpectBoxes = true;
   EXPECT_FALSE(Save());
   EXPECT_EQ(Service81(), "0|R01.0:0,Z01.0:1");
+  EXPECT_TRUE(Boxes->Texts().join("|").contains(cRowChangedByAnother)) << Boxes->Texts().join("|").toStdString();
+
+  const auto visit80 = [this] {
+    return ValueCommitted("SELECT CAST(VIS_DT AS DATE) || '|' || COALESCE(MDHLPFRM_ID, 0) || '|' || COALESCE(PODR_ID, 0) FROM "
+                          "VISITMED WHERE VISMD_CD = 80")
+        .toString();
+  };
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITMED SET MDHLPFRM_ID = 3 WHERE VISMD_CD = 80"});
+  SetRow("A01", QDate(2024, 3, 12), 7);
+  Boxes->Clear();
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(visit80(), "2024-03-12|3|4");
+
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITMED SET VIS_DT = '11.03.2024' WHERE VISMD_CD = 80"});
+  SetRow("A01", QDate(2024, 3, 13), 7);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(visit80(), "2024-03-11|3|4");
   EXPECT_TRUE(Boxes->Texts().join("|").contains(cRowChangedByAnother)) << Boxes->Texts().join("|").toStdString();
 }

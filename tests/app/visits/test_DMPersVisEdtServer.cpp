@@ -112,37 +112,48 @@ TEST_F(DMPersVisEdtServerTest, SecondSaveOfAVisitChangedMeanwhileIsRefusedAndKee
 }
 
 // What other paths write into a visit's rows while its editor is open (the registry's account
-// kind, special cases, the registry flags, the weight) stays when the editor saves another
-// column; a change of the column it saves refuses the save and keeps its value.
+// kind, special cases, the registry flags, the weight, a diagnosis's character) stays when the
+// editor saves another column; a change of the column it saves refuses the save and keeps its value.
 TEST_F(DMPersVisEdtServerTest, AServiceSaveKeepsWhatOtherPathsWrote) {
+  enum TEdit { QuantityOf600, CardNumber, KindOfDiagnosis701 };
   struct TRound {
     const char* What;
     QStringList WriteB;
-    bool EditsCard;  // else the quantity 2 of service 600
+    TEdit Edit;
     const char* Sql;
     QString Stored;
     bool Refused;
   };
+  const char* diagnosis701 = "SELECT DSCH_CD || '|' || DSTP_CD FROM VISITDS WHERE VISDS_ID = 701";
   const TRound rounds[] = {
-      {"account kind", {"UPDATE VISITUSL SET OSSIDACCTP_ID = 1 WHERE VISUSL_ID = 600"}, false,
+      {"account kind", {"UPDATE VISITUSL SET OSSIDACCTP_ID = 1 WHERE VISUSL_ID = 600"}, QuantityOf600,
        "SELECT OSSIDACCTP_ID || '|' || VISUSL_QTY FROM VISITUSL WHERE VISUSL_ID = 600", "1|2.00", false},
-      {"special case", {"INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (600, 5)"}, false,
+      {"special case", {"INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (600, 5)"}, QuantityOf600,
        "SELECT LIST(SPCOCCUR_ID) FROM VISUSLSPCOCCUR WHERE VISUSL_ID = 600", "5", false},
-      {"registry flags", {"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0, USL_IN_OTHER_LPU = 1 WHERE VISUSL_ID = 600"}, false,
-       "SELECT VISUSL_IN_OSSID || '|' || USL_IN_OTHER_LPU FROM VISITUSL WHERE VISUSL_ID = 600", "0|1", false},
-      {"weight", {"UPDATE VISITMED SET VISMD_WEIGHT = 71 WHERE VISMD_CD = 500"}, true,
+      {"registry flags", {"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0, USL_IN_OTHER_LPU = 1 WHERE VISUSL_ID = 600"},
+       QuantityOf600, "SELECT VISUSL_IN_OSSID || '|' || USL_IN_OTHER_LPU FROM VISITUSL WHERE VISUSL_ID = 600", "0|1", false},
+      {"weight", {"UPDATE VISITMED SET VISMD_WEIGHT = 71 WHERE VISMD_CD = 500"}, CardNumber,
        "SELECT VISMD_WEIGHT || '|' || PRSCRD_NMB FROM VISITMED WHERE VISMD_CD = 500", "71.00|К-5", false},
-      {"quantity", {"UPDATE VISITUSL SET VISUSL_QTY = 3 WHERE VISUSL_ID = 600"}, false,
+      {"diagnosis character", {"UPDATE VISITDS SET DSCH_CD = 2 WHERE VISDS_ID = 701"}, KindOfDiagnosis701, diagnosis701,
+       "2|3", false},
+      {"quantity", {"UPDATE VISITUSL SET VISUSL_QTY = 3 WHERE VISUSL_ID = 600"}, QuantityOf600,
        "SELECT VISUSL_QTY || '' FROM VISITUSL WHERE VISUSL_ID = 600", "3.00", true},
+      {"diagnosis kind", {"UPDATE VISITDS SET DSTP_CD = 4 WHERE VISDS_ID = 701"}, KindOfDiagnosis701, diagnosis701,
+       "1|4", true},
   };
   for (const TRound& r : rounds) {
     SCOPED_TRACE(r.What);
-    ExecCommitted({"UPDATE VISITUSL SET VISUSL_QTY = 1 WHERE VISUSL_ID = 600"});
+    ExecCommitted({"UPDATE VISITUSL SET VISUSL_QTY = 1 WHERE VISUSL_ID = 600",
+                   "UPDATE VISITDS SET DSCH_CD = 1, DSTP_CD = 2 WHERE VISDS_ID = 701"});
     MsgRecorder shown;
     A = Open(DtMdObj(), PrmA);
     ExecCommittedOn(Pair.B(), r.WriteB);
-    if (r.EditsCard) Set(A->clDSVisMed(), "PRSCRD_NMB", QStringLiteral("К-5"));
+    if (r.Edit == CardNumber) Set(A->clDSVisMed(), "PRSCRD_NMB", QStringLiteral("К-5"));
     else SetUsl(A.get(), 600, "VISUSL_QTY", 2);
+    if (r.Edit == KindOfDiagnosis701) {
+      ASSERT_TRUE(A->clDSVisDgns()->Locate("VISDS_ID", 701));
+      Set(A->clDSVisDgns(), "DSTP_CD", 3);
+    }
     EXPECT_EQ(A->SaveVis(), !r.Refused) << A->LastError().toStdString();
     EXPECT_EQ(Row(QString::fromUtf8(r.Sql)), r.Stored);
     if (!r.Refused) continue;

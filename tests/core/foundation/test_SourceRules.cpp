@@ -755,13 +755,6 @@ const std::vector<std::pair<const char*, const char*>> cListRewritesAllowed = {
     {"app/patients/DMPersRecs.cpp: check", "the card's key condition, no check of written values"},
     // Lists their own editor alone writes, still written whole (the last save wins).
     {"app/visits/DMGetVisSet.cpp: %1", "the numbered norms-or-deviations set is replaced (its numbers follow the order)"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRFIXFIELD", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVALSET", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRINDVAL", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: EPMRNPR46", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/UnEPMRMap.cpp: VISITDS", "the medical record's lists are not yet written as a difference"},
-    {"plugins/medrecords/DMEPMRTpEdt.cpp: EPMRTPFIXFIELD", "the template's fixed fields are not yet written as a difference"},
 };
 
 }  // namespace

@@ -86,12 +86,18 @@ TEST_F(DMEPMRTpEdtTest, HeaderRulesAndSave) {
             QStringList("Профосмотр,3,01.03.2024,NULL,1"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1 ORDER BY 1").arg(id)),
             QStringList({"1", "2", "3", "10"}));
-  // A second save changes the row and rewrites the fixed fields.
+  // A second save changes the row and writes the fixed fields' difference.
   Dm->StoreHeader("Профосмотр 2", -1, QDate(2024, 3, 1), QDate(2024, 12, 31), false, Checked({5}));
   ASSERT_TRUE(Dm->Save()) << Said();
   EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTP_NAME, COALESCE(EPMRTPGRP_ID, 0), EPMRTP_DT_END FROM EPMRTP WHERE EPMRTP_ID = %1").arg(id)),
             QStringList("Профосмотр 2,0,31.12.2024"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1").arg(id)), QStringList("5"));
+  // A field another user added meanwhile stays when this editor adds one of its own.
+  ExecCommitted({QStringLiteral("INSERT INTO EPMRTPFIXFIELD (EPMRTP_ID, EPMRTPFXFLD_ID) VALUES (%1, 4)").arg(id)});
+  Dm->StoreHeader("Профосмотр 2", -1, QDate(2024, 3, 1), QDate(2024, 12, 31), false, Checked({5, 6}));
+  ASSERT_TRUE(Dm->Save()) << Said();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1 ORDER BY 1").arg(id)),
+            QStringList({"4", "5", "6"}));
 }
 
 // The copy's lists stay empty until its first save, which copies variants,

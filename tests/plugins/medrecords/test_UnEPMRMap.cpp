@@ -1,9 +1,12 @@
 // The record engine on a fresh database: a seeded record saved and loaded
 // back with all its parts, the author check, and a failing save that leaves
 // every table as it was.
+#include "DMObj.h"
 #include "DMValidate.h"
 #include "DbFixture.h"
+#include "IBQuery.h"
 #include "MsgRecorder.h"
+#include "ServerPair.h"
 #include "ErrorCatcher.h"
 #include "SqlRows.h"
 #include "UnEPMR.h"
@@ -288,6 +291,60 @@ TEST_F(EPMRMapTest, AFailingSaveLeavesNothing) {
     EXPECT_EQ(ValueCommitted(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
   EXPECT_EQ(SqlRows(Db(), "SELECT EPMR_ID FROM PERSUSL"), QStringList{"NULL"});
   EXPECT_EQ(SqlRows(Db(), "SELECT RSLTOBR_ID FROM VISITMED"), QStringList{"NULL"});
+}
+
+// Record 40 open on two workstations (A this attachment, B the second one):
+// each adds a different chosen value of item 502, and both stay; both change
+// the number of item 501: the later save is refused and keeps its value.
+TEST_F(EPMRMapTest, TwoWorkstationsSavingARecordKeepEachOthersRows) {
+  ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG) VALUES (40, 1, 1, 5, "
+                 "'02.03.2026 09:15')",
+                 "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_NUM) VALUES (40, 501, 70)"});
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  MsgRecorder boxes;
+  struct TWorkstation {
+    std::unique_ptr<TEPMR> Record;
+    std::unique_ptr<TEPMRMap> Map;
+  };
+  const auto open = [](TWorkstation& w, TDtMdObj* obj) {
+    w.Map.reset();
+    w.Record = std::make_unique<TEPMR>();
+    w.Record->Id = 40;
+    w.Record->EPMRTpId = 1;
+    w.Map = std::make_unique<TEPMRMap>(obj, w.Record.get());
+    w.Map->LoadTpFixFields();
+    QString msg;
+    EXPECT_TRUE(w.Map->LoadEPMR(msg)) << msg.toStdString();
+  };
+  const auto choose = [this](TWorkstation& w, int valueId) {
+    auto* v = new TEPMRTpItmVal(nullptr);
+    v->SetId(valueId);
+    Itm(*w.Record, 502)->ValLst()->Add(v);
+  };
+  TWorkstation a, b;
+  open(a, DtMdObj());
+  open(b, pair.ObjB());
+  choose(a, 900);
+  choose(b, 901);
+  int id = 40;
+  ASSERT_TRUE(a.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  ASSERT_TRUE(b.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(SqlRows(Db(), "SELECT EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = 40 ORDER BY 1"), (QStringList{"900", "901"}));
+
+  open(a, DtMdObj());
+  open(b, pair.ObjB());
+  Itm(*a.Record, 501)->SetValNum(80);
+  Itm(*b.Record, 501)->SetValNum(90);
+  ASSERT_TRUE(a.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  EXPECT_FALSE(b.Map->Save(id));
+  EXPECT_TRUE(boxes.Last().contains(cRowChangedByAnother)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(SqlRows(Db(), "SELECT EPMRINDV_NUM FROM EPMRINDVAL WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501"), QStringList{"80"});
+  EXPECT_EQ(Itm(*b.Record, 501)->ValNum(), 90);
+  EXPECT_EQ(SqlRows(Db(), "SELECT EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = 40 ORDER BY 1"), (QStringList{"900", "901"}));
+  b.Map.reset();
+  a.Map.reset();
+  pair.Stop();
 }
 
 // A stored visit result no longer valid for the visit's service group: the

@@ -19,11 +19,11 @@ protected:
                    "INSERT INTO T_LIST VALUES (1, 3, 'c')", "INSERT INTO T_LIST VALUES (2, 1, 'x')"});
   }
   // Writes now over read in a transaction of its own: the refusal's text, empty when written.
-  QString Write(const std::vector<TListRow>& read, const std::vector<TListRow>& now) {
+  QString Write(const std::vector<TListRow>& read, const std::vector<TListRow>& now, bool numbered = false) {
     TIBTransaction* tr = DtMdObj()->IBTrWrite();
     tr->StartTransaction();
     try {
-      WriteListDiff(DtMdObj(), {"T_LIST", {"P", "C"}, {"V"}}, read, now);
+      WriteListDiff(DtMdObj(), {"T_LIST", {"P", "C"}, {"V"}, numbered}, read, now);
       tr->Commit();
       return QString();
     } catch (const std::exception& e) {
@@ -55,11 +55,17 @@ TEST_F(ListDiffTest, WritesTheDifferenceAndKeepsWhatAnotherWrote) {
 }
 
 // A row another changed or deleted since it was read is neither deleted nor
-// changed: the write is refused.
+// changed: the write is refused. In a numbered list a new row whose number
+// another took meanwhile is refused too, instead of standing aside.
 TEST_F(ListDiffTest, RefusesARowChangedMeanwhile) {
   ExecCommitted({"UPDATE T_LIST SET V = 'bb' WHERE P = 1 AND C = 2", "DELETE FROM T_LIST WHERE P = 1 AND C = 1"});
   EXPECT_EQ(Write(FRead, {Row(1, "a"), Row(3, "c")}), cRowChangedByAnother);   // removes the changed 2
   EXPECT_EQ(Write(FRead, {Row(1, "a"), Row(2, "b2"), Row(3, "c")}), cRowChangedByAnother);  // changes it
   EXPECT_EQ(Write(FRead, {Row(1, "a1"), Row(2, "bb"), Row(3, "c")}), cRowChangedByAnother);  // changes the deleted 1
   EXPECT_EQ(Stored(), "2:bb,3:c | 1:x");
+  ExecCommitted({"INSERT INTO T_LIST VALUES (1, 4, 'd')"});
+  const std::vector<TListRow> read{Row(2, "bb"), Row(3, "c")};
+  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "e")}, true), cRowChangedByAnother);
+  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "e")}), QString());
+  EXPECT_EQ(Stored(), "2:bb,3:c,4:d | 1:x");
 }
