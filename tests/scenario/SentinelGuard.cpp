@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -251,12 +252,29 @@ private:
     }
     return out.isEmpty() ? QStringLiteral("nothing in the log") : out.join("; ");
   }
-  std::map<QString, QVariant> Values(const TGuardRow& row, const QString& col) const {
+  // The column's values of the row (or rows) by row key.
+  std::map<QString, QVariant> Values(int row, const QString& col) const {
     std::map<QString, QVariant> out;
-    const TTable& t = Table(row.Table);
-    for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(t.KeyExpr(), col, t.Name, row.Where)))
+    const TTable& t = Table(FRows[size_t(row)].Table);
+    for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(t.KeyExpr(), col, t.Name, FPicked[size_t(row)])))
       out[r[0].toString()] = r[1];
     return out;
+  }
+  // The rows' conditions as their keys at the round's start, so that a sentinel in a column a
+  // condition reads (another row's, say) does not lose them; a table without a key keeps its own.
+  void PickRows() {
+    FPicked.clear();
+    for (const TGuardRow& row : FRows) {
+      const TTable& t = Table(row.Table);
+      if (!t.HasPk) {
+        FPicked << row.Where;
+        continue;
+      }
+      QStringList keys;
+      for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, row.Where)))
+        keys << "'" + r[0].toString().replace("'", "''") + "'";
+      FPicked << (keys.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("%1 IN (%2)").arg(t.KeyExpr(), keys.join(", ")));
+    }
   }
   int ChildCount(const TItem& item) const {
     const TGuardChild& ch = FChildren[size_t(item.Child)];
@@ -278,7 +296,7 @@ private:
   std::vector<TGuardRow> FRows;
   std::vector<TGuardChild> FChildren;
   std::vector<TTable> FTables;
-  QStringList FSkipped;
+  QStringList FPicked, FSkipped;
   int FRound = 0;
 };
 
@@ -286,11 +304,11 @@ bool TGuard::PlaceColumn(TIBSQL& q, TItem& item) {
   const TGuardRow& row = FRows[size_t(item.Row)];
   const TTable& t = Table(row.Table);
   const TColumn& c = *t.Find(item.Column);
-  item.Before = Values(row, c.Name);
+  item.Before = Values(item.Row, c.Name);
   QString error = QStringLiteral("no sentinel for its type");
   for (const QString& expr : SentinelExprs(t, c)) {
     try {
-      q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND (%2 IS DISTINCT FROM %3)").arg(t.Name, c.Name, expr, row.Where));
+      q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND (%2 IS DISTINCT FROM %3)").arg(t.Name, c.Name, expr, FPicked[size_t(item.Row)]));
       q.ExecQuery();
       if (q.RowsAffected() > 0) return true;
       error = QStringLiteral("no value distinct from the stored one");
@@ -357,6 +375,7 @@ bool TGuard::PlaceChild(TIBSQL& q, TItem& item) {
 TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
   ++FRound;
   FEd.Open();
+  PickRows();
   {
     TIBTransaction tr;
     tr.SetDefaultDatabase(FEd.B());
@@ -372,12 +391,12 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
     items = placed;
   }
   for (TItem& item : items)
-    if (item.Row >= 0) item.Written = Values(FRows[size_t(item.Row)], item.Column);
+    if (item.Row >= 0) item.Written = Values(item.Row, item.Column);
     else item.ChildCount = ChildCount(item);
   const qint64 mark = LogMark();
   FEd.Edit(FRound);
   const TGuardSave save = FEd.Save();
-  if (save.Ok) Verify(items, mark, failures);
+  Verify(items, mark, failures);
   Restore(items);
   return save;
 }
@@ -397,7 +416,7 @@ void TGuard::Restore(const std::vector<TItem>& items) {
       // A UUID's bytes do not come back as read: it keeps its sentinel.
       if (t.Find(item.Column)->Octets()) continue;
       for (const auto& [key, old] : item.Before) {
-        q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE (%3) AND (%4 = :P1)").arg(t.Name, item.Column, row.Where, t.KeyExpr()));
+        q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE (%3) AND (%4 = :P1)").arg(t.Name, item.Column, FPicked[size_t(item.Row)], t.KeyExpr()));
         q.ParamByName("P0").SetAsVariant(old);
         q.ParamByName("P1").SetAsVariant(key);
         q.ExecQuery();
@@ -415,7 +434,7 @@ void TGuard::Verify(const std::vector<TItem>& items, qint64 mark, QStringList& f
   for (const TItem& item : items) {
     if (item.Row >= 0) {
       const TGuardRow& row = FRows[size_t(item.Row)];
-      const auto after = Values(row, item.Column);
+      const auto after = Values(item.Row, item.Column);
       for (const auto& [key, b] : item.Written) {
         const auto it = after.find(key);
         if (it == after.end())
@@ -493,28 +512,33 @@ TGuardVerdict TGuard::Run() {
     item.Child = int(i);
     items.push_back(item);
   }
-  // All sentinels in one round; when the save does not go through, one round for each.
+  // All sentinels in one round; when the save does not go through, each half in a round of its
+  // own, down to single sentinels, so that every sentinel gets a round the save either takes
+  // or refuses because of it.
   std::vector<TItem> batch = items;
-  QStringList failures;
-  const TGuardSave all = Round(batch, failures);
-  ++v.Rounds;
-  if (all.Ok) {
-    v.Failures << failures;
-  } else {
-    for (const TItem& item : batch) {
-      std::vector<TItem> one{item};
-      QStringList lines;
-      const TGuardSave s = Round(one, lines);
-      ++v.Rounds;
-      const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
-                                         : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
-      if (s.Ok) v.Failures << lines;
-      else if (s.Shown.contains(cRowChangedByAnother)) v.Refused << what;
-      else v.Failures << QStringLiteral("%1: with the sentinel of %2 the save fails: %3").arg(FName, what, s.Shown);
+  std::function<void(std::vector<TItem>)> run = [&](std::vector<TItem> group) {
+    QStringList lines;
+    std::vector<TItem> placed = group;
+    const TGuardSave s = Round(placed, lines);
+    ++v.Rounds;
+    // A save that does not go through must still have written nothing of it.
+    v.Failures << lines;
+    if (s.Ok || placed.empty()) return;
+    if (placed.size() > 1) {
+      const auto mid = placed.begin() + std::ptrdiff_t(placed.size() / 2);
+      run(std::vector<TItem>(placed.begin(), mid));
+      run(std::vector<TItem>(mid, placed.end()));
+      return;
     }
-  }
+    const TItem& item = placed.front();
+    const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
+                                       : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
+    v.Refused << (s.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, s.Shown));
+  };
+  run(batch);
   for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : v.ChildRows) += 1;
   v.Skipped = FSkipped;
+  v.Skipped.removeDuplicates();
   FEd.Down();
   return v;
 }

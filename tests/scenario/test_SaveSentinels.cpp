@@ -70,11 +70,12 @@ private:
   bool FUp = false;
 };
 
-// The visit editor on the stored visit 500: the card number of the visit row, or the
-// quantity of its service 600.
+// The visit editor on the stored visit 500: the card number of the visit row, the quantity of
+// its service 600, or the character of that service's second diagnosis 701.
 class TVisitDriver : public TDriver<VisitsTest> {
 public:
-  explicit TVisitDriver(bool card) : FCard(card) {}
+  enum TEdit { eCard, eQuantity, eDiagnosis };
+  explicit TVisitDriver(TEdit edit) : FEdit(edit) {}
   void Open() override {
     Dm = std::make_unique<TDtMdPersVisEdt>(nullptr, DtMdObj());
     Prm = TPrmPrsVisEdt();
@@ -86,13 +87,14 @@ public:
   }
   void Edit(int round) override {
     TClientDataSet* ds = Dm->clDSVisMed();
-    if (!FCard) {
-      ds = Dm->clDSVisUsl();
-      ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
-    }
+    if (FEdit == eQuantity) ds = Dm->clDSVisUsl();
+    if (FEdit == eDiagnosis) ds = Dm->clDSVisDgns();
+    if (FEdit == eQuantity) ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
+    if (FEdit == eDiagnosis) ASSERT_TRUE(ds->Locate("VISDS_ID", 701));
     ds->Edit();
-    if (FCard) ds->FieldByName("PRSCRD_NMB")->SetValue(Code("К-", round));
-    else ds->FieldByName("VISUSL_QTY")->SetValue(round % 50 + 2);
+    if (FEdit == eCard) ds->FieldByName("PRSCRD_NMB")->SetValue(Code("К-", round));
+    if (FEdit == eQuantity) ds->FieldByName("VISUSL_QTY")->SetValue(round % 50 + 2);
+    if (FEdit == eDiagnosis) ds->FieldByName("DSCH_CD")->SetValue(round % 2 ? QVariant(1) : QVariant());
     ds->Post();
   }
   TGuardSave Save() override {
@@ -101,7 +103,8 @@ public:
     return {ok, Dm->LastError() + '|' + Shown.Texts().join('|')};
   }
   std::vector<TGuardRow> Rows() const override {
-    return {{"VISITMED", "VISMD_CD = 500"}, {"VISITUSL", "VISUSL_ID = 600"}, {"VISITUSL", "VISUSL_ID = 601"}};
+    return {{"VISITMED", "VISMD_CD = 500"}, {"VISITUSL", "VISUSL_ID = 600"}, {"VISITUSL", "VISUSL_ID = 601"},
+            {"VISITDS", "VISDS_ID = 700"},  {"VISITDS", "VISDS_ID = 701"}};
   }
   std::vector<TGuardChild> Children() const override {
     return {{"VISUSLSPCOCCUR", "VISUSL_ID", 600}, {"VISITDS", "VISUSL_ID", 600}, {"VISUSLRS", "VISUSL_ID", 600},
@@ -110,7 +113,7 @@ public:
 
 private:
   void Close() override { Dm.reset(); }
-  bool FCard;
+  TEdit FEdit;
   MsgRecorder Shown;
   TPrmPrsVisEdt Prm;
   std::unique_ptr<TDtMdPersVisEdt> Dm;
@@ -156,7 +159,13 @@ public:
     const bool ok = MdExmTest::Save();
     return {ok, Boxes->Texts().join('|')};
   }
-  std::vector<TGuardRow> Rows() const override { return {{"VISITMED", "VISMD_CD = 80"}, {"VISITUSL", "VISUSL_ID = 81"}}; }
+  // Service 81 and its visit, left as loaded; the moved service A02 and the visit it lies in.
+  std::vector<TGuardRow> Rows() const override {
+    return {{"VISITMED", "VISMD_CD = 80"},
+            {"VISITUSL", "VISUSL_ID = 81"},
+            {"VISITUSL", "PRSSL_ID = 50 AND USL_CD = 901"},
+            {"VISITMED", "VISMD_CD IN (SELECT U.VISMD_CD FROM VISITUSL U WHERE U.PRSSL_ID = 50 AND U.USL_CD = 901)"}};
+  }
   std::vector<TGuardChild> Children() const override {
     return {{"VISITDS", "VISUSL_ID", 81}, {"VISUSLSPCOCCUR", "VISUSL_ID", 81}};
   }
@@ -309,8 +318,9 @@ struct TDriverRow {
 
 // The editors whose saves are guarded: a new editor adds its row.
 const TDriverRow cDrivers[] = {
-    {"visit editor, the visit row", [] { return std::make_unique<TVisitDriver>(true); }},
-    {"visit editor, a service row", [] { return std::make_unique<TVisitDriver>(false); }},
+    {"visit editor, the visit row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eCard); }},
+    {"visit editor, a service row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eQuantity); }},
+    {"visit editor, a diagnosis", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eDiagnosis); }},
     {"case editor", [] { return std::make_unique<TCaseDriver>(); }},
     {"examination results", [] { return std::make_unique<TMdExmDriver>(); }},
     {"patient card, a policy", [] { return std::make_unique<TPolicyDriver>(); }},
