@@ -11,6 +11,9 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using TParams = std::vector<std::pair<QString, QVariant>>;
@@ -21,6 +24,19 @@ QVariant Col(TDataSet* row, const char* name) {
 }
 QVariant NullIfClear(const QVariant& v) { return VarIsClear(v) ? VarNull() : v; }
 int IntOf(const QVariant& v) { return int(VarToIntDef(v, 0)); }
+
+// The columns Update may write, by the parameter of EditableParams.
+const std::pair<const char*, const char*> cEditableColumns[] = {
+    {"NMB", "OSSIDACC_NMB"},           {"DT", "OSSIDACC_DT"},
+    {"NAME", "OSSIDACC_NAME"},         {"FILENAME", "OSSIDACC_FILENAME"},
+    {"FMTINP", "OSSIDACC_FMTINP_ID"},  {"FMTOUT", "OSSIDACC_FMTOUT_ID"},
+    {"ADDRFMT", "ADDRFMT_ID"},         {"ADDRTP", "ADDRTP_ID"},
+    {"NOTES", "OSSIDACC_NOTES"},       {"CUST_NAME", "OSSIDACC_CUST_NAME"},
+    {"CUST_ADDR", "OSSIDACC_CUST_ADDR"}, {"CUST_BANK", "OSSIDACC_CUST_BANK"},
+    {"FTP", "OSSIDACCFTP_ID"},         {"CUST_ID", "CUST_ID"},
+    {"PLAT_REQ", "OSSIDACC_PLAT_REQ"}, {"CNTRCT_ID", "CNTRCT_ID"},
+    {"CORR", "OSSIDACC_CORR_USL_SM_REQ"}, {"PREF", "OSSIDACC_FILENAME_PREF"},
+    {"PRICE", "OSSIDACC_PRICE"}};
 
 }  // namespace
 
@@ -55,6 +71,14 @@ TOssidAcc::TOssidAcc(TIBQuery* query, TDataSet* row, TIBSQL* sql) : FQuery(query
   OssidHdItmId = IntOf(Col(row, "OSSIDHDITM_ID"));
   RgnCd = VarToStr(Col(row, "RGN_CD"));
   TppCd = Col(row, "TPP_CD");
+  // As read: an update writes only the columns changed since, each checked
+  // against the row's stored value (the value read where the row lacks it).
+  FRead = EditableParams();
+  for (const auto& [param, column] : cEditableColumns) {
+    TField* f = row->FindField(QLatin1String(column));
+    const auto read = std::find_if(FRead.begin(), FRead.end(), [p = param](const auto& r) { return r.first == QLatin1String(p); });
+    FStored.emplace_back(QLatin1String(column), f ? NullIfClear(f->Value()) : read->second);
+  }
 }
 
 void TOssidAcc::Exec(const QString& sql, const TParams& params) {
@@ -63,6 +87,7 @@ void TOssidAcc::Exec(const QString& sql, const TParams& params) {
   FSql->SetSQL(sql);
   for (const auto& [name, value] : params) FSql->ParamByName(name).SetAsVariant(value);
   FSql->ExecQuery();
+  FRowsAffected = FSql->RowsAffected();
   FSql->Close();
 }
 
@@ -140,16 +165,19 @@ bool TOssidAcc::Insert() {
 
 bool TOssidAcc::Update() {
   return InTransaction([this] {
-    TParams params = EditableParams();
-    params.push_back({QStringLiteral("ID"), OssidAccId});
-    Exec(QStringLiteral(
-             "UPDATE OSSIDACCOUNT SET OSSIDACC_NMB = :NMB, OSSIDACC_DT = :DT, OSSIDACC_NAME = :NAME, "
-             "OSSIDACC_FILENAME = :FILENAME, OSSIDACC_FMTINP_ID = :FMTINP, OSSIDACC_FMTOUT_ID = :FMTOUT, "
-             "ADDRFMT_ID = :ADDRFMT, ADDRTP_ID = :ADDRTP, OSSIDACC_NOTES = :NOTES, OSSIDACC_CUST_NAME = :CUST_NAME, "
-             "OSSIDACC_CUST_ADDR = :CUST_ADDR, OSSIDACC_CUST_BANK = :CUST_BANK, OSSIDACCFTP_ID = :FTP, "
-             "CUST_ID = :CUST_ID, OSSIDACC_PLAT_REQ = :PLAT_REQ, CNTRCT_ID = :CNTRCT_ID, "
-             "OSSIDACC_CORR_USL_SM_REQ = :CORR, OSSIDACC_FILENAME_PREF = :PREF, OSSIDACC_PRICE = :PRICE "
-             "WHERE OSSIDACC_ID = :ID"),
-         params);
+    const TParams now = EditableParams();
+    TChangedColumns changes;
+    for (size_t i = 0; i < std::size(cEditableColumns); ++i) {
+      const QString column = QLatin1String(cEditableColumns[i].second);
+      const bool read = i < FRead.size();
+      changes.Add(column, now[i].second, read ? FRead[i].second : VarNull(), read ? FStored[i].second : VarNull());
+    }
+    if (changes.Empty()) return;
+    TParams params{{QStringLiteral("OSSIDACC_ID"), OssidAccId}};
+    params.insert(params.end(), changes.Params().begin(), changes.Params().end());
+    Exec(changes.Sql(QStringLiteral("OSSIDACCOUNT"), QStringLiteral("OSSIDACC_ID = :OSSIDACC_ID")), params);
+    RefuseUnlessRowWritten(FRowsAffected);
+    FRead = now;
+    for (size_t i = 0; i < FStored.size(); ++i) FStored[i].second = now[i].second;
   });
 }

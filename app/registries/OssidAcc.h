@@ -3,7 +3,9 @@
 // account list hold it: read from an account row or made with the defaults
 // of a new account; Insert writes a new account and attaches to it, in the
 // same transaction, the closed rows of the item that its selection names;
-// Update changes the columns that may change after creation.
+// Update writes of the columns that may change after creation those changed
+// since the row was read, each checked against its stored value (refused
+// with cRowChangedByAnother when another user changed it meanwhile).
 // TOssidTpSelPrm: one ticked entry of the registry-kind list (registry kind,
 // service group, programme type; Null where the rows have none).
 #include "StrList.h"
@@ -74,4 +76,7 @@ private:
   TIBQuery* FQuery;
   TIBSQL* FSql;
   QString FLastError, FLastSql;
+  int FRowsAffected = -1;  // by the last Exec
+  // The editable values as read (EditableParams) and the row's stored values of their columns.
+  std::vector<std::pair<QString, QVariant>> FRead, FStored;
 };

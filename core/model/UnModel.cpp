@@ -19,6 +19,7 @@
 #include "WriteScope.h"
 
 #include <QDir>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -139,6 +140,24 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
     if (col != key) sets << col + " = :" + col;
   FSqlParams = std::move(values);
   return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
+}
+
+QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read,
+                                    const QString& key) {
+  FChangedUpdate = true;
+  TChangedColumns changes;
+  QVariant keyValue;
+  for (const auto& [col, value] : values) {
+    if (col == key) {
+      keyValue = value;
+      continue;
+    }
+    const auto old = std::find_if(read.begin(), read.end(), [&col](const auto& r) { return r.first == col; });
+    changes.Add(col, value, old == read.end() ? VarNull() : old->second);
+  }
+  FSqlParams = {{key, keyValue}};
+  FSqlParams.insert(FSqlParams.end(), changes.Params().begin(), changes.Params().end());
+  return changes.Sql(table, QStringLiteral("%1 = :%1").arg(key));
 }
 
 TIBQuery* TObjModel::OpenRead(const QString& sql) { return OpenRead(sql, {}); }
@@ -410,6 +429,7 @@ bool TObjModel::ExecSql(const QString& sql) {
     } else {
       q = FDtMdObj->RunShared(sql, params, true);
     }
+    FRowsAffected = q->RowsAffected();
     q->Close();
     return true;
   } catch (const Exception& e) {
@@ -441,9 +461,13 @@ bool TObjModel::ExecInsert() {
 bool TObjModel::ExecUpdate() {
   try {
     QString sql;
+    FChangedUpdate = false;
     GetUpdateSql(sql);
+    const bool changedOnly = std::exchange(FChangedUpdate, false);
+    if (sql.isEmpty() && changedOnly) return true;  // nothing changed, nothing written
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для редактирования записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
+    if (changedOnly && FRowsAffected == 0) Fail(cRowChangedByAnother);
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;

@@ -203,6 +203,12 @@ protected:
   using TSqlExprs = std::vector<std::pair<QString, QString>>;
   QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
   QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key);
+  // The update of only those columns of values that differ from read (the
+  // row as read), each checked against its value read (ChangedColumnsUpdate);
+  // its parameters become FSqlParams. Empty when nothing changed: ExecUpdate
+  // then writes nothing; when the row no longer holds the values read, it
+  // fails with cRowChangedByAnother.
+  QString ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read, const QString& key);
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);
@@ -242,6 +248,8 @@ protected:
   QVariant FFoundId;  // the first column of the row the last Exists found
   bool FAdoptFoundId = false;
   bool FDuplicate = false;
+  bool FChangedUpdate = false;  // the update SQL is a ChangedUpdateSql
+  int FRowsAffected = -1;       // by the last ExecSql
   TStringList* FLog = nullptr;
   TModelQuery FQuery;
   TDtMdQry* FQry = nullptr;

@@ -84,6 +84,8 @@ void TPersCertifPay::Clear() {
   FNotes.clear();
   FOutFileName.clear();
   FTaxInspCd.clear();
+  FRowRead.clear();
+  FItemsRead.clear();
   FModified = false;
 }
 
@@ -137,7 +139,24 @@ void TPersCertifPay::GetInsertSql(QString& sql) { sql = ParamInsertSql(QStringLi
 void TPersCertifPay::GetUpdateSql(QString& sql) {
   TSqlParams values = RowValues();
   std::erase_if(values, [](const auto& v) { return v.first == QLatin1String("PRS_ID"); });
-  sql = ParamUpdateSql(QStringLiteral("PERSCERTIFPAY"), values, QStringLiteral("PRSCRTFP_ID"));
+  // Only what changed since the row was read, checked against it; a row not read is written whole.
+  const bool read = !FRowRead.empty() && VarSame(FRowRead.front().second, FId);
+  sql = read ? ChangedUpdateSql(QStringLiteral("PERSCERTIFPAY"), values, FRowRead, QStringLiteral("PRSCRTFP_ID"))
+             : ParamUpdateSql(QStringLiteral("PERSCERTIFPAY"), values, QStringLiteral("PRSCRTFP_ID"));
+}
+
+std::vector<TListRow> TPersCertifPay::ItemRows() const {
+  std::vector<TListRow> rows;
+  for (int i = 0; i < FPayItmLst->Count(); ++i) {
+    const TPersCertifPayItm* item = FPayItmLst->Item(i);
+    rows.push_back({{FId, item->CntrctPyId(), int(item->PyModeId())}, {int(item->UslTpId())}});
+  }
+  return rows;
+}
+
+void TPersCertifPay::NoteRead() {
+  FRowRead = RowValues();
+  FItemsRead = ItemRows();
 }
 
 bool TPersCertifPay::TakeNextNmb() {
@@ -165,6 +184,8 @@ bool TPersCertifPay::StoreNextNmb() {
     FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCERTIFPAY SET PRSCRTFP_NMB = :NMB WHERE PRSCRTFP_ID = :ID"),
                         {{"NMB", FNmb}, {"ID", FId}}, true)
         ->Close();
+    for (auto& [column, value] : FRowRead)
+      if (column == QLatin1String("PRSCRTFP_NMB")) value = FNmb;
     return true;
   } catch (const Exception& e) {
     FLastError = e.Message();
@@ -238,6 +259,7 @@ bool TPersCertifPay::Load() {
     if (FPersonPar->Id() != -1 && !FPersonPar->LoadOnDate(FDt)) Fail(FPersonPar->LastError());
     FPayItmLst->SetOwnerId(id);
     if (!FPayItmLst->LoadFromDataSet()) Fail(FPayItmLst->LastError());
+    if (LoadedId() == id) NoteRead();
     FModified = false;
     return true;
   } catch (const Exception& e) {
@@ -255,19 +277,22 @@ bool TPersCertifPay::Post(TStringList* log) {
     return false;
   }
   try {
-    // The stored items become the list: rows of removed items go too.
-    FDtMdObj->RunShared(QStringLiteral("DELETE FROM PERSCERTIFPAYITM WHERE PRSCRTFP_ID = :ID"), {{"ID", FId}}, true)->Close();
+    // The items as the difference from those read (of this certificate): an item another user
+    // added meanwhile stays, one removed here goes while it is as read.
+    std::vector<TListRow> read = FItemsRead;
+    std::erase_if(read, [this](const TListRow& r) { return !VarSame(r.Key[0], FId); });
+    for (int i = 0; i < FPayItmLst->Count(); ++i) FPayItmLst->Item(i)->SetOwnerId(FId);
+    WriteListDiff(FDtMdObj,
+                  {QStringLiteral("PERSCERTIFPAYITM"),
+                   {QStringLiteral("PRSCRTFP_ID"), QStringLiteral("CNTRCTPY_ID"), QStringLiteral("PYMODE_ID")},
+                   {QStringLiteral("USLTP_ID")}},
+                  read, ItemRows());
   } catch (const Exception& e) {
     FLastError = e.Message();
     return false;
   }
-  for (int i = 0; i < FPayItmLst->Count(); ++i) {
-    FPayItmLst->Item(i)->SetOwnerId(FId);
-    FPayItmLst->Item(i)->SetDataSetState(dssInsert);
-  }
-  if (FPayItmLst->PostAll(log)) return true;
-  FLastError = FPayItmLst->LastError();
-  return false;
+  NoteRead();
+  return true;
 }
 
 void TPersCertifPay::AddPayItm(const TPersCertifPayItm& item) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ListDiff.h"
 #include "UnModel.h"
 #include "UnPersCertifPayItm.h"
 
@@ -147,6 +148,13 @@ private:
     FModified = true;
   }
   TSqlParams RowValues() const;
+  // The items as rows of PERSCERTIFPAYITM.
+  std::vector<TListRow> ItemRows() const;
+  // Notes the row and its items as stored (loaded or saved): a save writes
+  // only what changed since, each checked against this reading.
+  void NoteRead();
+  TSqlParams FRowRead;
+  std::vector<TListRow> FItemsRead;
   // The document of the form code to the file, with ИдФайл idFile.
   bool WriteXml(bool tax, const QString& fileName, const QString& idFile);
   // Clears the way for the file; false with "Файл: %s занят другим приложением!".

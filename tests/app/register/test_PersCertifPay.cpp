@@ -3,6 +3,7 @@
 // and child contracts, the sums with refunds, each payment line counted
 // once, the checks, and the load and save round trip with its refusals.
 #include "CertifPayFixture.h"
+#include "IBQuery.h"
 
 namespace {
 
@@ -190,6 +191,39 @@ TEST_F(CertifPayTest, SaveAndLoadRoundTripWithTheStoredItemsEqualToTheList) {
   auto own = NewCertif();
   own->SetNmb(5);
   ASSERT_TRUE(own->Save()) << own->LastError().toStdString();
+}
+
+// A save of a loaded certificate writes only what it changed: an item and a
+// note another user wrote meanwhile stay; a sum both changed refuses the save.
+TEST_F(CertifPayTest, ASaveKeepsWhatAnotherWroteMeanwhile) {
+  auto cert = NewCertif();
+  ASSERT_TRUE(cert->LoadPayItmCandidates(1));
+  cert->AddPayItm(*cert->PayItmCandLst()->Item(0));
+  cert->SetNmb(5);
+  ASSERT_TRUE(cert->Save()) << cert->LastError().toStdString();
+  const QString id = QString::number(cert->Id());
+  const auto open = [&] {
+    auto edit = std::make_unique<TPersCertifPay>(DtMdObj());
+    edit->SetId(cert->Id());
+    EXPECT_TRUE(edit->Load()) << edit->LastError().toStdString();
+    edit->SetDataSetState(dssEdit);
+    return edit;
+  };
+  auto edit = open();
+  ExecCommitted({"INSERT INTO PERSCERTIFPAYITM (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID, USLTP_ID) VALUES (" + id + ", 305, 1, 1)",
+                 "UPDATE PERSCERTIFPAY SET PRSCRTFP_NOTES = 'Б' WHERE PRSCRTFP_ID = " + id});
+  edit->SetSm2(5000);
+  ASSERT_TRUE(edit->Save()) << edit->LastError().toStdString();
+  EXPECT_EQ(Stored(), Items(cert->PayItmLst()) + " 305/1/1");
+  EXPECT_EQ(VarToStr(ValueCommitted("SELECT PRSCRTFP_NOTES || '|' || PRSCRTFP_SM_2 FROM PERSCERTIFPAY")), "Б|0.50");
+
+  edit = open();
+  ExecCommitted({"UPDATE PERSCERTIFPAY SET PRSCRTFP_SM_2 = 1 WHERE PRSCRTFP_ID = " + id});
+  edit->SetSm2(20000);
+  EXPECT_FALSE(edit->Save());
+  EXPECT_EQ(edit->LastError(), cRowChangedByAnother);
+  EXPECT_EQ(edit->Sm2(), 20000);
+  EXPECT_EQ(VarToStr(ValueCommitted("SELECT PRSCRTFP_SM_2 || '' FROM PERSCERTIFPAY")), "1.00");
 }
 
 TEST_F(CertifPayTest, SettersFlagAChangeOnly) {

@@ -162,14 +162,28 @@ TEST_F(OssidAccWinTest, StoredAccountReselectsItsRegistryTypeAndRefusesBadTexts)
   f->RunClick([&] { f->OkClick(); });
   EXPECT_FALSE(Boxes->Texts().isEmpty());
   EXPECT_EQ(Value("SELECT COALESCE(OSSIDACC_PRICE, 0) FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toDouble(), 0);
-  // Corrected, the update keeps the invoice kind, the rows and the insurer.
+  // Corrected, the update keeps the invoice kind, the rows and the insurer, and the notes
+  // another user wrote meanwhile: it writes only what changed here.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_NOTES = 'Б' WHERE OSSIDACC_ID = 500"});
   f->edCntrctId->clear();
   f->RunClick([&] { f->OkClick(); });
   EXPECT_EQ(f->result(), int(QDialog::Accepted));
-  EXPECT_EQ(Value("SELECT OSSIDACC_PRICE || ';' || OSSIDACCFTP_ID || ';' || RGN_CD FROM OSSIDACCOUNT "
-                  "WHERE OSSIDACC_ID = 500")
-                .toString(),
-            QStringLiteral("12.50;1;72"));
+  const QString stored("SELECT OSSIDACC_PRICE || ';' || OSSIDACCFTP_ID || ';' || RGN_CD || ';' || OSSIDACC_NOTES FROM "
+                       "OSSIDACCOUNT WHERE OSSIDACC_ID = 500");
+  EXPECT_EQ(Value(stored).toString(), QStringLiteral("12.50;1;72;Б"));
+
+  // A price another user changed meanwhile refuses this one's, which stays in its box.
+  OpenAccounts();
+  TOssidAcc again(Dm->IBqryTmpWrite(), Dm->IBqryOssidAcc(), Dm->IBSQLTmp());
+  auto g = Editor(&again, 1);
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_PRICE = 14 WHERE OSSIDACC_ID = 500"});
+  g->edOssidAccPrice->setText(QStringLiteral("13.50"));
+  Boxes->Clear();
+  g->RunClick([&] { g->OkClick(); });
+  EXPECT_NE(g->result(), int(QDialog::Accepted));
+  EXPECT_TRUE(Boxes->Texts().join('|').contains(cRowChangedByAnother)) << Boxes->Texts().join('|').toStdString();
+  EXPECT_EQ(g->edOssidAccPrice->text(), QStringLiteral("13.50"));
+  EXPECT_EQ(Value(stored).toString(), QStringLiteral("14.00;1;72;Б"));
 }
 
 TEST_F(OssidAccWinTest, AccountListShowsTheFormatNameAndPrints) {
