@@ -7,6 +7,8 @@
 // edit does not write itself, and a sentinel row into every child table.
 // After the save each sentinel must still stand, or the save must have been
 // refused with cRowChangedByAnother.
+#include "ServerPair.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -66,3 +68,43 @@ struct TGuardVerdict {
 };
 
 TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor);
+
+// The part every driver shares: its fixture's database served to A and B.
+template <class Fixture>
+class TDriver : public Fixture, public TGuardedEditor {
+public:
+  void TestBody() override {}
+  void Up() override {
+    FUp = true;
+    Fixture::SetUp();
+  }
+  void Down() override {
+    if (!FUp) return;
+    FUp = false;
+    Close();
+    Pair.Stop();
+    Fixture::TearDown();
+  }
+  TIBDatabase* SetupDb() override { return Fixture::Db(); }
+  bool StartPair(QString& why) override {
+    const ::testing::AssertionResult started = Pair.Start(Fixture::Db(), Fixture::DbPath());
+    why = QString::fromStdString(started.message());
+    if (started) AfterStart();
+    return bool(started);
+  }
+  TIBDatabase* A() override { return Fixture::Db(); }
+  TIBDatabase* B() override { return Pair.B(); }
+
+protected:
+  // The driver's module freed before the fixture's teardown.
+  virtual void Close() {}
+  virtual void AfterStart() {}
+  // A distinct code for each round's edit.
+  static QString Code(const char* prefix, int round) {
+    return QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(round % 100, 2, 10, QLatin1Char('0'));
+  }
+  TServerPair Pair;
+
+private:
+  bool FUp = false;
+};

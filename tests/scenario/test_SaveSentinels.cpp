@@ -7,6 +7,7 @@
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
 #include "CoursesFixture.h"
+#include "EPMRTpFixture.h"
 #include "MdExmFixture.h"
 #include "PersFixture.h"
 #include "Visit024Fixture.h"
@@ -16,12 +17,14 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMPers.h"
+#include "DMEPMRTpEdt.h"
 #include "DMPersVisEdt.h"
 #include "GetComplaint.h"
 #include "GarvioProc.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
 #include "ServerPair.h"
+#include "UnEPMRTp.h"
 
 #include <gtest/gtest.h>
 
@@ -29,46 +32,6 @@
 #include <memory>
 
 namespace {
-
-// The part every driver shares: its fixture's database served to A and B.
-template <class Fixture>
-class TDriver : public Fixture, public TGuardedEditor {
-public:
-  void TestBody() override {}
-  void Up() override {
-    FUp = true;
-    Fixture::SetUp();
-  }
-  void Down() override {
-    if (!FUp) return;
-    FUp = false;
-    Close();
-    Pair.Stop();
-    Fixture::TearDown();
-  }
-  TIBDatabase* SetupDb() override { return Fixture::Db(); }
-  bool StartPair(QString& why) override {
-    const ::testing::AssertionResult started = Pair.Start(Fixture::Db(), Fixture::DbPath());
-    why = QString::fromStdString(started.message());
-    if (started) AfterStart();
-    return bool(started);
-  }
-  TIBDatabase* A() override { return Fixture::Db(); }
-  TIBDatabase* B() override { return Pair.B(); }
-
-protected:
-  // The driver's module freed before the fixture's teardown.
-  virtual void Close() {}
-  virtual void AfterStart() {}
-  // A distinct code for each round's edit.
-  static QString Code(const char* prefix, int round) {
-    return QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(round % 100, 2, 10, QLatin1Char('0'));
-  }
-  TServerPair Pair;
-
-private:
-  bool FUp = false;
-};
 
 // The visit editor on the stored visit 500: the card number of the visit row, the quantity of
 // its service 600, or the character of that service's second diagnosis 701.
@@ -311,6 +274,40 @@ private:
   std::unique_ptr<TfrmGetComplaint> Form;
 };
 
+// The medical record template editor (the medical records library) on template 1: its name.
+class TRecordTemplateDriver : public TDriver<EPMRTpFixture> {
+public:
+  void Open() override {
+    Dm = std::make_unique<TDtMdEPMRTpEdt>(nullptr, DtMdObj(), &Cat);
+    ASSERT_TRUE(Dm->Open(1, 1)) << Said();
+  }
+  void Edit(int round) override {
+    std::vector<bool> checked;
+    for (int i = 0; i < Cat.Count(); ++i) checked.push_back(Cat.GetItem(i)->Id() == 1 || Cat.GetItem(i)->Id() == 2);
+    Dm->StoreHeader(Code("Осмотр ", round), 3, QDate(2024, 2, 1), QVariant(), false, checked);
+  }
+  TGuardSave Save() override {
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const bool ok = Dm->Save();
+    return {ok, QString::fromStdString(Said())};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"EPMRTP", "EPMRTP_ID = 1"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"EPMRTPFIXFIELD", "EPMRTP_ID", 1}}; }
+
+private:
+  void Close() override { Dm.reset(); }
+  TEPMRTpFixFieldLst Cat{true};
+  std::unique_ptr<TDtMdEPMRTpEdt> Dm;
+};
+
+}  // namespace
+
+// SentinelAccountDriver.cpp
+std::unique_ptr<TGuardedEditor> MakeAccountDriver();
+
+namespace {
+
 struct TDriverRow {
   const char* Editor;
   std::function<std::unique_ptr<TGuardedEditor>()> Make;
@@ -328,6 +325,20 @@ const TDriverRow cDrivers[] = {
     {"booking", [] { return std::make_unique<TBookingDriver>(); }},
     {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
     {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
+    {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
+    {"registry account", MakeAccountDriver},
+};
+
+// Saves not yet writing only what they changed: what the guard finds in their tables is shown,
+// not failed; an entry whose table the guard no longer finds anything in fails, to be taken off.
+struct TNotYetConverted {
+  const char* Editor;
+  const char* Table;
+  const char* Why;
+};
+const TNotYetConverted cNotYetConverted[] = {
+    {"medical record template", "EPMRTP",
+     "the template's row is written whole by a hand-made UPDATE of every header column (its fixed fields are a difference)"},
 };
 
 }  // namespace
@@ -337,9 +348,26 @@ TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
     SCOPED_TRACE(d.Editor);
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
-    for (const QString& line : v.Failures) ADD_FAILURE() << line.toStdString();
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
               << " rounds\n";
+    std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
+    for (const QString& line : v.Failures) {
+      bool listed = false;
+      for (size_t i = 0; i < std::size(cNotYetConverted); ++i) {
+        const TNotYetConverted& n = cNotYetConverted[i];
+        const QString table = QString::fromUtf8(n.Table);
+        if (QString::fromUtf8(n.Editor) == QString::fromUtf8(d.Editor) &&
+            (line.contains(" " + table + ".") || line.contains(" " + table + " ") || line.contains("row of " + table + " "))) {
+          listed = listedSeen[i] = true;
+          std::cout << "  not yet converted (" << n.Why << "): " << line.toStdString() << '\n';
+        }
+      }
+      if (!listed) ADD_FAILURE() << line.toStdString();
+    }
+    for (size_t i = 0; i < std::size(cNotYetConverted); ++i)
+      if (QString::fromUtf8(cNotYetConverted[i].Editor) == QString::fromUtf8(d.Editor) && !listedSeen[i])
+        ADD_FAILURE() << d.Editor << ": nothing lost in " << cNotYetConverted[i].Table
+                      << " any more: take it off the not-yet-converted list";
     for (const QString& line : v.Refused) std::cout << "  refused with the sentinel of " << line.toStdString() << '\n';
     for (const QString& line : v.Skipped) std::cout << "  no sentinel: " << line.toStdString() << '\n';
   }
