@@ -6,6 +6,7 @@
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
+#include "CertifPayFixture.h"
 #include "CoursesFixture.h"
 #include "EPMRTpFixture.h"
 #include "MdExmFixture.h"
@@ -301,6 +302,38 @@ private:
   std::unique_ptr<TDtMdEPMRTpEdt> Dm;
 };
 
+// The payment certificate of the patient, saved once with one item: its second sum.
+class TCertificateDriver : public TDriver<CertifPayTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    auto cert = NewCertif();
+    ASSERT_TRUE(cert->LoadPayItmCandidates(1));
+    cert->AddPayItm(*cert->PayItmCandLst()->Item(0));
+    cert->SetNmb(5);
+    ASSERT_TRUE(cert->Save()) << cert->LastError().toStdString();
+    Id = cert->Id();
+  }
+  void Open() override {
+    Cert = std::make_unique<TPersCertifPay>(DtMdObj());
+    Cert->SetId(Id);
+    ASSERT_TRUE(Cert->Load()) << Cert->LastError().toStdString();
+    Cert->SetDataSetState(dssEdit);
+  }
+  void Edit(int round) override { Cert->SetSm2(5000 + round * 100); }
+  TGuardSave Save() override {
+    const bool ok = Cert->Save();
+    return {ok, Cert->LastError()};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSCERTIFPAY", QStringLiteral("PRSCRTFP_ID = %1").arg(Id)}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSCERTIFPAYITM", "PRSCRTFP_ID", Id}}; }
+
+private:
+  void Close() override { Cert.reset(); }
+  int Id = -1;
+  std::unique_ptr<TPersCertifPay> Cert;
+};
+
 }  // namespace
 
 // SentinelAccountDriver.cpp
@@ -327,6 +360,7 @@ const TDriverRow cDrivers[] = {
     {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
     {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
     {"registry account", MakeAccountDriver},
+    {"payment certificate", [] { return std::make_unique<TCertificateDriver>(); }},
 };
 
 // Saves not yet writing only what they changed: what the guard finds in their tables is shown,
