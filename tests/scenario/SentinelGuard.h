@@ -5,8 +5,10 @@
 // tables holding their keys; before the editor's save another workstation
 // commits a distinct sentinel into every column of those rows the editor's
 // edit does not write itself, and a sentinel row into every child table.
-// After the save each sentinel must still stand, or the save must have been
-// refused with cRowChangedByAnother.
+// After the save each sentinel must still stand (read back, the log naming
+// the transaction that changed it), or the save must have been refused. All
+// sentinels go in one round; a save that does not go through is tried again
+// on each half of them, down to the single sentinel it refuses.
 #include "ServerPair.h"
 
 #include <QString>
