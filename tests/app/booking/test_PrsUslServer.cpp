@@ -23,49 +23,18 @@
 
 namespace {
 
-class PrsUslServerTest : public BookingTest {
+class PrsUslServerTest : public BookingSegmentTest {
 protected:
-  // Segment 200 of doctor 1 on 02.03.2020, 09:00-10:00, holds booking 500 at 09:00 for 20 minutes
-  // and 501 at 09:20 for 10; the minutes from 09:30 are free.
   void SetUp() override {
-    BookingTest::SetUp();
-    ExecCommitted({
-        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
-        "'U200', 'B01', 'Приём', 1, '01.01.2000', 10)",
-        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
-        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (200, 100, '09:00', "
-        "'10:00', 1)",
-        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES "
-        "(500, 200, 540, 20, 'Сидоров')",
-        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES "
-        "(501, 200, 560, 10, 'Петров')",
-        "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (500, 200, 20)",
-        "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (501, 200, 10)",
-    });
+    BookingSegmentTest::SetUp();
     ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     // The program's handler: an error reaches the registrar translated.
     Publ.Install();
   }
   void TearDown() override {
-    Sheets.clear();
-    Appts.clear();
+    FreeSheets();
     Pair.Stop();
-    BookingTest::TearDown();
-  }
-  // The booking as a registrar's sheet on the attachment shows it, its services read.
-  TPrsUsl* Booking(TDtMdObj* obj, int id) {
-    Appts.push_back(std::make_unique<TDtMdAppointments>(nullptr, obj));
-    Sheets.push_back(std::make_unique<QWidget>());
-    auto* sheet = new TTmSheet(Sheets.back().get(), obj);
-    sheet->SetDtMdAppointments(Appts.back().get());
-    sheet->Load(1, "-1", QDate(2020, 3, 1), QDate(2020, 3, 31), "-1", -1);
-    sheet->ApplyFilter(1, -1, -1, QDate(2020, 3, 2), -1);
-    for (TPrsUsl* b : sheet->FindTrack(100)->Segms()[0]->Boxes())
-      if (b->PrsUslId() == id) {
-        b->LoadItems();
-        return b;
-      }
-    return nullptr;
+    BookingSegmentTest::TearDown();
   }
   // Pairs of bookings of the segment whose minutes overlap.
   int Overlaps() const {
@@ -76,8 +45,6 @@ protected:
 
   TServerPair Pair;
   TAppPublObj Publ;
-  std::vector<std::unique_ptr<TDtMdAppointments>> Appts;
-  std::vector<std::unique_ptr<QWidget>> Sheets;
 };
 
 // B moves 501 to 09:40 and its save has not committed yet; A, meanwhile, moves 500 to 09:35,

@@ -1,0 +1,558 @@
+#include "SentinelGuard.h"
+
+#include "AppHandlers.h"
+#include "DbFixture.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using TRow = std::vector<QVariant>;
+
+// The rows of a select with its :P0, :P1... parameters, read in a transaction of their own.
+std::vector<TRow> Select(TIBDatabase* db, const QString& sql, const QVariantList& params = {}) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  q.SetSQL(sql);
+  tr.StartTransaction();
+  for (int i = 0; i < params.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(params[i]);
+  std::vector<TRow> out;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    TRow row;
+    for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.Fields(i).IsNull() ? QVariant() : q.Fields(i).AsVariant());
+    out.push_back(row);
+  }
+  q.Close();
+  tr.Commit();
+  return out;
+}
+
+QString Shown(const QVariant& v) { return v.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v.toString()); }
+
+// A column of the catalogue.
+struct TColumn {
+  QString Name;
+  int Type = 0, SubType = 0, Length = 0, Scale = 0, CharSet = 0;
+  bool NotNull = false, Computed = false;
+  QString FkTable, FkColumn;  // the single-column foreign key it is part of
+  bool Blob() const { return Type == 261; }
+  bool Octets() const { return CharSet == 1; }
+  bool Binary() const { return Blob() && SubType != 1; }
+  bool Text() const { return Type == 14 || Type == 37 || (Blob() && SubType == 1); }
+  bool Numeric() const { return Type == 7 || Type == 8 || Type == 16 || Type == 10 || Type == 27; }
+  bool Date() const { return Type == 12; }
+  bool Time() const { return Type == 13; }
+  bool Timestamp() const { return Type == 35; }
+  bool Boolean() const { return Type == 23; }
+};
+
+struct TTable {
+  QString Name;
+  std::vector<TColumn> Columns;
+  QStringList Key;  // primary key columns, or every loggable column when there is none
+  bool HasPk = false;
+  const TColumn* Find(const QString& name) const {
+    for (const TColumn& c : Columns)
+      if (c.Name == name) return &c;
+    return nullptr;
+  }
+  // The row's key as one text; prefix NEW. / OLD. inside a trigger.
+  QString KeyExpr(const QString& prefix = QString()) const {
+    QStringList parts;
+    for (const QString& k : Key) parts << QStringLiteral("COALESCE(CAST(%1%2 AS VARCHAR(64) CHARACTER SET UTF8), 'NULL')").arg(prefix, k);
+    return parts.join(QStringLiteral(" || '|' || "));
+  }
+};
+
+TTable ReadTable(TIBDatabase* db, const QString& name) {
+  TTable t;
+  t.Name = name;
+  for (const TRow& r : Select(db,
+                              "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
+                              "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), COALESCE(F.RDB$FIELD_SCALE, 0), "
+                              "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), "
+                              "COALESCE(F.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                              "WHERE RF.RDB$RELATION_NAME = :P0 ORDER BY RF.RDB$FIELD_POSITION",
+                              {name})) {
+    TColumn c;
+    c.Name = r[0].toString();
+    c.Type = r[1].toInt();
+    c.SubType = r[2].toInt();
+    c.Length = r[3].toInt();
+    c.Scale = r[4].toInt();
+    c.NotNull = r[5].toInt() != 0;
+    c.Computed = r[6].toInt() != 0;
+    c.CharSet = r[7].toInt();
+    t.Columns.push_back(c);
+  }
+  for (const TRow& r : Select(db,
+                              "SELECT TRIM(S.RDB$FIELD_NAME), TRIM(P.RDB$RELATION_NAME), TRIM(PS.RDB$FIELD_NAME) "
+                              "FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = "
+                              "C.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS P ON P.RDB$CONSTRAINT_NAME = "
+                              "R.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                              "JOIN RDB$INDEX_SEGMENTS PS ON PS.RDB$INDEX_NAME = P.RDB$INDEX_NAME AND "
+                              "PS.RDB$FIELD_POSITION = S.RDB$FIELD_POSITION WHERE C.RDB$RELATION_NAME = :P0 AND "
+                              "C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'",
+                              {name}))
+    for (TColumn& c : t.Columns)
+      if (c.Name == r[0].toString()) {
+        c.FkTable = r[1].toString();
+        c.FkColumn = r[2].toString();
+      }
+  for (const TRow& r : Select(db,
+                              "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS S "
+                              "ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = :P0 AND "
+                              "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
+                              {name}))
+    t.Key << r[0].toString();
+  t.HasPk = !t.Key.isEmpty();
+  if (!t.HasPk)
+    for (const TColumn& c : t.Columns)
+      if (!c.Blob() && !c.Computed && !c.Octets()) t.Key << c.Name;
+  return t;
+}
+
+// The tables referencing the table by a declared foreign key: (child, its column, the parent's column).
+std::vector<std::tuple<QString, QString, QString>> FkChildren(TIBDatabase* db, const QString& parent) {
+  std::vector<std::tuple<QString, QString, QString>> out;
+  for (const TRow& r : Select(db,
+                              "SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(PS.RDB$FIELD_NAME) "
+                              "FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = "
+                              "C.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS P ON P.RDB$CONSTRAINT_NAME = "
+                              "R.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                              "JOIN RDB$INDEX_SEGMENTS PS ON PS.RDB$INDEX_NAME = P.RDB$INDEX_NAME AND "
+                              "PS.RDB$FIELD_POSITION = S.RDB$FIELD_POSITION WHERE P.RDB$RELATION_NAME = :P0 AND "
+                              "C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'",
+                              {parent}))
+    out.emplace_back(r[0].toString(), r[1].toString(), r[2].toString());
+  return out;
+}
+
+// The log table and a logging trigger on each table: one row per inserted or
+// deleted row, one per changed column of an updated row.
+void InstallLog(TIBDatabase* db, const std::vector<TTable>& tables) {
+  QStringList ddl = {
+      "CREATE TABLE SENTINEL_LOG (LOG_ID BIGINT NOT NULL PRIMARY KEY, TBL VARCHAR(63), OP CHAR(1), ROW_KEY "
+      "VARCHAR(1000) CHARACTER SET UTF8, COL VARCHAR(63), OLD_VAL VARCHAR(2000) CHARACTER SET UTF8, NEW_VAL VARCHAR(2000) "
+      "CHARACTER SET UTF8, TR BIGINT)",
+      "CREATE SEQUENCE SENTINEL_LOG_SEQ"};
+  const QString put = QStringLiteral(
+      "INSERT INTO SENTINEL_LOG (LOG_ID, TBL, OP, ROW_KEY, COL, OLD_VAL, NEW_VAL, TR) VALUES (NEXT VALUE FOR "
+      "SENTINEL_LOG_SEQ, '%1', '%2', %3, %4, %5, %6, CURRENT_TRANSACTION);\n");
+  int n = 0;
+  for (const TTable& t : tables) {
+    QString body = QStringLiteral("IF (INSERTING) THEN ") + put.arg(t.Name, "I", t.KeyExpr("NEW."), "NULL", "NULL", "NULL");
+    body += QStringLiteral("IF (DELETING) THEN ") + put.arg(t.Name, "D", t.KeyExpr("OLD."), "NULL", "NULL", "NULL");
+    body += QStringLiteral("IF (UPDATING) THEN BEGIN\n");
+    for (const TColumn& c : t.Columns) {
+      if (c.Binary() || c.Computed || (c.Octets() && c.Length != 16)) continue;
+      // A 16-byte key of octets is a UUID, logged as its text.
+      const QString cast = c.Octets() ? QStringLiteral("UUID_TO_CHAR(%1.%2)")
+                                      : QStringLiteral("CAST(%1.%2 AS VARCHAR(2000) CHARACTER SET UTF8)");
+      const QString oldV = cast.arg("OLD", c.Name);
+      const QString newV = cast.arg("NEW", c.Name);
+      body += QStringLiteral("IF (OLD.%1 IS DISTINCT FROM NEW.%1) THEN ").arg(c.Name) +
+              put.arg(t.Name, "U", t.KeyExpr("NEW."), "'" + c.Name + "'", oldV, newV);
+    }
+    body += QStringLiteral("END\n");
+    ddl << QStringLiteral("CREATE TRIGGER SENTINEL_LOG_%1 FOR %2 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32000 "
+                          "AS BEGIN\n%3END")
+               .arg(++n)
+               .arg(t.Name, body);
+  }
+  ExecCommittedOn(db, ddl);
+}
+
+// The expressions a sentinel of the column is tried with, in turn.
+QStringList SentinelExprs(const TTable& t, const TColumn& c) {
+  const QString col = c.Name;
+  QStringList out;
+  if (!c.FkTable.isEmpty()) {
+    out << QStringLiteral("(SELECT FIRST 1 X.%1 FROM %2 X WHERE X.%1 IS DISTINCT FROM %3.%4 ORDER BY X.%1)")
+               .arg(c.FkColumn, c.FkTable, t.Name, col);
+  } else if (c.Numeric()) {
+    out << QStringLiteral("1 - COALESCE(%1, 0)").arg(col) << QStringLiteral("COALESCE(%1, 0) + 1").arg(col)
+        << QStringLiteral("COALESCE(%1, 0) - 1").arg(col);
+  } else if (c.Text()) {
+    const int len = c.Blob() ? 1000 : qMax(1, c.Length);
+    out << QStringLiteral("SUBSTRING('Q' || COALESCE(%1, '') FROM 1 FOR %2)").arg(col).arg(len)
+        << QStringLiteral("SUBSTRING('W' || COALESCE(%1, '') FROM 1 FOR %2)").arg(col).arg(len)
+        << QStringLiteral("SUBSTRING('1' || COALESCE(%1, '') FROM 1 FOR %2)").arg(col).arg(len);
+  } else if (c.Date()) {
+    out << QStringLiteral("COALESCE(%1, DATE '2024-03-15') + 1").arg(col)
+        << QStringLiteral("COALESCE(%1, DATE '2024-03-15') - 1").arg(col);
+  } else if (c.Timestamp()) {
+    out << QStringLiteral("COALESCE(%1, CAST(DATE '2024-03-15' AS TIMESTAMP)) + 1").arg(col)
+        << QStringLiteral("COALESCE(%1, CAST(DATE '2024-03-15' AS TIMESTAMP)) - 1").arg(col);
+  } else if (c.Time()) {
+    out << QStringLiteral("COALESCE(%1, CAST(CAST(DATE '2024-03-15' AS TIMESTAMP) AS TIME)) + 61").arg(col);
+  } else if (c.Boolean()) {
+    out << QStringLiteral("NOT COALESCE(%1, FALSE)").arg(col);
+  }
+  if (!c.NotNull) out << QStringLiteral("NULL");
+  return out;
+}
+
+// One sentinel to place: a column of one of the editor's rows, or a row of a child table.
+struct TItem {
+  int Row = -1;     // index into the rows, a column sentinel
+  QString Column;
+  int Child = -1;   // index into the children, a row sentinel
+  QString What;     // as the failure line names it
+  // After B's commit: the column's values by row key; the child row's condition.
+  std::map<QString, QVariant> Before, Written;
+  QString ChildWhere;
+  QVariantList ChildParams;
+  int ChildCount = 0;
+};
+
+class TGuard {
+public:
+  TGuard(const QString& name, TGuardedEditor& editor) : FName(name), FEd(editor) {}
+  TGuardVerdict Run();
+
+private:
+  const TTable& Table(const QString& name) const {
+    for (const TTable& t : FTables)
+      if (t.Name == name) return t;
+    throw std::runtime_error(("no table " + name).toStdString());
+  }
+  qint64 LogMark() const {
+    const auto rows = Select(FEd.A(), "SELECT COALESCE(MAX(LOG_ID), 0) FROM SENTINEL_LOG");
+    return rows.empty() ? 0 : rows[0][0].toLongLong();
+  }
+  // What the log holds since the mark on a table (and row key, column when given), as text.
+  QString LogSince(qint64 mark, const QString& table, const QString& key, const QString& col) const {
+    QStringList out;
+    for (const TRow& r : Select(FEd.A(),
+                                "SELECT OP, ROW_KEY, COL, OLD_VAL, NEW_VAL, TR FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND "
+                                "TBL = :P1 ORDER BY LOG_ID",
+                                {mark, table})) {
+      if (!key.isEmpty() && r[1].toString() != key) continue;
+      if (!col.isEmpty() && !r[2].isNull() && r[2].toString() != col) continue;
+      const QString op = r[0].toString();
+      out << (op == "U" ? QStringLiteral("transaction %1 wrote %2 -> %3").arg(r[5].toString(), Shown(r[3]), Shown(r[4]))
+                        : QStringLiteral("transaction %1 %2 row %3")
+                              .arg(r[5].toString(), op == "D" ? QStringLiteral("deleted") : QStringLiteral("inserted"),
+                                   r[1].toString()));
+    }
+    return out.isEmpty() ? QStringLiteral("nothing in the log") : out.join("; ");
+  }
+  // The column's values of the row (or rows) by row key.
+  std::map<QString, QVariant> Values(int row, const QString& col) const {
+    std::map<QString, QVariant> out;
+    const TTable& t = Table(FRows[size_t(row)].Table);
+    for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(t.KeyExpr(), col, t.Name, FPicked[size_t(row)])))
+      out[r[0].toString()] = r[1];
+    return out;
+  }
+  // The rows' conditions as their keys at the round's start, so that a sentinel in a column a
+  // condition reads (another row's, say) does not lose them; a table without a key keeps its own.
+  void PickRows() {
+    FPicked.clear();
+    for (const TGuardRow& row : FRows) {
+      const TTable& t = Table(row.Table);
+      if (!t.HasPk) {
+        FPicked << row.Where;
+        continue;
+      }
+      QStringList keys;
+      for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, row.Where)))
+        keys << "'" + r[0].toString().replace("'", "''") + "'";
+      FPicked << (keys.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("%1 IN (%2)").arg(t.KeyExpr(), keys.join(", ")));
+    }
+  }
+  int ChildCount(const TItem& item) const {
+    const TGuardChild& ch = FChildren[size_t(item.Child)];
+    return Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ch.Table, item.ChildWhere), item.ChildParams)[0][0]
+        .toInt();
+  }
+  bool PlaceColumn(TIBSQL& q, TItem& item);
+  bool PlaceChild(TIBSQL& q, TItem& item);
+  // One round: A opens, B commits the items' sentinels, A edits and saves.
+  // The save's result; the failure lines of the items whose sentinel did not stand.
+  TGuardSave Round(std::vector<TItem>& items, QStringList& failures);
+  // The failure lines of the items whose sentinel did not stand.
+  void Verify(const std::vector<TItem>& items, qint64 mark, QStringList& failures) const;
+  // The sentinels taken back, so that the next round starts from the fixture's rows.
+  void Restore(const std::vector<TItem>& items);
+
+  QString FName;
+  TGuardedEditor& FEd;
+  std::vector<TGuardRow> FRows;
+  std::vector<TGuardChild> FChildren;
+  std::vector<TTable> FTables;
+  QStringList FPicked, FSkipped;
+  int FRound = 0;
+};
+
+bool TGuard::PlaceColumn(TIBSQL& q, TItem& item) {
+  const TGuardRow& row = FRows[size_t(item.Row)];
+  const TTable& t = Table(row.Table);
+  const TColumn& c = *t.Find(item.Column);
+  item.Before = Values(item.Row, c.Name);
+  QString error = QStringLiteral("no sentinel for its type");
+  for (const QString& expr : SentinelExprs(t, c)) {
+    try {
+      q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND (%2 IS DISTINCT FROM %3)").arg(t.Name, c.Name, expr, FPicked[size_t(item.Row)]));
+      q.ExecQuery();
+      if (q.RowsAffected() > 0) return true;
+      error = QStringLiteral("no value distinct from the stored one");
+    } catch (const std::exception& e) {
+      error = ExceptionMessage(e).simplified();
+    }
+  }
+  FSkipped << QStringLiteral("%1: %2.%3 of %4: %5").arg(FName, t.Name, c.Name, row.Where, error);
+  return false;
+}
+
+bool TGuard::PlaceChild(TIBSQL& q, TItem& item) {
+  const TGuardChild& ch = FChildren[size_t(item.Child)];
+  const TTable& t = Table(ch.Table);
+  // Every other column a value distinct from the rows there (all of them when the table has no
+  // key, so the row is found again by its values); the nullable ones of a keyed table left empty.
+  QString error;
+  for (const bool all : {!t.HasPk, true}) {
+    QStringList cols{ch.Column}, where{QStringLiteral("%1 = :P0").arg(ch.Column)};
+    QVariantList params{ch.Key};
+    for (const TColumn& c : t.Columns) {
+      if (c.Name == ch.Column || c.Computed || c.Binary()) continue;
+      const bool inKey = t.HasPk && t.Key.contains(c.Name);
+      if (!all && !c.NotNull && !inKey) continue;
+      QVariant v;
+      if (!c.FkTable.isEmpty()) {
+        const auto r = Select(FEd.B(), QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(c.FkColumn, c.FkTable));
+        if (!r.empty()) v = r[0][0];
+      } else if (c.Numeric()) {
+        const auto r = Select(FEd.B(), QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1000 FROM %2").arg(c.Name, t.Name));
+        v = r[0][0];
+      } else if (c.Text()) {
+        v = QStringLiteral("Q");
+      } else if (c.Date()) {
+        v = QDate(2024, 3, 15);
+      } else if (c.Timestamp()) {
+        v = QDateTime(QDate(2024, 3, 15), QTime(9, 0));
+      } else if (c.Boolean()) {
+        v = true;
+      }
+      if (v.isNull()) continue;
+      cols << c.Name;
+      where << QStringLiteral("%1 = :P%2").arg(c.Name).arg(params.size());
+      params << v;
+    }
+    QStringList marks;
+    for (int i = 0; i < params.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    try {
+      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
+      for (int i = 0; i < params.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(params[i]);
+      q.ExecQuery();
+      item.ChildWhere = where.join(QStringLiteral(" AND "));
+      item.ChildParams = params;
+      return true;
+    } catch (const std::exception& e) {
+      error = ExceptionMessage(e).simplified();
+    }
+    if (all) break;
+  }
+  FSkipped << QStringLiteral("%1: a row of %2 with %3 = %4: %5").arg(FName, t.Name, ch.Column, ch.Key.toString(), error);
+  return false;
+}
+
+TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
+  ++FRound;
+  FEd.Open();
+  PickRows();
+  {
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(FEd.B());
+    tr.Params() << "read_committed" << "rec_version" << "nowait";
+    TIBSQL q;
+    q.SetDatabase(FEd.B());
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    std::vector<TItem> placed;
+    for (TItem& item : items)
+      if (item.Row >= 0 ? PlaceColumn(q, item) : PlaceChild(q, item)) placed.push_back(item);
+    tr.Commit();
+    items = placed;
+  }
+  for (TItem& item : items)
+    if (item.Row >= 0) item.Written = Values(item.Row, item.Column);
+    else item.ChildCount = ChildCount(item);
+  const qint64 mark = LogMark();
+  FEd.Edit(FRound);
+  const TGuardSave save = FEd.Save();
+  Verify(items, mark, failures);
+  Restore(items);
+  return save;
+}
+
+void TGuard::Restore(const std::vector<TItem>& items) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(FEd.B());
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(FEd.B());
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  for (const TItem& item : items) {
+    if (item.Row >= 0) {
+      const TGuardRow& row = FRows[size_t(item.Row)];
+      const TTable& t = Table(row.Table);
+      // A UUID's bytes do not come back as read: it keeps its sentinel.
+      if (t.Find(item.Column)->Octets()) continue;
+      for (const auto& [key, old] : item.Before) {
+        q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE (%3) AND (%4 = :P1)").arg(t.Name, item.Column, FPicked[size_t(item.Row)], t.KeyExpr()));
+        q.ParamByName("P0").SetAsVariant(old);
+        q.ParamByName("P1").SetAsVariant(key);
+        q.ExecQuery();
+      }
+    } else {
+      q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 ROWS 1").arg(FChildren[size_t(item.Child)].Table, item.ChildWhere));
+      for (int i = 0; i < item.ChildParams.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.ChildParams[i]);
+      q.ExecQuery();
+    }
+  }
+  tr.Commit();
+}
+
+void TGuard::Verify(const std::vector<TItem>& items, qint64 mark, QStringList& failures) const {
+  for (const TItem& item : items) {
+    if (item.Row >= 0) {
+      const TGuardRow& row = FRows[size_t(item.Row)];
+      const auto after = Values(item.Row, item.Column);
+      for (const auto& [key, b] : item.Written) {
+        const auto it = after.find(key);
+        if (it == after.end())
+          failures << QStringLiteral("%1: %2 row %3 (%4): deleted by the save; %5")
+                          .arg(FName, row.Table, key, row.Where, LogSince(mark, row.Table, key, QString()));
+        else if (it->second.isNull() != b.isNull() || it->second.toString() != b.toString())
+          failures << QStringLiteral("%1: %2.%3 of row %4: the other workstation's %5 became %6; %7")
+                          .arg(FName, row.Table, item.Column, key, Shown(b), Shown(it->second),
+                               LogSince(mark, row.Table, key, item.Column));
+      }
+    } else {
+      const TGuardChild& ch = FChildren[size_t(item.Child)];
+      if (ChildCount(item) != item.ChildCount)
+        failures << QStringLiteral("%1: the other workstation's row of %2 with %3 = %4 is gone; %5")
+                        .arg(FName, ch.Table, ch.Column, ch.Key.toString(), LogSince(mark, ch.Table, QString(), QString()));
+    }
+  }
+}
+
+TGuardVerdict TGuard::Run() {
+  TGuardVerdict v;
+  FEd.Up();
+  if (::testing::Test::HasFatalFailure()) return v;
+  FRows = FEd.Rows();
+  FChildren = FEd.Children();
+  TIBDatabase* db = FEd.SetupDb();
+  QStringList names;
+  for (const TGuardRow& r : FRows)
+    if (!names.contains(r.Table)) names << r.Table;
+  // The declared children of the rows' tables, holding the keys of the rows.
+  for (const TGuardRow& r : FRows)
+    for (const auto& [child, col, parentCol] : FkChildren(db, r.Table))
+      for (const TRow& key : Select(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(parentCol, r.Table, r.Where)))
+        FChildren.push_back({child, col, key[0]});
+  for (const TGuardChild& c : FChildren)
+    if (!names.contains(c.Table)) names << c.Table;
+  for (const QString& n : names) FTables.push_back(ReadTable(db, n));
+  InstallLog(db, FTables);
+  QString why;
+  if (!FEd.StartPair(why)) {
+    v.Failures << FName + ": " + why;
+    FEd.Down();
+    return v;
+  }
+  // The edit alone: the columns it writes itself get no sentinel.
+  FEd.Open();
+  const qint64 mark = LogMark();
+  FEd.Edit(0);
+  const TGuardSave first = FEd.Save();
+  if (!first.Ok) {
+    v.Failures << QStringLiteral("%1: the edit alone is not saved: %2").arg(FName, first.Shown);
+    FEd.Down();
+    return v;
+  }
+  QSet<QString> own;
+  for (const QString& stamp : FEd.Stamps()) own << stamp;
+  for (const TRow& r : Select(FEd.A(), "SELECT TBL || '.' || COL FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark}))
+    own << r[0].toString();
+  std::vector<TItem> items;
+  for (size_t i = 0; i < FRows.size(); ++i) {
+    const TTable& t = Table(FRows[i].Table);
+    for (const TColumn& c : t.Columns) {
+      // The row's key and the columns that pick it stay as they are.
+      const bool picks = QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.Name)).match(FRows[i].Where).hasMatch();
+      if ((t.HasPk && t.Key.contains(c.Name)) || picks || c.Computed || c.Binary() || own.contains(t.Name + "." + c.Name))
+        continue;
+      TItem item;
+      item.Row = int(i);
+      item.Column = c.Name;
+      items.push_back(item);
+    }
+  }
+  for (size_t i = 0; i < FChildren.size(); ++i) {
+    TItem item;
+    item.Child = int(i);
+    items.push_back(item);
+  }
+  // All sentinels in one round; when the save does not go through, each half in a round of its
+  // own, down to single sentinels, so that every sentinel gets a round the save either takes
+  // or refuses because of it.
+  std::vector<TItem> batch = items;
+  std::function<void(std::vector<TItem>)> run = [&](std::vector<TItem> group) {
+    QStringList lines;
+    std::vector<TItem> placed = group;
+    const TGuardSave s = Round(placed, lines);
+    ++v.Rounds;
+    // A save that does not go through must still have written nothing of it.
+    v.Failures << lines;
+    if (s.Ok || placed.empty()) return;
+    if (placed.size() > 1) {
+      const auto mid = placed.begin() + std::ptrdiff_t(placed.size() / 2);
+      run(std::vector<TItem>(placed.begin(), mid));
+      run(std::vector<TItem>(mid, placed.end()));
+      return;
+    }
+    const TItem& item = placed.front();
+    const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
+                                       : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
+    v.Refused << (s.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, s.Shown));
+  };
+  run(batch);
+  for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : v.ChildRows) += 1;
+  v.Skipped = FSkipped;
+  v.Skipped.removeDuplicates();
+  FEd.Down();
+  return v;
+}
+
+}  // namespace
+
+TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor) {
+  TGuard guard(name, editor);
+  try {
+    return guard.Run();
+  } catch (const std::exception& e) {
+    TGuardVerdict v;
+    v.Failures << QStringLiteral("%1: the guard stopped on %2").arg(name, ExceptionMessage(e));
+    editor.Down();
+    return v;
+  }
+}

@@ -1,0 +1,408 @@
+// Every editor's save, made while another workstation wrote into the rows it
+// read: what the other one wrote stands, or the save is refused. One driver
+// per editor (its fixture, its real data module, one unrelated edit); the
+// guard (SentinelGuard) places the sentinels and reads them back.
+#include "SentinelGuard.h"
+
+#include "BookingFixture.h"
+#include "CaseEdtFixture.h"
+#include "CertifPayFixture.h"
+#include "CoursesFixture.h"
+#include "EPMRTpFixture.h"
+#include "MdExmFixture.h"
+#include "PersFixture.h"
+#include "Visit024Fixture.h"
+
+#include "AppPublObj.h"
+#include "CheckListBox.h"
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "DMPers.h"
+#include "DMEPMRTpEdt.h"
+#include "DMPersVisEdt.h"
+#include "GetComplaint.h"
+#include "GarvioProc.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "ServerPair.h"
+#include "UnEPMRTp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The visit editor on the stored visit 500: the card number of the visit row, the quantity of
+// its service 600, or the character of that service's second diagnosis 701.
+class TVisitDriver : public TDriver<VisitsTest> {
+public:
+  enum TEdit { eCard, eQuantity, eDiagnosis };
+  explicit TVisitDriver(TEdit edit) : FEdit(edit) {}
+  void Open() override {
+    Dm = std::make_unique<TDtMdPersVisEdt>(nullptr, DtMdObj());
+    Prm = TPrmPrsVisEdt();
+    Prm.PrsId = cPrsId;
+    Prm.OnDate = cWorkDate;
+    Prm.VisMdId = cVisMdId;
+    Dm->SetPrm(&Prm);
+    EXPECT_TRUE(Dm->OpenVisEdt(0, 0, 1, 1, 1, &Prm)) << Dm->LastError().toStdString();
+  }
+  void Edit(int round) override {
+    TClientDataSet* ds = Dm->clDSVisMed();
+    if (FEdit == eQuantity) ds = Dm->clDSVisUsl();
+    if (FEdit == eDiagnosis) ds = Dm->clDSVisDgns();
+    if (FEdit == eQuantity) ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
+    if (FEdit == eDiagnosis) ASSERT_TRUE(ds->Locate("VISDS_ID", 701));
+    ds->Edit();
+    if (FEdit == eCard) ds->FieldByName("PRSCRD_NMB")->SetValue(Code("К-", round));
+    if (FEdit == eQuantity) ds->FieldByName("VISUSL_QTY")->SetValue(round % 50 + 2);
+    if (FEdit == eDiagnosis) ds->FieldByName("DSCH_CD")->SetValue(round % 2 ? QVariant(1) : QVariant());
+    ds->Post();
+  }
+  TGuardSave Save() override {
+    Shown.Clear();
+    const bool ok = Dm->SaveVis();
+    return {ok, Dm->LastError() + '|' + Shown.Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override {
+    return {{"VISITMED", "VISMD_CD = 500"}, {"VISITUSL", "VISUSL_ID = 600"}, {"VISITUSL", "VISUSL_ID = 601"},
+            {"VISITDS", "VISDS_ID = 700"},  {"VISITDS", "VISDS_ID = 701"}};
+  }
+  std::vector<TGuardChild> Children() const override {
+    return {{"VISUSLSPCOCCUR", "VISUSL_ID", 600}, {"VISITDS", "VISUSL_ID", 600}, {"VISUSLRS", "VISUSL_ID", 600},
+            {"PERSUSLITM", "VISUSL_ID", 600}};
+  }
+
+private:
+  void Close() override { Dm.reset(); }
+  TEdit FEdit;
+  MsgRecorder Shown;
+  TPrmPrsVisEdt Prm;
+  std::unique_ptr<TDtMdPersVisEdt> Dm;
+};
+
+// The case editor on case 50: its diagnosis.
+class TCaseDriver : public TDriver<casetest::DMPrsSlTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+  }
+  void Open() override {
+    TIBQuery* q = Dm->OpenPrsSl(50);
+    ASSERT_NE(q, nullptr) << Dm->LastError().toStdString();
+    q->Edit();
+  }
+  void Edit(int round) override { Set(Dm->IBqryPrsSlEdt, "DSUN_CD", Code("Z", round) + ".0"); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    QVariant id;
+    const bool ok = Dm->SavePrsSl(id);
+    return {ok, Dm->LastError() + '|' + Boxes->Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSSLUCH", "PRSSL_ID = 50"}}; }
+  std::vector<TGuardChild> Children() const override {
+    return {{"PERSSLUCHSPCOCCUR", "PRSSL_ID", 50}, {"PERSSLUCHMDEXMTP", "PRSSL_ID", 50}, {"PERSSLUCHATTR", "PRSSL_ID", 50},
+            {"PERSSLUCHUSL", "PRSSL_ID", 50}, {"PERSSLDIR", "PRSSL_ID", 50}};
+  }
+};
+
+// The examination results of case 50: row A02 dated; service 81 of visit 80 left as loaded.
+class TMdExmDriver : public TDriver<MdExmTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+  }
+  void Open() override { ASSERT_TRUE(Load()) << Boxes->Texts().join('|').toStdString(); }
+  void Edit(int round) override { SetRow("A02", QDate(2024, 3, 6).addDays(round % 14), 8); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    const bool ok = MdExmTest::Save();
+    return {ok, Boxes->Texts().join('|')};
+  }
+  // Service 81 and its visit, left as loaded; the moved service A02 and the visit it lies in.
+  std::vector<TGuardRow> Rows() const override {
+    return {{"VISITMED", "VISMD_CD = 80"},
+            {"VISITUSL", "VISUSL_ID = 81"},
+            {"VISITUSL", "PRSSL_ID = 50 AND USL_CD = 901"},
+            {"VISITMED", "VISMD_CD IN (SELECT U.VISMD_CD FROM VISITUSL U WHERE U.PRSSL_ID = 50 AND U.USL_CD = 901)"}};
+  }
+  std::vector<TGuardChild> Children() const override {
+    return {{"VISITDS", "VISUSL_ID", 81}, {"VISUSLSPCOCCUR", "VISUSL_ID", 81}};
+  }
+};
+
+// The patient card of patient 100: the series of its policy (the dated records).
+class TPolicyDriver : public TDriver<PersTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExecCommitted({"INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                   "VALUES (100, 2, 2, 'АБ', '777', '01.01.2020')"});
+  }
+  void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
+  void Edit(int round) override {
+    TIBQuery* ins = Dm->IBqryPersInsEdt;
+    ASSERT_TRUE(ins->Locate("PRS_CD", cIvanova));
+    ins->Edit();
+    ins->FieldByName("PRSINS_POLICY_SER")->SetValue(Code("С", round));
+    ins->Post();
+  }
+  TGuardSave Save() override {
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const bool ok = Dm->SavePrs();
+    return {ok, (Errors.Messages + Boxes.Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSINS", "PRS_CD = 100"}, {"PERSON", "PRS_CD = 100"}}; }
+  std::vector<TGuardChild> Children() const override {
+    return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
+            {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
+  }
+
+private:
+  void AfterStart() override { gGarvioIntf->SetDBHandle(Db()->Handle()); }
+};
+
+// The treatment course 800: its history number.
+class TCourseDriver : public TDriver<CoursesTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    CompleteStoredCourse();
+  }
+  void Open() override { ASSERT_TRUE(CoursesTest::Open(4)) << Dm->LastError().toStdString(); }
+  void Edit(int round) override {
+    Cs()->Edit();
+    Cs()->FieldByName("PRSCS_HIST_NMB")->SetValue(Code("И-", round));
+    Cs()->Post();
+  }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    Errors->Messages.clear();
+    const bool ok = Dm->ApplyPrsCs();
+    return {ok, Dm->LastError() + '|' + (Boxes->Texts() + Errors->Messages).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSCURS", "PRSCS_CD = 800"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSCURSDIAGNSEND", "PRSCS_ID", 800}}; }
+
+private:
+  void Close() override { Dm.reset(); }
+};
+
+// The registrar's sheet on booking 500: its home phone, the booking saved with its services.
+class TBookingDriver : public TDriver<BookingSegmentTest> {
+public:
+  void Open() override {
+    FreeSheets();
+    Box = Booking(DtMdObj(), 500);
+    ASSERT_NE(Box, nullptr);
+  }
+  void Edit(int round) override { Box->SetPhoneHome(Code("22-", round)); }
+  TGuardSave Save() override {
+    Shown.Clear();
+    const bool ok = Box->Save();
+    return {ok, Shown.Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSUSL", "PRSUSL_ID = 500"}, {"PERSUSLITM", "PRSUSL_ID = 500"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSUSLITM", "PRSUSL_ID", 500}}; }
+  // The registrar who saved the booking.
+  QStringList Stamps() const override { return {"PERSUSL.USER_DESCR"}; }
+
+private:
+  void Close() override {
+    FreeSheets();
+    Box = nullptr;
+  }
+  void AfterStart() override { Publ.Install(); }
+  TAppPublObj Publ;
+  MsgRecorder Shown;
+  TPrsUsl* Box = nullptr;
+};
+
+// The working-condition exclusions of case 50: node 102 excluded or taken back.
+class TWorkEnvExclDriver : public TDriver<casetest::DMPrsSlTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExpectBoxes = true;
+    ExecCommitted(casetest::cWrkEnv);
+  }
+  void Open() override {
+    List = std::make_unique<TStringList>(true);
+    ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, List.get()));
+  }
+  void Edit(int) override {
+    for (int i = 0; i < List->Count(); ++i)
+      if (auto* item = dynamic_cast<TPrsSlWorkEnvExcl*>(List->Objects(i)); item->WrkEnvId == 102) item->Excluded = !item->Excluded;
+  }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    const bool ok = Dm->SaveWrkEnvExcl(50, List.get());
+    return {ok, Dm->LastError() + '|' + Boxes->Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSSLWORKENVEXCL", "PRSSL_ID = 50"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSSLWORKENVEXCL", "PRSSL_ID", 50}}; }
+
+private:
+  void Close() override { List.reset(); }
+  std::unique_ptr<TStringList> List;
+};
+
+// The complaints picker of the 024 visit 900: the second complaint ticked or cleared.
+class TComplaintDriver : public TDriver<Visit024Test> {
+public:
+  void Open() override {
+    Form.reset(TFormBase::CreateObj<TfrmGetComplaint>(nullptr, DtMdObj()));
+    Form->VisMdCd = cVis;
+    Form->LoadLists();
+  }
+  void Edit(int) override { Form->chLstBxCmpl->SetChecked(1, !Form->chLstBxCmpl->Checked(1)); }
+  TGuardSave Save() override {
+    Boxes->Clear();
+    Errors->Messages.clear();
+    Form->btnOk->click();
+    return {Form->ModalResult() == QDialog::Accepted, (Errors->Messages + Boxes->Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"VISMEDCMPL", "VISMD_CD = 900"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"VISMEDCMPL", "VISMD_CD", 900}}; }
+
+private:
+  void Close() override { Form.reset(); }
+  std::unique_ptr<TfrmGetComplaint> Form;
+};
+
+// The medical record template editor (the medical records library) on template 1: its name.
+class TRecordTemplateDriver : public TDriver<EPMRTpFixture> {
+public:
+  void Open() override {
+    Dm = std::make_unique<TDtMdEPMRTpEdt>(nullptr, DtMdObj(), &Cat);
+    ASSERT_TRUE(Dm->Open(1, 1)) << Said();
+  }
+  void Edit(int round) override {
+    std::vector<bool> checked;
+    for (int i = 0; i < Cat.Count(); ++i) checked.push_back(Cat.GetItem(i)->Id() == 1 || Cat.GetItem(i)->Id() == 2);
+    Dm->StoreHeader(Code("Осмотр ", round), 3, QDate(2024, 2, 1), QVariant(), false, checked);
+  }
+  TGuardSave Save() override {
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const bool ok = Dm->Save();
+    return {ok, QString::fromStdString(Said())};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"EPMRTP", "EPMRTP_ID = 1"}}; }
+  std::vector<TGuardChild> Children() const override { return {{"EPMRTPFIXFIELD", "EPMRTP_ID", 1}}; }
+
+private:
+  void Close() override { Dm.reset(); }
+  TEPMRTpFixFieldLst Cat{true};
+  std::unique_ptr<TDtMdEPMRTpEdt> Dm;
+};
+
+// The payment certificate of the patient, saved once with one item: its second sum.
+class TCertificateDriver : public TDriver<CertifPayTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    auto cert = NewCertif();
+    ASSERT_TRUE(cert->LoadPayItmCandidates(1));
+    cert->AddPayItm(*cert->PayItmCandLst()->Item(0));
+    cert->SetNmb(5);
+    ASSERT_TRUE(cert->Save()) << cert->LastError().toStdString();
+    Id = cert->Id();
+  }
+  void Open() override {
+    Cert = std::make_unique<TPersCertifPay>(DtMdObj());
+    Cert->SetId(Id);
+    ASSERT_TRUE(Cert->Load()) << Cert->LastError().toStdString();
+    Cert->SetDataSetState(dssEdit);
+  }
+  void Edit(int round) override { Cert->SetSm2(5000 + round * 100); }
+  TGuardSave Save() override {
+    const bool ok = Cert->Save();
+    return {ok, Cert->LastError()};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSCERTIFPAY", QStringLiteral("PRSCRTFP_ID = %1").arg(Id)}}; }
+  std::vector<TGuardChild> Children() const override { return {{"PERSCERTIFPAYITM", "PRSCRTFP_ID", Id}}; }
+
+private:
+  void Close() override { Cert.reset(); }
+  int Id = -1;
+  std::unique_ptr<TPersCertifPay> Cert;
+};
+
+}  // namespace
+
+// SentinelAccountDriver.cpp
+std::unique_ptr<TGuardedEditor> MakeAccountDriver();
+
+namespace {
+
+struct TDriverRow {
+  const char* Editor;
+  std::function<std::unique_ptr<TGuardedEditor>()> Make;
+};
+
+// The editors whose saves are guarded: a new editor adds its row.
+const TDriverRow cDrivers[] = {
+    {"visit editor, the visit row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eCard); }},
+    {"visit editor, a service row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eQuantity); }},
+    {"visit editor, a diagnosis", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eDiagnosis); }},
+    {"case editor", [] { return std::make_unique<TCaseDriver>(); }},
+    {"examination results", [] { return std::make_unique<TMdExmDriver>(); }},
+    {"patient card, a policy", [] { return std::make_unique<TPolicyDriver>(); }},
+    {"treatment course", [] { return std::make_unique<TCourseDriver>(); }},
+    {"booking", [] { return std::make_unique<TBookingDriver>(); }},
+    {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
+    {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
+    {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
+    {"registry account", MakeAccountDriver},
+    {"payment certificate", [] { return std::make_unique<TCertificateDriver>(); }},
+};
+
+// Saves not yet writing only what they changed: what the guard finds in their tables is shown,
+// not failed; an entry whose table the guard no longer finds anything in fails, to be taken off.
+struct TNotYetConverted {
+  const char* Editor;
+  const char* Table;
+  const char* Why;
+};
+const TNotYetConverted cNotYetConverted[] = {
+    {"medical record template", "EPMRTP",
+     "the template's row is written whole by a hand-made UPDATE of every header column (its fixed fields are a difference)"},
+};
+
+}  // namespace
+
+TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
+  for (const TDriverRow& d : cDrivers) {
+    SCOPED_TRACE(d.Editor);
+    std::unique_ptr<TGuardedEditor> editor = d.Make();
+    const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
+    std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
+              << " rounds\n";
+    std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
+    for (const QString& line : v.Failures) {
+      bool listed = false;
+      for (size_t i = 0; i < std::size(cNotYetConverted); ++i) {
+        const TNotYetConverted& n = cNotYetConverted[i];
+        const QString table = QString::fromUtf8(n.Table);
+        if (QString::fromUtf8(n.Editor) == QString::fromUtf8(d.Editor) &&
+            (line.contains(" " + table + ".") || line.contains(" " + table + " ") || line.contains("row of " + table + " "))) {
+          listed = listedSeen[i] = true;
+          std::cout << "  not yet converted (" << n.Why << "): " << line.toStdString() << '\n';
+        }
+      }
+      if (!listed) ADD_FAILURE() << line.toStdString();
+    }
+    for (size_t i = 0; i < std::size(cNotYetConverted); ++i)
+      if (QString::fromUtf8(cNotYetConverted[i].Editor) == QString::fromUtf8(d.Editor) && !listedSeen[i])
+        ADD_FAILURE() << d.Editor << ": nothing lost in " << cNotYetConverted[i].Table
+                      << " any more: take it off the not-yet-converted list";
+    for (const QString& line : v.Refused) std::cout << "  refused with the sentinel of " << line.toStdString() << '\n';
+    for (const QString& line : v.Skipped) std::cout << "  no sentinel: " << line.toStdString() << '\n';
+  }
+}
