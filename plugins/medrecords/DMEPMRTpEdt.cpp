@@ -356,12 +356,16 @@ void TDtMdEPMRTpEdt::UpdateRecord(int kind) {
                           {"EPMRTP_PROF_EXAM", q->FieldValue(QStringLiteral("EPMRTP_PROF_EXAM"))},
                           {"EPMRTPGRP_ID", q->FieldValue(QStringLiteral("EPMRTPGRP_ID"))}};
   if (kind == ukModify) {
-    // The key of a saved row never changes.
-    tpEdtRun(DtMdObj,
-             QStringLiteral("UPDATE EPMRTP SET EPMRTP_NAME = :EPMRTP_NAME, EPMRTP_DT_BEG = :EPMRTP_DT_BEG, EPMRTP_DT_END = "
-                            ":EPMRTP_DT_END, EPMRTP_PROF_EXAM = :EPMRTP_PROF_EXAM, EPMRTPGRP_ID = :EPMRTPGRP_ID "
-                            "WHERE EPMRTP_ID = :EPMRTP_ID"),
-             row);
+    // The header columns changed since read, each checked against the value
+    // read, so that what another user wrote meanwhile into the others stays
+    // (the key of a saved row never changes).
+    TChangedColumns changes;
+    for (const char* column : {"EPMRTP_NAME", "EPMRTP_DT_BEG", "EPMRTP_DT_END", "EPMRTP_PROF_EXAM", "EPMRTPGRP_ID"}) {
+      const TField* f = q->FieldByName(QString::fromLatin1(column));
+      changes.Add(QString::fromLatin1(column), f->Value(), f->OldValue());
+    }
+    WriteChangedColumns(DtMdObj, QStringLiteral("EPMRTP"), QStringLiteral("EPMRTP_ID = :EPMRTP_ID"),
+                        {{QStringLiteral("EPMRTP_ID"), id}}, changes);
     WriteFixFields(id);
     return;
   }

@@ -53,8 +53,12 @@ public:
     TClientDataSet* ds = Dm->clDSVisMed();
     if (FEdit == eQuantity) ds = Dm->clDSVisUsl();
     if (FEdit == eDiagnosis) ds = Dm->clDSVisDgns();
-    if (FEdit == eQuantity) ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
-    if (FEdit == eDiagnosis) ASSERT_TRUE(ds->Locate("VISDS_ID", 701));
+    if (FEdit == eQuantity) {
+      ASSERT_TRUE(ds->Locate("VISUSL_ID", int(cVisUslFirst)));
+    }
+    if (FEdit == eDiagnosis) {
+      ASSERT_TRUE(ds->Locate("VISDS_ID", 701));
+    }
     ds->Edit();
     if (FEdit == eCard) ds->FieldByName("PRSCRD_NMB")->SetValue(Code("К-", round));
     if (FEdit == eQuantity) ds->FieldByName("VISUSL_QTY")->SetValue(round % 50 + 2);
@@ -370,10 +374,8 @@ struct TNotYetConverted {
   const char* Table;
   const char* Why;
 };
-const TNotYetConverted cNotYetConverted[] = {
-    {"medical record template", "EPMRTP",
-     "the template's row is written whole by a hand-made UPDATE of every header column (its fixed fields are a difference)"},
-};
+// Empty: every guarded save keeps what the other workstation wrote.
+const std::vector<TNotYetConverted> cNotYetConverted = {};
 
 }  // namespace
 

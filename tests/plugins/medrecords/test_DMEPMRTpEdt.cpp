@@ -98,6 +98,18 @@ TEST_F(DMEPMRTpEdtTest, HeaderRulesAndSave) {
   ASSERT_TRUE(Dm->Save()) << Said();
   EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1 ORDER BY 1").arg(id)),
             QStringList({"4", "5", "6"}));
+  // A begin date another user set meanwhile stays when this editor renames;
+  // a name both changed refuses the save and leaves the other's.
+  ExecCommitted({QStringLiteral("UPDATE EPMRTP SET EPMRTP_DT_BEG = '01.04.2024', EPMRTPGRP_ID = 3 WHERE EPMRTP_ID = %1").arg(id)});
+  Dm->StoreHeader("Профосмотр 3", -1, QDate(2024, 3, 1), QDate(2024, 12, 31), false, Checked({5, 6}));
+  ASSERT_TRUE(Dm->Save()) << Said();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTP_NAME, EPMRTP_DT_BEG, EPMRTPGRP_ID FROM EPMRTP WHERE EPMRTP_ID = %1").arg(id)),
+            QStringList("Профосмотр 3,01.04.2024,3"));
+  ExecCommitted({QStringLiteral("UPDATE EPMRTP SET EPMRTP_NAME = 'Чужое' WHERE EPMRTP_ID = %1").arg(id)});
+  Dm->StoreHeader("Профосмотр 4", -1, QDate(2024, 3, 1), QDate(2024, 12, 31), false, Checked({5, 6}));
+  EXPECT_FALSE(Dm->Save());
+  EXPECT_TRUE(QString::fromStdString(Said()).contains(cRowChangedByAnother.section(QLatin1Char('\n'), 0, 0))) << Said();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT EPMRTP_NAME FROM EPMRTP WHERE EPMRTP_ID = %1").arg(id)), QStringList("Чужое"));
 }
 
 // The copy's lists stay empty until its first save, which copies variants,
