@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("CorvinaTests"));
+  // A test's last window closing must not post the quit that would end the
+  // next test's first modal loop (a dialog rejected before it was shown).
+  QApplication::setQuitOnLastWindowClosed(false);
   // Rendered windows show the program's pictures, dates and Qt texts, whatever LANG says.
   // (A test of the programs' own start asks for neither with CORVINA_TEST_BARE_START.)
   if (!qEnvironmentVariableIsSet("CORVINA_TEST_BARE_START")) {
