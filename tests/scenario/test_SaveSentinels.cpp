@@ -8,6 +8,7 @@
 #include "CaseEdtFixture.h"
 #include "CertifPayFixture.h"
 #include "CoursesFixture.h"
+#include "EPMRMapFixture.h"
 #include "EPMRTpFixture.h"
 #include "MdExmFixture.h"
 #include "PersFixture.h"
@@ -19,6 +20,7 @@
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DMEPMRTpEdt.h"
+#include "ErrorCatcher.h"
 #include "DMPersVisEdt.h"
 #include "GetComplaint.h"
 #include "GarvioProc.h"
@@ -334,6 +336,52 @@ private:
   std::unique_ptr<TPersCertifPay> Cert;
 };
 
+// The medical record 40 of visit 300 (its template preventive, so that its development
+// indicators are read too): the number of item 501.
+class TRecordDriver : public TDriver<EPMRMapTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExecCommitted({
+        "UPDATE EPMRTP SET EPMRTP_PROF_EXAM = 1 WHERE EPMRTP_ID = 1",
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, MDPRSSET_ID, VISMD_ID, EPMR_DTTM_BEG, EPMR_NOTES) VALUES (40, 1, 1, 5, "
+        "300, '02.03.2026 09:15', 'Жалоб нет')",
+        "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_NUM) VALUES (40, 501, 70)",
+        "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT) VALUES (40, 502, 'Кашель')",
+        "INSERT INTO EPMRINDVALSET (EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID) VALUES (40, 502, 900)",
+        "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (40, 1, 160)",
+        "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (40, 2, 50)",
+        "INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (40, 1)",
+        "INSERT INTO EPMRNPR46 (EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID) VALUES (40, 1, 3, 43)",
+        "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSTP_CD, EPMR_ID) VALUES (700, 'K091', 1, 40)",
+    });
+  }
+  void Open() override { Rec.Open(DtMdObj(), 40); }
+  void Edit(int round) override { Itm(*Rec.Record, 501)->SetValNum(100 + round); }
+  TGuardSave Save() override {
+    Shown.Clear();
+    Errors.Messages.clear();
+    int id = 40;
+    const bool ok = Rec.Map->Save(id);
+    return {ok, (Errors.Messages + Shown.Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override {
+    return {{"EPMR", "EPMR_ID = 40"},         {"EPMRINDVAL", "EPMR_ID = 40"}, {"EPMRFIXFIELD", "EPMR_ID = 40"},
+            {"EPMRNPR46", "EPMR_ID = 40"},    {"VISITDS", "EPMR_ID = 40"}};
+  }
+  // The lists keyed by the record (EPMRINDVALSET and EPMRNPR among its declared children).
+  std::vector<TGuardChild> Children() const override { return {{"VISITDS", "EPMR_ID", 40}}; }
+
+private:
+  void Close() override {
+    Rec.Map.reset();
+    Rec.Record.reset();
+  }
+  TOpenRecord Rec;
+  MsgRecorder Shown;
+  ErrorCatcher Errors;
+};
+
 }  // namespace
 
 // SentinelAccountDriver.cpp
@@ -359,6 +407,7 @@ const TDriverRow cDrivers[] = {
     {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
     {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
     {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
+    {"medical record", [] { return std::make_unique<TRecordDriver>(); }},
     {"registry account", MakeAccountDriver},
     {"payment certificate", [] { return std::make_unique<TCertificateDriver>(); }},
 };
