@@ -3,6 +3,7 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelPickerDriver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -12,17 +13,14 @@
 #include "EPMRTpFixture.h"
 #include "MdExmFixture.h"
 #include "PersFixture.h"
-#include "Visit024Fixture.h"
 
 #include "AppPublObj.h"
-#include "CheckListBox.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DMEPMRTpEdt.h"
 #include "ErrorCatcher.h"
 #include "DMPersVisEdt.h"
-#include "GetComplaint.h"
 #include "GarvioProc.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -254,29 +252,6 @@ private:
   std::unique_ptr<TStringList> List;
 };
 
-// The complaints picker of the 024 visit 900: the second complaint ticked or cleared.
-class TComplaintDriver : public TDriver<Visit024Test> {
-public:
-  void Open() override {
-    Form.reset(TFormBase::CreateObj<TfrmGetComplaint>(nullptr, DtMdObj()));
-    Form->VisMdCd = cVis;
-    Form->LoadLists();
-  }
-  void Edit(int) override { Form->chLstBxCmpl->SetChecked(1, !Form->chLstBxCmpl->Checked(1)); }
-  TGuardSave Save() override {
-    Boxes->Clear();
-    Errors->Messages.clear();
-    Form->btnOk->click();
-    return {Form->ModalResult() == QDialog::Accepted, (Errors->Messages + Boxes->Texts()).join('|')};
-  }
-  std::vector<TGuardRow> Rows() const override { return {{"VISMEDCMPL", "VISMD_CD = 900"}}; }
-  std::vector<TGuardChild> Children() const override { return {{"VISMEDCMPL", "VISMD_CD", 900}}; }
-
-private:
-  void Close() override { Form.reset(); }
-  std::unique_ptr<TfrmGetComplaint> Form;
-};
-
 // The medical record template editor (the medical records library) on template 1: its name.
 class TRecordTemplateDriver : public TDriver<EPMRTpFixture> {
 public:
@@ -405,7 +380,12 @@ const TDriverRow cDrivers[] = {
     {"treatment course", [] { return std::make_unique<TCourseDriver>(); }},
     {"booking", [] { return std::make_unique<TBookingDriver>(); }},
     {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
-    {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
+    {"visit picker, complaints", [] { return MakePickerDriver(eComplaints); }},
+    {"visit picker, directions", [] { return MakePickerDriver(eDirections); }},
+    {"visit picker, development", [] { return MakePickerDriver(eDevelopment); }},
+    {"visit picker, development at 4-6", [] { return MakePickerDriver(eDevelopment46); }},
+    {"visit picker, behaviour", [] { return MakePickerDriver(eBehaviour); }},
+    {"visit picker, status praesens", [] { return MakePickerDriver(eStatusPraesens); }},
     {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
     {"medical record", [] { return std::make_unique<TRecordDriver>(); }},
     {"registry account", MakeAccountDriver},
