@@ -26,8 +26,8 @@ public:
   std::vector<QVariantList> Rows(const QString& sql, const QVariantMap& params = {});
   // Writes the visit's rows of the table (values of columns after VISMD_CD)
   // as the difference from those noted. A numbered set (its first column the
-  // row's number in the order) is compared number by number: a number another
-  // user took meanwhile refuses the save. False when it failed: rolled back
+  // row's number in the order, or the one key of its row) is compared number
+  // by number: a number another user took meanwhile refuses the save. False when it failed: rolled back
   // (the visit keeps its set) and the error shown by the application's handler.
   bool SaveRows(int visMdCd, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                 bool numbered = false);

@@ -260,16 +260,26 @@ private:
       out[r[0].toString()] = r[1];
     return out;
   }
+  // The columns a row's copy is made of.
+  static QStringList Stored(const TTable& t) {
+    QStringList cols;
+    for (const TColumn& c : t.Columns)
+      if (!c.Computed) cols << c.Name;
+    return cols;
+  }
   // The rows' conditions as their keys at the round's start, so that a sentinel in a column a
   // condition reads (another row's, say) does not lose them; a table without a key keeps its own.
   void PickRows() {
     FPicked.clear();
+    FSnapshot.clear();
     for (const TGuardRow& row : FRows) {
       const TTable& t = Table(row.Table);
       if (!t.HasPk) {
         FPicked << row.Where;
+        FSnapshot.push_back(Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Stored(t).join(", "), t.Name, row.Where)));
         continue;
       }
+      FSnapshot.emplace_back();
       QStringList keys;
       for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, row.Where)))
         keys << "'" + r[0].toString().replace("'", "''") + "'";
@@ -297,6 +307,9 @@ private:
   std::vector<TGuardChild> FChildren;
   std::vector<TTable> FTables;
   QStringList FPicked, FSkipped;
+  // The rows of a table without a key as at the round's start (their key is their values, so
+  // that a column's sentinel cannot be taken back by the key read before it).
+  std::vector<std::vector<TRow>> FSnapshot;
   int FRound = 0;
 };
 
@@ -409,10 +422,15 @@ void TGuard::Restore(const std::vector<TItem>& items) {
   q.SetDatabase(FEd.B());
   q.SetTransaction(&tr);
   tr.StartTransaction();
+  QSet<int> copied;
   for (const TItem& item : items) {
     if (item.Row >= 0) {
       const TGuardRow& row = FRows[size_t(item.Row)];
       const TTable& t = Table(row.Table);
+      if (!t.HasPk) {
+        copied << item.Row;
+        continue;
+      }
       // A UUID's bytes do not come back as read: it keeps its sentinel.
       if (t.Find(item.Column)->Octets()) continue;
       for (const auto& [key, old] : item.Before) {
@@ -424,6 +442,20 @@ void TGuard::Restore(const std::vector<TItem>& items) {
     } else {
       q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 ROWS 1").arg(FChildren[size_t(item.Child)].Table, item.ChildWhere));
       for (int i = 0; i < item.ChildParams.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.ChildParams[i]);
+      q.ExecQuery();
+    }
+  }
+  // Rows without a key: put back as copied at the round's start.
+  for (const int r : copied) {
+    const TTable& t = Table(FRows[size_t(r)].Table);
+    q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.Name, FRows[size_t(r)].Where));
+    q.ExecQuery();
+    const QStringList cols = Stored(t);
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+    for (const TRow& values : FSnapshot[size_t(r)]) {
+      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
+      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(values[size_t(i)]);
       q.ExecQuery();
     }
   }
@@ -493,6 +525,13 @@ TGuardVerdict TGuard::Run() {
   for (const QString& stamp : FEd.Stamps()) own << stamp;
   for (const TRow& r : Select(FEd.A(), "SELECT TBL || '.' || COL FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark}))
     own << r[0].toString();
+  // A table without a key is found by its values: not by those the edit writes itself.
+  for (TTable& t : FTables) {
+    if (t.HasPk) continue;
+    QStringList kept = t.Key;
+    kept.removeIf([&](const QString& c) { return own.contains(t.Name + "." + c); });
+    if (!kept.isEmpty()) t.Key = kept;
+  }
   std::vector<TItem> items;
   for (size_t i = 0; i < FRows.size(); ++i) {
     const TTable& t = Table(FRows[i].Table);

@@ -3,24 +3,24 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelPickerDriver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
 #include "CertifPayFixture.h"
 #include "CoursesFixture.h"
+#include "EPMRMapFixture.h"
 #include "EPMRTpFixture.h"
 #include "MdExmFixture.h"
 #include "PersFixture.h"
-#include "Visit024Fixture.h"
 
 #include "AppPublObj.h"
-#include "CheckListBox.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DMEPMRTpEdt.h"
+#include "ErrorCatcher.h"
 #include "DMPersVisEdt.h"
-#include "GetComplaint.h"
 #include "GarvioProc.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -256,29 +256,6 @@ private:
   std::unique_ptr<TStringList> List;
 };
 
-// The complaints picker of the 024 visit 900: the second complaint ticked or cleared.
-class TComplaintDriver : public TDriver<Visit024Test> {
-public:
-  void Open() override {
-    Form.reset(TFormBase::CreateObj<TfrmGetComplaint>(nullptr, DtMdObj()));
-    Form->VisMdCd = cVis;
-    Form->LoadLists();
-  }
-  void Edit(int) override { Form->chLstBxCmpl->SetChecked(1, !Form->chLstBxCmpl->Checked(1)); }
-  TGuardSave Save() override {
-    Boxes->Clear();
-    Errors->Messages.clear();
-    Form->btnOk->click();
-    return {Form->ModalResult() == QDialog::Accepted, (Errors->Messages + Boxes->Texts()).join('|')};
-  }
-  std::vector<TGuardRow> Rows() const override { return {{"VISMEDCMPL", "VISMD_CD = 900"}}; }
-  std::vector<TGuardChild> Children() const override { return {{"VISMEDCMPL", "VISMD_CD", 900}}; }
-
-private:
-  void Close() override { Form.reset(); }
-  std::unique_ptr<TfrmGetComplaint> Form;
-};
-
 // The medical record template editor (the medical records library) on template 1: its name.
 class TRecordTemplateDriver : public TDriver<EPMRTpFixture> {
 public:
@@ -338,6 +315,52 @@ private:
   std::unique_ptr<TPersCertifPay> Cert;
 };
 
+// The medical record 40 of visit 300 (its template preventive, so that its development
+// indicators are read too): the number of item 501.
+class TRecordDriver : public TDriver<EPMRMapTest> {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExecCommitted({
+        "UPDATE EPMRTP SET EPMRTP_PROF_EXAM = 1 WHERE EPMRTP_ID = 1",
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, MDPRSSET_ID, VISMD_ID, EPMR_DTTM_BEG, EPMR_NOTES) VALUES (40, 1, 1, 5, "
+        "300, '02.03.2026 09:15', 'Жалоб нет')",
+        "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_NUM) VALUES (40, 501, 70)",
+        "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT) VALUES (40, 502, 'Кашель')",
+        "INSERT INTO EPMRINDVALSET (EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID) VALUES (40, 502, 900)",
+        "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (40, 1, 160)",
+        "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (40, 2, 50)",
+        "INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (40, 1)",
+        "INSERT INTO EPMRNPR46 (EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID) VALUES (40, 1, 3, 43)",
+        "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSTP_CD, EPMR_ID) VALUES (700, 'K091', 1, 40)",
+    });
+  }
+  void Open() override { Rec.Open(DtMdObj(), 40); }
+  void Edit(int round) override { Itm(*Rec.Record, 501)->SetValNum(100 + round); }
+  TGuardSave Save() override {
+    Shown.Clear();
+    Errors.Messages.clear();
+    int id = 40;
+    const bool ok = Rec.Map->Save(id);
+    return {ok, (Errors.Messages + Shown.Texts()).join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override {
+    return {{"EPMR", "EPMR_ID = 40"},         {"EPMRINDVAL", "EPMR_ID = 40"}, {"EPMRFIXFIELD", "EPMR_ID = 40"},
+            {"EPMRNPR46", "EPMR_ID = 40"},    {"VISITDS", "EPMR_ID = 40"}};
+  }
+  // The lists keyed by the record (EPMRINDVALSET and EPMRNPR among its declared children).
+  std::vector<TGuardChild> Children() const override { return {{"VISITDS", "EPMR_ID", 40}}; }
+
+private:
+  void Close() override {
+    Rec.Map.reset();
+    Rec.Record.reset();
+  }
+  TOpenRecord Rec;
+  MsgRecorder Shown;
+  ErrorCatcher Errors;
+};
+
 }  // namespace
 
 // SentinelAccountDriver.cpp
@@ -361,8 +384,14 @@ const TDriverRow cDrivers[] = {
     {"treatment course", [] { return std::make_unique<TCourseDriver>(); }},
     {"booking", [] { return std::make_unique<TBookingDriver>(); }},
     {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
-    {"visit picker, complaints", [] { return std::make_unique<TComplaintDriver>(); }},
+    {"visit picker, complaints", [] { return MakePickerDriver(eComplaints); }},
+    {"visit picker, directions", [] { return MakePickerDriver(eDirections); }},
+    {"visit picker, development", [] { return MakePickerDriver(eDevelopment); }},
+    {"visit picker, development at 4-6", [] { return MakePickerDriver(eDevelopment46); }},
+    {"visit picker, behaviour", [] { return MakePickerDriver(eBehaviour); }},
+    {"visit picker, status praesens", [] { return MakePickerDriver(eStatusPraesens); }},
     {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
+    {"medical record", [] { return std::make_unique<TRecordDriver>(); }},
     {"registry account", MakeAccountDriver},
     {"payment certificate", [] { return std::make_unique<TCertificateDriver>(); }},
 };

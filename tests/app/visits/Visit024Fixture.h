@@ -21,6 +21,14 @@ class Visit024Test : public VisitsTest {
 protected:
   enum : int { cChildId = 210, cVis = 900, cVisSameTime = 901, cVisLater = 902 };
   static const QDateTime cVisMoment;  // 10.03.2024 09:30
+  // Reference rows the pickers need beyond the fixture's, for a test to add:
+  // directions 1 "К окулисту" and 2 "К ЛОР-врачу" under 10 "Консультации";
+  // NPR groups 1-3 with indicators at 1.00 (10 of group 1, 11 of group 2) and
+  // 1.50 (12 of group 1, 13 of group 3), indicator 1 moved to 0.50; NPR 4-6
+  // group 1 at age 6 with norms 1 and 3 and deviation 2; status praesens
+  // roots 100 "Кожа" (1 "Чистая", 3 "Сыпь"), 101 "Зев" (2 "Спокоен" with 4
+  // "Розовый" below) and 102 "Лимфоузлы".
+  static const QStringList cMedDirTree, cPkzNPRAges, cPkzNPR46Norms, cStatPresTree;
   void SetUp() override;
   void TearDown() override;
   int Count(const QString& sql) const { return Value(sql).toInt(); }

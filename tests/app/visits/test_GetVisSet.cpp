@@ -88,9 +88,7 @@ TEST_F(GetVisSetTest, ASaveKeepsWhatAnotherUserChoseMeanwhile) {
 }
 
 TEST_F(GetVisSetTest, DirectionsStoreTheSelectedLeavesOnly) {
-  ExecCommitted({"UPDATE MEDDIR SET MDDIR_NAME = 'К окулисту', MDDIR_ID_PAR = 10, MDDIR_LEV = 1 WHERE MDDIR_ID = 1",
-                 "UPDATE MEDDIR SET MDDIR_NAME = 'К ЛОР-врачу', MDDIR_ID_PAR = 10, MDDIR_LEV = 1 WHERE MDDIR_ID = 2",
-                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, MDDIR_ID_PAR, MDDIR_LEV) VALUES (10, 'Консультации', -1, 0)"});
+  ExecCommitted(cMedDirTree);
   auto f = Open<TfrmGetMedDir>();
   ASSERT_EQ(f->trvMedDir->topLevelItemCount(), 1);
   QTreeWidgetItem* group = f->trvMedDir->topLevelItem(0);
@@ -142,14 +140,7 @@ protected:
   // 1.50 only; the fixture's indicator 1 (group 1, stored for visit 900) at 0.50.
   void SetUp() override {
     GetVisSetTest::SetUp();
-    ExecCommitted({"UPDATE PKZNPR SET PKZNPR_AGE_EXT = 0.50 WHERE PKZNPR_ID = 1",
-                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (1, 'Моторика')",
-                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (2, 'Речь')",
-                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (3, 'Игра')",
-                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (10, 1, 'Ходит', 1.00)",
-                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (11, 2, 'Слоги', 1.00)",
-                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (12, 1, 'Бегает', 1.50)",
-                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (13, 3, 'Кубики', 1.50)"});
+    ExecCommitted(cPkzNPRAges);
   }
   std::unique_ptr<TfrmGetPkzNPR> OpenAt(int vis, double age) {
     std::unique_ptr<TfrmGetPkzNPR> f(TFormBase::CreateObj<TfrmGetPkzNPR>(nullptr, DtMdObj()));
@@ -211,10 +202,7 @@ namespace {
 // Group 1 "Речь" of the fixture at age 6: norms 1 and 3, deviation 2; the
 // visit 900 has norm 1 and deviation 2 stored.
 TEST_F(GetVisSetTest, FourToSixYearsNormsOrDeviationsNumberedFromOne) {
-  ExecCommitted({"UPDATE PKZNPR46 SET PKZNPR46_AGE_EXT = 6, PKZNPR46_NMB = PKZNPR46_ID, PKZNPR46_NORMA = '1' WHERE PKZNPR46_ID = 1",
-                 "UPDATE PKZNPR46 SET PKZNPR46_AGE_EXT = 6, PKZNPR46_NMB = PKZNPR46_ID, PKZNPR46_NORMA = '0' WHERE PKZNPR46_ID = 2",
-                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NMB, "
-                 "PKZNPR46_NORMA) VALUES (3, 1, 'Рассказывает', 6, 3, '1')"});
+  ExecCommitted(cPkzNPR46Norms);
   auto f = Open<TfrmGetPkzNPR46>();
   ASSERT_EQ(f->lstBxPkzNPR46Gr->count(), 1);
   ASSERT_EQ(f->chLstBxPkzNPR46Pos->Count(), 2);
@@ -263,13 +251,7 @@ protected:
   // "Лимфоузлы" (102, healthy) without children. Visit 900 has 1 and 2.
   void SetUp() override {
     GetVisSetTest::SetUp();
-    ExecCommitted({"INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (100, 'Кожа', -1, 1, 0)",
-                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (101, 'Зев', -1, 2, 0)",
-                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (102, 'Лимфоузлы', -1, 3, 1)",
-                   "UPDATE STATPRES SET STPR_NAME = 'Чистая', STPR_ID_PAR = 100, STPR_ORDER_BY = 1 WHERE STPR_ID = 1",
-                   "UPDATE STATPRES SET STPR_NAME = 'Спокоен', STPR_ID_PAR = 101, STPR_ORDER_BY = 1 WHERE STPR_ID = 2",
-                   "UPDATE STATPRES SET STPR_NAME = 'Сыпь', STPR_ID_PAR = 100, STPR_ORDER_BY = 2 WHERE STPR_ID = 3",
-                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (4, 'Розовый', 2, 1, 1)"});
+    ExecCommitted(cStatPresTree);
   }
   static QStringList Preview(TfrmGetStatPres* f) { return f->memStatPres->toPlainText().split('\n'); }
   QStringList Stored(int vis) const {
