@@ -152,3 +152,17 @@ void HospSheetTest::AddJournalCases() {
   ExecCommitted({"UPDATE HOSPSHEET SET HSPSHSL_DT_BEG = HSPSH_DT_CREATE WHERE HSPSH_ID_PAR IS NULL",
                  "UPDATE HOSPSHEET SET HSPSHSL_DT_END = '10.05.2024' WHERE HSPSH_ID = 3"});
 }
+
+void HospSheetJournalTest::SetUp() {
+  HospSheetTest::SetUp();
+  gPrivVar->HspLstDtBeg = QDate(2024, 3, 1);
+  gPrivVar->HspLstDtEnd = QDate(2024, 3, 31);
+  AddJournalCases();
+  All = std::make_unique<TPerson>(DtMdObj());
+  All->SetId(-1);
+}
+
+void HospSheetJournalTest::TearDown() {
+  All.reset();
+  HospSheetTest::TearDown();
+}

@@ -43,3 +43,13 @@ protected:
 private:
   TPrivVar* FPrevPrivVar = nullptr;
 };
+
+// The same with the journal's cases, the journal's period set to March and
+// the object of all patients (All) the journal window is opened for.
+class HospSheetJournalTest : public HospSheetTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<TPerson> All;
+};

@@ -33,20 +33,11 @@
 
 namespace {
 
-class HospSheetWinTest : public HospSheetTest {
+class HospSheetWinTest : public HospSheetJournalTest {
 protected:
-  void SetUp() override {
-    HospSheetTest::SetUp();
-    gPrivVar->HspLstDtBeg = QDate(2024, 3, 1);
-    gPrivVar->HspLstDtEnd = QDate(2024, 3, 31);
-    AddJournalCases();
-    All = std::make_unique<TPerson>(DtMdObj());
-    All->SetId(-1);
-  }
   void TearDown() override {
     Win.reset();
-    All.reset();
-    HospSheetTest::TearDown();
+    HospSheetJournalTest::TearDown();
   }
   // The window for a patient object, shown.
   TfrmHospSheet* Open(TPerson* person) {
@@ -60,7 +51,6 @@ protected:
   TDataSet* Cases() const { return Win->DtMd()->IBqryHspShSl; }
   TDataSet* Certs() const { return Win->DtMd()->IBqryHspSh; }
 
-  std::unique_ptr<TPerson> All;
   std::unique_ptr<TfrmHospSheet> Win;
 };
 

@@ -574,22 +574,7 @@ TEST_F(FreshVersusUsedVisitRecords, EditorsLeaveTheWindowAsFound) {
 // On the sick-leave fixture: the certificates, the journal of all patients
 // and a patient's list, on the journal's cases of March; a patient's
 // dependants and representatives.
-class FreshVersusUsedHospSheet : public HospSheetTest {
-protected:
-  void SetUp() override {
-    HospSheetTest::SetUp();
-    gPrivVar->HspLstDtBeg = QDate(2024, 3, 1);
-    gPrivVar->HspLstDtEnd = QDate(2024, 3, 31);
-    AddJournalCases();
-    All = std::make_unique<TPerson>(DtMdObj());
-    All->SetId(-1);
-  }
-  void TearDown() override {
-    All.reset();
-    HospSheetTest::TearDown();
-  }
-  std::unique_ptr<TPerson> All;
-};
+class FreshVersusUsedHospSheet : public HospSheetJournalTest {};
 
 TEST_F(FreshVersusUsedHospSheet, EditorsLeaveTheWindowAsFound) {
   using A = std::vector<QAction*>;
