@@ -11,7 +11,6 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -73,11 +72,12 @@ TOssidAcc::TOssidAcc(TIBQuery* query, TDataSet* row, TIBSQL* sql) : FQuery(query
   TppCd = Col(row, "TPP_CD");
   // As read: an update writes only the columns changed since, each checked
   // against the row's stored value (the value read where the row lacks it).
+  // (EditableParams lists its parameters in the order of cEditableColumns.)
   FRead = EditableParams();
-  for (const auto& [param, column] : cEditableColumns) {
-    TField* f = row->FindField(QLatin1String(column));
-    const auto read = std::find_if(FRead.begin(), FRead.end(), [p = param](const auto& r) { return r.first == QLatin1String(p); });
-    FStored.emplace_back(QLatin1String(column), f ? NullIfClear(f->Value()) : read->second);
+  for (size_t i = 0; i < std::size(cEditableColumns); ++i) {
+    const QLatin1String column(cEditableColumns[i].second);
+    TField* f = row->FindField(column);
+    FStored.emplace_back(column, f ? NullIfClear(f->Value()) : FRead[i].second);
   }
 }
 

@@ -64,19 +64,9 @@ bool TDtMdGetVisSet::SaveRows(int visMdCd, const QString& table, const QStringLi
     }
     return out;
   };
-  const TListExec exec = [this](const QString& sql, const std::vector<std::pair<QString, QVariant>>& values) {
-    IBSQLTmp->SetSQL(sql);
-    for (const auto& [name, value] : values) IBSQLTmp->ParamByName(name).SetAsVariant(value);
-    IBSQLTmp->ExecQuery();
-    const QVariant v = sql.startsWith(QLatin1String("SELECT"))
-                           ? (IBSQLTmp->Eof() ? QVariant(0) : IBSQLTmp->Fields(0).AsVariant())
-                           : QVariant(IBSQLTmp->RowsAffected());
-    IBSQLTmp->Close();
-    return v;
-  };
   try {
     IBTransW->StartTransaction();
-    WriteListDiff(exec, {table, QStringList{QStringLiteral("VISMD_CD")} + columns.mid(0, keys), columns.mid(keys), numbered},
+    WriteListDiff(IBSQLTmp, {table, QStringList{QStringLiteral("VISMD_CD")} + columns.mid(0, keys), columns.mid(keys), numbered},
                   listRows(readRows), listRows(rows));
     IBTransW->Commit();
     FRead[table] = {visMdCd, rows};

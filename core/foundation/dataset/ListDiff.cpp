@@ -97,15 +97,32 @@ bool WriteChangedColumns(TDtMdObj* obj, const QString& table, const QString& whe
   return true;
 }
 
+namespace {
+
+// What a list statement gives: for a SELECT its first column, else the rows it changed.
+QVariant ListResult(TIBSQL* q, const QString& sql) {
+  const bool select = sql.startsWith(QLatin1String("SELECT"));
+  const QVariant v = select ? (q->Eof() ? QVariant(0) : q->Fields(0).AsVariant()) : QVariant(q->RowsAffected());
+  q->Close();
+  return v;
+}
+
+}  // namespace
+
 void WriteListDiff(TDtMdObj* obj, const TListTable& table, const std::vector<TListRow>& read,
                    const std::vector<TListRow>& now) {
+  WriteListDiff([obj](const QString& sql, const TSqlParams& params) { return ListResult(obj->RunShared(sql, params, true), sql); },
+                table, read, now);
+}
+
+void WriteListDiff(TIBSQL* q, const TListTable& table, const std::vector<TListRow>& read,
+                   const std::vector<TListRow>& now) {
   WriteListDiff(
-      [obj](const QString& sql, const TSqlParams& params) {
-        TIBSQL* q = obj->RunShared(sql, params, true);
-        const bool select = sql.startsWith(QLatin1String("SELECT"));
-        const QVariant v = select ? (q->Eof() ? QVariant(0) : q->Fields(0).AsVariant()) : QVariant(q->RowsAffected());
-        q->Close();
-        return v;
+      [q](const QString& sql, const TSqlParams& params) {
+        q->SetSQL(sql);
+        for (const auto& [name, value] : params) q->ParamByName(name).SetAsVariant(value);
+        q->ExecQuery();
+        return ListResult(q, sql);
       },
       table, read, now);
 }

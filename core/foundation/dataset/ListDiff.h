@@ -44,6 +44,10 @@ void WriteListDiff(const TListExec& exec, const TListTable& table, const std::ve
 // The same on the data module's write transaction (TDtMdObj::RunShared).
 void WriteListDiff(TDtMdObj* obj, const TListTable& table, const std::vector<TListRow>& read,
                    const std::vector<TListRow>& now);
+class TIBSQL;
+// The same through a statement object on the caller's started write transaction.
+void WriteListDiff(TIBSQL* sql, const TListTable& table, const std::vector<TListRow>& read,
+                   const std::vector<TListRow>& now);
 
 class TChangedColumns;
 // A hand-made row update of its changed columns (ChangedColumnsUpdate) on the
