@@ -286,8 +286,9 @@ bool TfrmRequest::event(QEvent* e) {
 }
 
 void TfrmRequest::closeEvent(QCloseEvent* event) {
-  // The editors go first, dropping their unsaved changes.
-  for (TfrmRequestEdt* e : Editors()) e->DropChangesAndClose();
+  // The editors go first, each asking about what waits for "Применить"; a
+  // "No" keeps the list open (the system's request to end asks no one).
+  if (!CloseOwnedForms(this) && !gIsAppClosing) return event->ignore();
   if (FDm) FDm->IBqryRqst->Close();
   TFormBase::closeEvent(event);
 }

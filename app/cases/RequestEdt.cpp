@@ -1164,11 +1164,6 @@ bool TfrmRequestEdt::eventFilter(QObject* watched, QEvent* event) {
   return TFormBase::eventFilter(watched, event);
 }
 
-void TfrmRequestEdt::DropChangesAndClose() {
-  FClosing = true;
-  close();
-}
-
 void TfrmRequestEdt::closeEvent(QCloseEvent* event) {
   // What waits for "Применить" is not dropped without asking.
   if (!FClosing && WaitsForApply() && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {

@@ -48,8 +48,6 @@ public:
   bool CurListCalc() const { return FCurListCalc; }
 
   void FormShow();
-  // Closes the window without asking, its unsaved changes dropped.
-  void DropChangesAndClose();
   void UpdateActions();
   void ShowFactCounts();
   void actApplyExecute();

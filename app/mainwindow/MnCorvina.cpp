@@ -935,7 +935,8 @@ void TfrmMnCorvina::ChangeLpuActive() {
   if (!shown.isEmpty()) {
     if (!AskOkCancel(QStringLiteral("Активное ЛПУ нельзя выбрать при открытых рабочих окнах. Закрыть рабочие окна?")))
       return;
-    for (TFormBase* f : shown) f->close();
+    // A window kept open by its own question ("No") ends the command.
+    if (!CloseOwnedForms(this)) return;
   }
   TfrmPrmChangeLPUActive dlg(nullptr, DtMdObj);
   if (dlg.exec() != QDialog::Accepted) return;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,12 +122,38 @@ TEST_F(RequestWinTest, OneEditorPerRequestAndTheEditorsNotice) {
   W->DtMd()->IBqryRqst->Locate("RQST_ID", 1);
   QCoreApplication::sendEvent(W.get(), new TWinMsgEvent(cWmUser, 0, 2));
   EXPECT_EQ(Current(), 2);
-  // Closing the list closes its editors without asking.
-  W->Editors().first()->DtMd()->IBqryRqstEdt->Edit();
+}
+
+// Closing the list asks an editor whose header waits for "Применить": "No"
+// keeps the list and the editor with its change; "Yes" closes both.
+TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
+  Show();
+  ASSERT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
+  W->actRqstEdt->trigger();
+  ASSERT_EQ(W->Editors().size(), 1);
+  QPointer<TfrmRequestEdt> editor = W->Editors().first();
+  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
+  header->Edit();
+  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  Boxes->QueueAnswer(false);
   W->close();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(W->Editors().isEmpty() || !W->Editors().first()->isVisible());
-  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Изменения не записаны. Закрыть все равно?")});
+  EXPECT_TRUE(W->isVisible());
+  ASSERT_FALSE(editor.isNull());
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(header->FieldByName("RQST_NMB")->AsInteger(), 81);
+  EXPECT_TRUE(W->DtMd()->IBqryRqst->Active());
+
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Изменения не записаны. Закрыть все равно?")});
+  EXPECT_FALSE(W->isVisible());
+  EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81"), 0);
+  Boxes->Clear();
 }
 
 TEST_F(RequestWinTest, DeletingAndPrinting) {

@@ -55,6 +55,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 #include <set>
 
 namespace {
@@ -781,39 +782,60 @@ TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
   w.TimerClose->stop();
 }
 
+namespace {
+// A started main window with a patient's visits window whose new visit has
+// "42" typed in its card number, unsaved.
+struct THalfTypedVisit {
+  QPointer<TfrmMnCorvina> Main;
+  QPointer<TfrmPersVis> Visits;
+  QPointer<TfrmPersVisEdt> Visit;
+  std::unique_ptr<TPerson> Person;
+};
+
+void OpenHalfTypedVisit(const QString& privDir, const QString& appInit, MsgRecorder& rec, THalfTypedVisit& out) {
+  QDir().mkpath(privDir);
+  gPrivVar->Save(privDir + QStringLiteral("/PRIVVARS.INI"));  // the first-run institution is active
+  out.Main = new TfrmMnCorvina;
+  out.Main->setAttribute(Qt::WA_DeleteOnClose);
+  out.Main->AppInitPath = appInit;
+  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
+  out.Main->FormCreate({privDir});
+  ASSERT_TRUE(out.Main->StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(out.Main->FormShow());
+  out.Main->show();
+  ASSERT_NE(gFormFacade, nullptr);
+  out.Visits = gFormFacade->GetForm<TfrmPersVis>(out.Main, QStringLiteral("Посещение"), -1);
+  ASSERT_FALSE(out.Visits.isNull());
+  out.Person = std::make_unique<TPerson>(out.Main->DtMdObj);
+  out.Person->SetId(300);
+  out.Visits->SetPerson(out.Person.get());
+  out.Visits->show();
+  out.Visits->actVisMedIns->trigger();
+  out.Visit = FindOwnedForm<TfrmPersVisEdt>(out.Visits.data());
+  ASSERT_FALSE(out.Visit.isNull()) << rec.Texts().join(QLatin1Char('|')).toStdString();
+  TypeKey(out.Visit->dbEdPrsCrdNmb, Qt::Key_4, QStringLiteral("4"));
+  TypeKey(out.Visit->dbEdPrsCrdNmb, Qt::Key_2, QStringLiteral("2"));
+  ASSERT_EQ(out.Visit->dbEdPrsCrdNmb->text(), QStringLiteral("42"));
+  ASSERT_TRUE(out.Visit->IsModified());
+}
+
+const char* const cPatient300[] = {
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+    "'Пётр', 'М', '01.01.1990')"};
+}  // namespace
+
 // "Закончить работу" asks the windows beneath the main window: a visit half
 // typed in a patient's visits window, its question answered No, keeps the
 // program running with the visit; answered Yes, the program closes.
 TEST_F(MainWindowTest, EndOfWorkKeepsAHalfTypedVisit) {
-  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
-                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
-                 "'Пётр', 'М', '01.01.1990')"});
+  ExecCommitted({cPatient300[0], cPatient300[1]});
   MsgRecorder rec(true);
-  const QString priv = FTmp.path() + QStringLiteral("/Priv");
-  QDir().mkpath(priv);
-  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));  // the first-run institution is active
-  QPointer<TfrmMnCorvina> w = new TfrmMnCorvina;
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->AppInitPath = AppInit;
-  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
-  w->FormCreate({priv});
-  ASSERT_TRUE(w->StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
-  ASSERT_TRUE(w->FormShow());
-  w->show();
-  ASSERT_NE(gFormFacade, nullptr);
-  QPointer<TfrmPersVis> visits = gFormFacade->GetForm<TfrmPersVis>(w, QStringLiteral("Посещение"), -1);
-  ASSERT_FALSE(visits.isNull());
-  TPerson person(w->DtMdObj);
-  person.SetId(300);
-  visits->SetPerson(&person);
-  visits->show();
-  visits->actVisMedIns->trigger();
-  QPointer<TfrmPersVisEdt> visit = FindOwnedForm<TfrmPersVisEdt>(visits.data());
-  ASSERT_FALSE(visit.isNull()) << rec.Texts().join(QLatin1Char('|')).toStdString();
-  TypeKey(visit->dbEdPrsCrdNmb, Qt::Key_4, QStringLiteral("4"));
-  TypeKey(visit->dbEdPrsCrdNmb, Qt::Key_2, QStringLiteral("2"));
-  ASSERT_EQ(visit->dbEdPrsCrdNmb->text(), QStringLiteral("42"));
-  ASSERT_TRUE(visit->IsModified());
+  THalfTypedVisit open;
+  OpenHalfTypedVisit(FTmp.path() + QStringLiteral("/Priv"), AppInit, rec, open);
+  if (HasFatalFailure()) return;
+  QPointer<TfrmMnCorvina> w = open.Main;
+  QPointer<TfrmPersVisEdt> visit = open.Visit;
 
   rec.Clear();
   rec.QueueAnswers({true, false});  // OK to the end of work, No to the visit's question
@@ -833,6 +855,60 @@ TEST_F(MainWindowTest, EndOfWorkKeepsAHalfTypedVisit) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
   EXPECT_TRUE(visit.isNull());
+}
+
+// "Выбор активного ЛПУ" with a half-typed visit open: the visit's "No" ends
+// the command (no institution dialog, the institution and the visit kept);
+// "Yes" closes the windows and the dialog opens.
+TEST_F(MainWindowTest, InstitutionSwitchStopsAtANo) {
+  ExecCommitted({cPatient300[0], cPatient300[1],
+                 "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) VALUES (2, '000002', 'Стационар', "
+                 "'72', 1)"});
+  MsgRecorder rec(true);
+  THalfTypedVisit open;
+  OpenHalfTypedVisit(FTmp.path() + QStringLiteral("/Priv"), AppInit, rec, open);
+  if (HasFatalFailure()) return;
+  QPointer<TfrmMnCorvina> w = open.Main;
+  QAction* cmd = w->CommandAction(QStringLiteral("Сервис|Выбор активного ЛПУ"));
+  ASSERT_NE(cmd, nullptr);
+  // Whatever institution dialog opens is seen and cancelled (the old code
+  // opened it past the "No").
+  int dialogs = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&dialogs] {
+    if (auto* d = qobject_cast<TfrmPrmChangeLPUActive*>(QApplication::activeModalWidget())) {
+      ++dialogs;
+      d->reject();
+    }
+  });
+  watch.start(20);
+
+  rec.Clear();
+  rec.QueueAnswers({true, false});  // OK to close the work windows, No to the visit's question
+  cmd->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(rec.Texts(),
+            (QStringList{QStringLiteral("Активное ЛПУ нельзя выбрать при открытых рабочих окнах. Закрыть рабочие окна?"),
+                         QStringLiteral("Изменения не записаны. Закрыть все равно?")}));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(gGlbVar->LpuId, 1);
+  ASSERT_FALSE(open.Visit.isNull());
+  EXPECT_TRUE(open.Visit->isVisible());
+  EXPECT_EQ(open.Visit->dbEdPrsCrdNmb->text(), QStringLiteral("42"));
+
+  rec.Clear();
+  rec.QueueAnswers({true, true});
+  cmd->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(open.Visit.isNull());
+  EXPECT_EQ(gGlbVar->LpuId, 1);  // the dialog was cancelled
+  watch.stop();
+
+  rec.QueueAnswers({true});
+  w->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(MainWindowTest, ClockFollowsTheWorkingDate) {
