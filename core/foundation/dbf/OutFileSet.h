@@ -6,8 +6,59 @@
 // aside under a unique name of its own until all are placed, and whatever
 // was not committed is deleted when the set goes. A failed run thus leaves
 // no new file, and older files of the same names stay as they were.
+#include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
+
+// The one way a file is written: whole or not at all.
+//
+// TWholeFile writes under a temporary name beside its target (made at
+// construction, unique in the folder); Commit checks that everything reached
+// the disk and closes the file, then renames it onto the target in one step,
+// so the older target stays as it was until the new one is whole. A file not
+// committed is removed when the object goes. Every failure raises
+// FileWriteFailMsg(target, reason), the target named, never the temporary.
+class TWholeFile {
+public:
+  explicit TWholeFile(const QString& target);
+  ~TWholeFile();
+  TWholeFile(const TWholeFile&) = delete;
+  TWholeFile& operator=(const TWholeFile&) = delete;
+
+  // Writes all of data, call after call until every byte is written.
+  void Write(const char* data, qint64 size);
+  void Write(const QByteArray& data) { Write(data.constData(), data.size()); }
+  // Flush and close checked, then the temporary renamed onto the target.
+  void Commit();
+
+  const QString& Target() const { return FTarget; }
+  // For a library that writes to a path itself: it writes here, and the
+  // caller commits, or calls Fail with the library's reason.
+  const QString& TempPath() const { return FTemp; }
+  // Removes the temporary and raises FileWriteFailMsg(target, reason).
+  [[noreturn]] void Fail(const QString& reason);
+
+private:
+  friend class TOutFileSet;
+  void Close();  // flush and close checked, nothing renamed
+  void Place();  // the closed temporary renamed onto the target
+  void Discard();
+  QString FTarget, FTemp;
+  int FFd = -1;
+  bool FDone = false;
+};
+
+// "Не удалось записать файл <target>: <reason>" (the target in native form).
+QString FileWriteFailMsg(const QString& target, const QString& reason);
+// The reason a system call failed with errno err, in the user's words.
+QString FileErrorReason(int err);
+// data as the whole new content of target (see TWholeFile).
+void WriteFileWhole(const QString& target, const QByteArray& data);
+// data appended to target (made when missing); a failed append is cut back,
+// so the file stays as it was before the call.
+void AppendFileWhole(const QString& target, const QByteArray& data);
+
 
 class TOutFileSet {
 public:
@@ -20,6 +71,8 @@ public:
   // Raises when the target's base name is no plain file name, or its folder
   // is missing or not writable.
   QString Add(const QString& target);
+  // The same, as the file to write target's bytes into.
+  TWholeFile& AddFile(const QString& target);
   // Replaces every target by its written file; on a failure the targets
   // are put back as they were and the call raises.
   void Commit();
@@ -27,7 +80,8 @@ public:
 
 private:
   struct TItem {
-    QString Target, Temp, Old;  // Old: where the older target stepped aside
+    std::unique_ptr<TWholeFile> File;
+    QString Old;  // where the older target stepped aside
     bool Moved = false, Placed = false;
   };
   std::vector<TItem> FItems;

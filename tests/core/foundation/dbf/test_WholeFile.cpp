@@ -1,0 +1,134 @@
+// Files written whole or not at all: every way a write can fail keeps the
+// older file, leaves no temporary and names the target with its reason.
+#include "OutFileSet.h"
+
+#include "Exceptions.h"
+#include "FileFailure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+using namespace filefailure;
+
+QByteArray Bulk(int size) {
+  QByteArray b;
+  b.reserve(size);
+  while (b.size() < size) b += "строка отчета за месяц 0123456789\n";
+  return b.left(size);
+}
+
+// The message a call raised, empty when it raised none.
+QString Raised(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+struct TFailure {
+  const char* Name;
+  const char* Reason;
+  // Makes the failure for a folder; nullptr when this machine cannot.
+  std::function<std::shared_ptr<void>(const QString& folder)> Make;
+};
+
+const std::vector<TFailure> Failures = {
+    {"read-only folder", "нет доступа на запись",
+     [](const QString& folder) { return std::make_shared<TReadOnlyFolder>(folder); }},
+    {"file-size limit", "превышен допустимый размер файла",
+     [](const QString&) { return std::make_shared<TFileSizeLimit>(64 * 1024); }},
+};
+
+TEST(WholeFile, EveryFailureKeepsTheOlderFile) {
+  const QByteArray data = Bulk(200 * 1024);
+  enum TWay { Whole, Append, Set };
+  for (const TFailure& failure : Failures) {
+    const bool readOnly = failure.Reason == Failures[0].Reason;
+    for (TWay way : {Whole, Append, Set}) {
+      // An append opens the file itself, which a read-only folder allows; a
+      // set refuses such a folder before it writes.
+      if (readOnly && way != Whole) continue;
+      SCOPED_TRACE(std::string(failure.Name) + " / " + std::to_string(way));
+      QTemporaryDir dir;
+      const QString target = dir.filePath(QStringLiteral("отчет.dat"));
+      const TOlder older = OlderFile(target, Bulk(1000));
+      QString msg;
+      {
+        const auto made = failure.Make(dir.path());
+        msg = Raised([&] {
+          if (way == Whole) WriteFileWhole(target, data);
+          if (way == Append) AppendFileWhole(target, data);
+          if (way == Set) {
+            // A small first file, whole, is not placed either.
+            TOutFileSet files;
+            files.AddFile(dir.filePath(QStringLiteral("first.dat"))).Write("x");
+            files.AddFile(target).Write(data);
+            files.Commit();
+          }
+        });
+      }
+      EXPECT_TRUE(msg.startsWith(QStringLiteral("Не удалось записать файл "))) << msg.toStdString();
+      EXPECT_TRUE(msg.endsWith(QString::fromUtf8(failure.Reason))) << msg.toStdString();
+      ExpectNothingWritten(target, older, msg);
+    }
+  }
+  // A full disk of its own: the write fails with no space left.
+  TSmallDisk disk(64 * 1024);
+  if (!disk.Path().isEmpty()) {
+    const QString target = QDir(disk.Path()).filePath(QStringLiteral("отчет.dat"));
+    const TOlder older = OlderFile(target, Bulk(1000));
+    const QString msg = Raised([&] { WriteFileWhole(target, data); });
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("недостаточно места на диске"))) << msg.toStdString();
+    ExpectNothingWritten(target, older, msg);
+    const QString appended = Raised([&] { AppendFileWhole(target, data); });
+    EXPECT_FALSE(appended.isEmpty());
+    ExpectNothingWritten(target, older, appended);
+  }
+  // A device that takes nothing: the reason is the device's.
+  const QString full = Raised([&] { AppendFileWhole(QStringLiteral("/dev/full"), data); });
+  EXPECT_EQ(full, QStringLiteral("Не удалось записать файл /dev/full: недостаточно места на диске"));
+}
+
+// A set whose second file cannot be written places neither; a written one
+// replaces its older file and keeps its mode.
+TEST(WholeFile, ASetPlacesAllOrNone) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("A.DBF")), b = dir.filePath(QStringLiteral("B.DBF"));
+  const TOlder olderA = OlderFile(a, "old A"), olderB = OlderFile(b, "old B");
+  QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  QString msg;
+  {
+    TOutFileSet files;
+    files.AddFile(a).Write(Bulk(1000));
+    TWholeFile& second = files.AddFile(b);
+    const TFileSizeLimit limit(64 * 1024);
+    msg = Raised([&] {
+      second.Write(Bulk(100 * 1024));
+      files.Commit();
+    });
+  }
+  EXPECT_EQ(msg, FileWriteFailMsg(b, QStringLiteral("превышен допустимый размер файла")));
+  ExpectNothingWritten(a, olderA, a, {QStringLiteral("B.DBF")});
+  ExpectNothingWritten(b, olderB, msg, {QStringLiteral("A.DBF")});
+  {
+    TOutFileSet files;
+    files.AddFile(a).Write("new A");
+    files.AddFile(b).Write("new B");
+    files.Commit();
+  }
+  EXPECT_EQ(FileBytes(a), "new A");
+  EXPECT_EQ(FileBytes(b), "new B");
+  const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                 QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(a) & mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+}  // namespace
