@@ -178,6 +178,12 @@ TWholeFile& TOutFileSet::AddFile(const QString& target) {
   const QFileInfo info(target);
   CheckOutFileName(info.fileName());
   CheckOutDir(info.absolutePath());
+  // A target added again drops its earlier file: the later one wins.
+  for (TItem& item : FItems)
+    if (item.File->FTarget == target) {
+      item.File = std::make_unique<TWholeFile>(target);
+      return *item.File;
+    }
   TItem item;
   item.File = std::make_unique<TWholeFile>(target);
   FItems.push_back(std::move(item));

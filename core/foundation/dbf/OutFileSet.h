@@ -71,7 +71,8 @@ public:
   // Raises when the target's base name is no plain file name, or its folder
   // is missing or not writable.
   QString Add(const QString& target);
-  // The same, as the file to write target's bytes into.
+  // The same, as the file to write target's bytes into; a target added
+  // again replaces its earlier file.
   TWholeFile& AddFile(const QString& target);
   // Replaces every target by its written file; on a failure the targets
   // are put back as they were and the call raises.

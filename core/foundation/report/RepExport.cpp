@@ -5,6 +5,8 @@
 #include "RepZip.h"
 #include "VarUtils.h"
 #include "RepXlsxError.h"
+#include "OutFileSet.h"
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -13,6 +15,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <xlsxwriter.h>
 
@@ -20,6 +23,18 @@ namespace {
 
 [[noreturn]] void FailWrite(const QString& fileName, const QString& why = QString()) {
   throw ERepError(QStringLiteral("Не удалось записать файл %1%2").arg(fileName, why.isEmpty() ? QString() : ": " + why));
+}
+
+// Runs a write of whole files, its failure raised as the exports' error.
+template <class TWrite>
+void Placed(TWrite write) {
+  try {
+    write();
+  } catch (const ERepError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw ERepError(e.Message());
+  }
 }
 
 QPageLayout LayoutOf(const TRepPreparedPage& page) {
@@ -47,33 +62,46 @@ void PaintPages(TDevice& device, const TRepPreparedPages& pages, size_t from, si
     RepPaintPage(p, pages[i]);
     p.restore();
   }
-  p.end();
+  if (!p.end()) FailWrite(fileName);
 }
 
 }  // namespace
 
 void RepExportPdf(const TRepPreparedPages& pages, const QString& fileName) {
-  QPdfWriter w(fileName);
-  w.setResolution(int(kRepUnitsPerInch));
-  w.setCreator(QStringLiteral("Corvina"));
-  if (pages.empty()) {  // an empty report still gives a (blank) document
-    QPainter p;
-    if (!p.begin(&w)) FailWrite(fileName);
-    return;
+  // The document is made in memory and then written whole.
+  QBuffer doc;
+  doc.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter w(&doc);
+    w.setResolution(int(kRepUnitsPerInch));
+    w.setCreator(QStringLiteral("Corvina"));
+    if (pages.empty()) {  // an empty report still gives a (blank) document
+      QPainter p;
+      if (!p.begin(&w) || !p.end()) FailWrite(fileName);
+    } else {
+      PaintPages(w, pages, 0, pages.size(), fileName);
+    }
   }
-  PaintPages(w, pages, 0, pages.size(), fileName);
-  if (!QFileInfo::exists(fileName)) FailWrite(fileName);
+  Placed([&] { WriteFileWhole(fileName, doc.data()); });
 }
 
 QStringList RepExportImages(const TRepPreparedPages& pages, const QString& fileName, const char* format, double dpi) {
   QStringList files;
   const QFileInfo fi(fileName);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const QString name = pages.size() == 1 ? fileName
-        : QStringLiteral("%1/%2_%3.%4").arg(fi.path(), fi.completeBaseName(), QString::number(i + 1), fi.suffix());
-    if (!RepRenderPage(pages[i], dpi).save(name, format)) FailWrite(name);
-    files << name;
-  }
+  // Every picture is made first; then all are placed together or none.
+  TOutFileSet set;
+  Placed([&] {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const QString name = pages.size() == 1 ? fileName
+          : QStringLiteral("%1/%2_%3.%4").arg(fi.path(), fi.completeBaseName(), QString::number(i + 1), fi.suffix());
+      QBuffer image;
+      image.open(QIODevice::WriteOnly);
+      if (!RepRenderPage(pages[i], dpi).save(&image, format)) FailWrite(name);
+      set.AddFile(name).Write(image.data());
+      files << name;
+    }
+    set.Commit();
+  });
   return files;
 }
 
@@ -102,9 +130,12 @@ void RepExportXlsx(const TRepPreparedPages& pages, const QString& fileName) {
   const std::vector<long> cols(lefts.begin(), lefts.end());
   auto colOf = [&](double x) { return int(std::lower_bound(cols.begin(), cols.end(), Key(x)) - cols.begin()); };
 
-  const QByteArray path = QFile::encodeName(fileName);
+  // The workbook is written to a temporary beside the file, placed when whole.
+  std::unique_ptr<TWholeFile> out;
+  Placed([&] { out = std::make_unique<TWholeFile>(fileName); });
+  const QByteArray path = QFile::encodeName(out->TempPath());
   lxw_workbook* wb = workbook_new(path.constData());
-  if (!wb) FailWrite(fileName);
+  if (!wb) Placed([&] { out->Fail(QStringLiteral("не удалось создать книгу")); });
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
   lxw_format* wrap = workbook_add_format(wb);
   format_set_text_wrap(wrap);
@@ -140,7 +171,10 @@ void RepExportXlsx(const TRepPreparedPages& pages, const QString& fileName) {
     rowBase += lxw_row_t(rows.size());
   }
   const lxw_error rc = workbook_close(wb);
-  if (rc != LXW_NO_ERROR) FailWrite(fileName, LxwErrorText(rc));
+  Placed([&] {
+    if (rc != LXW_NO_ERROR) out->Fail(LxwErrorText(rc));
+    out->Commit();
+  });
 }
 
 // ---------------------------------------------------------------- ODT
@@ -218,8 +252,6 @@ void RepExportOdt(const TRepPreparedPages& pages, const QString& fileName) {
   zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text");
   zip.Add(QStringLiteral("META-INF/manifest.xml"), manifest);
   zip.Add(QStringLiteral("content.xml"), content.toUtf8());
-  QFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) FailWrite(fileName, f.errorString());
   const QByteArray data = zip.Finish();
-  if (f.write(data) != data.size()) FailWrite(fileName, f.errorString());
+  Placed([&] { WriteFileWhole(fileName, data); });
 }

@@ -5,6 +5,7 @@
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "OutFileSet.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -49,13 +50,10 @@ bool AnsweredWithFile(const QNetworkReply* reply) {
 }
 
 // Appends the body to the file block by block until the reply ends; false
-// when it ended with an error.
-bool CopyBody(QNetworkReply* reply, QFile& file) {
+// when it ended with an error. A failed write raises, naming the file.
+bool CopyBody(QNetworkReply* reply, TWholeFile& file) {
   for (;;) {
-    while (reply->bytesAvailable() > 0) {
-      const QByteArray block = reply->read(cBlockSize);
-      if (file.write(block) != block.size()) return false;
-    }
+    while (reply->bytesAvailable() > 0) file.Write(reply->read(cBlockSize));
     if (reply->isFinished()) return reply->error() == QNetworkReply::NoError;
     WaitForData(reply);
   }
@@ -91,15 +89,16 @@ bool TDtMdFTP::DownloadUrlToFile(const QString& url, const QString& fileName, QS
     const std::unique_ptr<QNetworkReply> reply(session.get(request));
     WaitForData(reply.get());
     if (!AnsweredWithFile(reply.get())) throw Exception(unavailable);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The file is written whole beside its place: a cut download never
+    // stands in for the older file.
+    std::unique_ptr<TWholeFile> file;
+    try {
+      file = std::make_unique<TWholeFile>(fileName);
+    } catch (const Exception&) {
       throw Exception(QStringLiteral("Ошибка I/O при создании файла \"%1\"!").arg(fileName));
-    if (!CopyBody(reply.get(), file)) {
-      file.close();
-      file.remove();
-      throw Exception(unavailable);
     }
-    file.close();
+    if (!CopyBody(reply.get(), *file)) throw Exception(unavailable);
+    file->Commit();
     return true;
   } catch (const std::exception& e) {
     errText = ExceptionMessage(e);

@@ -7,6 +7,7 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DbFixture.h"
+#include "FileFailure.h"
 #include "DllProc.h"
 #include "HttpStub.h"
 #include "IniFile.h"
@@ -14,6 +15,7 @@
 #include "KestrinIntfObj.h"
 #include "LoadedLibraryTest.h"
 #include "MsgRecorder.h"
+#include "OutFileSet.h"
 #include "UnGlbVar.h"
 #include "UnSysPrm.h"
 
@@ -127,6 +129,24 @@ TEST_F(Download, EndsWithTheFileOrTheReasonAndNoFile) {
   const QString bad = Tmp.path() + QStringLiteral("/none/Update.ini");
   EXPECT_FALSE(TDtMdFTP().DownloadUrlToFile(url, bad, err));
   EXPECT_EQ(err, QStringLiteral("Ошибка I/O при создании файла \"%1\"!").arg(bad));
+}
+
+// A write that fails on the way (a full disk, a quota) names the file and
+// its reason, not the server, and keeps the older file whole.
+TEST_F(Download, AFailedWriteNamesTheFile) {
+  const filefailure::TOlder older = filefailure::OlderFile(UpdateIni(), "[Dir]\r\nVersion=1.0\r\n");
+  Server.Answer = THttpStub::TAnswer::File;
+  Server.Body = QByteArray(200 * 1024, 'v');
+  const QString url = Server.BaseUrl() + QStringLiteral("/files/Update.ini");
+  QString err;
+  bool ok;
+  {
+    const filefailure::TFileSizeLimit limit(64 * 1024);
+    ok = TDtMdFTP().DownloadUrlToFile(url, UpdateIni(), err);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(err, FileWriteFailMsg(UpdateIni(), QStringLiteral("превышен допустимый размер файла")));
+  filefailure::ExpectNothingWritten(UpdateIni(), older, err);
 }
 
 class UpdateVersion : public KestrinTest {};

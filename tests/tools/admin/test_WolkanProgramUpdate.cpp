@@ -5,6 +5,7 @@
 #include "AdmVars.h"
 #include "DMAdm.h"
 #include "DMFTP.h"
+#include "FileFailure.h"
 #include "HttpStub.h"
 #include "MnWolkan.h"
 #include "MsgRecorder.h"
@@ -32,6 +33,21 @@ QByteArray prgUpdZip(const QString& dir, const QStringList& pythonEntries) {
                                        out} +
                            pythonEntries;
   p.start(QStringLiteral("python3"), args);
+  p.waitForFinished(30000);
+  QFile f(out);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A package of one deflated entry: name, size bytes of repeated text.
+QByteArray prgUpdDeflatedZip(const QString& dir, const QString& name, int size) {
+  const QString out = QDir(dir).filePath(QStringLiteral("deflated.zip"));
+  QFile::remove(out);
+  QProcess p;
+  p.start(QStringLiteral("python3"),
+          {QStringLiteral("-c"),
+           QStringLiteral("import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+                          "z.writestr(sys.argv[2],('echo installing\\n'*(int(sys.argv[3])//16+1))[:int(sys.argv[3])])\nz.close()"),
+           out, name, QString::number(size)});
   p.waitForFinished(30000);
   QFile f(out);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -127,6 +143,36 @@ TEST_F(WolkanProgramUpdate, UnreachableServer) {
   QString error;
   EXPECT_FALSE(Mgr.InstallProgramUpdate(error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("Не могу получить информацию о доступных обновлениях! ("))) << error.toStdString();
+}
+
+// A full update folder (a file-size limit below the installer's size): the
+// cut installer is never placed nor started, the error names it, the window
+// stays open.
+TEST_F(WolkanProgramUpdate, AFullUpdateFolderStartsNoInstaller) {
+  const QByteArray zip = prgUpdDeflatedZip(Tmp.path(), QStringLiteral("UlvasUpd-2.0.sh"), 200 * 1024);
+  ASSERT_FALSE(zip.isEmpty());
+  ASSERT_LT(zip.size(), 16 * 1024);  // the download itself fits
+  publish("2.0", zip);
+  QTemporaryDir priv;
+  TfrmMnWolkan w(priv.path());
+  w.show();
+  w.DBManager()->CommonDir = Mgr.CommonDir;
+  w.DBManager()->UpdateDir = Mgr.UpdateDir;
+  {
+    const filefailure::TFileSizeLimit limit(64 * 1024);
+    w.findChild<QAction*>(QStringLiteral("actProgramUpdate"))->trigger();
+  }
+  const QString installer = QDir(Mgr.UpdateDir).filePath(QStringLiteral("UlvasUpd-2.0.sh"));
+  const QStringList texts = Boxes.Texts();
+  ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[2], QStringLiteral("Не удалось записать файл %1: превышен допустимый размер файла").arg(installer));
+  EXPECT_FALSE(QFile::exists(installer));
+  EXPECT_FALSE(QFile::exists(QDir(Mgr.UpdateDir).filePath(QStringLiteral("UlvasSetup.sh"))));
+  EXPECT_EQ(updateFiles(), (QStringList{"UlvasUpd-2.0.zip", "update.ini"}));
+  EXPECT_TRUE(QDir(Mgr.UpdateDir).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_FALSE(w.DBManager()->Closing);
+  EXPECT_TRUE(w.isVisible());
+  AdmVars() = TAdmVars();
 }
 
 // A good package: flattened into the update folder, its installer run by

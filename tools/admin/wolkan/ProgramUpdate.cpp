@@ -1,10 +1,12 @@
 #include "ProgramUpdate.h"
 
 #include "AdmVars.h"
+#include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DMFTP.h"
 #include "DTools2Msg.h"
 #include "IniFile.h"
+#include "OutFileSet.h"
 #include "WaitCursor.h"
 
 #include <QCryptographicHash>
@@ -12,10 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <exception>
 #include <memory>
 
 QString TAppInit::Version(const QString& appInitFile) {
@@ -76,6 +78,20 @@ QString prgUpdRefusal(archive_entry* e) {
 }  // namespace
 
 bool UnpackUpdatePackage(const QString& zipFile, const QString& destDir, QStringList& unpacked, QString& error) {
+  TOutFileSet files;
+  if (!UnpackUpdatePackage(zipFile, destDir, files, unpacked, error)) return false;
+  try {
+    files.Commit();
+  } catch (const std::exception& e) {
+    unpacked.clear();
+    error = ExceptionMessage(e);
+    return false;
+  }
+  return true;
+}
+
+bool UnpackUpdatePackage(const QString& zipFile, const QString& destDir, TOutFileSet& files, QStringList& unpacked,
+                         QString& error) {
   unpacked.clear();
   error.clear();
   // Pass 1: every entry checked, the archive read to its end.
@@ -97,15 +113,10 @@ bool UnpackUpdatePackage(const QString& zipFile, const QString& destDir, QString
       return false;
     }
   }
-  // Pass 2: the files, flattened, into a temporary folder beside the target.
+  // Pass 2: the files, flattened, each whole beside its place in destDir.
   QDir().mkpath(destDir);
-  QTemporaryDir tmp(QDir(destDir).filePath(QStringLiteral(".unpack-XXXXXX")));
-  if (!tmp.isValid()) {
-    error = QStringLiteral("Не удалось создать временный каталог в %1").arg(destDir);
-    return false;
-  }
   QStringList names;
-  {
+  try {
     TPrgUpdArchive a = prgUpdOpen(zipFile, error);
     if (!a) return false;
     archive_entry* e = nullptr;
@@ -114,34 +125,25 @@ bool UnpackUpdatePackage(const QString& zipFile, const QString& destDir, QString
       if (archive_entry_filetype(e) != AE_IFREG) continue;
       const QString name = QFileInfo(QString::fromUtf8(archive_entry_pathname(e)).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
       if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) continue;
-      QFile out(QDir(tmp.path()).filePath(name));
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("Не удалось записать файл %1: %2").arg(out.fileName(), out.errorString());
-        return false;
-      }
+      TWholeFile& out = files.AddFile(QDir(destDir).filePath(name));
       char buf[65536];
       la_ssize_t n;
-      while ((n = archive_read_data(a.get(), buf, sizeof(buf))) > 0) out.write(buf, n);
+      while ((n = archive_read_data(a.get(), buf, sizeof(buf))) > 0) out.Write(buf, n);
       if (n < 0) {
         error = QStringLiteral("Пакет обновления повреждён: %1").arg(QString::fromLocal8Bit(archive_error_string(a.get())));
         return false;
       }
-      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
+      QFile::setPermissions(out.TempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
       if (!names.contains(name)) names << name;
     }
     if (r != ARCHIVE_EOF) {
       error = QStringLiteral("Пакет обновления повреждён: %1").arg(QString::fromLocal8Bit(archive_error_string(a.get())));
       return false;
     }
-  }
-  for (const QString& name : names) {
-    const QString target = QDir(destDir).filePath(name);
-    QFile::remove(target);
-    if (!QFile::rename(QDir(tmp.path()).filePath(name), target)) {
-      error = QStringLiteral("Не удалось записать файл %1").arg(target);
-      return false;
-    }
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e);
+    return false;
   }
   unpacked = names;
   return true;
@@ -199,25 +201,28 @@ bool TDBManager::InstallProgramUpdate(QString& error) {
   }
   if (!AskYesNo(QStringLiteral("Обновление %1 программы скачано успешно. Установить сейчас?").arg(published.Version)))
     return true;
+  // The unpacked files and the batch are placed together once all are whole:
+  // a failed write places nothing and starts nothing.
+  TOutFileSet files;
   QStringList unpacked;
   {
     TWaitCursor wait;
-    if (!UnpackUpdatePackage(packagePath, UpdateDir, unpacked, error)) return false;
+    if (!UnpackUpdatePackage(packagePath, UpdateDir, files, unpacked, error)) return false;
   }
   const QString installer = upd.filePath(QStringLiteral("UlvasUpd-%1.sh").arg(published.Version));
-  if (!QFileInfo(installer).isFile()) {
+  if (!unpacked.contains(QFileInfo(installer).fileName())) {
     error = QStringLiteral("В пакете обновления нет программы установки %1").arg(QFileInfo(installer).fileName());
     return false;
   }
   const QString setup = upd.filePath(QStringLiteral("UlvasSetup.sh"));
-  {
-    QFile f(setup);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      error = QStringLiteral("Не удалось записать файл %1: %2").arg(setup, f.errorString());
-      return false;
-    }
-    f.write((QStringLiteral("/bin/sh ") + prgUpdQuoted(installer) + QLatin1Char('\n')).toUtf8());
-    f.write((prgUpdQuoted(QDir(CommonDir).filePath(QStringLiteral("CorvinaStart"))) + QStringLiteral(" -ADM\n")).toUtf8());
+  try {
+    TWholeFile& f = files.AddFile(setup);
+    f.Write((QStringLiteral("/bin/sh ") + prgUpdQuoted(installer) + QLatin1Char('\n')).toUtf8());
+    f.Write((prgUpdQuoted(QDir(CommonDir).filePath(QStringLiteral("CorvinaStart"))) + QStringLiteral(" -ADM\n")).toUtf8());
+    files.Commit();
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e);
+    return false;
   }
   if (!QProcess::startDetached(QStringLiteral("/bin/sh"), {setup}, UpdateDir)) {
     error = QStringLiteral("Невозможно создать процесс!");
