@@ -105,9 +105,11 @@ public:
   // "Рассчитать схемы": for each case of the computed list from the first,
   // a closed scheme repriced for the request's payment type, an open one
   // rebuilt. A case that cannot be loaded shows its error and is passed
-  // over; the first failure shows its text and ends the loop. When the last
-  // case worked on succeeded, the computed sum is put into the header (not
-  // saved) and the result is true.
+  // over; the first failure shows its text and ends the loop. After a case
+  // passed over, "Схемы не рассчитаны для случаев: <ids>" and false (the sum
+  // would hold that case's old scheme). Otherwise, when the last case worked
+  // on succeeded, the computed sum is put into the header (not saved) and
+  // the result is true.
   bool CalcPrsSlSchemes();
   // The duplicate-service lines of every case of the computed list (by
   // surname, name, patronymic) into msgs; false after an error (shown).

@@ -254,6 +254,7 @@ bool TDtMdRequestEdt::CalcPrsSlSchemes() {
   // The templates and prices are the same for every case of the run.
   dm.SetSchemeCache(true);
   bool lastOk = false;
+  QStringList skipped;  // cases that could not be read: no sum, no save
   list->DisableControls();
   for (list->First(); !list->Eof(); list->Next()) {
     TPrsSl* sl = dm.PrsSl();
@@ -262,6 +263,7 @@ bool TDtMdRequestEdt::CalcPrsSlSchemes() {
     sl->AddDetail(odPersSluchMdExmTp);
     if (!sl->LoadFromDataSet(list)) {
       ShowErrorMsg(sl->LastError());
+      skipped << Fld(list, "PRSSL_ID")->AsString();
       continue;
     }
     TPerson* person = dm.Person();
@@ -277,6 +279,10 @@ bool TDtMdRequestEdt::CalcPrsSlSchemes() {
   }
   list->EnableControls();
   list->First();
+  if (!skipped.isEmpty()) {
+    ShowWarningMsg(QStringLiteral("Схемы не рассчитаны для случаев: %1").arg(skipped.join(QStringLiteral(", "))));
+    return false;
+  }
   if (lastOk) PutRqstSmCalc(int(VarToIntDef(Fld(h, "RQST_ID")->Value(), -1)));
   return lastOk;
 }

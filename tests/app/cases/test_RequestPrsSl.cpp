@@ -358,23 +358,28 @@ TEST_F(RequestPrsSlWinTest, ResultsClosingUnclosingAndDeleting) {
   }
 }
 
+// Request 1 with its two cases on the computed list: case 1 open with an
+// examination kind, case 2 with a closed scheme.
+const char* const cSchemeRows[] = {
+    "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (901, 'A02', 'Прием', 'Прием')",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (1, 11, 901)",
+    "UPDATE PERSSLUCH SET PRSSL_RQST_CALC = 1, PRSSL_SCHM_VALID = 1, PRSSL_DT_CREATE = '01.03.2024' "
+    "WHERE PRSSL_ID = 2",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 2, 900, 1)",
+    "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1",
+    // Case 1 has an examination kind whose template gives A03 to women.
+    "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (902, 'A03', 'ЭКГ', 'ЭКГ')",
+    "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Периодический')",
+    "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (1, 3, 902, 1)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (1, 'Ж', 18, 99, 0)"};
+
 // Open schemes are rebuilt from the working conditions, closed ones keep
 // their services; the computed sum is stored only after the last case
 // succeeded, the first failure stops with its text.
 TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
-  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (901, 'A02', 'Прием', 'Прием')",
-                 "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (1, 11, 901)",
-                 "UPDATE PERSSLUCH SET PRSSL_RQST_CALC = 1, PRSSL_SCHM_VALID = 1, PRSSL_DT_CREATE = '01.03.2024' "
-                 "WHERE PRSSL_ID = 2",
-                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 2, 900, 1)",
-                 "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1",
-                 // Case 1 has an examination kind whose template gives A03 to women.
-                 "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (902, 'A03', 'ЭКГ', 'ЭКГ')",
-                 "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Периодический')",
-                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
-                 "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (1, 3, 902, 1)",
-                 "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
-                 "TMPLMDEXMAGE_AGE_STEP) VALUES (1, 'Ж', 18, 99, 0)"});
+  for (const char* sql : cSchemeRows) ExecCommitted({QString::fromUtf8(sql)});
   const auto services = [this](int prsSlId) {
     return Value(QStringLiteral("SELECT LIST(USL_ID) FROM (SELECT USL_ID FROM PERSSLUCHUSL WHERE PRSSL_ID = %1 "
                                 "ORDER BY USL_ID)")
@@ -416,6 +421,30 @@ TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
   ASSERT_TRUE(W->actRqstPrsSlSchmCheck->isEnabled());
   W->actRqstPrsSlSchmCheck->trigger();
   EXPECT_EQ(Boxes->Texts(), (QStringList{"Проверить схемы всего списка пациентов?", "Проверка схем завершена успешно!"}));
+}
+
+// A case of the computed list that cannot be read is passed over; the run
+// then says which schemes were not calculated, and neither the sum nor a
+// success is given (the sum would hold the skipped case's old scheme).
+TEST_F(RequestPrsSlWinTest, ASkippedCaseIsNoSuccess) {
+  for (const char* sql : cSchemeRows) ExecCommitted({QString::fromUtf8(sql)});
+  // The examination kind of case 1 fails to read: its DSPTP_ID raises on that row.
+  ExecCommitted({"ALTER TABLE MEDEXMTP DROP DSPTP_ID",
+                 "ALTER TABLE MEDEXMTP ADD DSPTP_ID COMPUTED BY "
+                 "(CASE WHEN MDEXMTP_ID = 3 THEN CAST(1 / (MDEXMTP_ID - 3) AS CHAR(3)) END)"});
+  W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+  OnList(true);
+  ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  W->actRqstPrsSlSchmCalc->trigger();
+  const QStringList texts = Boxes->Texts();
+  ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Рассчитать схемы для всего списка?");
+  EXPECT_TRUE(texts[1].contains("divide by zero", Qt::CaseInsensitive)) << texts[1].toStdString();
+  EXPECT_EQ(texts[2], "Схемы не рассчитаны для случаев: 1");
+  EXPECT_TRUE(Value("SELECT RQST_SM_CALC FROM REQUEST WHERE RQST_ID = 1").isNull());
+  EXPECT_TRUE(W->DtMd()->IBqryRqstEdt->FieldByName("RQST_SM_CALC")->IsNull());
 }
 
 // "Найти" searches the visible fields of the working list from its start for a new text.
