@@ -32,8 +32,8 @@ public:
   TXlsxFile(TOutFileSet& files, const QString& fileName, const char* sheet, double fontSize,
             const char* fontName = nullptr)
       : FFileName(fileName), FSize(fontSize), FFont(fontName) {
-    const QString temp = files.Add(fileName);
-    FBook = workbook_new(QFile::encodeName(temp).constData());
+    FTemp = files.Add(fileName);
+    FBook = workbook_new(QFile::encodeName(FTemp).constData());
     if (!FBook) Fail(QStringLiteral("не удалось создать книгу"));
     Sheet = workbook_add_worksheet(FBook, sheet);
     worksheet_activate(Sheet);
@@ -69,9 +69,9 @@ public:
                           text.toUtf8().constData(), f);
   }
   void Finish() {
-    const lxw_error rc = workbook_close(FBook);
+    const QString fault = LxwCloseWhole(FBook, FTemp);
     FBook = nullptr;
-    if (rc != LXW_NO_ERROR) Fail(LxwErrorText(rc));
+    if (!fault.isEmpty()) Fail(fault);
   }
   lxw_worksheet* Sheet = nullptr;
 
@@ -79,7 +79,7 @@ private:
   [[noreturn]] void Fail(const QString& why) const {
     throw Exception(QStringLiteral("Ошибка при записи файла: %1 (%2)").arg(FFileName, why));
   }
-  QString FFileName;
+  QString FFileName, FTemp;
   double FSize;
   const char* FFont;
   lxw_workbook* FBook = nullptr;

@@ -170,9 +170,9 @@ void RepExportXlsx(const TRepPreparedPages& pages, const QString& fileName) {
     }
     rowBase += lxw_row_t(rows.size());
   }
-  const lxw_error rc = workbook_close(wb);
+  const QString fault = LxwCloseWhole(wb, out->TempPath());
   Placed([&] {
-    if (rc != LXW_NO_ERROR) out->Fail(LxwErrorText(rc));
+    if (!fault.isEmpty()) out->Fail(fault);
     out->Commit();
   });
 }

@@ -1,5 +1,11 @@
 #include "RepXlsxError.h"
 
+#include "OutFileSet.h"
+
+#include <QFile>
+#include <cctype>
+#include <cerrno>
+#include <zlib.h>
 #include <xlsxwriter.h>
 
 QString LxwErrorText(int code) {
@@ -34,4 +40,98 @@ QString LxwErrorText(int code) {
     case LXW_ERROR_IMAGE_DIMENSIONS: return QStringLiteral("не удалось прочитать размеры рисунка");
     default: return QStringLiteral("ошибка записи книги (код %1)").arg(code);
   }
+}
+
+namespace {
+quint32 ZipU32(const char* p) {
+  return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 | quint32(quint8(p[3])) << 24;
+}
+quint32 ZipU16(const char* p) { return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8; }
+
+// An XML part is whole when it ends by closing its root element.
+bool XmlPartIsWhole(const QByteArray& xml) {
+  qsizetype i = 0;
+  auto skipSpace = [&] {
+    while (i < xml.size() && std::isspace(quint8(xml[i]))) ++i;
+  };
+  skipSpace();
+  if (xml.mid(i, 5) == "<?xml") {
+    i = xml.indexOf("?>", i);
+    if (i < 0) return false;
+    i += 2;
+    skipSpace();
+  }
+  if (i >= xml.size() || xml[i] != '<') return false;
+  qsizetype e = i + 1;
+  while (e < xml.size() && !std::isspace(quint8(xml[e])) && xml[e] != '>' && xml[e] != '/') ++e;
+  const QByteArray root = xml.mid(i + 1, e - i - 1);
+  const QByteArray end = xml.trimmed();
+  return !root.isEmpty() && (end.endsWith("</" + root + ">") || (end.indexOf('>', i) == end.size() - 1 && end.endsWith("/>")));
+}
+
+// The bytes of one entry, inflated; false when they cannot be had.
+bool ZipEntryData(const QByteArray& zip, quint32 local, quint32 method, quint32 packed, quint32 size, QByteArray& out) {
+  if (qint64(local) + 30 > zip.size() || ZipU32(zip.constData() + local) != 0x04034b50u) return false;
+  const qint64 data = qint64(local) + 30 + ZipU16(zip.constData() + local + 26) + ZipU16(zip.constData() + local + 28);
+  if (data + packed > zip.size()) return false;
+  if (method == 0) {
+    out = zip.mid(data, packed);
+    return quint32(out.size()) == size;
+  }
+  if (method != 8) return true;  // another method: not checked here
+  out.resize(size);
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+  z.avail_in = uInt(packed);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(size);
+  const int rc = inflate(&z, Z_FINISH);
+  const bool whole = rc == Z_STREAM_END && z.total_out == size;
+  inflateEnd(&z);
+  return whole;
+}
+
+// A workbook is whole when its zip ends with the directory record that
+// points back at the directory, and every XML part in it closes its root
+// (the library writes the parts through temporary files whose writes it
+// does not check, so a part can be cut inside a zip that is whole).
+bool BookIsWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray zip = f.readAll();
+  qsizetype eocd = -1;
+  for (qsizetype i = zip.size() - 22; i >= qMax<qsizetype>(0, zip.size() - 22 - 65535); --i)
+    if (ZipU32(zip.constData() + i) == 0x06054b50u) {
+      eocd = i;
+      break;
+    }
+  if (eocd < 0 || eocd + 22 + ZipU16(zip.constData() + eocd + 20) != zip.size()) return false;
+  const quint32 count = ZipU16(zip.constData() + eocd + 10), dirSize = ZipU32(zip.constData() + eocd + 12),
+                dirOffset = ZipU32(zip.constData() + eocd + 16);
+  if (qint64(dirOffset) + dirSize != eocd) return false;
+  qint64 at = dirOffset;
+  for (quint32 n = 0; n < count; ++n) {
+    if (at + 46 > eocd || ZipU32(zip.constData() + at) != 0x02014b50u) return false;
+    const char* h = zip.constData() + at;
+    const quint32 nameLen = ZipU16(h + 28);
+    const QByteArray name = zip.mid(at + 46, nameLen);
+    if (name.endsWith(".xml") || name.endsWith(".rels")) {
+      QByteArray data;
+      if (!ZipEntryData(zip, ZipU32(h + 42), ZipU16(h + 10), ZipU32(h + 20), ZipU32(h + 24), data)) return false;
+      if (!XmlPartIsWhole(data)) return false;
+    }
+    at += 46 + nameLen + ZipU16(h + 30) + ZipU16(h + 32);
+  }
+  return true;
+}
+}  // namespace
+
+QString LxwCloseWhole(lxw_workbook* book, const QString& path) {
+  errno = 0;
+  const lxw_error rc = workbook_close(book);
+  const int err = errno;
+  if (rc != LXW_NO_ERROR) return LxwErrorText(rc);
+  if (BookIsWhole(path)) return QString();
+  return err ? FileErrorReason(err) : QStringLiteral("файл записан не полностью");
 }

@@ -6,3 +6,9 @@
 // The reason for an lxw_error code (LXW_NO_ERROR gives an empty text); a
 // code the table does not know gives its number.
 QString LxwErrorText(int code);
+
+typedef struct lxw_workbook lxw_workbook;
+// Closes a workbook written to path and checks that the file is whole: the
+// library leaves the last flush of its file unchecked, so a book cut by a
+// full disk closes without an error. Empty when whole, else the reason.
+QString LxwCloseWhole(lxw_workbook* book, const QString& path);

@@ -8,8 +8,8 @@
 #include <xlsxwriter.h>
 
 TRepXlsxBook::TRepXlsxBook(const QString& fileName, const QString& sheetName, int textColumns) : FFileName(fileName) {
-  const QString temp = FFiles.Add(fileName);
-  FBook = workbook_new(QFile::encodeName(temp).constData());
+  FTemp = FFiles.Add(fileName);
+  FBook = workbook_new(QFile::encodeName(FTemp).constData());
   if (!FBook) Fail(QStringLiteral("не удалось создать книгу"));
   FSheet = workbook_add_worksheet(FBook, sheetName.toUtf8().constData());
   if (!FSheet) Fail(QStringLiteral("не удалось создать лист"));
@@ -35,9 +35,9 @@ void TRepXlsxBook::AddRow(const QStringList& texts) {
 }
 
 void TRepXlsxBook::Save() {
-  const lxw_error rc = workbook_close(FBook);
+  const QString fault = LxwCloseWhole(FBook, FTemp);
   FBook = nullptr;
-  if (rc != LXW_NO_ERROR) Fail(LxwErrorText(rc));
+  if (!fault.isEmpty()) Fail(fault);
   FFiles.Commit();
 }
 

@@ -32,7 +32,7 @@ public:
 
 private:
   [[noreturn]] void Fail(const QString& why) const;
-  QString FFileName;
+  QString FFileName, FTemp;
   TOutFileSet FFiles;
   lxw_workbook* FBook = nullptr;
   lxw_worksheet* FSheet = nullptr;

@@ -1,5 +1,6 @@
 // The preview window, offscreen: lazy painting, navigation, zoom, find,
 // export with the overwrite question, printing, the drill-down click.
+#include "FileFailure.h"
 #include "MsgRecorder.h"
 #include "RepPreview.h"
 #include "RepRecorder.h"
@@ -104,6 +105,46 @@ TEST_F(RepPreviewTest, ExportAsksBeforeOverwritingAndPrints) {
   printer.setOutputFileName(FDir.filePath(QStringLiteral("printed.pdf")));
   preview.Print(printer);
   EXPECT_GT(QFileInfo(FDir.filePath(QStringLiteral("printed.pdf"))).size(), 1000);
+}
+
+// An export that cannot be written whole (a file-size limit below its
+// size) is told in a box naming the file, keeps the older file byte for
+// byte and leaves nothing beside it; the pictures of several pages are
+// placed all or none.
+TEST_F(RepPreviewTest, AFailedExportKeepsTheOlderFile) {
+  using namespace filefailure;
+  TRepPreview preview(FReport);
+  struct TRow {
+    TRepPreview::TExportKind Kind;
+    const char* Name;
+    const char* Older;  // the file the export would replace
+  };
+  for (const TRow& row : {TRow{TRepPreview::ekPdf, "r.pdf", "r.pdf"}, TRow{TRepPreview::ekOdt, "r.odt", "r.odt"},
+                          TRow{TRepPreview::ekXlsx, "r.xlsx", "r.xlsx"}, TRow{TRepPreview::ekPng, "r.png", "r_1.png"}}) {
+    SCOPED_TRACE(row.Name);
+    QTemporaryDir whole, dir;
+    qint64 size = 0;
+    {
+      MsgRecorder boxes;
+      ASSERT_TRUE(preview.ExportTo(row.Kind, QDir(whole.path()).filePath(QLatin1String(row.Name))));
+      for (const QFileInfo& f : QDir(whole.path()).entryInfoList(QDir::Files)) size = std::max(size, f.size());
+    }
+    const QString older = QDir(dir.path()).filePath(QLatin1String(row.Older));
+    const TOlder kept = OlderFile(older, "older file");
+    MsgRecorder boxes(true);
+    bool ok;
+    {
+      const TFileSizeLimit limit(rlim_t(size / 2));
+      ok = preview.ExportTo(row.Kind, QDir(dir.path()).filePath(QLatin1String(row.Name)));
+    }
+    EXPECT_FALSE(ok) << size << " " << QFileInfo(older).size();
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().Kind, TMsgKind::Error);
+    const QString failed = boxes.Last();
+    EXPECT_TRUE(failed.contains(QStringLiteral("Не удалось записать файл "))) << failed.toStdString();
+    // The picture named is the one that did not fit, not always the first.
+    ExpectNothingWritten(older, kept, row.Kind == TRepPreview::ekPng ? older : failed);
+  }
 }
 
 TEST_F(RepPreviewTest, ClickOnObjectOpensSecondPreviewOverTheFirst) {
