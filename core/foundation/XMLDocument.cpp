@@ -1,9 +1,9 @@
 #include "XMLDocument.h"
 
 #include "Exceptions.h"
+#include "OutFileSet.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -124,15 +124,6 @@ void TXMLDocument::SaveToFile(const QString& path) {
   Open();
   FDoc->standalone = FStandalone ? 1 : 0;
   xmlResetLastError();
-  const QByteArray file = QFile::encodeName(path), encoding = FEncoding.toLatin1();
-  if (xmlSaveFormatFileEnc(file.constData(), FDoc, encoding.constData(), 1) < 0)
-    RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
-}
-
-void TXMLDocument::SaveToFileReplacing(const QString& path) {
-  Open();
-  FDoc->standalone = FStandalone ? 1 : 0;
-  xmlResetLastError();
   const QByteArray encoding = FEncoding.toLatin1();
   xmlChar* mem = nullptr;
   int size = 0;
@@ -140,9 +131,7 @@ void TXMLDocument::SaveToFileReplacing(const QString& path) {
   if (!mem) RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
   const QByteArray data(reinterpret_cast<const char*>(mem), size);
   xmlFree(mem);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-    throw Exception(QStringLiteral("Ошибка записи XML: %1: %2").arg(path, out.errorString()));
+  WriteFileWhole(path, data);
 }
 
 QString XmlDtdRefusal() { return QStringLiteral("файл содержит DTD: такие файлы не читаются"); }

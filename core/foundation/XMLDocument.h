@@ -42,11 +42,10 @@ public:
   // Makes a new element with that name the document element (the former
   // one is freed).
   TXmlNode* CreateDocumentElement(const QString& name);
-  // Writes the document (an empty one when not active) to the file.
+  // Writes the document (an empty one when not active) to the file, whole
+  // or not at all: a failed write keeps the file that was there and raises
+  // naming the file and the reason.
   void SaveToFile(const QString& path);
-  // The same through a temporary file beside it that replaces the file
-  // only once complete: a failed write keeps the file that was there.
-  void SaveToFileReplacing(const QString& path);
   // Reads the document from the bytes of a file (the same checks as a read
   // from the file); the file name is left as it was.
   void LoadFromBytes(const QByteArray& data);

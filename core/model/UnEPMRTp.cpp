@@ -1204,7 +1204,7 @@ bool SaveEPMRTpToFile(TDtMdObj* dtMdObj, int tpId, const QString& fileName, QStr
     doc.SetStandalone(true);
     if (!tp.SaveToXml(doc.CreateDocumentElement(QLatin1String(cEpmrtpRoot)))) throw Exception(tp.LastError());
     // A failed write keeps the file that was there.
-    doc.SaveToFileReplacing(fileName);
+    doc.SaveToFile(fileName);
     return true;
   } catch (const Exception& e) {
     message = e.Message();

@@ -73,7 +73,7 @@ bool TDtMdEPMRInd::ExportEPMRIndToXml(const QString& fileName, QString& error) {
     doc.SetStandalone(true);
     if (!lst.SaveToXmlNode(doc.CreateDocumentElement(lst.XmlListName()))) throw Exception(lst.LastError());
     // Always EPMRIND.XML in the chosen folder, whatever name was chosen.
-    doc.SaveToFileReplacing(QDir(QFileInfo(fileName).absolutePath()).filePath(lst.XmlFileName() + QStringLiteral(".XML")));
+    doc.SaveToFile(QDir(QFileInfo(fileName).absolutePath()).filePath(lst.XmlFileName() + QStringLiteral(".XML")));
     return true;
   } catch (const Exception& e) {
     error = e.Message();

@@ -15,7 +15,12 @@
 #include "AppProc.h"
 #include "ClientDataSet.h"
 #include "DMRefWorkEnv.h"
+#include "DataPacket.h"
 #include "ErrorCatcher.h"
+#include "FileFailure.h"
+#include "MsgRecorder.h"
+#include "OutFileSet.h"
+#include "UnEPMRInd.h"
 #include "RefWorkEnvUslEdt.h"
 #include "UnGlbVar.h"
 
@@ -214,6 +219,67 @@ TEST_F(DMRefWorkEnvTest, PickerShowsTheActualRootsAndTheChildren) {
   Env->FillTreeRoots(nullptr, &tree);
   EXPECT_EQ(tree.topLevelItemCount(), 2);
   ClearTreeView(&tree);
+}
+
+// Each XML export that cannot be written whole (a file-size limit below its
+// size) names its file and the reason, and keeps the older file.
+TEST_F(DMRefWorkEnvTest, AFailedExportKeepsTheOlderFile) {
+  using namespace filefailure;
+  ExecCommitted({"INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_LEV, CTGJB_CD_JOIN, CTGJB_NAME_JOIN) "
+                 "VALUES (5, '02', 'Рабочие', 0, '02', 'Рабочие')",
+                 "INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID) VALUES (7, 'Рост', 1)"});
+  ASSERT_TRUE(Env->RefreshWorkEnv(0, VarNull(), false, true));
+  TEPMRIndLst indicators(DtMdObj());
+  ASSERT_TRUE(indicators.LoadAll());
+  struct TRow {
+    const char* Name;
+    const char* File;
+    // Writes the file into folder; the message told, empty when none.
+    std::function<QString(const QString& folder)> Export;
+  };
+  const std::vector<TRow> rows = {
+      {"work environment", "FactHrm.xml",
+       [&](const QString& folder) {
+         QString error;
+         Env->ExportToXml(QDir(folder).filePath("FactHrm.xml"), 0, error);
+         return error;
+       }},
+      {"job categories", "categjob.xml",
+       [&](const QString& folder) {
+         MsgRecorder boxes;
+         bool ok = false;
+         Dm->ExportCategJobXml(QDir(folder).filePath("categjob.xml"), ok);
+         return ok ? QString() : boxes.Last();
+       }},
+      {"data packet", "packet.xml",
+       [&](const QString& folder) {
+         try {
+           WriteDataPacket(QDir(folder).filePath("packet.xml"), {{"WRKENV_ID", "i4"}, {"WRKENV_NAME", "string", 100}},
+                           Env->mtEhWorkEnv);
+         } catch (const Exception& e) {
+           return e.Message();
+         }
+         return QString();
+       }},
+      {"model list", "EPMRIND.XML",
+       [&](const QString& folder) { return indicators.SaveToXmlFile(folder) ? QString() : indicators.LastError(); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    QTemporaryDir whole, dir;
+    ASSERT_EQ(row.Export(whole.path()), QString());
+    const qint64 size = QFileInfo(QDir(whole.path()).filePath(QLatin1String(row.File))).size();
+    ASSERT_GT(size, 100);
+    const QString target = QDir(dir.path()).filePath(QLatin1String(row.File));
+    const TOlder older = OlderFile(target, "older");
+    QString told;
+    {
+      const TFileSizeLimit limit(rlim_t(size / 2));
+      told = row.Export(dir.path());
+    }
+    EXPECT_EQ(told, FileWriteFailMsg(target, QStringLiteral("превышен допустимый размер файла")));
+    ExpectNothingWritten(target, older, told);
+  }
 }
 
 }  // namespace
