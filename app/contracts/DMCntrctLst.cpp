@@ -285,7 +285,7 @@ QString TDtMdCntrct::CntrctLstPageSql(int firstRow, int lastRow) const {
 TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
   if (page < 1 || page > FPageList->Count()) return nullptr;
   const auto* rows = dynamic_cast<const TPageRows*>(FPageList->Objects(page - 1));
-  TfrmIndic indic;
+  TfrmIndic indic(TIndicCancel::Stops);
   indic.SetMaxValue(3);
   indic.show();
   TIBQuery* q = FQry->IBqryRead1();
@@ -295,7 +295,7 @@ TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
     q->Open();
     indic.StepIt();
     QCoreApplication::processEvents();
-    if (indic.Cancelled) throw Exception(QStringLiteral("Процесс завершен по требованию пользователя!"));
+    if (indic.CancelRequested()) throw Exception(QStringLiteral("Процесс завершен по требованию пользователя!"));
     mtEhCntrct->Close();
     CntrctLstDefineFields();
     mtEhCntrct->LoadFromDataSet(q);

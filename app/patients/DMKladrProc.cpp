@@ -6,6 +6,7 @@
 #include "DMKladrFiles.h"
 #include "DMObj.h"
 #include "DTools2Msg.h"
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -32,7 +33,7 @@ QString RgnLine(const QString& code, const QString& name, const QString& socr) {
 
 // ---------------------------------------------------------------- progress
 
-TKladrProgress::TKladrProgress() : FForm(std::make_unique<TfrmIndic>()) {
+TKladrProgress::TKladrProgress(TIndicCancel cancel) : FForm(std::make_unique<TfrmIndic>(cancel)) {
   FForm->show();
   FShown.start();
 }
@@ -57,7 +58,7 @@ bool TKladrProgress::Step() {
 void TKladrProgress::Show(const QString& status) {
   FForm->SetPosValue(FPos);
   FForm->SetStatusText(status);
-  QCoreApplication::processEvents();
+  if (FForm->CancelRequested()) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
 }
 
 QString TKladrProgress::Percent() const {
@@ -166,7 +167,7 @@ bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
 }
 
 bool TDtMdKladrProc::ImportRegions() {
-  TKladrProgress progress;
+  TKladrProgress progress(TIndicCancel::Stops);
   return InWriteTrans([&] {
     const std::vector<TDbfRegion> regions = DbfRegions(gPrivVar->DirKLADR);
     StartWrite();

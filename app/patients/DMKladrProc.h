@@ -19,6 +19,7 @@
 // commit or roll back half of it. Failures are shown through the
 // application's exception handler and give false. Main thread only.
 #include "DMObj.h"
+#include "IndicCancel.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,10 +36,11 @@ class TfrmIndic;
 
 // The progress form of one operation: position and maximum per step, the
 // form refreshed (and pending events processed) a few times a second, not
-// per row.
+// per row. Built with Stops, it offers "Отмена" and Show raises once it is
+// pressed, so the operation's transaction is rolled back.
 class TKladrProgress {
 public:
-  TKladrProgress();
+  explicit TKladrProgress(TIndicCancel cancel);
   ~TKladrProgress();
   TKladrProgress(const TKladrProgress&) = delete;
   TKladrProgress& operator=(const TKladrProgress&) = delete;
@@ -47,7 +49,8 @@ public:
   void Start(int count);
   // One row further; true when the form is due for a refresh.
   bool Step();
-  // Shows the position and the status text, then processes pending events.
+  // Shows the position and the status text, then processes pending events;
+  // raises "Процесс прерван пользователем!" once "Отмена" was pressed.
   void Show(const QString& status);
   // Row number / row count * 100, rounded, followed by "%".
   QString Percent() const;

@@ -79,8 +79,8 @@ void TDtMdBrindle::OrEqCondition(const QString& column, const QStringList& list,
 }
 
 TClientDataSet* TDtMdBrindle::RunBuilder(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                                        TBuilderText text) {
-  auto indic = std::make_unique<TfrmIndic>(nullptr);
+                                        TBuilderText text, TIndicCancel cancel) {
+  auto indic = std::make_unique<TfrmIndic>(cancel);
   try {
     indic->Start(steps, text == TBuilderText::Keep ? QString() : QStringLiteral("Подготовка отчета..."));
     body(*indic);

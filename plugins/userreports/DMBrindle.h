@@ -6,6 +6,8 @@
 // report, in the DMBrindle<Family>.cpp files) runs its statement, fills
 // clDSSel and returns it, or null after passing its error to the host's
 // handler; the interface object then shows the result.
+#include "IndicCancel.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -56,8 +58,9 @@ public:
   // steps as its maximum), the body, clDSSel as the result. On an
   // exception: the scratch queries are closed, the error goes to the host's
   // handler and the result is null. The form goes in every case.
+  // cancel: Stops for a body that polls CancelRequested().
   TClientDataSet* RunBuilder(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                             TBuilderText text = TBuilderText::Prepare);
+                             TBuilderText text = TBuilderText::Prepare, TIndicCancel cancel = TIndicCancel::Hidden);
   // Steps 3 and 4 of a builder: the statement kept in SqlText, opened on
   // IBqryTmp, its rows copied into clDSSel (Required flags cleared), the
   // query closed and the form stepped.

@@ -74,7 +74,7 @@ QString doctYm(int id) { return QStringLiteral("%1").arg(id / 100.0, 7, 'f', 2, 
 // The processing of pending events and the user's cancel.
 void doctCheckCancel(TfrmIndic& indic) {
   QApplication::processEvents();
-  if (indic.Cancelled) throw Exception(QString::fromUtf8(cDoctCancel));
+  if (indic.CancelRequested()) throw Exception(QString::fromUtf8(cDoctCancel));
 }
 
 // Binds the registry header range :HdBeg..:HdEnd.
@@ -533,7 +533,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
     indic.StepIt();
     RepTitle = QStringLiteral("Акт выполненных медицинских услуг по оплате труда\rза период: %1 - %2")
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
-  });
+  }, TBuilderText::Prepare, TIndicCancel::Stops);
 }
 
 TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd) {

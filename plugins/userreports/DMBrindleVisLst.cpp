@@ -172,7 +172,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDgnsDS(const TReportPrm& prm) {
     const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
     const auto cancelled = [&]() {
       QCoreApplication::processEvents();
-      if (indic.Cancelled) throw Exception(QStringLiteral("Принудительная отмена процесса."));
+      if (indic.CancelRequested()) throw Exception(QStringLiteral("Принудительная отмена процесса."));
     };
     QString dsCond, cond;
     std::vector<std::pair<QString, QVariant>> binds{{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}};
@@ -274,7 +274,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDgnsDS(const TReportPrm& prm) {
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     RepPrmDescr = QStringLiteral("DS: %1; Исход заболевания: %2, Результат обращения: %3").arg(ds, ishd, rslt);
     indic.StepIt();
-  });
+  }, TBuilderText::Prepare, TIndicCancel::Stops);
 }
 
 void RegisterBrindleVisLstSlots(TBrindleRepSlotTable& table) {

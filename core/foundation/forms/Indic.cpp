@@ -2,6 +2,7 @@
 
 #include "AppScale.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,7 +11,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TfrmIndic::TfrmIndic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+TfrmIndic::TfrmIndic(QWidget* owner, TIndicCancel cancel)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), FCancel(cancel) {
   setObjectName("frmIndic");
   setFont(QFont(QString::fromLatin1("Tahoma")));
   auto* outer = new QVBoxLayout(this);
@@ -32,7 +34,8 @@ TfrmIndic::TfrmIndic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
   row->addWidget(btnCancel);
   lay->addWidget(lblStatus);
   lay->addLayout(row);
-  connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+  btnCancel->setVisible(cancel == TIndicCancel::Stops);
+  connect(btnCancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
   resize(350, 80);
   // OnCreate
   SetStatusText(QStringLiteral("Обработка..."));
@@ -82,4 +85,9 @@ void TfrmIndic::StepIt() {
   if (text == StatusText && PosValue < MaxValue) return;
   ProgressBar->setValue(PosValue);
   SetStatusText(text);
+}
+
+bool TfrmIndic::CancelRequested() {
+  QCoreApplication::processEvents();
+  return FCancelled;
 }

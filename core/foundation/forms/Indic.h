@@ -1,8 +1,11 @@
 #pragma once
 // The progress form of every long operation: a borderless panel with a
-// status line, a progress bar and "Отмена". The operation creates it
-// without owner, shows it (not modally), updates it step by step, reads
-// Cancelled after processing events, and frees it at the end.
+// status line, a progress bar and, for an operation that stops on it,
+// "Отмена". The operation creates it without owner, shows it (not
+// modally), updates it step by step, asks CancelRequested() at its steps,
+// and frees it at the end.
+#include "IndicCancel.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +16,8 @@ class QFrame;
 class TfrmIndic : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmIndic(QWidget* owner = nullptr);
+  explicit TfrmIndic(QWidget* owner = nullptr, TIndicCancel cancel = TIndicCancel::Hidden);
+  explicit TfrmIndic(TIndicCancel cancel) : TfrmIndic(nullptr, cancel) {}
 
   void SetMaxValue(int value);
   void SetPosValue(int value);
@@ -29,7 +33,10 @@ public:
   int PosValue = 0;
   int MaxValue = 0;
   QString StatusText;
-  bool Cancelled = false;
+  // Processes the pending events (a click on "Отмена" among them), then
+  // says whether "Отмена" was pressed.
+  bool CancelRequested();
+  bool OffersCancel() const { return FCancel == TIndicCancel::Stops; }
 
   QFrame* Panel;
   QLabel* lblStatus;
@@ -38,4 +45,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+
+private:
+  TIndicCancel FCancel;
+  bool FCancelled = false;
 };

@@ -201,7 +201,7 @@ bool TDtMdDataCheckIB::ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrL
   bool ok = false;
   {
     TWaitCursor cursor;
-    std::unique_ptr<TfrmIndic> indic(new TfrmIndic(nullptr));
+    std::unique_ptr<TfrmIndic> indic(new TfrmIndic(TIndicCancel::Stops));
     Indic = indic.get();
     try {
       // The doctor filter reaches SQL only as checked integer ids.
@@ -354,7 +354,7 @@ bool TDtMdDataCheckIB::RunParallel(std::vector<std::unique_ptr<TRunItem>>& items
     // The window counts the finished checks and names the first one not finished.
     const auto progress = [&] {
       QApplication::processEvents();
-      if (Indic->Cancelled) cancel = true;
+      if (Indic->CancelRequested()) cancel = true;
       int done = 0;
       const TRunItem* first = nullptr;
       for (auto& item : items) {

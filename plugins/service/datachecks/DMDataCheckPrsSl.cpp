@@ -346,7 +346,7 @@ void TDtMdDataCheckIB::Check8_13(const QString&, QStringList& lines, const QDate
 
 void TDtMdDataCheckIB::CheckCancelled() {
   QApplication::processEvents();
-  if (Indic && Indic->Cancelled) throw Exception(QString::fromUtf8(cDataCheckCancelText));
+  if (Indic && Indic->CancelRequested()) throw Exception(QString::fromUtf8(cDataCheckCancelText));
 }
 
 namespace {

@@ -213,7 +213,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
   zsl.SetLog(MsgLst);
   zsl.SetFormatSettings(FmtSettings);
   zsl.SetPerson(&patient);
-  TfrmIndic indic;
+  TfrmIndic indic(TIndicCancel::Stops);
   indic.SetMaxValue(1000);
   indic.show();
   TIBTransaction* tr = DtMdObj->IBTrWrite();
@@ -234,7 +234,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
           zaps += pass;
         }
         QCoreApplication::processEvents();
-        if (indic.Cancelled) throw ELoadXmlStop(QStringLiteral("Процесс прерван пользователем!"));
+        if (indic.CancelRequested()) throw ELoadXmlStop(QStringLiteral("Процесс прерван пользователем!"));
         indic.SetPosValue(loadXmlPermille(rd));
         readClock.Restart();
       }

@@ -84,9 +84,8 @@ TDtMdServiceDLL::~TDtMdServiceDLL() {
 bool TDtMdServiceDLL::RunBulk(const QString& statusText, bool writes, const std::function<void(TBulkRun&)>& body,
                               TBulkErrStyle errStyle) {
   LastErrMsg.clear();
-  auto indic = std::make_unique<TfrmIndic>();
   // The operations run to their end or their first error: nothing to cancel.
-  indic->btnCancel->hide();
+  auto indic = std::make_unique<TfrmIndic>();
   if (!statusText.isEmpty()) indic->SetStatusText(statusText);
   indic->show();
   indic->repaint();

@@ -63,9 +63,8 @@ private:
 };
 
 // The progress form of an export: "Выгрузка данных...", maximum 3.
-std::unique_ptr<TfrmIndic> linkIndic(bool cancellable) {
-  auto indic = std::make_unique<TfrmIndic>();
-  indic->btnCancel->setVisible(cancellable);
+std::unique_ptr<TfrmIndic> linkIndic(TIndicCancel cancel) {
+  auto indic = std::make_unique<TfrmIndic>(cancel);
   indic->SetStatusText(QStringLiteral("Выгрузка данных..."));
   indic->SetMaxValue(3);
   indic->show();
@@ -114,7 +113,7 @@ public:
 static void linkRowDone(TDtMdServiceDLL& dm, TfrmIndic& indic, int row) {
   if (dm.OnExportRow) dm.OnExportRow(&indic, row);
   QCoreApplication::processEvents();
-  if (indic.Cancelled) throw Exception(cLinkCancel);
+  if (indic.CancelRequested()) throw Exception(cLinkCancel);
 }
 
 // ---- DBF form -------------------------------------------------------------------
@@ -141,7 +140,7 @@ bool TDtMdServiceDLL::CreatePrsLinkDbf(const QString& file, TDbfTable& table, QS
 
 bool TDtMdServiceDLL::ExportPrsLinkDbf(int selectMode, int insCmpId, const QString& file, const QDate& dtBeg,
                                        const QDate& dtEnd) {
-  auto indic = linkIndic(true);
+  auto indic = linkIndic(TIndicCancel::Stops);
   TIBQuery* q = IBqryTmp;
   try {
     TDbfTable table;
@@ -306,7 +305,7 @@ QString linkDocNum(const QString& ser, const QString& nmb) {
 
 bool TDtMdServiceDLL::ExportPrsLinkXml(int /*selectMode*/, int receiverMode, int insCmpId, const QString& file,
                                        const QDate& dtBeg, const QDate& dtEnd) {
-  auto indic = linkIndic(true);
+  auto indic = linkIndic(TIndicCancel::Stops);
   try {
     TIBTransaction* tr = DtMdObj->IBTrRead();
     if (!tr->InTransaction()) tr->StartTransaction();
@@ -376,7 +375,7 @@ bool TDtMdServiceDLL::ExportPrsLinkXml(int /*selectMode*/, int receiverMode, int
 
 bool TDtMdServiceDLL::ExportPrsLinkCsv(int /*selectMode*/, int receiverMode, int insCmpId, const QString& file,
                                        const QDate& dtBeg, const QDate& dtEnd) {
-  auto indic = linkIndic(true);
+  auto indic = linkIndic(TIndicCancel::Stops);
   try {
     TIBTransaction* tr = DtMdObj->IBTrRead();
     if (!tr->InTransaction()) tr->StartTransaction();
@@ -494,7 +493,7 @@ bool TDtMdServiceDLL::CreatePrsLstDbf(const QString& file, TDbfTable& table, QSt
 bool TDtMdServiceDLL::ExportPrsLstDbf(TIBQuery* query, int uchCd, int sortMode, const QString& file,
                                       const QDate& dtBeg, const QString& lpuCd) {
   // The run stops at its end or first error: nothing to cancel.
-  auto indic = linkIndic(false);
+  auto indic = linkIndic(TIndicCancel::Hidden);
   try {
     TDbfTable table;
     LastErrMsg.clear();

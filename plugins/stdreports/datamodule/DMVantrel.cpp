@@ -73,8 +73,8 @@ QString TDtMdVantrel::DoctDescr() {
 }
 
 bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                         const std::function<void()>& onFail) {
-  auto indic = std::make_unique<TfrmIndic>(nullptr);
+                         const std::function<void()>& onFail, TIndicCancel cancel) {
+  auto indic = std::make_unique<TfrmIndic>(cancel);
   try {
     indic->Start(steps, QStringLiteral("Подготовка отчета..."));
     body(*indic);
@@ -87,7 +87,8 @@ bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>&
   }
 }
 
-TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body) {
+TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body,
+                                         TIndicCancel cancel) {
   TClientDataSet* result = nullptr;
   const bool done = VantrelRunIndicated(
       steps, [&](TfrmIndic& indic) { result = body(indic); },
@@ -95,7 +96,8 @@ TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientD
         // The dataset of a failed run is never shown: closed with the query.
         if (clDSSel->Active()) clDSSel->Close();
         IBqryTmp->Unprepare();  // closes it too
-      });
+      },
+      cancel);
   return done ? result : nullptr;
 }
 

@@ -7,6 +7,8 @@
 // DMVantrel<Family>.cpp files) runs its statement, fills its result table
 // and returns it, or null after passing its error to the host's handler;
 // the interface object then shows the result.
+#include "IndicCancel.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -28,9 +30,10 @@ class TfrxReport;
 // A report build under its own progress window ("Подготовка отчета...",
 // steps as the maximum): true when body ends. On an exception: onFail, then
 // the window goes, the error goes to the host's handler, and the result is
-// false. The window goes in every case.
+// false. The window goes in every case. cancel: Stops for a body that polls
+// CancelRequested().
 bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                         const std::function<void()>& onFail);
+                         const std::function<void()>& onFail, TIndicCancel cancel = TIndicCancel::Hidden);
 
 class TDtMdVantrel : public QObject {
 public:
@@ -58,7 +61,8 @@ public:
   // On an exception: the result table and IBqryTmp are closed, IBqryTmp
   // unprepared, the error goes to the host's handler and the result is
   // null. The window goes in every case.
-  TClientDataSet* RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body);
+  TClientDataSet* RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body,
+                             TIndicCancel cancel = TIndicCancel::Hidden);
   // Steps 3 and 4 of a plain list: the statement kept in SqlText and opened
   // on IBqryTmp, the Required flags cleared when asked, its rows copied into
   // clDSSel (fields and indexes of an earlier run dropped), the query closed

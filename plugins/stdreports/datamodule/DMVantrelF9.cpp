@@ -118,7 +118,7 @@ TClientDataSet* F9Build(TDtMdVantrel& dm, bool skin, bool isPrmLPUChecked, const
       ds.Post();
       q.Close();
       QApplication::processEvents();
-      if (indic.Cancelled) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
+      if (indic.CancelRequested()) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
       indic.StepIt();
     }
     ds.First();
@@ -130,7 +130,7 @@ TClientDataSet* F9Build(TDtMdVantrel& dm, bool skin, bool isPrmLPUChecked, const
     dm.SetRepPrmDescr(QStringLiteral("По данным ЛПУ: %1")
                           .arg(RepFilterDescr(*dm.AppProcObj, 20, isPrmLPUChecked, lpuIdSet)));
     return dm.clDSSel;
-  });
+  }, TIndicCancel::Stops);
 }
 }  // namespace
 

@@ -17,13 +17,14 @@
 
 #include <algorithm>
 
-TRepBase::TRepBase(const QString& repFileName, TDtMdObj* dtMdObj) : RepFileName(repFileName), DtMdObj(dtMdObj) {
+TRepBase::TRepBase(const QString& repFileName, TDtMdObj* dtMdObj, TIndicCancel cancel)
+    : RepFileName(repFileName), DtMdObj(dtMdObj) {
   frxReport = std::make_unique<TfrxReport>();
   // The most derived override answers (the handler calls the virtual).
   frxReport->OnGetValue = [this](const QString& name, QVariant& value) { frxReportGetValue(name, value); };
   frxDBDSSel = std::make_unique<TfrxDBDataset>(QStringLiteral("frxDBDSSel"));
   clDSSel = std::make_unique<TClientDataSet>(QStringLiteral("clDSSel"));
-  frmIndic = std::make_unique<TfrmIndic>(nullptr);
+  frmIndic = std::make_unique<TfrmIndic>(cancel);
   DtMdQry = std::make_unique<TDtMdQry>(nullptr, DtMdObj);
   Person = std::make_unique<TPerson>(DtMdObj);
   AppProcObj = std::make_unique<TAppProcObj>(DtMdObj);

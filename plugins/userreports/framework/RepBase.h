@@ -10,6 +10,8 @@
 // of page "Page" and shows the preview.
 //
 // The helpers below build the optional filters of the statements.
+#include "IndicCancel.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -32,7 +34,8 @@ class TfrxReportPage;
 
 class TRepBase {
 public:
-  TRepBase(const QString& repFileName, TDtMdObj* dtMdObj);
+  // cancel: Stops for a report that polls CancelRequested() while it builds.
+  TRepBase(const QString& repFileName, TDtMdObj* dtMdObj, TIndicCancel cancel = TIndicCancel::Hidden);
   virtual ~TRepBase();
   TRepBase(const TRepBase&) = delete;
   TRepBase& operator=(const TRepBase&) = delete;

@@ -131,7 +131,7 @@ const char* const prsLstNotChosen = "Значение не выбрано";
 }  // namespace
 
 TRepPrsLst::TRepPrsLst(TDtMdObj* dtMdObj, const TReportPrm* prm)
-    : TRepBase(prm->RepFileName.Get(), dtMdObj),
+    : TRepBase(prm->RepFileName.Get(), dtMdObj, TIndicCancel::Stops),
       IsPrmDtChecked(prm->IsPrmDtChecked),
       DtBeg(PrmToDate(prm->DtBeg)),
       DtEnd(PrmToDate(prm->DtEnd)),
@@ -364,7 +364,7 @@ void TRepPrsLst::DefineFields(TClientDataSet& ds) const {
 void TRepPrsLst::CheckCancel() {
   if (!Ext) return;
   QCoreApplication::processEvents();
-  if (frmIndic->Cancelled) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
+  if (frmIndic->CancelRequested()) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
 }
 
 void TRepPrsLst::CopyRow(TIBQuery& q, TPrsLstSrc src) {

@@ -6,10 +6,14 @@
 #include "DMObj.h"
 #include "DbfTable.h"
 #include "IBTransaction.h"
+#include "Indic.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -302,6 +306,55 @@ TEST_F(KladrLoadTest, RegionsAreImportedFromTheFileOfTheSettingsFolder) {
   EXPECT_EQ(Count("REGION", "RGN_CD = '72' AND RGN_NAME = 'Тюменская новая' AND RGN_SOCR = 'обл' AND RGN_OKATO = '71000'"),
             1);
   EXPECT_EQ(Count("REGION", "RGN_CD = '66' AND RGN_OKATO = '65000'"), 1);
+}
+
+// "Отмена" on the progress panel, pressed at its first refresh: every
+// operation gives false with the message and leaves its tables as they were
+// (the descriptions keep only the batches committed before, none here).
+TEST_F(KladrLoadTest, CancelRollsBackEveryOperation) {
+  ASSERT_TRUE(Load()) << Errors.Messages.join('\n').toStdString();
+  ExecCommitted({"UPDATE KLADR SET KLADR_DESCR = NULL",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ADDR_REG) "
+                 "VALUES (1, '15.03.1980', 'Тюменская,обл,Ишимский,р-н,Ишим,г,,,,')"});
+  const QString prevDir = gPrivVar->DirKLADR;
+  gPrivVar->DirKLADR = Dir;
+  Proc->DescrBatch = 2;
+  const auto rows = [this](const char* sql) { return ValueCommitted(QString::fromUtf8(sql)).toString(); };
+  const QString classifier = Snapshot();
+  const QString regions = rows("SELECT LIST(RGN_CD, '|') FROM REGION");
+  const QString patients = rows("SELECT LIST(COALESCE(ADDR_ID_REG, 0) || '-' || COALESCE(ADDR_ID_PLC, 0), '|') FROM PERSON");
+  struct Case {
+    const char* Name;
+    std::function<bool()> Run;
+  } cases[] = {
+      {"LoadKladr", [this] { return Proc->LoadKladr(Dir, {"66"}, Added, Changed, Deleted, Log); }},
+      {"ImportRegions", [this] { return Proc->ImportRegions(); }},
+      {"UpdKladrDescr", [this] { return Proc->UpdKladrDescr(); }},
+      {"UpdPrsAddrIdFromKladr", [this] { return Proc->UpdPrsAddrIdFromKladr(QString(), Log); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Errors.Messages.clear();
+    int clicks = 0;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&clicks] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmIndic*>(w); f && f->isVisible() && !f->btnCancel->isHidden() && clicks == 0) {
+          ++clicks;
+          f->btnCancel->click();
+        }
+    });
+    clicker.start(0);
+    EXPECT_FALSE(c.Run());
+    clicker.stop();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Процесс прерван пользователем!")});
+    EXPECT_FALSE(Proc->IBTrWrite()->InTransaction());
+    EXPECT_EQ(Snapshot(), classifier);
+    EXPECT_EQ(rows("SELECT LIST(RGN_CD, '|') FROM REGION"), regions);
+    EXPECT_EQ(rows("SELECT LIST(COALESCE(ADDR_ID_REG, 0) || '-' || COALESCE(ADDR_ID_PLC, 0), '|') FROM PERSON"), patients);
+  }
+  gPrivVar->DirKLADR = prevDir;
 }
 
 }  // namespace

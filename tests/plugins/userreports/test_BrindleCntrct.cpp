@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -567,7 +568,7 @@ TEST_F(BrindleCntrctLst, UnsettledContractsWithTheirRecalculation) {
   boxes.SetAnswer(true);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   Run(18, "CntrctPrsLstSld.fr3", false);
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
@@ -835,7 +836,7 @@ TEST_F(BrindleDoctLoadCntrct, ByRealisation) {
   Prm.IsPrmCntrctTpChecked = false;
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   Run(24, "DoctLoadCntrct.fr3", false);
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
@@ -860,7 +861,7 @@ TEST_F(BrindleDoctLoadCntrct, ByPayment) {
   EXPECT_EQ(Var("RepTitle"), "Загрузка врача по договорам (выбор по оплате) за период: 01.03.2024 - 31.03.2024");
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   Run(25, "DoctLoadCntrct.fr3", false);
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса"});

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST_F(BrindleDoct, PayActWithTheCoefficientsOfThePeriodsBegin) {
   // Cancel on the progress form: the build ends with its message and no report.
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = dynamic_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   Run(125, "DoctSalary.fr3", false);
   EXPECT_EQ(Errors.Messages, QStringList({"Принудительная отмена процесса."}));

@@ -8,6 +8,7 @@
 #include "MsgRecorder.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -347,7 +348,7 @@ TEST_F(BrindlePrsLst, ListsByVisitsPoliciesAndServiceDates) {
   Errors.Messages.clear();
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   EXPECT_EQ(dm.OpenPrsLstDgnsDS(Prm), nullptr);
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});

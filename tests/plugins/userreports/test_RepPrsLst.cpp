@@ -8,6 +8,7 @@
 #include "DataSet.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <set>
@@ -297,7 +298,7 @@ TEST_F(RepPrsLst, BadInputFailuresAndCancel) {
   Prm = base;
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
   });
   Run(30, "PrsLstUsl.fr3", false);
   EXPECT_TRUE(Shown.empty());

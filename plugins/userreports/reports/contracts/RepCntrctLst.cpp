@@ -432,7 +432,7 @@ void TRepCntrctPrsLstRgstr::GetRepPrmDescr(QString& descr) {
 
 TRepCntrctPrsLstSld::TRepCntrctPrsLstSld(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId,
                                          const QDate& dtBeg, const QDate& dtEnd, bool isCalcSld)
-    : TRepBase(repFileName, dtMdObj), LPUId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd), IsCalcSld(isCalcSld) {}
+    : TRepBase(repFileName, dtMdObj, TIndicCancel::Stops), LPUId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd), IsCalcSld(isCalcSld) {}
 
 namespace {
 // The unsettled contracts of the institution ending in the period: the
@@ -464,7 +464,7 @@ void TRepCntrctPrsLstSld::CalcSld() {
         throw Exception(ErrMsg);
     }
     QCoreApplication::processEvents();
-    if (frmIndic->Cancelled) throw Exception(QString::fromUtf8(cCntrctLstCancel));
+    if (frmIndic->CancelRequested()) throw Exception(QString::fromUtf8(cCntrctLstCancel));
     frmIndic->StepIt();
   }
   scope.Commit();

@@ -118,7 +118,7 @@ TIBQuery* TRepDoctLoadCntrctBase::OpenCounted(const QString& sql, TfrmIndic& ind
 void TRepDoctLoadCntrctBase::Step(TfrmIndic& indic) {
   indic.StepIt();
   QCoreApplication::processEvents();
-  if (indic.Cancelled) throw Exception(CancelText());
+  if (indic.CancelRequested()) throw Exception(CancelText());
 }
 
 void TRepDoctLoadCntrctBase::AddDetail(TClientDataSet& det, const char* setId, const char* setDescr,
@@ -170,7 +170,7 @@ bool TRepDoctLoadCntrctBase::RunReport(const QString& repFileName, int lpuId, co
   CntrctTpIdSet = cntrctTpIdSet;
   TClientDataSet& sel = *DtMd->clDSSel;
   {
-    TfrmIndic indic(nullptr);
+    TfrmIndic indic(TIndicCancel::Stops);
     indic.SetMaxValue(1);
     indic.show();
     try {

@@ -354,17 +354,24 @@ TEST(IndicTest, TextsPercentagesAndCancel) {
   EXPECT_EQ(f.ProgressBar->value(), 1000);
   EXPECT_EQ(f.StatusText, "Обработка... 100%");
 
+  // A panel built without Stops offers no "Отмена".
   f.show();
-  f.SetMaxValue(1000);
-  f.SetPosValue(0);
+  EXPECT_FALSE(f.btnCancel->isVisible());
+  EXPECT_FALSE(f.CancelRequested());
+
+  // With Stops: the click, among the pending events, is seen by the next poll.
+  TfrmIndic g(TIndicCancel::Stops);
+  g.show();
+  ASSERT_TRUE(g.btnCancel->isVisible());
+  g.SetMaxValue(1000);
+  g.SetPosValue(0);
   int done = 0;
-  for (int i = 0; i < 1000 && !f.Cancelled; ++i, ++done) {
-    f.StepIt();
-    if (i == 10) QTimer::singleShot(0, f.btnCancel, &QPushButton::click);
-    QCoreApplication::processEvents();
+  for (int i = 0; i < 1000 && !g.CancelRequested(); ++i, ++done) {
+    g.StepIt();
+    if (i == 10) QTimer::singleShot(0, g.btnCancel, &QPushButton::click);
   }
-  EXPECT_TRUE(f.Cancelled);
-  EXPECT_LT(done, 20);
+  EXPECT_TRUE(g.CancelRequested());
+  EXPECT_EQ(done, 11);
 }
 
 class TPrmDlg3 : public TfrmRepPrmBase {
