@@ -499,11 +499,21 @@ void TfrmRefWorkEnv::actWorkEnvInsAfterExecute() {
   EditNode(node);
 }
 
+bool TfrmRefWorkEnv::LoadNode(TWorkEnv& node, int id) {
+  if (node.Load(id)) return true;
+  // A node another workstation deleted, or the read's error: said, and the
+  // tree shows what is there now.
+  ShowErrorMsg(node.LastError.isEmpty() ? QStringLiteral("Запись не найдена: удалена на другом рабочем месте")
+                                        : node.LastError);
+  actRefreshDSExecute();
+  return false;
+}
+
 void TfrmRefWorkEnv::actWorkEnvEdtExecute() {
   const QVariant id = CurrentValue("WRKENV_ID");
   if (VarIsClear(id)) return;
   TWorkEnv node(DtMdRefWorkEnv->DtMdObj, 2);
-  if (!node.Load(id.toInt())) return;
+  if (!LoadNode(node, id.toInt())) return;
   EditNode(node);
 }
 
@@ -514,7 +524,7 @@ void TfrmRefWorkEnv::actWorkEnvDelExecute() {
                        .arg(VarToStr(CurrentValue("WRKENV_CD")).trimmed(), VarToStr(CurrentValue("WRKENV_DT_BEG")))))
     return;
   TWorkEnv node(DtMdRefWorkEnv->DtMdObj, 1);
-  if (!node.Load(id.toInt())) return;
+  if (!LoadNode(node, id.toInt())) return;
   if (node.Delete()) actRefreshDSExecute();
 }
 

@@ -106,6 +106,9 @@ private:
   void Guarded(const std::function<void()>& work);
   // The editor over the node; on OK the tree is reread on it.
   void EditNode(TWorkEnv& node);
+  // Loads the node to act on; when it cannot (deleted on another
+  // workstation, or the read failed) says so, refreshes the tree, false.
+  bool LoadNode(TWorkEnv& node, int id);
   // The ids of the rows chosen by the indicator column; none: the information box.
   QStringList ChosenIds();
   QVariant CurrentValue(const char* field) const;

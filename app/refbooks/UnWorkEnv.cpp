@@ -37,6 +37,7 @@ QString TWorkEnv::MakeCdKey(const QString& code, const QString& separator, int m
 }
 
 bool TWorkEnv::Load(int id) {
+  LastError.clear();
   try {
     TIBSQL* q = DtMdObj->RunShared(QStringLiteral("SELECT WRKENV_ID, ENVKND_ID, WRKENV_ID_PAR, WRKENV_LEV, WRKENV_CD, "
                                                   "WRKENV_FREQ, WRKENV_NAME, WRKENV_DT_BEG, WRKENV_DT_END FROM WORKENV "
@@ -56,7 +57,8 @@ bool TWorkEnv::Load(int id) {
     }
     q->Close();
     return found;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
     return false;
   }
 }

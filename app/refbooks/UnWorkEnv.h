@@ -29,7 +29,8 @@ public:
   void SetDtBeg(const QDate& value) { DtBeg = value; }
   void SetDtEnd(const QVariant& value) { DtEnd = value; }
 
-  // Reads the node; false on any error, without a message.
+  // Reads the node; false without a message: LastError holds the error's
+  // text, or stays empty when no node has the id.
   bool Load(int id);
   // A blank code or name: the message goes to the application's handler; false.
   bool Validate();

@@ -554,7 +554,8 @@ void TfrmPersCurs::actPrsCsDelExecute() {
   if (!actPrsCsDel->isEnabled()) return;
   const int id = VarToIntDef(TreeValue("PRSCS_CD"), -1);
   if (!AskOkCancel(QStringLiteral("Удалить запись с Курс: %1?").arg(id))) return;
-  if (!FDm->CheckPrsCsHspSh(id)) return;
+  // The check's failure (a server refusal among them) says why.
+  if (!FDm->CheckPrsCsHspSh(id)) return ShowErrorMsg(FDm->LastError());
   if (FDm->DependLst().Count() > 0) {
     std::unique_ptr<TfrmMemoEdit> dlg(TFormBase::Create<TfrmMemoEdit>(this));
     dlg->setWindowTitle(QStringLiteral("Список зависимых объектов"));

@@ -297,7 +297,8 @@ bool TServiceIntfObj::LoadDBFFiles() {
     // The template is looked up first; a missing one only skips the list.
     QString templateErr;
     LastErrMsg.clear();
-    if (!FindMsgLog(templateErr)) LastErrMsg = templateErr;
+    const bool templateFound = FindMsgLog(templateErr);
+    if (!templateFound) LastErrMsg = templateErr;
     QStringList lines;
     TDtMdLoadDBFToFDB loader(nullptr, DtMdObj.get());
     TDtMdLoadDBFToFDBExt loaderExt(nullptr, DtMdObj.get());
@@ -313,8 +314,15 @@ bool TServiceIntfObj::LoadDBFFiles() {
                                              prm.IsCheckDocPattern, prm.IsPrsDataOnly);
     if (ok) ShowInfoMsg(QStringLiteral("Файл: %1 загружен успешно").arg(fileName));
     if (!lines.isEmpty()) {
-      if (MsgLogFileName.isEmpty()) ShowErrorMsg(LastErrMsg);
-      else PrintMsgLst(ok ? QStringLiteral("Список загруженных данных") : QStringLiteral("Список ошибок"), lines);
+      if (!templateFound) {
+        // Without the template the list cannot be printed: a refused file
+        // still says so, with the list's first lines.
+        if (!ok)
+          ShowErrorMsg(QStringLiteral("Файл: %1 не загружен").arg(fileName) + QLatin1Char('\n') +
+                       lines.mid(0, 20).join(QLatin1Char('\n')));
+        ShowErrorMsg(LastErrMsg);
+      } else
+        PrintMsgLst(ok ? QStringLiteral("Список загруженных данных") : QStringLiteral("Список ошибок"), lines);
     }
     lines.clear();
     return ok;

@@ -7,6 +7,7 @@
 #include "RefWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AppType.h"
@@ -254,6 +256,43 @@ TEST_F(RefWorkEnvTest, DeleteAsksWithTheCodeAndTheBeginDate) {
   Win->actWorkEnvDel->trigger();
   EXPECT_EQ(yes.Last(), "Удаление невозможно, т.к. существуют дочерние записи.");
   EXPECT_EQ(Count("WORKENV", "WHERE WRKENV_ID = 2"), 1);
+}
+
+// "Изменить" and "Удалить" on a node another workstation deleted: the
+// message, no editor, and the tree without the node.
+TEST_F(RefWorkEnvTest, ANodeDeletedElsewhereIsSaid) {
+  const struct {
+    const char* Name;
+    QAction* TfrmRefWorkEnv::*Action;
+    QStringList Texts;
+  } cases[] = {
+      {"edit", &TfrmRefWorkEnv::actWorkEnvEdt, {"Запись не найдена: удалена на другом рабочем месте"}},
+      {"delete",
+       &TfrmRefWorkEnv::actWorkEnvDel,
+       {"Удалить запись с Код: 7, Дата нач: 02.03.2004 ?", "Запись не найдена: удалена на другом рабочем месте"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExecCommitted({"INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_NAME, WRKENV_LEV, WRKENV_FREQ, "
+                   "WRKENV_CD_KEY, WRKENV_DT_BEG) VALUES (6, 0, '7', 'Лишний', 0, 0, '07', '02.03.2004')"});
+    Go(6);
+    ExecCommitted({"DELETE FROM WORKENV WHERE WRKENV_ID = 6"});  // another workstation
+    int editors = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&editors] {
+      if (auto* d = qobject_cast<TfrmRefWorkEnvEdt*>(QApplication::activeModalWidget())) {
+        ++editors;
+        d->reject();
+      }
+    });
+    watch.start(20);
+    MsgRecorder yes;
+    (Win->*c.Action)->trigger();
+    watch.stop();
+    EXPECT_EQ(yes.Texts(), c.Texts);
+    EXPECT_EQ(editors, 0);
+    EXPECT_FALSE(Tree->Locate("WRKENV_ID", 6));
+  }
 }
 
 TEST_F(RefWorkEnvTest, PastingServicesOntoTheCopiedNodeDoesNothing) {

@@ -62,6 +62,11 @@ protected:
                              &TPrivVar::PrsCsPrfBdIdInit, &TPrivVar::PrsCsUslIdInit, &TPrivVar::PrsCsRsltObrIdInit,
                              &TPrivVar::PrsCsIshdZabIdInit, &TPrivVar::PrsCsMdHlpFrmIdInit})
       gPrivVar->*f = -1;
+    OpenWindow();
+  }
+  // The patient's course window on the test's connection.
+  void OpenWindow() {
+    delete Win.data();
     Patient = std::make_unique<TPerson>(DtMdObj());
     Patient->SetId(cPrsId);
     Win = TFormBase::CreateObj<TfrmPersCurs>(nullptr, DtMdObj());
@@ -294,6 +299,24 @@ TEST_F(PersCursTest, DeleteShowsDependantsOrDeletes) {
   Win->actPrsCsDelExecute();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSCURS WHERE PRSCS_CD = 801").toInt(), 0);
   EXPECT_EQ(TreeIds(), (QStringList{"800", "802"}));
+}
+
+// The in-use check refused by the server (a role that may not read the
+// sick-leave sheets): after the question its text is shown, the course stays.
+TEST_F(PersCursTest, ADeleteWhoseCheckFailsSaysWhy) {
+  ExecCommitted({"REVOKE SELECT ON HOSPSHEET FROM RL_REGST"});
+  SwitchToRole("RL_REGST");
+  OpenWindow();
+  Go(801);
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  Win->actPrsCsDelExecute();
+  const QStringList texts = Boxes->Texts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Удалить запись с Курс: 801?");
+  EXPECT_TRUE(texts[1].contains("HOSPSHEET")) << texts[1].toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM PERSCURS WHERE PRSCS_CD = 801").toInt(), 1);
+  EXPECT_EQ(TreeIds(), (QStringList{"800", "801", "802"}));
 }
 
 TEST_F(PersCursTest, MovesAndTheirRefusals) {

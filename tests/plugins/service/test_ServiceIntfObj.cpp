@@ -72,6 +72,21 @@ protected:
     EXPECT_TRUE(dbf.WriteBlockDbfFile(path, &rows, blockS)) << dbf.LastError().toStdString();
     return path;
   }
+  // Insurer 39001 and a block file (S layout) of one patient insured by it; its path.
+  QString WritePatientBlockFile() {
+    ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')"});
+    TClientDataSet rows;
+    rows.FieldDefs.Add("BLOCK_CD", ftString, 1);
+    rows.FieldDefs.Add("SL_ID", ftString, 10);
+    rows.FieldDefs.Add("FAM", ftString, 40);
+    rows.FieldDefs.Add("IM", ftString, 40);
+    rows.FieldDefs.Add("DR", ftDate, 0);
+    rows.FieldDefs.Add("SMO", ftString, 5);
+    return WriteBlockFile(rows,
+                          {{"BLOCK_CD", "S"}, {"SL_ID", "1"}, {"FAM", "Иванов"}, {"IM", "Иван"},
+                           {"DR", QDate(1980, 6, 15)}, {"SMO", "39001"}},
+                          "R0001.DBF", true);
+  }
   // A Report folder with the real message-log template; the reports are
   // recorded in Recorder, never shown.
   void RecordReports() {
@@ -229,18 +244,7 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
 // Operation 27 on a real block file (patients only): the success box; a
 // file of another code page is refused with the reader's text.
 TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
-  ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')"});
-  TClientDataSet rows;
-  rows.FieldDefs.Add("BLOCK_CD", ftString, 1);
-  rows.FieldDefs.Add("SL_ID", ftString, 10);
-  rows.FieldDefs.Add("FAM", ftString, 40);
-  rows.FieldDefs.Add("IM", ftString, 40);
-  rows.FieldDefs.Add("DR", ftDate, 0);
-  rows.FieldDefs.Add("SMO", ftString, 5);
-  const QString path = WriteBlockFile(rows,
-                                      {{"BLOCK_CD", "S"}, {"SL_ID", "1"}, {"FAM", "Иванов"}, {"IM", "Иван"},
-                                       {"DR", QDate(1980, 6, 15)}, {"SMO", "39001"}},
-                                      "R0001.DBF", true);
+  const QString path = WritePatientBlockFile();
   ASSERT_FALSE(HasFailure());
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
@@ -261,6 +265,28 @@ TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
   Errors.Messages.clear();
   EXPECT_FALSE(obj->LoadDBFFiles());
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM")));
+}
+
+// A file refused by the check pass (an unknown insurer) with no
+// message-log template to print its list: the refusal with the list's
+// lines, then the template's text; no patient is written.
+TEST_F(ServiceIntfObj, ARefusedFileIsSaidWithoutTheTemplate) {
+  const QString path = WritePatientBlockFile();
+  ASSERT_FALSE(HasFailure());
+  ExecCommitted({"UPDATE INSCOMP SET INSC_CDE = '39002'"});
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(ReportFolder(false));
+  Prm.DBFFileName.Set(path);
+  Prm.IsPrsDataOnly = true;
+  EXPECT_FALSE(obj->LoadDBFFiles());
+  const QStringList texts = boxes.Texts();
+  ASSERT_GE(texts.size(), 2) << texts.join(" | ").toStdString() << " / " << Errors.Messages.join(" | ").toStdString();
+  const QString refusal = texts[texts.size() - 2];
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Файл: %1 не загружен\n").arg(path))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains("39001")) << refusal.toStdString();
+  EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Файл отчета: "))) << texts.last().toStdString();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 0);
 }
 
 // Operation 28 on a registry XML pair: the success box with both file
