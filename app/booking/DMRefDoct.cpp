@@ -8,6 +8,7 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "PrmDelWithRepl.h"
+#include "RefInUse.h"
 #include "StrList.h"
 #include "AppProc.h"
 #include "AppType.h"
@@ -417,6 +418,8 @@ void TDtMdRefDoct::MakeDetails() {
       ReplaceDoctSpc(FDelDoctSpcId, FReplDoctSpcId, msg, ok);
       if (!ok) throw Exception(msg);
     }
+    // Refused while a row names the speciality row; its department links go with it.
+    if (kind == ukDelete) RefDeleteAlong(DtMdObj, QStringLiteral("DOCTSPEC"), FDelDoctSpcId);
     IBUpdDoctSpec->Apply(kind);
     action = uaApplied;
   };

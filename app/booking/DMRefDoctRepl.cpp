@@ -175,6 +175,8 @@ bool TDtMdRefDoct::ReplaceDoct(int oldId, int newId, QString& msg) {
                  {{"N1", n}, {"OLDID", oldSpc}, {"N2", n}});
         ReplaceDoctSpc(oldSpc, n, msg, ok);
         if (!ok) return false;
+        // What the moves above left naming the speciality row follows too.
+        RefDelWithRepl(DtMdObj, QStringLiteral("DOCTSPEC"), n, oldSpc);
         replExec(tr, QStringLiteral("DELETE FROM DOCTSPEC WHERE (DOCTSPC_ID = :ID)"), {{"ID", oldSpc}});
       } else {
         replExec(tr, QStringLiteral("UPDATE DOCTSPEC SET DOCT_ID = :NEWID WHERE DOCTSPC_ID = :OLDID"),
@@ -215,11 +217,14 @@ bool TDtMdRefDoct::DeleteDoct(int lpuId, int doctId) {
                          .arg(bookings));
       return false;
     }
-    // Any other row that names the doctor refuses the delete as well.
-    const QString inUse = RefInUse(DtMdObj, QStringLiteral("DOCT"), doctId);
-    if (!inUse.isEmpty()) {
+    // Any other row that names the doctor, or a speciality row of his, refuses
+    // the delete as well.
+    const QStringList refusals = RefDeleteRefusals(DtMdObj->IBTrWrite()->InTransaction() ? DtMdObj->IBTrWrite()
+                                                                                          : DtMdObj->IBTrRead(),
+                                                   QStringLiteral("DOCT"), doctId);
+    if (!refusals.isEmpty()) {
       CloseDataSets();
-      ShowWarningMsg(inUse);
+      ShowWarningMsg(refusals.join(QLatin1Char('\n')));
       return false;
     }
   }
@@ -228,6 +233,9 @@ bool TDtMdRefDoct::DeleteDoct(int lpuId, int doctId) {
   try {
     IBqryDoctEdt->Delete();
     TWriteScope scope(tr, TWriteScope::RefuseCallers);
+    // Without a replacement his specialities, services and coefficients go
+    // with him (checked again on the write transaction).
+    if (FReplDoctId == -1 || FReplDoctId == doctId) RefDeleteAlong(DtMdObj, QStringLiteral("DOCT"), doctId);
     IBqryDoctEdt->ApplyUpdates();
     scope.Commit();
     IBqryDoctEdt->CommitUpdates();

@@ -16,6 +16,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "PrsSearchConds.h"
+#include "RefInUse.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
 
@@ -190,6 +191,12 @@ bool TDtMdPers::MoveVisToPrs(int prsCd, int prsCdRepl, QString& errMsg) {
                     QStringLiteral("UPDATE PERSDISP SET PRS_CD = %1 WHERE (PRSDSP_ID = %2)").arg(prsCdRepl).arg(id));
       ExecOrRaise(DtMdObj,
                   QStringLiteral("UPDATE VISITMED SET PRS_CD = %1 WHERE (VISMD_CD = %2)").arg(prsCdRepl).arg(v.Cd));
+      // The visit's diagnoses name its patient too.
+      ExecOrRaise(DtMdObj, QStringLiteral("UPDATE VISITDS SET PRS_CD = %1 WHERE (PRS_CD = %2) AND VISUSL_ID IN (SELECT "
+                                          "VISUSL_ID FROM VISITUSL WHERE VISMD_CD = %3)")
+                               .arg(prsCdRepl)
+                               .arg(prsCd)
+                               .arg(v.Cd));
     }
     return true;
   } catch (const std::exception& e) {
@@ -222,9 +229,10 @@ bool TDtMdPers::ErasePrs(int prsCd, QString& errMsg) {
       throw Exception(QStringLiteral("Пациент с кодом %1 включен в реестры (%2 записи(ей)): удаление невозможно!")
                           .arg(prsCd)
                           .arg(inReestr));
-    for (const char* sql : {"DELETE FROM PERSINS WHERE PRS_CD = %1", "DELETE FROM PERSHIST WHERE PRS_ID = %1",
-                            "DELETE FROM PERSON WHERE PRS_CD = %1"})
-      ExecOrRaise(DtMdObj, QString::fromLatin1(sql).arg(prsCd));
+    // Refused as well while any other row names the patient (courses, cases,
+    // bookings, contracts, ...); his policies and name records go with him,
+    // the change log stays.
+    RefDelete(DtMdObj, QStringLiteral("PERSON"), prsCd);
     trans.Commit();
     return true;
   } catch (const std::exception& e) {

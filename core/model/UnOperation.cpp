@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "IBQuery.h"
+#include "RefInUse.h"
 #include "UnModelSql.h"
 #include "UnOperationCombined.h"
 #include "ConvText.h"
@@ -82,6 +83,14 @@ bool TOper::CheckDependents() {
       return true;
     }
   }
+  // Any other row that names the operation (a record template's item, ...).
+  try {
+    FLastError = RefInUse(FDtMdObj, RefKey(), FId);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  FHasDependents = !FLastError.isEmpty();
   return true;
 }
 
@@ -89,9 +98,17 @@ bool TOper::DoDelete() {
   FLastError.clear();
   if (!CheckDependents()) return false;
   if (FHasDependents && FReplaceCode == -1) return false;
-  // The pairs of a deleted operation would point at nothing.
-  if (!ExecSql(QStringLiteral("DELETE FROM OPERATIONCOMBINED WHERE (OPER_ID = %1) OR (OPER_ID_CMBN = %1)").arg(FId)))
+  if (FReplaceCode == -1) {
+    // The pairs of a deleted operation would point at nothing: they go with it.
+    try {
+      RefDeleteAlong(FDtMdObj, RefKey(), FId);
+    } catch (const std::exception& e) {
+      FLastError = ExceptionMessage(e);
+      return false;
+    }
+  } else if (!ExecSql(QStringLiteral("DELETE FROM OPERATIONCOMBINED WHERE (OPER_ID = %1) OR (OPER_ID_CMBN = %1)").arg(FId))) {
     return false;
+  }
   return TObjModel::DoDelete();
 }
 

@@ -17,6 +17,7 @@ public:
   // First referring table found (OPERATIONCOMBINED pairs are removed by
   // DoDelete, not tested).
   bool CheckDependents() override;
+  QString RefKey() const override { return QStringLiteral("OPERATION"); }
   // Deletes the operation's pairs in OPERATIONCOMBINED (both sides) with it.
   bool DoDelete() override;
   void GetFindSql(QString& sql) override;    // normalises the code first

@@ -172,27 +172,43 @@ SET TERM ; ^
 SET TERM ^ ;
 
 /* The columns that name a row of the reference book AKEY (its table: LPU,
-   PODR, DOCT, USL, JOB, MEDSPEC, VISGOAL, GRPZD, PERSON), read from the
-   catalogue so that tables made later (and by later updates) are included:
-   in the user tables (not views, not temporary tables) each integer column
-   named as the book's reference column or an extra name of it (USL_CD,
-   JOBPODR_ID, VISGL_ID, PRS_ID), or as one of them followed by "_...", or
-   in a foreign key to the book's table; in the book's own table every such
-   column but its key. IN_KEY is 1 when the column is part of a primary key
-   or unique index. MOVED is 0 for the columns that only the merge's own
-   moves touch (the patient of a visit, diagnosis or dispensary record, the
-   name records and the change log), CHECKED is 0 for the book's own detail rows that
-   go with a row deleted without replacement (a department's care-type
-   variants and profiles, a doctor's specialities and services). */
+   PODR, DOCT, DOCTSPEC, USL, JOB, MEDSPEC, VISGOAL, GRPZD, PERSON,
+   OPERATION), read from the catalogue so that tables made later (and by
+   later updates) are included: in the user tables (not views, not temporary
+   tables) each integer column whose name holds the book's reference column
+   or an extra name of it (USL_CD, JOBPODR_ID, VISGL_ID, PRS_ID) as a whole
+   word (alone, or with "_..." before or after it), or in a foreign key to
+   the book's table; in the book's own table every such column but its key.
+   IN_KEY is 1 when the column is part of a primary key or unique index.
+   MOVED is 0 for the columns that only the merge's own moves touch (the
+   patient of a visit, diagnosis or dispensary record, the name records and
+   the change log). CHECKED is 1 for a column whose rows refuse a plain
+   delete, 0 for the rows that go with the deleted row (a department's
+   care-type variants and profiles, a doctor's specialities and services, a
+   speciality row's departments, an operation's pairs, a patient's policies
+   and name records), 2 for the change log, which stays as written.
+   CLASH says what a merge does with a row of the deleted book row that
+   meets one of the replacement on a unique key (IN_KEY 1 only): "LINK" for
+   a pure link (every column of the table in the key), dropped as a
+   duplicate; "KEPT" where the replacement's row stands for both (a
+   doctor's service and its coefficient, a speciality's error check, record
+   template and operation, a programme's service, an examination template's
+   service, a speciality row's department, a representative link, a setting,
+   a licence, a print form, a numbering); "RENUMBER" where the key's other
+   column is a row number (the personal account: the moved rows entered by
+   hand numbered below the replacement's lowest, the computed ones above its
+   highest); "REFUSE" elsewhere: the merge raises, naming table and key. */
 CREATE OR ALTER PROCEDURE REF_COLUMNS (AKEY VARCHAR(63))
-RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT, MOVED SMALLINT, CHECKED SMALLINT)
+RETURNS (TABLE_NAME VARCHAR(63), COLUMN_NAME VARCHAR(63), IN_KEY SMALLINT, MOVED SMALLINT, CHECKED SMALLINT,
+         CLASH VARCHAR(8))
 AS
 DECLARE VARIABLE VKEYCOL VARCHAR(63);
 DECLARE VARIABLE VNAME VARCHAR(63);
 DECLARE VARIABLE VEXTRA VARCHAR(63);
 BEGIN
-  VKEYCOL = DECODE(AKEY, 'LPU', 'LPU_ID', 'PODR', 'PODR_ID', 'DOCT', 'DOCT_ID', 'USL', 'USL_CD', 'JOB', 'JOB_ID',
-                   'MEDSPEC', 'MDSPC_ID', 'VISGOAL', 'VISGL_CD', 'GRPZD', 'GRPZD_ID', 'PERSON', 'PRS_CD');
+  VKEYCOL = DECODE(AKEY, 'LPU', 'LPU_ID', 'PODR', 'PODR_ID', 'DOCT', 'DOCT_ID', 'DOCTSPEC', 'DOCTSPC_ID', 'USL', 'USL_CD',
+                   'JOB', 'JOB_ID', 'MEDSPEC', 'MDSPC_ID', 'VISGOAL', 'VISGL_CD', 'GRPZD', 'GRPZD_ID', 'PERSON', 'PRS_CD',
+                   'OPERATION', 'OPER_ID');
   IF (VKEYCOL IS NULL) THEN
     EXCEPTION E_DEL_WITH_REPL 'Неизвестный справочник';
   VNAME = DECODE(AKEY, 'USL', 'USL_ID', VKEYCOL);
@@ -203,8 +219,8 @@ BEGIN
       WHERE (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL) AND (COALESCE(R.RDB$RELATION_TYPE, 0) = 0)
         AND (F.RDB$FIELD_TYPE IN (7, 8, 16)) AND (COALESCE(F.RDB$FIELD_SCALE, 0) = 0)
         AND NOT ((RF.RDB$RELATION_NAME = :AKEY) AND (RF.RDB$FIELD_NAME = :VKEYCOL))
-        AND ((RF.RDB$FIELD_NAME = :VNAME) OR (RF.RDB$FIELD_NAME STARTING WITH :VNAME || '_')
-          OR (RF.RDB$FIELD_NAME = :VEXTRA) OR (RF.RDB$FIELD_NAME STARTING WITH :VEXTRA || '_')
+        AND ((POSITION('_' || :VNAME || '_' IN '_' || TRIM(RF.RDB$FIELD_NAME) || '_') > 0)
+          OR (POSITION('_' || :VEXTRA || '_' IN '_' || TRIM(RF.RDB$FIELD_NAME) || '_') > 0)
           OR EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C
                INNER JOIN RDB$REF_CONSTRAINTS RC ON (RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME)
                INNER JOIN RDB$RELATION_CONSTRAINTS P ON (P.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ)
@@ -222,7 +238,28 @@ BEGIN
     MOVED = IIF((AKEY = 'PERSON') AND ((TABLE_NAME IN ('PERSHIST', 'LOGCHANGE'))
                   OR ((TABLE_NAME IN ('VISITMED', 'VISITDS', 'PERSDISP')) AND (COLUMN_NAME = 'PRS_CD'))), 0, 1);
     CHECKED = IIF(((AKEY = 'PODR') AND (TABLE_NAME IN ('MEDHLPTPVAR', 'PODRPRFMED', 'PODRPRFBED')))
-               OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF'))), 0, 1);
+               OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF')))
+               OR ((AKEY = 'DOCTSPEC') AND (TABLE_NAME = 'DOCTPODR'))
+               OR ((AKEY = 'OPERATION') AND (TABLE_NAME = 'OPERATIONCOMBINED'))
+               OR ((AKEY = 'PERSON') AND (TABLE_NAME IN ('PERSINS', 'PERSHIST'))), 0,
+                  IIF((AKEY = 'PERSON') AND (TABLE_NAME = 'LOGCHANGE'), 2, 1));
+    CLASH = NULL;
+    IF (IN_KEY = 1) THEN
+    BEGIN
+      IF (EXISTS (SELECT 1 FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
+          WHERE (I.RDB$RELATION_NAME = :TABLE_NAME) AND (I.RDB$UNIQUE_FLAG = 1) AND (S.RDB$FIELD_NAME = :COLUMN_NAME)
+            AND ((SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS A WHERE A.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
+               = (SELECT COUNT(*) FROM RDB$RELATION_FIELDS B WHERE B.RDB$RELATION_NAME = :TABLE_NAME)))) THEN
+        CLASH = 'LINK';
+      ELSE IF (TABLE_NAME IN ('DOCTUSL', 'DOCTUSLCF', 'DSERR', 'MEDSPECEPMRTP', 'MEDSPECOPER', 'PROGRAMUSLITM',
+                              'TMPLMEDEXM', 'DOCTPODR', 'PERSPAR', 'GLBVAR', 'LPULICENSE', 'CONTRACTPRINTFORM',
+                              'DOCNMB')) THEN
+        CLASH = 'KEPT';
+      ELSE IF (TABLE_NAME = 'PERSACCOUNT') THEN
+        CLASH = 'RENUMBER';
+      ELSE
+        CLASH = 'REFUSE';
+    END
     SUSPEND;
   END
 END^
@@ -232,21 +269,29 @@ END^
    merges run it after their own special moves, and delete the row
    themselves. Where the column is part of a primary key or unique index,
    the deleted row's references that match one of the replacement on the
-   index's other columns are dropped first, so the replacement's rows win
-   and no key occurs twice. No replacement, or the deleted row itself,
-   raises and changes nothing. */
+   index's other columns follow the column's CLASH rule: dropped ("LINK",
+   "KEPT": the replacement's rows win), renumbered ("RENUMBER": the moved
+   rows with a negative number below the replacement's lowest, those with a
+   positive one above its highest), or the whole move refused ("REFUSE"),
+   so no key occurs twice and no row that counts is lost. No replacement,
+   or the deleted row itself, raises and changes nothing. */
 CREATE OR ALTER PROCEDURE REF_DEL_WITH_REPL (AKEY VARCHAR(63), AREPL_ID INTEGER, ADEL_ID INTEGER)
 AS
 DECLARE VARIABLE VTABLE VARCHAR(63);
 DECLARE VARIABLE VCOLUMN VARCHAR(63);
 DECLARE VARIABLE VIN_KEY SMALLINT;
+DECLARE VARIABLE VCLASH VARCHAR(8);
 DECLARE VARIABLE VINDEX VARCHAR(63);
 DECLARE VARIABLE VKEYCOL VARCHAR(63);
 DECLARE VARIABLE VCOND VARCHAR(8000);
+DECLARE VARIABLE VKEYS VARCHAR(8000);
+DECLARE VARIABLE VCNT INTEGER;
+DECLARE VARIABLE VNMB BIGINT;
 BEGIN
   IF ((AREPL_ID IS NULL) OR (ADEL_ID IS NULL) OR (AREPL_ID = ADEL_ID)) THEN
     EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
-  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY FROM REF_COLUMNS(:AKEY) WHERE MOVED = 1 INTO :VTABLE, :VCOLUMN, :VIN_KEY
+  FOR SELECT TABLE_NAME, COLUMN_NAME, IN_KEY, CLASH FROM REF_COLUMNS(:AKEY) WHERE MOVED = 1
+      INTO :VTABLE, :VCOLUMN, :VIN_KEY, :VCLASH
   DO
   BEGIN
     IF (VIN_KEY = 1) THEN
@@ -257,13 +302,41 @@ BEGIN
       DO
       BEGIN
         VCOND = '';
+        VKEYS = '';
+        VCNT = 0;
         FOR SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S
             WHERE (S.RDB$INDEX_NAME = :VINDEX) AND (S.RDB$FIELD_NAME <> :VCOLUMN)
+            ORDER BY S.RDB$FIELD_POSITION
             INTO :VKEYCOL
         DO
+        BEGIN
           VCOND = VCOND || ' AND (R."' || VKEYCOL || '" IS NOT DISTINCT FROM D."' || VKEYCOL || '")';
-        EXECUTE STATEMENT ('DELETE FROM "' || VTABLE || '" D WHERE (D."' || VCOLUMN || '" = ?) AND EXISTS (SELECT 1 FROM "'
-          || VTABLE || '" R WHERE (R."' || VCOLUMN || '" = ?)' || VCOND || ')') (ADEL_ID, AREPL_ID);
+          VKEYS = VKEYS || ', ' || VKEYCOL;
+          VCNT = VCNT + 1;
+        END
+        IF ((VCLASH = 'RENUMBER') AND (VCNT = 1)) THEN
+        BEGIN
+          /* VKEYCOL is the row number: each sign moves past the replacement's rows of that sign. */
+          EXECUTE STATEMENT ('SELECT COALESCE(MIN("' || VKEYCOL || '"), 0) FROM "' || VTABLE || '" WHERE ("' || VCOLUMN
+            || '" = ?) AND ("' || VKEYCOL || '" < 0)') (AREPL_ID) INTO :VNMB;
+          EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ?, "' || VKEYCOL || '" = "' || VKEYCOL
+            || '" + ? WHERE ("' || VCOLUMN || '" = ?) AND ("' || VKEYCOL || '" < 0)') (AREPL_ID, VNMB, ADEL_ID);
+          EXECUTE STATEMENT ('SELECT COALESCE(MAX("' || VKEYCOL || '"), 0) FROM "' || VTABLE || '" WHERE ("' || VCOLUMN
+            || '" = ?) AND ("' || VKEYCOL || '" > 0)') (AREPL_ID) INTO :VNMB;
+          EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ?, "' || VKEYCOL || '" = "' || VKEYCOL
+            || '" + ? WHERE ("' || VCOLUMN || '" = ?) AND ("' || VKEYCOL || '" > 0)') (AREPL_ID, VNMB, ADEL_ID);
+        END
+        ELSE IF (VCLASH IN ('LINK', 'KEPT')) THEN
+          EXECUTE STATEMENT ('DELETE FROM "' || VTABLE || '" D WHERE (D."' || VCOLUMN || '" = ?) AND EXISTS (SELECT 1 FROM "'
+            || VTABLE || '" R WHERE (R."' || VCOLUMN || '" = ?)' || VCOND || ')') (ADEL_ID, AREPL_ID);
+        ELSE
+        BEGIN
+          EXECUTE STATEMENT ('SELECT COUNT(*) FROM "' || VTABLE || '" D WHERE (D."' || VCOLUMN || '" = ?) AND EXISTS (SELECT 1 FROM "'
+            || VTABLE || '" R WHERE (R."' || VCOLUMN || '" = ?)' || VCOND || ')') (ADEL_ID, AREPL_ID) INTO :VCNT;
+          IF (VCNT > 0) THEN
+            EXCEPTION E_DEL_WITH_REPL 'Записи таблицы ' || VTABLE || ' обоих кодов совпадают по ключу (' || VCOLUMN
+              || VKEYS || '): замена невозможна';
+        END
       END
     EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET "' || VCOLUMN || '" = ? WHERE "' || VCOLUMN || '" = ?')
       (AREPL_ID, ADEL_ID);

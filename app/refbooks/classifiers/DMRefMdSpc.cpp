@@ -356,6 +356,8 @@ bool TDtMdRefMedSpec::ReplaceMdSpc(int oldId, int newId, QString& errText) {
                 pt);
       MdSpcExec(tr, QStringLiteral("UPDATE MEDPERSSETITM SET DOCTSPC_ID = :TARGET WHERE DOCTSPC_ID = :PAIR"), pt);
       MdSpcExec(tr, QStringLiteral("UPDATE PERSSLUCH SET DOCTSPC_ID_CREATE = :TARGET WHERE DOCTSPC_ID_CREATE = :PAIR"), pt);
+      // What the moves above left naming the pair's row follows too.
+      RefDelWithRepl(DtMdObj, QStringLiteral("DOCTSPEC"), VarToIntDef(target, -1), pair);
       MdSpcExec(tr, QStringLiteral("DELETE FROM DOCTSPEC WHERE DOCTSPC_ID = :PAIR"), {{"PAIR", pair}});
     }
     // 2-11. Rows keyed with the speciality give way to the replacement's own; the others move.

@@ -17,8 +17,10 @@
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "IBSQL.h"
+#include "RefInUse.h"
 #include "UnOperation.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 const QString cOperNotGiven = QStringLiteral("Не указано значение поля '%1'");
@@ -112,8 +114,17 @@ void TDtMdRefOper::MakeOper() {
     TOper oper(DtMdObj);
     oper.SetId(ds->FieldByName(QStringLiteral("OPER_ID"))->AsInteger());
     if (!oper.CheckDependents() || oper.HasDependents()) throw Exception(oper.LastError());
+    FDelOperId = oper.Id();
   };
-  IBqryOper->AfterDelete = [this](TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); };
+  // The operation's pairs go with it, in the transaction of its delete.
+  IBqryOper->AfterDelete = [this](TDataSet* ds) {
+    TWriteScope scope(DtMdObj->IBTrWrite());
+    RefDeleteAlong(DtMdObj, QStringLiteral("OPERATION"), FDelOperId);
+    ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite());
+    scope.Commit();
+    IBqryOperCombined->Close();
+    IBqryOperCombined->Open();
+  };
 }
 
 void TDtMdRefOper::MakeDetails() {

@@ -46,6 +46,7 @@ public:
   QVariant KeyValue;
 
 private:
+  int FDelOperId = -1;  // the operation whose delete is being applied
   void MakeOper();
   void MakeDetails();
   QVariant NewId(const char* generator);

@@ -186,6 +186,62 @@ TEST_F(DMRefDoctReplTest, PlainDeleteRefusedWhileScheduled) {
   }
 }
 
+// A doctor without days goes with his own rows (specialities, their
+// department links, services, coefficients) unless a row names one of his
+// speciality rows: then nothing goes.
+TEST_F(DMRefDoctReplTest, APlainDeleteKeepsADoctorWhoseSpecialityServes) {
+  const struct {
+    const char* Name;
+    const char* Table;
+    std::vector<const char*> Rows;
+  } cases[] = {
+      {"a staff-set item with a visit",
+       "MEDPERSSETITM",
+       {"INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (5, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID, PODR_ID) VALUES (5, 11, 1, 1, 10)",
+        "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (1, 500, '02.03.2020', 5)"}},
+      {"a contract", "CONTRACT", {"INSERT INTO CONTRACT (CNTRCT_ID, DOCTSPC_ID) VALUES (1, 11)"}},
+      {"an extra realisation", "CONTRACTCRADD", {"INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, DOCTSPC_ID) VALUES (1, '01.03.2020', 100, 11)"}},
+      {"a case", "PERSSLUCH", {"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, DOCTSPC_ID_CREATE) VALUES (1, 500, 11)"}},
+      {"own rows only", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExecCommitted({"DELETE FROM VISITMED", "DELETE FROM MEDPERSSETITM", "DELETE FROM MEDPERSSET", "DELETE FROM CONTRACT",
+                   "DELETE FROM CONTRACTCRADD", "DELETE FROM PERSSLUCH",
+                   "UPDATE OR INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1) MATCHING (DOCTSPC_ID)",
+                   "UPDATE OR INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 10, '01.01.2020') "
+                   "MATCHING (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG)",
+                   "UPDATE OR INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 100, '01.01.2020') "
+                   "MATCHING (DOCT_ID, USL_ID)",
+                   "UPDATE OR INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (1, 100, '01.01.2020') "
+                   "MATCHING (DOCT_ID, USL_ID, DOCTUSLCF_DT)"});
+    QStringList rows;
+    for (const char* r : c.Rows) rows << QString::fromUtf8(r);
+    if (!rows.isEmpty()) ExecCommitted(rows);
+    MsgRecorder rec;
+    Dm->SetReplDoctId(-1);
+    const int own = Count("DOCTSPEC", "WHERE DOCT_ID = 1") + Count("DOCTPODR", "WHERE DOCTSPC_ID = 11") +
+                    Count("DOCTUSL", "WHERE DOCT_ID = 1") + Count("DOCTUSLCF", "WHERE DOCT_ID = 1");
+    ASSERT_EQ(own, 4);
+    EXPECT_EQ(Dm->DeleteDoct(1, 1), c.Table == nullptr) << rec.Texts().join("|").toStdString();
+    const int left = Count("DOCT", "WHERE DOCT_ID = 1") + Count("DOCTSPEC", "WHERE DOCT_ID = 1") +
+                     Count("DOCTPODR", "WHERE DOCTSPC_ID = 11") + Count("DOCTUSL", "WHERE DOCT_ID = 1") +
+                     Count("DOCTUSLCF", "WHERE DOCT_ID = 1");
+    if (c.Table) {
+      EXPECT_EQ(rec.Last().toStdString(), QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.")
+                                              .arg(QLatin1String(c.Table))
+                                              .toStdString());
+      EXPECT_EQ(left, 5);
+      EXPECT_EQ(Count(QLatin1String(c.Table)), 1);
+    } else {
+      EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join("|").toStdString();
+      EXPECT_EQ(left, 0);
+      ExecCommitted({"INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')"});
+    }
+  }
+}
+
 // A doctor id past 16 bits stays itself: his plain delete is refused while
 // he has days, and doctor 1 (65537 in 16 bits) takes nothing.
 TEST_F(DMRefDoctReplTest, ADoctorIdPast16BitsIsNotNarrowed) {

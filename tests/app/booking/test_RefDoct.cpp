@@ -194,6 +194,44 @@ TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
   EXPECT_EQ(Val(w->DtMdRefDoct->IBqryDoct, "DOCT_ID").toInt(), 1);
 }
 
+// A speciality row a contract names stays (and shows) on a plain delete;
+// once nothing names it, it goes with its department link.
+TEST_F(RefDoctTest, ASpecialityRowInUseIsNotDeletedPlainly) {
+  ExecCommitted({"INSERT INTO CONTRACT (CNTRCT_ID, DOCTSPC_ID) VALUES (1, 13)",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (13, 10, '01.01.2000')"});
+  MsgRecorder rec(false);
+  TfrmRefDoct* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->DtMdRefDoct->IBqryDoct->Locate("DOCT_ID", 3));
+  bool ran = false;
+  OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+    TDataSet* s = w->DtMdRefDoct->IBqryDoctSpecEdt;
+    const auto plainDelete = [s] {
+      ASSERT_TRUE(s->Locate("DOCTSPC_ID", 13));
+      OnModal<TfrmPrmDelWithRepl>([](TfrmPrmDelWithRepl* d) {
+        d->chBxDelWithReplace->setChecked(false);
+        d->btnOk->click();
+      });
+      s->Delete();
+    };
+    rec.Clear();
+    plainDelete();
+    EXPECT_TRUE(rec.Last().contains("Для текущей записи существует зависимая запись в таблице CONTRACT."))
+        << rec.Texts().join("|").toStdString();
+    EXPECT_TRUE(s->Locate("DOCTSPC_ID", 13));
+    EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 13") + Count("DOCTPODR", "WHERE DOCTSPC_ID = 13"), 2);
+    ExecCommitted({"DELETE FROM CONTRACT"});
+    rec.Clear();
+    plainDelete();
+    EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join("|").toStdString();
+    EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 13") + Count("DOCTPODR", "WHERE DOCTSPC_ID = 13"), 0);
+    e->btnOk->click();
+    ran = true;
+  });
+  w->actDoctEdt->trigger();
+  ASSERT_TRUE(ran);
+}
+
 // Look-ups of the editor's columns, F2/F9/Esc on a grid row, clearing the
 // end date of a department link, the category box, and "Применить" back on
 // the remembered day and segment.

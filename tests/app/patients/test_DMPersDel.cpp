@@ -112,6 +112,60 @@ TEST_F(DMPersDelTest, EraseRemovesThePatientUnlessInARegistryOrRefused) {
   EXPECT_EQ(Count("PERSON", "PRS_CD = 200"), 1);
 }
 
+// Hand entries are numbered -1, -2, ... per patient, so two patients nearly
+// always share -1: the merge keeps every entry and every sum.
+TEST_F(DMPersDelTest, AMergeKeepsEveryAccountEntry) {
+  ExecCommitted({"INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_SM_DB) VALUES (100, -1, 500)",
+                 "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_SM_DB) VALUES (100, -2, 300)",
+                 "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_SM_DB, PRSACC_SM_CR) VALUES (100, 1, 0, 50)",
+                 "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_SM_DB) VALUES (200, -1, 100)",
+                 "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_SM_DB, PRSACC_SM_CR) VALUES (200, 1, 0, 70)"});
+  AddVisit(1, cIvanova, "10.01.2024 10:00", "8");  // moves, with its diagnosis
+  ASSERT_TRUE(Dm->DelPrsWithReplace(cIvanova, cPetrov, Err)) << Err.toStdString();
+  EXPECT_EQ(Count("PERSACCOUNT", "PRS_ID = 200"), 5);
+  EXPECT_EQ(Count("PERSACCOUNT", "PRS_ID = 100"), 0);
+  EXPECT_EQ(Scalar("SELECT SUM(PRSACC_SM_DB) FROM PERSACCOUNT WHERE PRS_ID = 200").toDouble(), 900.0);
+  EXPECT_EQ(Scalar("SELECT SUM(COALESCE(PRSACC_SM_CR, 0)) FROM PERSACCOUNT WHERE PRS_ID = 200").toDouble(), 120.0);
+  // Hand entries stay negative (they survive a recalculation), computed ones positive.
+  EXPECT_EQ(Count("PERSACCOUNT", "PRS_ID = 200 AND PRSACC_NMB < 0"), 3);
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("VISITDS", "VISDS_ID", 1), cPetrov);
+}
+
+// Nothing but the patient's policies and name records goes with an erase:
+// each row naming him elsewhere refuses it, naming its table.
+TEST_F(DMPersDelTest, AnEraseIsRefusedWhileARowNamesThePatient) {
+  const struct {
+    const char* Table;
+    const char* Insert;
+  } rows[] = {
+      {"PERSCURS", "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD) VALUES (1, 100)"},
+      {"PERSSLUCH", "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD) VALUES (1, 100)"},
+      {"PERSUSL", "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID) VALUES (1, 100)"},
+      {"PERSCRD", "INSERT INTO PERSCRD (PRS_CD, PRSCRD_NMB) VALUES (100, '1')"},
+      {"CONTRACT", "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID) VALUES (1, 100)"},
+      {"HOSPSHEET", "INSERT INTO HOSPSHEET (HSPSH_ID, HSPSH_PRS_ID_1) VALUES (1, 100)"},
+      {"EPMR", "INSERT INTO EPMR (EPMR_ID, PRS_ID) VALUES (1, 100)"},
+      {"PERSDIR", "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD) VALUES (1, 100)"},
+      {"PERSDISP", "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD) VALUES (1, 100)"},
+  };
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)",
+                 "INSERT INTO LOGCHANGE (LGCH_TABLE_NAME, LGCH_ACTION, PRS_ID) VALUES ('PERSON', 'U', 100)"});
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Table);
+    ExecCommitted({QString::fromLatin1(r.Insert)});
+    EXPECT_FALSE(Dm->ErasePrs(cIvanova, Err));
+    EXPECT_EQ(Err, QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(QLatin1String(r.Table)));
+    EXPECT_EQ(Count("PERSON", "PRS_CD = 100"), 1);
+    EXPECT_EQ(Count("PERSINS", "PRS_CD = 100"), 1);
+    EXPECT_EQ(Count("PERSHIST", "PRS_ID = 100"), 1);
+    ExecCommitted({QStringLiteral("DELETE FROM %1").arg(QLatin1String(r.Table))});
+  }
+  ASSERT_TRUE(Dm->ErasePrs(cIvanova, Err)) << Err.toStdString();
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 100") + Count("PERSINS", "PRS_CD = 100") + Count("PERSHIST", "PRS_ID = 100"), 0);
+  EXPECT_EQ(Count("LOGCHANGE", "PRS_ID = 100"), 1);  // the change log stays as written
+}
+
 TEST_F(DMPersDelTest, DependantsListEveryTableInItsOrder) {
   QStringList lines;
   ASSERT_TRUE(Dm->CountPrsDependants(cPetrov, lines, Err)) << Err.toStdString();

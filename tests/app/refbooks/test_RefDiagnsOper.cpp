@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "UnOperation.h"
 #include "DBGridEh.h"
 #include "DMRefDiagns.h"
 #include "DMRefOper.h"
@@ -400,6 +401,34 @@ TEST_F(OperTest, DetailListsAndTheDependencyRefusal) {
   uet->Delete();
   oper->Delete();
   EXPECT_EQ(Count("OPERATION", "WHERE OPER_ID = 1"), 0);
+}
+
+// A record template's item names an operation: the entity and the window
+// refuse its delete; without it the window takes the operation's pairs (on
+// either side) along.
+TEST_F(OperTest, DependantsAndDelete) {
+  ExecCommitted({"INSERT INTO EPMRTPITM (EPMRTPITM_ID, OPER_ID) VALUES (1, 1)",
+                 "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN) VALUES (1, 1, 3)",
+                 "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN) VALUES (2, 3, 1)"});
+  TOper entity(DtMdObj());
+  entity.SetId(1);
+  ASSERT_TRUE(entity.CheckDependents());
+  EXPECT_TRUE(entity.HasDependents());
+  EXPECT_EQ(entity.LastError(), "Для текущей записи существует зависимая запись в таблице EPMRTPITM.");
+  OpenWin();
+  MsgRecorder boxes;
+  boxes.SetAnswer(true);
+  TDataSet* oper = Dm2()->IBqryOper;
+  ASSERT_TRUE(oper->Locate("OPER_ID", 1));
+  EXPECT_EQ(Raised([oper] { oper->Delete(); }), "Для текущей записи существует зависимая запись в таблице EPMRTPITM.");
+  EXPECT_EQ(Count("OPERATION", "WHERE OPER_ID = 1"), 1);
+  EXPECT_EQ(Count("OPERATIONCOMBINED"), 2);
+  ExecCommitted({"DELETE FROM EPMRTPITM"});
+  ASSERT_TRUE(oper->Locate("OPER_ID", 1));
+  oper->Delete();
+  EXPECT_EQ(Count("OPERATION", "WHERE OPER_ID = 1"), 0);
+  EXPECT_EQ(Count("OPERATIONCOMBINED"), 0);
+  EXPECT_EQ(Count("OPERATION", "WHERE OPER_ID = 3"), 1);
 }
 
 TEST_F(OperTest, MenuAndScreenshot) {

@@ -1088,7 +1088,14 @@ TEST_F(PersActTest, EraseIsRefusedForAPatientInUseOrWithRegistryRows) {
   EXPECT_EQ(Boxes.Last(), QStringLiteral("Пациент с кодом 600 включен в реестры (1 записи(ей)): удаление невозможно!"));
   EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 1);
 
-  ExecCommitted({"DELETE FROM REESTR WHERE PRS_CD = 600"});
+  // A row the window does not look at (a contract without payments) still refuses the erase.
+  ExecCommitted({"DELETE FROM REESTR WHERE PRS_CD = 600", "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID) VALUES (61, 600)"});
+  Boxes.Clear();
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Для текущей записи существует зависимая запись в таблице CONTRACT."));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 1);
+
+  ExecCommitted({"DELETE FROM CONTRACT WHERE CNTRCT_ID = 61"});
   Boxes.Clear();
   Act("actErasePerse")->trigger();
   EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 0);
