@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QUuid>
 
 #include "AppHandlers.h"
 #include "DMObj.h"
@@ -14,6 +14,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OutFileSet.h"
 #include "WriteScope.h"
 
 QString EPMRFileKind(const QByteArray& b) {
@@ -32,21 +33,19 @@ bool EPMRWriteTempFile(const QByteArray& bytes, const QString& kind, const QStri
   errMsg.clear();
   QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
   QDir().mkpath(dir);
-  QTemporaryFile f(dir + QLatin1Char('/') + stem + QStringLiteral("_XXXXXX.") + kind);
-  f.setAutoRemove(false);
-  if (!f.open()) {
-    errMsg = QStringLiteral("Не удалось создать временный файл: %1").arg(f.errorString());
+  // A name of its own, and the copy shown only once it is whole.
+  const QString target = dir + QLatin1Char('/') + stem + QLatin1Char('_') +
+                         QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.') + kind;
+  try {
+    TWholeFile f(target);
+    QFile::setPermissions(f.TempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.Write(bytes);
+    f.Commit();
+  } catch (const Exception& e) {
+    errMsg = e.Message();
     return false;
   }
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (f.write(bytes) != bytes.size()) {
-    errMsg = QStringLiteral("Ошибка записи файла %1: %2").arg(f.fileName(), f.errorString());
-    f.close();
-    QFile::remove(f.fileName());
-    return false;
-  }
-  f.close();
-  fileName = f.fileName();
+  fileName = target;
   return true;
 }
 

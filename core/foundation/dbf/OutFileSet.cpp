@@ -169,6 +169,26 @@ void AppendFileWhole(const QString& target, const QByteArray& data) {
   if (err) throw Exception(FileWriteFailMsg(target, FileErrorReason(err)));
 }
 
+void WipeFile(const QString& path) {
+  const QByteArray name = OutFileName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      const QByteArray blanks(64 * 1024, ' ');
+      for (off_t at = 0; at < st.st_size;) {
+        const ssize_t n = ::pwrite(fd, blanks.constData(), size_t(qMin<off_t>(blanks.size(), st.st_size - at)), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += n;
+      }
+      ::fdatasync(fd);
+    }
+    ::close(fd);
+  }
+  ::unlink(name.constData());
+}
+
 TOutFileSet::~TOutFileSet() {
   for (const TItem& item : FItems)
     if (!item.Old.isEmpty()) QFile::remove(item.Old);

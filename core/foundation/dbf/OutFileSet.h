@@ -58,6 +58,9 @@ void WriteFileWhole(const QString& target, const QByteArray& data);
 // data appended to target (made when missing); a failed append is cut back,
 // so the file stays as it was before the call.
 void AppendFileWhole(const QString& target, const QByteArray& data);
+// A file that held a secret: its bytes overwritten with blanks where they
+// lie, then the file removed (both done as far as they go, never raising).
+void WipeFile(const QString& path);
 
 
 class TOutFileSet {

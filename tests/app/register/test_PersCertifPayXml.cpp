@@ -2,6 +2,8 @@
 // attribute by attribute, the tax office file's name, its temporary name
 // until it validates, the refusals that leave no file, the validator's four
 // answers, and the print flow with a recording print module.
+#include "FileFailure.h"
+#include "OutFileSet.h"
 #include "CertifPayFixture.h"
 
 #include <QDir>
@@ -143,6 +145,24 @@ TEST_F(CertifPayXmlTest, TheTaxOfficeFileCarriesTheCertificateAndItsName) {
   c->ExecSavePersCertifPay();
   EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Файл: '%1' создан успешно!").arg(c->OutFileName())});
   EXPECT_EQ(PrivFiles().size(), 2);
+}
+
+// A full disk (a file-size limit below the file's size): false with the
+// file named and the reason, and no file, whole or cut, left behind.
+TEST_F(CertifPayXmlTest, AFullDiskNamesTheFile) {
+  auto c = Stored(11, 15000000, 0);
+  ASSERT_TRUE(c->SavePersCertifPayXml()) << c->LastError().toStdString();
+  const qint64 size = QFileInfo(c->OutFileName()).size();
+  ASSERT_GT(size, 200);
+  ASSERT_TRUE(QFile::remove(c->OutFileName()));
+  bool ok;
+  {
+    const filefailure::TFileSizeLimit limit(rlim_t(size / 2));
+    ok = c->SavePersCertifPayXml();
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(c->LastError(), FileWriteFailMsg(c->OutFileName(), QStringLiteral("превышен допустимый размер файла")));
+  EXPECT_EQ(PrivFiles(), QStringList());
 }
 
 TEST_F(CertifPayXmlTest, SumsAndTheDocumentOfTheWorkFile) {

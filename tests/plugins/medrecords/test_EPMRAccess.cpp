@@ -6,6 +6,7 @@
 #include "EPMREdt.h"
 #include "EPMRFrameFixture.h"
 #include "ErrorCatcher.h"
+#include "FileFailure.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
 #include "PrmEPMRTp.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -130,6 +132,32 @@ TEST_F(EPMRAccessTest, ARecordFileIsStoredExtractedAndRemoved) {
   EXPECT_FALSE(dm.LinkEPMRFile(800, TempDir() + "/none.jpg", err));
   EXPECT_TRUE(err.startsWith("Ошибка чтения файла"));
   EXPECT_TRUE(VarIsClear(ValueCommitted("SELECT EPMR_FILE FROM EPMR WHERE EPMR_ID = 800")));
+}
+
+// A record's file that cannot be written whole (a file-size limit below
+// its size; a small one, which a buffered write would take and lose at the
+// close) is not shown: the file is named with the reason, no copy is left.
+TEST_F(EPMRAccessTest, AFullDiskShowsNoCutFile) {
+  MsgRecorder msgs;
+  StoredRecord();
+  TDtMdEPMRFile dm(nullptr, DtMdObj());
+  QString err, file;
+  const QByteArray jpeg = Jpeg();
+  ASSERT_LT(jpeg.size(), 16 * 1024);
+  ASSERT_TRUE(dm.LinkEPMRFile(800, WriteFile("scan.JPG", jpeg), err)) << err.toStdString();
+  const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+  const QStringList copies = temp.entryList({QStringLiteral("EPMRBLOB_*")}, QDir::Files | QDir::Hidden);
+  bool ok;
+  {
+    const filefailure::TFileSizeLimit limit(rlim_t(jpeg.size() / 2));
+    ok = dm.ExtractEPMRFile(800, file, err);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(file.isEmpty());
+  EXPECT_TRUE(err.startsWith(QStringLiteral("Не удалось записать файл %1/EPMRBLOB_").arg(QDir::toNativeSeparators(temp.path()))))
+      << err.toStdString();
+  EXPECT_TRUE(err.endsWith(QStringLiteral(".JPEG: превышен допустимый размер файла"))) << err.toStdString();
+  EXPECT_EQ(temp.entryList({QStringLiteral("EPMRBLOB_*")}, QDir::Files | QDir::Hidden), copies);
 }
 
 TEST_F(EPMRAccessTest, TheTemplateChoice) {

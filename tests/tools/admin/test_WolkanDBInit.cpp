@@ -9,11 +9,13 @@
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "FbRoot.h"
+#include "FileFailure.h"
 #include "../../app/refbooks/FileDialogDriver.h"
 #include "FrameDBInit.h"
 #include "MnWolkan.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "OutFileSet.h"
 #include "Screenshot.h"
 #include "UserPassword.h"
 
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,6 +249,101 @@ TEST_F(WolkanMetaData, CompareWithTheReferenceAndThePage) {
   w.findChild<QAction*>(QStringLiteral("actMetaData"))->trigger();
   EXPECT_TRUE(w.frameMetaData->memMetaData->toPlainText().isEmpty());
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  w.close();
+  AdmVars() = TAdmVars();
+}
+
+// A save that cannot be written whole (a file-size limit below its size):
+// the page's two saves, the comparison's extract and the update run's log
+// name their file with the reason, tell no success and keep the older file.
+TEST_F(WolkanMetaData, AFailedSaveIsNotToldAsSaved) {
+  using namespace filefailure;
+  QTemporaryDir arch;
+  TDbInitPassword password;
+  TfrmMnWolkan w(QDir(arch.path()).filePath(QStringLiteral("Priv")));
+  w.show();
+  AdmVars().DBArchCopyDir = arch.path();
+  AdmVars().Server.clear();
+  AdmVars().DatabaseFileName = DbPath();
+  TDBManager* mgr = w.DBManager();
+  mgr->UpdateScriptDir = dbInitDist("DBUpdate");
+  mgr->SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  // The comparison's extract on a full disk of its own (the extractor, a
+  // child process on the database, is not to be limited): the extract is
+  // named, the older one kept, no difference shown.
+  TSmallDisk disk(64 * 1024);
+  if (!disk.Path().isEmpty()) {
+    AdmVars().DBArchCopyDir = disk.Path();
+    const QString work = QDir(disk.Path()).filePath(QStringLiteral("MetaDataWork.sql"));
+    const TOlder older = OlderFile(work, QByteArray(16 * 1024, '-'));
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(mgr->CompareMetadataFc(lines, error));
+    mgr->EndOperation();
+    EXPECT_EQ(error, FileWriteFailMsg(work, QStringLiteral("недостаточно места на диске")));
+    EXPECT_TRUE(lines.isEmpty());
+    ExpectNothingWritten(work, older, error);
+    AdmVars().DBArchCopyDir = arch.path();
+  }
+  const rlim_t cLimit = 64 * 1024;
+  QString big;
+  while (big.size() < int(cLimit) * 2) big += QStringLiteral("CREATE TABLE PERSON_%1 (ID INTEGER);\n").arg(big.size());
+  struct TRow {
+    const char* Name;
+    QString File;
+    std::function<QStringList()> Run;  // what the user was told
+  };
+  const std::vector<TRow> rows = {
+      {"metadata", QDir(arch.path()).filePath(QStringLiteral("meta.sql")),
+       [&] {
+         MsgRecorder boxes;
+         ErrorCatcher errors;
+         w.findChild<QAction*>(QStringLiteral("actMetaData"))->trigger();
+         w.frameMetaData->memMetaData->setPlainText(big);
+         dbInitPickFile(QDir(arch.path()).filePath(QStringLiteral("meta.sql")));
+         w.frameMetaData->btnSave->click();
+         return boxes.Texts() + errors.Messages;
+       }},
+      {"log", QDir(arch.path()).filePath(QStringLiteral("initlog.sql")),
+       [&] {
+         MsgRecorder boxes;
+         ErrorCatcher errors;
+         w.findChild<QAction*>(QStringLiteral("actDBInit"))->trigger();
+         w.frameDBInit->memLog->setPlainText(big);
+         dbInitPickFile(QDir(arch.path()).filePath(QStringLiteral("initlog.sql")));
+         w.frameDBInit->btnSave->click();
+         return boxes.Texts() + errors.Messages;
+       }},
+      {"update log", QDir(arch.path()).filePath(QStringLiteral("DBUpdate.log")),
+       [&] {
+         mgr->Log.FileName = QDir(arch.path()).filePath(QStringLiteral("DBUpdate.log"));
+         QString outcome;
+         mgr->RunUpdate(outcome);
+         mgr->Log.FileName.clear();
+         return QStringList{mgr->LogWriteError};
+       }},
+  };
+  MsgRecorder boxes;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    // An older file past the limit: not one more byte fits.
+    const TOlder older = OlderFile(row.File, big.toUtf8());
+    QStringList told;
+    {
+      const TFileSizeLimit limit(cLimit);
+      told = row.Run();
+    }
+    const QString failed = FileWriteFailMsg(row.File, QStringLiteral("превышен допустимый размер файла"));
+    QStringList heads;
+    for (const QString& t : told) heads << t.left(160);
+    EXPECT_TRUE(told.contains(failed)) << heads.join(" | ").toStdString();
+    for (const QString& t : told) EXPECT_FALSE(t.contains(QStringLiteral("успешно"))) << t.toStdString();
+    EXPECT_EQ(FileBytes(row.File), older.Bytes);
+    const QStringList temps = QDir(arch.path()).entryList({QFileInfo(row.File).fileName() + QStringLiteral(".*")},
+                                                         QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(temps.isEmpty()) << temps.join(", ").toStdString();
+  }
+  for (const QString& t : boxes.Texts()) EXPECT_FALSE(t.contains(QStringLiteral("успешно"))) << t.toStdString();
   w.close();
   AdmVars() = TAdmVars();
 }

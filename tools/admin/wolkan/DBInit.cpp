@@ -7,6 +7,7 @@
 #include "DbCreate.h"
 #include "Exceptions.h"
 #include "IBSQL.h"
+#include "OutFileSet.h"
 #include "SqlScript.h"
 #include "WaitCursor.h"
 
@@ -27,11 +28,11 @@ QStringList dbInitReadLines(const QString& path) {
   return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+// The lines as the whole new file, one per line; a failure raises naming it.
 void dbInitWriteLines(const QString& path, const QStringList& lines) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
-  for (const QString& l : lines) f.write((l + QLatin1Char('\n')).toUtf8());
+  QByteArray text;
+  for (const QString& l : lines) text += (l + QLatin1Char('\n')).toUtf8();
+  WriteFileWhole(path, text);
 }
 
 // The version part of a script name: CreateMetaData_1.0.0.sql -> 1.0.0.
@@ -225,7 +226,6 @@ bool TDBManager::CompareMetadataFc(QStringList& lines, QString& error) {
     QFile::remove(diff);
     QStringList extract;
     ExtractMetadata(extract);
-    QFile::remove(work);
     dbInitWriteLines(work, extract);
     const QString ref = HighestScript(QStringLiteral("CreateMetaDataAPI_*.sql"));
     if (ref.isEmpty()) {
@@ -277,20 +277,18 @@ bool TDBManager::CompareMetadataIBE(QStringList& lines, QString& error) {
           .arg(quoted(ref), quoted(result)),
       QStringLiteral("close connection CustomerDB;"),
       QStringLiteral("end")};
-  {
-    // The script holds the password: readable by the owner only, from its
-    // creation, and deleted after the run whatever the outcome.
-    QFile::remove(script);
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-      error = QStringLiteral("Не удалось записать файл %1: %2").arg(script, f.errorString());
-      f.close();
-      QFile::remove(script);
-      ShowErrorMsg(error);
-      return false;
-    }
-    for (const QString& l : text) f.write((l.trimmed() + QLatin1Char('\n')).toUtf8());
+  try {
+    // The script holds the password: readable by the owner only before it
+    // holds anything, and deleted after the run whatever the outcome.
+    TWholeFile f(script);
+    if (!QFile::setPermissions(f.TempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      f.Fail(QStringLiteral("не удалось закрыть доступ к файлу"));
+    for (const QString& l : text) f.Write((l.trimmed() + QLatin1Char('\n')).toUtf8());
+    f.Commit();
+  } catch (const Exception& e) {
+    error = e.Message();
+    ShowErrorMsg(error);
+    return false;
   }
   QFile::remove(result);  // a result of an earlier run is never read again
   QProcess p;
@@ -300,12 +298,8 @@ bool TDBManager::CompareMetadataIBE(QStringList& lines, QString& error) {
     TWaitCursor wait;
     p.waitForFinished(-1);
   }
-  {
-    // Overwritten before removal, so no copy of the password is left.
-    QFile f(script);
-    if (f.open(QIODevice::ReadWrite)) f.write(QByteArray(f.size(), ' '));
-  }
-  QFile::remove(script);
+  // Overwritten before removal, so no copy of the password is left.
+  WipeFile(script);
   if (!started)
     error = QStringLiteral("Невозможно создать процесс!");
   else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

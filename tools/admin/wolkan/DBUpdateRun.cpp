@@ -6,7 +6,9 @@
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "FbService.h"
+#include "Exceptions.h"
 #include "IBSQL.h"
+#include "OutFileSet.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
@@ -204,6 +205,7 @@ bool TDBManager::Rollback(const QString& suffix) {
 
 bool TDBManager::RunUpdate(QString& outcome) {
   Log.Clear();
+  LogWriteError.clear();
   QCoreApplication::processEvents();
   Log.Add(QString());
   Log.Add(dbUpdStamp() + QStringLiteral(" ---------- ") + QFileInfo(FDatabaseFile).fileName());
@@ -220,7 +222,12 @@ bool TDBManager::RunUpdate(QString& outcome) {
     } catch (const std::exception& e) {
       Log.Add(ExceptionMessage(e));
     }
-    Log.AppendToFile();
+    try {
+      Log.AppendToFile();
+    } catch (const Exception& e) {
+      LogWriteError = e.Message();
+      Log.Add(LogWriteError);
+    }
     return result;
   };
   // Only the validated selected scripts run: the others are named, and with
@@ -346,11 +353,11 @@ std::vector<TBackupNote> dbArchReadList(const QString& listPath) {
   return notes;
 }
 
-bool dbArchWriteList(const QString& listPath, const std::vector<TBackupNote>& notes) {
-  QSaveFile f(listPath);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  for (const TBackupNote& n : notes) f.write((n.Line() + QLatin1Char('\n')).toUtf8());
-  return f.commit();
+// The list as the whole new file; a failure raises naming it.
+void dbArchWriteList(const QString& listPath, const std::vector<TBackupNote>& notes) {
+  QByteArray text;
+  for (const TBackupNote& n : notes) text += (n.Line() + QLatin1Char('\n')).toUtf8();
+  WriteFileWhole(listPath, text);
 }
 
 // The database as the list names it: server and port trimmed, a local path absolute.
@@ -431,11 +438,12 @@ bool TDBManager::BackupDB(QString& error) {
   notes.push_back(made);
   std::erase_if(notes, [&arch](const TBackupNote& n) { return !QFileInfo::exists(arch.filePath(n.File)); });
   const int keep = AdmVars().DBArchCopyCnt;
+  QStringList gone;
   if (keep > 0) {
     qsizetype own = std::count_if(notes.begin(), notes.end(), [&made](const TBackupNote& n) { return dbArchSameDb(n, made); });
     for (auto it = notes.begin(); it != notes.end() && own > keep;) {
       if (dbArchSameDb(*it, made)) {
-        QFile::remove(arch.filePath(it->File));
+        gone << arch.filePath(it->File);
         it = notes.erase(it);
         --own;
       } else {
@@ -443,10 +451,16 @@ bool TDBManager::BackupDB(QString& error) {
       }
     }
   }
-  if (!dbArchWriteList(listPath, notes)) {
-    error = QStringLiteral("Не удалось записать список копий БД %1").arg(listPath);
+  // The list first: when it cannot be written, the new backup goes and the
+  // older ones stay as the list that is there names them.
+  try {
+    dbArchWriteList(listPath, notes);
+  } catch (const Exception& e) {
+    QFile::remove(backup);
+    error = e.Message();
     return false;
   }
+  for (const QString& file : gone) QFile::remove(file);
   return true;
 }
 
@@ -473,10 +487,12 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
                               {QStringLiteral("-c"), QStringLiteral("-v"), backup, DatabaseName(FServer, FPort, restored)},
                               FUser, FPassword, out);
   progress.btnCancel->setEnabled(false);  // the files change places to the end
-  {
-    // The report of every run stays in the database folder.
-    QFile f(report);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(out);
+  // The report of every run stays in the database folder; one that cannot
+  // be written is told, the restore goes on.
+  try {
+    AppendFileWhole(report, out);
+  } catch (const Exception& e) {
+    ShowErrorMsg(e.Message());
   }
   // A failure removes what gbak made.
   const auto fail = [&](const QString& text) {

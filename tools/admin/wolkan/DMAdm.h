@@ -232,8 +232,10 @@ public:
   QString InitSqlDir;
   QString CommonDir;
 
-  // The run's log.
+  // The run's log, and why the last run's log could not be written to its
+  // file (empty when it was).
   TLog Log;
+  QString LogWriteError;
   QString UpdateScriptDir;
   // The database version last read.
   QString DBVersion;

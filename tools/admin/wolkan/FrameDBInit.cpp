@@ -7,9 +7,9 @@
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 #include "WaitCursor.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,11 +26,9 @@ QString SaveTextToPickedFile(QWidget* parent, const QString& dir, const QString&
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
   const QString file = dlg.selectedFiles().front();
   if (QFileInfo::exists(file) && !AskYesNo(QStringLiteral("Файл %1 уже существует. Заменить?").arg(file))) return QString();
-  QFile f(file);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception(QStringLiteral("Не удалось записать файл %1: %2").arg(file, f.errorString()));
-  f.write(text.toUtf8());
-  if (!text.endsWith(QLatin1Char('\n'))) f.write("\n");
+  // Whole or not at all: a failure raises naming the file, before any box
+  // tells of a save.
+  WriteFileWhole(file, text.endsWith(QLatin1Char('\n')) ? text.toUtf8() : (text + QLatin1Char('\n')).toUtf8());
   return file;
 }
 

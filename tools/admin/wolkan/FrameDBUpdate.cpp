@@ -468,7 +468,11 @@ void TframeDBUpdate::RunClick() {
   FDBManager->LoadUpdateScripts(message);
   FillScripts();
   lblVersion->setText(FDBManager->DBVersion);
-  ShowInfoMsg(Outcome);
+  // A log that could not be written is told instead: never as a success.
+  if (!FDBManager->LogWriteError.isEmpty())
+    ShowErrorMsg(FDBManager->LogWriteError);
+  else
+    ShowInfoMsg(Outcome);
 }
 
 void TframeDBUpdate::CompareClick() {

@@ -6,6 +6,7 @@
 #include "DMAdm.h"
 #include "DbCreate.h"
 #include "FbRoot.h"
+#include "OutFileSet.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,12 +30,9 @@ int main(int argc, char** argv) {
     mgr.SetConnection(QString(), QString(), db, QStringLiteral("SYSDBA"), QString());
     QStringList lines;
     mgr.ExtractMetadata(lines);
-    QFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      std::fprintf(stderr, "%s\n", out.errorString().toUtf8().constData());
-      return 1;
-    }
-    for (const QString& l : lines) out.write((l + QLatin1Char('\n')).toUtf8());
+    QByteArray text;
+    for (const QString& l : lines) text += (l + QLatin1Char('\n')).toUtf8();
+    WriteFileWhole(args[1], text);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", ExceptionMessage(e).toUtf8().constData());

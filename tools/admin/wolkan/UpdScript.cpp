@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 #include "SqlScript.h"
 
 #include <QDir>
@@ -149,10 +150,9 @@ void TLog::Mirror() {
 
 void TLog::AppendToFile() const {
   if (FileName.isEmpty()) return;
-  QFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-    throw Exception(QStringLiteral("Не удалось открыть файл журнала %1: %2").arg(FileName, f.errorString()));
-  for (const QString& l : FLines) f.write((l + QLatin1Char('\n')).toUtf8());
+  QByteArray text;
+  for (const QString& l : FLines) text += (l + QLatin1Char('\n')).toUtf8();
+  AppendFileWhole(FileName, text);
 }
 
 namespace {

@@ -32,7 +32,8 @@ public:
   void Clear();
   // Binds the memo that shows the operation (binding does not clear it).
   void SetMemo(QPlainTextEdit* memo);
-  // Appends the lines to FileName when it is set.
+  // Appends the lines to FileName when it is set, whole or not at all;
+  // raises naming the file when they cannot be written.
   void AppendToFile() const;
   const QStringList& Lines() const { return FLines; }
   QString FileName;
