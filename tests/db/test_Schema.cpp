@@ -1056,7 +1056,9 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
            "INSERT INTO PERSINSWARR (PRSINSW_ID, PRS_ID) VALUES (1, 10)",
            "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (10, 1)", "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD) VALUES (1, 10)",
            "INSERT INTO PERSINV (PRSINV_ID, PRS_CD) VALUES (1, 10)", "UPDATE CONTRACT SET PRS_ID_PAR = 10",
-           "INSERT INTO VISITMED (VISMD_CD, PRS_CD, PRS_ID_PAR) VALUES (8, 30, 10)"})
+           "INSERT INTO VISITMED (VISMD_CD, PRS_CD, PRS_ID_PAR) VALUES (8, 30, 10)",
+           // a certificate of another patient caring for the deleted one
+           "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_PRS_ID_1, HSPSH_PRS_ID_2) VALUES (1, 30, 10, 10)"})
     Exec(sql);
   for (const char* call : {"EXECUTE PROCEDURE REPLACE_PERSON_ID(10, 10)", "EXECUTE PROCEDURE REPLACE_PERSON_ID(10, NULL)"})
     EXPECT_ANY_THROW(Exec(call)) << call;
@@ -1085,16 +1087,18 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
                   "(SELECT COUNT(*) FROM PERSINSWARR WHERE PRS_ID = 20) + (SELECT COUNT(*) FROM PERSACCOUNT WHERE PRS_ID = 20) + "
                   "(SELECT COUNT(*) FROM PERSUCH WHERE PRS_CD = 20) + (SELECT COUNT(*) FROM PERSINV WHERE PRS_CD = 20) + "
                   "(SELECT COUNT(*) FROM CONTRACT WHERE PRS_ID_PAR = 20) + "
-                  "(SELECT COUNT(*) FROM VISITMED WHERE PRS_CD = 30 AND PRS_ID_PAR = 20) FROM RDB$DATABASE")
+                  "(SELECT COUNT(*) FROM VISITMED WHERE PRS_CD = 30 AND PRS_ID_PAR = 20) + "
+                  "(SELECT COUNT(*) FROM HOSPSHEET WHERE HSPSH_PRS_ID_1 = 20 AND HSPSH_PRS_ID_2 = 20) FROM RDB$DATABASE")
                 .toInt(),
-            12);
+            13);
 }
 
 // Every merge moves, and every plain delete checks, the columns REF_COLUMNS
 // reads from the catalogue. Per book, each integer column of a user table
-// named as its reference column, starting or ending with it, or in a foreign
-// key to its table, is one of them, or another book's column that only ends
-// with the name or shares only its beginning (listed here with that book).
+// holding its reference column (starting or ending with it, or with it
+// between underscores), or in a foreign key to its table, is one of them, or
+// another book's column that only ends with the name or shares only its
+// beginning (listed here with that book).
 TEST_F(SchemaTest, EveryMergedKeyCoversItsCatalogue) {
   struct TKey {
     const char* Table;
@@ -1116,6 +1120,8 @@ TEST_F(SchemaTest, EveryMergedKeyCoversItsCatalogue) {
       {"VISGOAL", {"VISGL_CD", "VISGL_ID"}, {}},
       {"GRPZD", {"GRPZD_ID"}, {}},
       {"PERSON", {"PRS_CD", "PRS_ID"}, {"DOCUMPERS.DCMPRS_ID", "PERSON.DCMPRS_ID", "PERSON.PRS_IDNT_ERR_CD"}},
+      {"DOCTSPEC", {"DOCTSPC_ID"}, {}},
+      {"OPERATION", {"OPER_ID"}, {"USLOPERATION.USLOPER_ID"}},
   };
   for (const TKey& k : keys) {
     SCOPED_TRACE(k.Table);
@@ -1124,7 +1130,8 @@ TEST_F(SchemaTest, EveryMergedKeyCoversItsCatalogue) {
     EXPECT_FALSE(declared.empty());
     QStringList named;
     for (const QString& n : k.Names)
-      named << QStringLiteral("(RF.RDB$FIELD_NAME STARTING WITH '%1') OR (RIGHT(TRIM(RF.RDB$FIELD_NAME), %2) = '%1')")
+      named << QStringLiteral("(RF.RDB$FIELD_NAME STARTING WITH '%1') OR (RIGHT(TRIM(RF.RDB$FIELD_NAME), %2) = '%1') OR "
+                              "(TRIM(RF.RDB$FIELD_NAME) CONTAINING '_%1_')")
                    .arg(n)
                    .arg(n.size());
     const std::set<QString> found = Names(
