@@ -314,10 +314,10 @@ bool TVisMd::Load() {
     FLpuId = visMedFieldInt(q, "LPU_ID", -1);
     FRehab = visMedFieldInt(q, "VISMD_REHAB", 0) == 1;
     FPodrId = visMedFieldInt(q, "PODR_ID", FPodrId);
-    FUslGrpId = static_cast<qint16>(visMedFieldInt(q, "USLGRP_ID", FUslGrpId));
-    FRsltObrId = static_cast<qint16>(visMedFieldInt(q, "RSLTOBR_ID", FRsltObrId));
-    FIshdzabId = static_cast<qint16>(visMedFieldInt(q, "ISHDZAB_ID", FIshdzabId));
-    FPrfMdId = static_cast<qint16>(visMedFieldInt(q, "PRFMD_ID", FPrfMdId));
+    FUslGrpId = visMedFieldInt(q, "USLGRP_ID", FUslGrpId);
+    FRsltObrId = visMedFieldInt(q, "RSLTOBR_ID", FRsltObrId);
+    FIshdzabId = visMedFieldInt(q, "ISHDZAB_ID", FIshdzabId);
+    FPrfMdId = visMedFieldInt(q, "PRFMD_ID", FPrfMdId);
   }
   q->Close();
   if (!visMedHasDetail(FDetails, odVisitUsl)) return true;
@@ -336,7 +336,7 @@ bool TVisMd::LoadFromXml(TXmlNode* node) {
       if (name == QLatin1String("PRS_ID")) FPrsId = ConvInt(text);
       else if (name == QLatin1String("VIS_DT")) FVisDt = LocalMidnight(ConvDate(text));
       else if (name == QLatin1String("PODR_ID")) FPodrId = ConvInt(text);
-      else if (name == QLatin1String("USLGRP_ID")) FUslGrpId = static_cast<qint16>(ConvInt(text));
+      else if (name == QLatin1String("USLGRP_ID")) FUslGrpId = ConvInt(text);
       else if (name == QLatin1String("MDPRSSET_ID")) FMdPrsSetId = ConvInt(text);
       else if (name == QLatin1String("LPU_ID")) FLpuId = ConvInt(text);
       else if (name == QLatin1String("VISMD_REHAB")) FRehab = ConvInt(text) == 1;

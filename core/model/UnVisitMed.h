@@ -142,11 +142,11 @@ public:
   void SetLpuId(int v) { FLpuId = v; }
   void SetMdPrsSetId(int v) { FMdPrsSetId = v; }
   void SetRehab(bool v) { FRehab = v; }
-  void SetUslGrpId(qint16 v) { FUslGrpId = v; }
+  void SetUslGrpId(int v) { FUslGrpId = v; }
   void SetPodrId(int v) { FPodrId = v; }
-  void SetRsltObrId(qint16 v) { FRsltObrId = v; }
-  void SetIshdzabId(qint16 v) { FIshdzabId = v; }
-  void SetPrfMdId(qint16 v) { FPrfMdId = v; }
+  void SetRsltObrId(int v) { FRsltObrId = v; }
+  void SetIshdzabId(int v) { FIshdzabId = v; }
+  void SetPrfMdId(int v) { FPrfMdId = v; }
   void SetPrsCrdNmb(const QString& v) { FPrsCrdNmb = v; }
   // The case editor's visit: found by nothing, its services every row.
   void SetUpdateOnly(bool v);
@@ -154,11 +154,11 @@ public:
   int LpuId() const { return FLpuId; }
   int MdPrsSetId() const { return FMdPrsSetId; }
   bool Rehab() const { return FRehab; }
-  qint16 UslGrpId() const { return FUslGrpId; }
+  int UslGrpId() const { return FUslGrpId; }
   int PodrId() const { return FPodrId; }
-  qint16 RsltObrId() const { return FRsltObrId; }
-  qint16 IshdzabId() const { return FIshdzabId; }
-  qint16 PrfMdId() const { return FPrfMdId; }
+  int RsltObrId() const { return FRsltObrId; }
+  int IshdzabId() const { return FIshdzabId; }
+  int PrfMdId() const { return FPrfMdId; }
   const QString& PrsCrdNmb() const { return FPrsCrdNmb; }
   TVisUslLst* VisUslLst() const { return FVisUslLst; }
 
@@ -168,11 +168,11 @@ private:
   int FLpuId = -1;
   int FMdPrsSetId = -1;
   bool FRehab = false;
-  qint16 FUslGrpId = -1;
+  int FUslGrpId = -1;
   int FPodrId = -1;
-  qint16 FRsltObrId = -1;
-  qint16 FIshdzabId = -1;
-  qint16 FPrfMdId = -1;
+  int FRsltObrId = -1;
+  int FIshdzabId = -1;
+  int FPrfMdId = -1;
   QString FPrsCrdNmb;
   bool FUpdateOnly = false;
   TMedPersSet* FMedPersSet = nullptr;  // made for the first description

@@ -20,7 +20,7 @@ public:
   TfrmRepPrm0002(QWidget* owner, TDtMdObj* dtMdObj);
   ~TfrmRepPrm0002() override;
 
-  void SetDoctId(qint16 value) { DoctId = value; }
+  void SetDoctId(int value) { DoctId = value; }
   void SetPodrId(int value) { PodrId = value; }
   void SetHspLstSelTpId(int value) { HspLstSelTpId = value; }
 

@@ -24,7 +24,7 @@ public:
 
   void SetDtBeg(const QDate& value) { DtBeg = value; }
   void SetDtEnd(const QDate& value) { DtEnd = value; }
-  void SetDoctId(qint16 value) { DoctId = value; }
+  void SetDoctId(int value) { DoctId = value; }
   void SetUchCdSet(const QString& value) { UchCdSet = value; }
   void SetMdSpcIdSet(const QString& value) { MdSpcIdSet = value; }
   void SetIsUchUnion(bool value) { IsUchUnion = value; }

@@ -23,7 +23,7 @@ public:
 
   void SetDtBeg(const QDate& value) { DtBeg = value; }
   void SetDtEnd(const QDate& value) { DtEnd = value; }
-  void SetDoctId(qint16 value) { DoctId = value; }
+  void SetDoctId(int value) { DoctId = value; }
   void SetMdSpcId(qint16 value) { MdSpcId = value; }
   void SetFormRepTpId(int value) { FormRepTpId = value; }
   void SetCloseAfterExecute(bool value) { CloseAfterExecute = value; }

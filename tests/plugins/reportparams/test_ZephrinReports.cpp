@@ -763,3 +763,52 @@ TEST_F(ZephrinReports, TheWholeSlotTableConfirmsItself) {
   EXPECT_EQ(slot, 41);
   EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Представитель не указан. Сформировать справку для пациента?")});
 }
+
+namespace {
+// A doctor id past 16 bits goes into the doctor dialogs, is the one shown and
+// comes back on OK; doctor 1 (65537 in 16 bits) is listed beside him. Form
+// 039 without any listed doctor gives the kept id back.
+TEST_F(ZephrinReports, ADoctorIdPast16BitsSurvivesTheDialog) {
+  ExecCommitted({"UPDATE DOCTSPEC SET MDSPC_ID = 27 WHERE DOCTSPC_ID = 11",
+                 "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (65537, '103', "
+                 "'Вагин', 'Пётр', 'Ильич')",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 65537, 27)",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (12, 31, '01.01.2000')"});
+  const struct {
+    const char* Name;
+    const char* Box;
+    std::function<std::int32_t(IntfZephrin&)> Call;
+  } cases[] = {
+      {"0002", "cmbBxDoctCd", [](IntfZephrin& z) { return z.ShowRepPrm0002(); }},
+      {"501", "cmbBxDoctCd", [](IntfZephrin& z) { return z.ShowRepPrm501(); }},
+      {"F039", "cmbBxDoct", [](IntfZephrin& z) { return z.ShowRepPrmF039(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fresh([](TReportPrm& p) {
+      p.DtBeg = Day(2024, 1, 1);
+      p.DtEnd = Day(2024, 1, 31);
+      p.DoctId = 65537;
+    });
+    Prm.IsShowPrmDlg = true;
+    QString shown;
+    TDlgScript script([&](QWidget* w) {
+      shown = Child<QComboBox>(w, c.Box)->currentText();
+      ZephrinTest::ClickOk(w);
+    });
+    EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Вагин"))) << shown.toStdString();
+    EXPECT_EQ(Prm.DoctId, 65537);
+  }
+  ExecCommitted({"DELETE FROM DOCTPODR"});
+  Fresh([](TReportPrm& p) {
+    p.DtBeg = Day(2024, 1, 1);
+    p.DtEnd = Day(2024, 1, 31);
+    p.DoctId = 65537;
+  });
+  Prm.IsShowPrmDlg = true;
+  TDlgScript ok([](QWidget* w) { ZephrinTest::ClickOk(w); });
+  EXPECT_EQ(Intf->ShowRepPrmF039(), 1) << Messages().toStdString();
+  EXPECT_EQ(Prm.DoctId, 65537);
+}
+}  // namespace
