@@ -329,7 +329,7 @@ void TDtMdPers::SetRecFieldRules() {
     }
   };
   for (const auto& [text, code] : {std::pair{"PRSSCST_JOB_NAME", "JOB_CD_JOIN"}, std::pair{"PRSSCST_PRFS_NAME", "PRFS_CD"}})
-    sc->FieldByName(text)->OnSetText = [code](TField* f, const QString& t) {
+    sc->FieldByName(text)->OnSetText = [code = code](TField* f, const QString& t) {
       f->SetValue(TextToVarOrNull(t));
       // A free-text name stands without a code (the cleared code clears its key).
       if (!(gPrivVar && gPrivVar->IsPrsScStInCode)) f->DataSet()->FieldByName(QLatin1String(code))->SetValue(VarNull());

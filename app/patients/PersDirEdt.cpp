@@ -183,7 +183,7 @@ void TfrmPersDirEdt::BuildControls() {
   lay->addLayout(grid);
   for (const auto& [b, box] : {std::pair{btnLPUClear, dbEdEhLPUDescr}, std::pair{btnPrsInsClear, dbEdEhPrsInsDescr},
                                std::pair{btnMdPrsSetClear, dbEdEhMdPrsSetDescr}})
-    connect(b, &QToolButton::clicked, this, [this, box] { RunClick([this, box] { ClearFor(box); }); });
+    connect(b, &QToolButton::clicked, this, [this, box = box] { RunClick([this, box] { ClearFor(box); }); });
   connect(btnDirKindRefresh, &QToolButton::clicked, this, [this] { RunClick([this] { RefreshDirKndLst(); }); });
   connect(btnMethDgnStdRefresh, &QToolButton::clicked, this, [this] { RunClick([this] { RefreshMthDgnStdLst(); }); });
   connect(cmbBxDirKind, &QComboBox::activated, this, [this](int) {

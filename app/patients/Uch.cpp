@@ -173,7 +173,7 @@ void TfrmUch::BuildUchPage() {
   for (const auto& [grid, menu] : {std::pair{dbgEhUchAddr, pmUchAddr}, std::pair{dbgEhUchAddrHs, pmUchAddrHs}}) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+            [grid = grid, menu = menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
   }
   for (QAction* a : {actUchAddrAdd, actUchAddrEdit, actUchAddrDel}) dbgEhUchAddr->addAction(a);
   for (QAction* a : {actUchAddrHsAdd, actUchAddrHsEdit, actUchAddrHsDel}) dbgEhUchAddrHs->addAction(a);

@@ -181,7 +181,7 @@ void TDtMdExtraNotif::MakeEditQueries() {
     q->SetUpdateObject(u);
     // Rows stay pending while written; WriteInOneTrans marks them applied
     // once the transaction is committed, so a failure keeps every edit.
-    q->OnUpdateRecord = [u](TDataSet*, TUpdateKind kind, TUpdateAction&) { u->Apply(kind); };
+    q->OnUpdateRecord = [u = u](TDataSet*, TUpdateKind kind, TUpdateAction&) { u->Apply(kind); };
   }
   TIBQuery* q = IBqryExtrNtfEdt;
   q->AddField(QStringLiteral("C_LPU_CONF_DESCR"), ftString, 240, fkCalculated);

@@ -53,7 +53,7 @@ void TfrmPers::BuildEditActions() {
   const std::pair<TDBGridEh *, const char *> edits[] = {
       {dbgPers, "actPersEdt"}, {dbgPersIns, "actPersInsEdt"}, {dbgPersCrd, "actPersCrdEdt"}};
   for (const auto &[grid, name] : edits)
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this, name] { PersAction(name)->trigger(); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this, name = name] { PersAction(name)->trigger(); });
 }
 
 void TfrmPers::actPersInsExecute() {

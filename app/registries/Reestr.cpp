@@ -561,7 +561,7 @@ void TfrmReestr::BindGrids() {
   bold.setBold(true);
   const std::pair<TDBGridEh*, const char*> sums[] = {{dbgEhOssidHd, "OSSIDHD_SM"}, {dbgEhTpPaySm, "TPP_SM"}};
   for (const auto& [grid, field] : sums) {
-    grid->OnGetCellParams = [field, bold](TDBGridEh*, int, TField* f, TDBGridEh::TCellParams& p) {
+    grid->OnGetCellParams = [field = field, bold](TDBGridEh*, int, TField* f, TDBGridEh::TCellParams& p) {
       if (f && f->FieldName() == QLatin1String(field)) {
         p.Font = bold;
         p.Text = QColor(0, 0, 0x80);

@@ -152,7 +152,7 @@ QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& valu
       keyValue = value;
       continue;
     }
-    const auto old = std::find_if(read.begin(), read.end(), [&col](const auto& r) { return r.first == col; });
+    const auto old = std::find_if(read.begin(), read.end(), [&c = col](const auto& r) { return r.first == c; });
     changes.Add(col, value, old == read.end() ? VarNull() : old->second);
   }
   FSqlParams = {{key, keyValue}};

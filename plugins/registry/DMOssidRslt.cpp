@@ -1807,9 +1807,9 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
         const auto& [nmb, rows] = cases[c];
         // A row of no parent course is read once for its Z row and its S row.
         std::vector<std::unique_ptr<TRecOMS>> read(rows.size());
-        auto readRow = [&](size_t i) {
+        auto readRow = [&, &caseNmb = nmb](size_t i) {
           read[i] = std::make_unique<TRecOMS>(FDtMdObj, lk, &cols);
-          if (!read[i]->Read(src, FAccHead, nmb)) throw Exception(read[i]->LastError());
+          if (!read[i]->Read(src, FAccHead, caseNmb)) throw Exception(read[i]->LastError());
         };
         for (size_t i = 0; i < rows.size(); ++i) {
           src.SetRecNo(rows[i]);
