@@ -120,7 +120,9 @@ TXmlNode* TXMLDocument::CreateDocumentElement(const QString& name) {
   return element;
 }
 
-void TXMLDocument::SaveToFile(const QString& path) {
+void TXMLDocument::SaveToFile(const QString& path) { WriteFileWhole(path, SaveToBytes(path)); }
+
+QByteArray TXMLDocument::SaveToBytes(const QString& path) {
   Open();
   FDoc->standalone = FStandalone ? 1 : 0;
   xmlResetLastError();
@@ -131,7 +133,7 @@ void TXMLDocument::SaveToFile(const QString& path) {
   if (!mem) RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
   const QByteArray data(reinterpret_cast<const char*>(mem), size);
   xmlFree(mem);
-  WriteFileWhole(path, data);
+  return data;
 }
 
 QString XmlDtdRefusal() { return QStringLiteral("файл содержит DTD: такие файлы не читаются"); }

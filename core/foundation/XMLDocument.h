@@ -46,6 +46,8 @@ public:
   // or not at all: a failed write keeps the file that was there and raises
   // naming the file and the reason.
   void SaveToFile(const QString& path);
+  // The bytes SaveToFile writes; path only names the file in an error.
+  QByteArray SaveToBytes(const QString& path = QString());
   // Reads the document from the bytes of a file (the same checks as a read
   // from the file); the file name is left as it was.
   void LoadFromBytes(const QByteArray& data);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include <libxml/tree.h>
 
@@ -24,6 +25,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OutFileSet.h"
 #include "UnLPU.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
@@ -461,7 +463,7 @@ QString TPersCertifPay::GetDocSerNmb(const TPerson& person) {
   return nmb.isEmpty() ? ser : ser + QLatin1Char(' ') + nmb;
 }
 
-bool TPersCertifPay::WriteXml(bool tax, const QString& fileName, const QString& idFile) {
+bool TPersCertifPay::WriteXml(bool tax, const QString& fileName, const QString& idFile, TWholeFile* into) {
   FLastError.clear();
   try {
     TXMLDocument xml;
@@ -502,7 +504,10 @@ bool TPersCertifPay::WriteXml(bool tax, const QString& fileName, const QString& 
     if (withPar)
       AddPerson(AddChild(data, "Пациент"), *FPerson,
                 "Не указана дата выдачи документа, удостоверяющего личность пациента!");
-    xml.SaveToFile(fileName);
+    if (into)
+      into->Write(xml.SaveToBytes(fileName));
+    else
+      xml.SaveToFile(fileName);
     return true;
   } catch (const Exception& e) {
     FLastError = e.Message();
@@ -554,14 +559,26 @@ bool TPersCertifPay::SavePersCertifPayXml() {
     return false;
   }
   if (!MakeTaxFileName()) return false;
-  const QString part = FOutFileName + QStringLiteral(".part");
+  // Written whole beside its place, checked against the schema there, and
+  // put in place only when both went well.
+  std::unique_ptr<TWholeFile> out;
+  try {
+    out = std::make_unique<TWholeFile>(FOutFileName);
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
   QStringList messages;
-  if (!WriteXml(true, part, QFileInfo(FOutFileName).completeBaseName()) ||
-      !ValidateXmlByXsd(part, QDir(PDF417Dir()).filePath(QLatin1String(cTaxXsd)), messages) ||
-      !QFile::rename(part, FOutFileName)) {
+  if (!WriteXml(true, FOutFileName, QFileInfo(FOutFileName).completeBaseName(), out.get()) ||
+      !ValidateXmlByXsd(out->TempPath(), QDir(PDF417Dir()).filePath(QLatin1String(cTaxXsd)), messages)) {
     if (!messages.isEmpty()) FLastError = messages.join(QLatin1Char('\n'));
     else if (FLastError.isEmpty()) FLastError = QStringLiteral("Файл: %1 не создан!").arg(FOutFileName);
-    QFile::remove(part);
+    return false;
+  }
+  try {
+    out->Commit();
+  } catch (const Exception& e) {
+    FLastError = e.Message();
     return false;
   }
   return true;

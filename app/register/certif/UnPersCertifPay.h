@@ -38,6 +38,8 @@ using TDocPrintFactory = std::function<std::unique_ptr<IDocPrint>()>;
 // Installs (or, with an empty factory, removes) the module of that name.
 void RegisterDocPrint(const QString& name, TDocPrintFactory factory);
 
+class TWholeFile;
+
 class TPersCertifPay : public TObjModel {
 public:
   explicit TPersCertifPay(TDtMdObj* dtMdObj);
@@ -156,7 +158,8 @@ private:
   TSqlParams FRowRead;
   std::vector<TListRow> FItemsRead;
   // The document of the form code to the file, with ИдФайл idFile.
-  bool WriteXml(bool tax, const QString& fileName, const QString& idFile);
+  // The file written whole; with into, its bytes go there instead.
+  bool WriteXml(bool tax, const QString& fileName, const QString& idFile, TWholeFile* into = nullptr);
   // Clears the way for the file; false with "Файл: %s занят другим приложением!".
   bool FreeFileName(const QString& fileName);
 

@@ -161,7 +161,8 @@ TEST_F(CertifPayXmlTest, AFullDiskNamesTheFile) {
     ok = c->SavePersCertifPayXml();
   }
   EXPECT_FALSE(ok);
-  EXPECT_EQ(c->LastError(), FileWriteFailMsg(c->OutFileName(), QStringLiteral("превышен допустимый размер файла")));
+  EXPECT_EQ(c->LastError().toStdString(),
+            FileWriteFailMsg(c->OutFileName(), QStringLiteral("превышен допустимый размер файла")).toStdString());
   EXPECT_EQ(PrivFiles(), QStringList());
 }
 
