@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test the system.
 # Idempotent: packages already present are left as they are.
-# With --fuzz also clang and its fuzzer runtime (scripts/fuzz-dbf.sh; not CI).
+# With --fuzz also clang's fuzzer runtime (scripts/fuzz.sh; not CI).
 set -euo pipefail
 
 PACKAGES=(
@@ -34,13 +34,15 @@ PACKAGES=(
   xvfb xauth
   # tests
   googletest libgtest-dev libgmock-dev
+  # clang: CI's syntax check of every unit (scripts/clang-check.sh), the fuzz targets' compiler
+  clang
   # a spreadsheet program opening the written workbooks headless in the report tests
   libreoffice-calc-nogui
   # locales for tests under a Russian locale
   locales
 )
 if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
+  PACKAGES+=(libclang-rt-14-dev)
 fi
 
 missing=()
