@@ -237,7 +237,7 @@ void TfrmBloodTstDataLst::actEdtExecute() {
   // The patient as named on the transfer date; the editor only for a patient who loads.
   TPerson person(DtMdObj);
   person.SetId(ds->FieldByName("PRS_ID")->AsInteger());
-  if (!person.LoadOnDate(ds->FieldByName("BLDTD_DT_INP")->AsDate())) return;
+  if (!person.LoadOnDate(ds->FieldByName("BLDTD_DT_INP")->AsDate())) return ShowErrorMsg(person.LastError());
   int result = id;
   if (ExecBloodTstDataEdt(this, DtMdObj, &person, id, result) == QDialog::Accepted) Reopen(id);
 }

@@ -913,7 +913,7 @@ void TfrmPersCursOMSEdt::actPrsCsOpCopyExecute() {
   try {
     TIBQuery* op = FDm->IBqryPrsCsOpEdt();
     TPrsCsOper oper(DtMdObj);
-    if (!oper.LoadFromDataSet(op)) return;
+    if (!oper.LoadFromDataSet(op)) throw Exception(oper.LastError());
     op->Append();
     QString error;
     if (!oper.SaveToDataSet(op, error)) {

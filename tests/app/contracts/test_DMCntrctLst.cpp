@@ -3,6 +3,8 @@
 // list of the settings kept to integers, and the refresh with relocation.
 #include "CntrctFixture.h"
 
+#include "CancelRow.h"
+#include "ErrorCatcher.h"
 #include "ClientDataSet.h"
 #include "FieldAccess.h"
 #include "StrList.h"
@@ -67,6 +69,21 @@ TEST_F(CntrctLstTest, ThousandAndOneContractsGiveTwoPages) {
   EXPECT_EQ(Dm->PageList().Count(), 2);
   EXPECT_EQ(Dm->mtEhCntrct->RecordCount(), 1000);
   ASSERT_NE(Dm->OpenCntrctPage(2), nullptr);
+  EXPECT_EQ(Dm->mtEhCntrct->RecordCount(), 1);
+}
+
+// "Отмена" on the page's progress panel: no page, the list as it was, the
+// message of the stop.
+TEST_F(CntrctLstTest, CancelStopsThePageLoad) {
+  Seed();
+  Dm->SetPerson(nullptr);
+  EXPECT_EQ(Load(3), 1);
+  ASSERT_EQ(Dm->mtEhCntrct->RecordCount(), 1);
+  ErrorCatcher errors;
+  const TCancelRow row("app/contracts/DMCntrctLst.cpp", "OpenCntrctPage");
+  EXPECT_EQ(Dm->OpenCntrctPage(1), nullptr);
+  EXPECT_EQ(row.Clicks(), 1);
+  EXPECT_EQ(errors.Messages, QStringList{QStringLiteral("Процесс завершен по требованию пользователя!")});
   EXPECT_EQ(Dm->mtEhCntrct->RecordCount(), 1);
 }
 

@@ -6,7 +6,7 @@
 #include "DMObj.h"
 #include "DbfTable.h"
 #include "IBTransaction.h"
-#include "Indic.h"
+#include "CancelRow.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -324,30 +324,23 @@ TEST_F(KladrLoadTest, CancelRollsBackEveryOperation) {
   const QString regions = rows("SELECT LIST(RGN_CD, '|') FROM REGION");
   const QString patients = rows("SELECT LIST(COALESCE(ADDR_ID_REG, 0) || '-' || COALESCE(ADDR_ID_PLC, 0), '|') FROM PERSON");
   struct Case {
-    const char* Name;
+    const char* File;
+    const char* Function;
     std::function<bool()> Run;
   } cases[] = {
-      {"LoadKladr", [this] { return Proc->LoadKladr(Dir, {"66"}, Added, Changed, Deleted, Log); }},
-      {"ImportRegions", [this] { return Proc->ImportRegions(); }},
-      {"UpdKladrDescr", [this] { return Proc->UpdKladrDescr(); }},
-      {"UpdPrsAddrIdFromKladr", [this] { return Proc->UpdPrsAddrIdFromKladr(QString(), Log); }},
+      {"app/patients/DMKladrLoad.cpp", "LoadKladr",
+       [this] { return Proc->LoadKladr(Dir, {"66"}, Added, Changed, Deleted, Log); }},
+      {"app/patients/DMKladrProc.cpp", "ImportRegions", [this] { return Proc->ImportRegions(); }},
+      {"app/patients/DMKladrRelink.cpp", "UpdKladrDescr", [this] { return Proc->UpdKladrDescr(); }},
+      {"app/patients/DMKladrRelink.cpp", "UpdPrsAddrIdFromKladr",
+       [this] { return Proc->UpdPrsAddrIdFromKladr(QString(), Log); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
+    SCOPED_TRACE(c.Function);
     Errors.Messages.clear();
-    int clicks = 0;
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [&clicks] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TfrmIndic*>(w); f && f->isVisible() && !f->btnCancel->isHidden() && clicks == 0) {
-          ++clicks;
-          f->btnCancel->click();
-        }
-    });
-    clicker.start(0);
+    const TCancelRow row(c.File, c.Function);
     EXPECT_FALSE(c.Run());
-    clicker.stop();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(row.Clicks(), 1);
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Процесс прерван пользователем!")});
     EXPECT_FALSE(Proc->IBTrWrite()->InTransaction());
     EXPECT_EQ(Snapshot(), classifier);

@@ -3,6 +3,7 @@
 // interface object's slots: the worker behind the modal progress window,
 // its cancel button pressed from the window's step handler at a chosen row,
 // the end-of-run boxes recorded and the journals on the report recorder.
+#include "CancelRow.h"
 #include "ServiceXmlRead.h"
 #include "DMServiceDLL.h"
 #include "IndicExt.h"
@@ -484,6 +485,7 @@ TEST_F(ServiceDsp, RunnerCancel) {
         }
       };
     };
+    const TCancelRow row("plugins/service/operations/PelloraIntfObj.cpp", "RunDspExport", TCancelAt::ByTheTest);
     const bool ok = c.Mode == 3 ? Obj->ExportDspObsExt() : Obj->ExportDspPlan();
     EXPECT_EQ(ok, !c.Cancelled);
     if (c.Cancelled) {

@@ -2,6 +2,7 @@
 // patient list DBF, read back from their files; the attachment rule; the
 // two parameter dialogs driven through their controls; cancel pressed at a
 // chosen row from the progress form's row handler.
+#include "CancelRow.h"
 #include "AppProcList.h"
 #include "DMServiceDLL.h"
 #include "DbfTable.h"
@@ -371,6 +372,8 @@ TEST_F(ServicePrsLink, CancelAndSuccess) {
       if (row == 2) w->btnCancel->click();
     };
     bool ok = false;
+    static const char* const functions[] = {"ExportPrsLinkDbf", "ExportPrsLinkXml", "ExportPrsLinkCsv"};
+    const TCancelRow row("plugins/service/operations/DMServiceDLLPrsLink.cpp", functions[format], TCancelAt::ByTheTest);
     if (format == 0) ok = Dm()->ExportPrsLinkDbf(1, -1, file, cBeg, cEnd);
     else if (format == 1) ok = Dm()->ExportPrsLinkXml(0, 0, -1, file, cBeg, cEnd);
     else ok = Dm()->ExportPrsLinkCsv(0, 0, -1, file, cBeg, cEnd);

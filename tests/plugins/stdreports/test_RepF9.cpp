@@ -1,6 +1,7 @@
 // Form 9 on a real database: both tables through their slots and the
 // report template, the cells against one statement per cell, the
 // institution filter and its description, cancel and the failures.
+#include "CancelRow.h"
 #include "ClientDataSet.h"
 #include "DMVantrel.h"
 #include "DMObj.h"
@@ -294,6 +295,7 @@ TEST_F(RepF9Test, AnEmptyPeriodCancelAndARefusedStatement) {
       }
   });
   cancel.start(0);
+  const TCancelRow row("plugins/stdreports/datamodule/DMVantrelF9.cpp", "F9Build", TCancelAt::ByTheTest);
   EXPECT_FALSE(Run(5));
   cancel.stop();
   EXPECT_EQ(Errors.Messages, QStringList{"Процесс прерван пользователем!"});

@@ -1,6 +1,7 @@
 // The contract and emergency-notification reports of the user-report
 // library, run through their operations with the templates of the Report
 // folder on generated contracts, annexes, items, payments and notifications.
+#include "CancelRow.h"
 #include "BrindleReportTest.h"
 #include "RepCntrctPay.h"
 #include "Indic.h"
@@ -566,11 +567,11 @@ TEST_F(BrindleCntrctLst, UnsettledContractsWithTheirRecalculation) {
   EXPECT_EQ(Var("RepTitle"), "Список пациентов с открытыми договорами за период: 01.01.2024 - 31.12.2024");
   // A cancel midway and a failing routine: nothing of the recalculation kept.
   boxes.SetAnswer(true);
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  Run(18, "CntrctPrsLstSld.fr3", false);
+  {
+    const TCancelRow row("plugins/userreports/reports/contracts/RepCntrctLst.cpp", "TRepCntrctPrsLstSld");
+    Run(18, "CntrctPrsLstSld.fr3", false);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Sums(1), "300.00|100.00");
@@ -834,11 +835,11 @@ TEST_F(BrindleDoctLoadCntrct, ByRealisation) {
   EXPECT_TRUE(PageText().contains("Загрузка врача по договорам"));
   // Cancelled: its message, nothing shown; a bad list likewise.
   Prm.IsPrmCntrctTpChecked = false;
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  Run(24, "DoctLoadCntrct.fr3", false);
+  {
+    const TCancelRow row("plugins/userreports/reports/contracts/RepDoctLoadCntrct.cpp", "RunReport");
+    Run(24, "DoctLoadCntrct.fr3", false);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
   EXPECT_TRUE(Shown.empty());
   Prm.IsPrmUslChecked = true;
@@ -859,10 +860,10 @@ TEST_F(BrindleDoctLoadCntrct, ByPayment) {
   EXPECT_EQ(Sorted(Rec.Link("frxDBDSSelDetExe"), {"PODR_CD_JOIN", "MDPRSSET_DESCR", "USL_SM_DOCT"}),
             QStringList({"P3|Акулова А.|230", "|Быков Б.|50"}));
   EXPECT_EQ(Var("RepTitle"), "Загрузка врача по договорам (выбор по оплате) за период: 01.03.2024 - 31.03.2024");
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  Run(25, "DoctLoadCntrct.fr3", false);
+  {
+    const TCancelRow row("plugins/userreports/reports/contracts/RepDoctLoadCntrct.cpp", "RunReport");
+    Run(25, "DoctLoadCntrct.fr3", false);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса"});
 }

@@ -1,6 +1,7 @@
 // The staff workload and staff pay reports of the user-report library, run
 // through their operations with the templates of the Report folder on
 // generated visits, cases, registry header items and registry rows.
+#include "CancelRow.h"
 #include "BrindleReportTest.h"
 #include "Indic.h"
 
@@ -223,11 +224,11 @@ TEST_F(BrindleDoct, PayActWithTheCoefficientsOfThePeriodsBegin) {
   link = Run(125, "DoctSalary.fr3");
   EXPECT_EQ(Col(link, "DOCT_ID"), QVariantList({12, 12}));
   // Cancel on the progress form: the build ends with its message and no report.
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  Run(125, "DoctSalary.fr3", false);
+  {
+    const TCancelRow row("plugins/userreports/DMBrindleDoct.cpp", "OpenDoctSalaryDS");
+    Run(125, "DoctSalary.fr3", false);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_EQ(Errors.Messages, QStringList({"Принудительная отмена процесса."}));
   EXPECT_TRUE(Shown.empty());
 }

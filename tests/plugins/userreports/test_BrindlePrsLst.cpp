@@ -1,6 +1,7 @@
 // The district population lists and counts: inactive addresses, no
 // district, not seen for two years, patients per district and
 // contraception per district, on a database built here.
+#include "CancelRow.h"
 #include "BrindleTest.h"
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
@@ -346,11 +347,11 @@ TEST_F(BrindlePrsLst, ListsByVisitsPoliciesAndServiceDates) {
   Prm.IsPrmIshdZabChecked = false;
   // Cancelled from the progress form: its message, no list.
   Errors.Messages.clear();
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  EXPECT_EQ(dm.OpenPrsLstDgnsDS(Prm), nullptr);
+  {
+    const TCancelRow row("plugins/userreports/DMBrindleVisLst.cpp", "OpenPrsLstDgnsDS");
+    EXPECT_EQ(dm.OpenPrsLstDgnsDS(Prm), nullptr);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
   // The operations with their templates.
   Shown.clear();

@@ -1,6 +1,7 @@
 // The patient lists by rendered services (slots 29 and 30): three patients
 // with visits, courses and cases, every filter on every source it applies
 // to, the completed rows, the descriptions, cancel and failures.
+#include "CancelRow.h"
 #include "BrindleReportTest.h"
 #include "Indic.h"
 #include "PlugInPrm.h"
@@ -296,11 +297,11 @@ TEST_F(RepPrsLst, BadInputFailuresAndCancel) {
   }
   // Cancelled during the completion of the rows.
   Prm = base;
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TfrmIndic*>(w); f && !f->btnCancel->isHidden()) f->btnCancel->click();
-  });
-  Run(30, "PrsLstUsl.fr3", false);
+  {
+    const TCancelRow row("plugins/userreports/reports/RepPrsLst.cpp", "TRepPrsLst");
+    Run(30, "PrsLstUsl.fr3", false);
+    EXPECT_EQ(row.Clicks(), 1);
+  }
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Процесс прерван пользователем!")});
   // A failing statement: the host's message, no preview.

@@ -3,6 +3,7 @@
 // backup's rows back (refused while another attachment works), two restores
 // with one time stamp, deleting a copy; gbak never gets the password in its
 // arguments.
+#include "CancelRow.h"
 #include "AdmProgress.h"
 #include "AdmVars.h"
 #include "DMAdm.h"
@@ -413,6 +414,7 @@ TEST_F(WolkanArch, CancelStopsABackupAndACopy) {
   QElapsedTimer took;
   took.start();
   QString error;
+  const TCancelRow backupRow("tools/admin/wolkan/DBUpdateRun.cpp", "BackupDB", TCancelAt::ByTheTest);
   EXPECT_FALSE(mgr.BackupDB(error));
   EXPECT_LT(took.elapsed(), 5000);
   EXPECT_EQ(seen, QStringLiteral("gbak: writing data for table METHDGNSTD"));
@@ -423,6 +425,7 @@ TEST_F(WolkanArch, CancelStopsABackupAndACopy) {
   // copy is stopped keeps the database file and its copy as they were.
   MsgRecorder boxes;
   TfrmAdmProgress::OnShown = [](TfrmAdmProgress& p) { p.btnCancel->click(); };
+  const TCancelRow copyRow("tools/admin/wolkan/DBUpdateRun.cpp", "dbUpdCopy", TCancelAt::ByTheTest);
   EXPECT_FALSE(mgr.CopyDBFile(QStringLiteral("_240101_120000")));
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Операция прервана пользователем")));
   EXPECT_TRUE(QDir(arch.path()).entryList(QDir::Files).isEmpty()) << QDir(arch.path()).entryList(QDir::Files).join(' ').toStdString();

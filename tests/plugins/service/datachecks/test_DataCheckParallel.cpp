@@ -2,6 +2,7 @@
 // generated records with planted hits (the benchmark's generator, a few
 // thousand patients), the lines and the failure are those of the run of one
 // check after the other, and "Отмена" ends the run of every worker.
+#include "CancelRow.h"
 #include "BenchPatients.h"
 #include "BenchPrsDoc.h"
 #include "BenchVisits.h"
@@ -105,6 +106,7 @@ TEST_F(DataCheckParallel, CancelEndsEveryWorkerAtItsNextRow) {
   });
   QStringList lines;
   Dm->ParallelWorkers = 4;
+  const TCancelRow row("plugins/service/datachecks/DMDataCheckIB.cpp", "ExecChecks", TCancelAt::ByTheTest);
   EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
   EXPECT_TRUE(Dm->LastErrMsg.endsWith("(Принудительная отмена процесса.)")) << Dm->LastErrMsg.toStdString();
   EXPECT_GE(Dm->LastWorkers, 2);

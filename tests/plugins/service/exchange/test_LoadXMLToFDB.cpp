@@ -1,6 +1,7 @@
 // The registry XML load: the pair's person and comment readers, the check
 // pass and the write pass on a fresh database, the refusals, cancel and
 // XML that is not well formed.
+#include "CancelRow.h"
 #include "Indic.h"
 #include "LoadXmlFixture.h"
 #include "MsgRecorder.h"
@@ -385,6 +386,7 @@ TEST_F(LoadXmlTest, CancelInEitherPassRollsBack) {
         if (auto* indic = qobject_cast<TfrmIndic*>(w); indic && indic->isVisible()) indic->btnCancel->click();
     });
     poll.start();
+    const TCancelRow row("plugins/service/exchange/DMLoadXMLToFDB.cpp", "LoadHFile", TCancelAt::ByTheTest);
     QString error;
     EXPECT_FALSE(LoadPair(l, lines, &error));
     poll.stop();
