@@ -120,9 +120,9 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
       // place when both are done and nothing has changed.
       TStateCheck check(*this);
       TOutFileSet files;
-      const QString temp = files.Add(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
+      TWholeFile& file = files.AddFile(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
       TDtMdFileDBF dbf;
-      if (!dbf.WriteBlockDbfFile(temp, &rec, layoutB)) throw Exception(dbf.LastError());
+      if (!dbf.WriteBlockDbfFile(file, &rec, layoutB)) throw Exception(dbf.LastError());
       check.End();
       files.Commit();
     }

@@ -278,12 +278,18 @@ bool TDtMdOssidRslt::WriteExcelAccLines(const QString& folder) {
 
 // ---------------------------------------------------------------- persons DBF
 
+namespace {
+std::vector<TDbfFieldDef> PrsDbfFields() {
+  std::vector<TDbfFieldDef> fields;
+  for (const TPrsCol& c : PrsCols()) fields.push_back({QLatin1String(c.Name), c.Type, c.Length, c.Decimals});
+  return fields;
+}
+}  // namespace
+
 bool TDtMdOssidRslt::CreatePrsDbf(const QString& path) {
   return Guarded([&] {
-    std::vector<TDbfFieldDef> fields;
-    for (const TPrsCol& c : PrsCols()) fields.push_back({QLatin1String(c.Name), c.Type, c.Length, c.Decimals});
     TDbfTable t;
-    t.Create(path, fields, 866);
+    t.Create(path, PrsDbfFields(), 866);
     t.Save();
   });
 }
@@ -294,11 +300,12 @@ bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName)
     TLPU lpu(FDtMdObj);
     lpu.SetId(glb->LpuId);
     if (!lpu.Load()) throw Exception(lpu.LastError());
+    // Made in memory and written into its entry of the set, named as the
+    // file it becomes.
     TOutFileSet files;
-    const QString temp = files.Add(QDir(folder).filePath(fileName + QStringLiteral(".DBF")));
-    if (!CreatePrsDbf(temp)) throw Exception(FLastError);
+    TWholeFile& file = files.AddFile(QDir(folder).filePath(fileName + QStringLiteral(".DBF")));
     TDbfOpenTable out;
-    out.Table.Open(temp);
+    out.Table.Create(file.Target(), PrsDbfFields(), 866);
     out.Active = out.Exclusive = true;
     TDbfTable& t = out.Table;
     const QString ogrn = VarToStr(glb->LpuOgrn);
@@ -329,7 +336,7 @@ bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName)
       }
     }
     PackTable(out);
-    t.Save();
+    t.SaveTo(file);
     files.Commit();
   });
 }
@@ -475,7 +482,7 @@ bool TDtMdOssidRslt::WritePrsIdentQry(const QString& folder, const QString& file
     for (size_t n = 0; n < parts.size(); ++n) {
       const QString path = QDir(folder).filePath(QStringLiteral("%1_%2.XML").arg(fileName).arg(n));
       if (!xml.BuildSmList(parts[n].get())) throw Exception(xml.LastError());
-      xml.XMLDocPrsIdent.SaveToFile(files.Add(path));
+      files.AddFile(path).Write(xml.XMLDocPrsIdent.SaveToBytes(path));
     }
     files.Commit();
     outMsg = QStringLiteral("%1 файл(а) %2.XML успешно сформирован(ы) в папке %3")

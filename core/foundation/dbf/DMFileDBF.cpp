@@ -1,4 +1,5 @@
 #include "DMFileDBF.h"
+#include "OutFileSet.h"
 
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
@@ -372,10 +373,28 @@ bool TDtMdFileDBF::WriteBlockDbf(const QString& folder, const QString& name, TDa
 }
 
 bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool moLayout) {
+  std::unique_ptr<TWholeFile> file;
+  try {
+    file = std::make_unique<TWholeFile>(path);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  if (!WriteBlockDbfFile(*file, rows, moLayout)) return false;
+  try {
+    file->Commit();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  return true;
+}
+
+bool TDtMdFileDBF::WriteBlockDbfFile(TWholeFile& file, TDataSet* rows, bool moLayout) {
   FLastError.clear();
   try {
     TDbfOpenTable out;
-    out.Table.Create(path, moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
+    out.Table.Create(file.Target(), moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
     out.Active = out.Exclusive = true;
     // Dataset field (by index) -> column of exactly the same name.
     std::vector<std::pair<int, int>> copies;
@@ -432,7 +451,7 @@ bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool m
       if (failed.load() < parts) throw EDbfError(failures[failed.load()]);
     }
     PackTable(out);
-    out.Table.Save();
+    out.Table.SaveTo(file);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

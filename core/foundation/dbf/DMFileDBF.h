@@ -34,6 +34,8 @@ struct TDbfOpenTable {
 // opened exclusively to pack" otherwise.
 void PackTable(TDbfOpenTable& table);
 
+class TWholeFile;
+
 class TDtMdFileDBF : public QObject {
 public:
   explicit TDtMdFileDBF(QObject* owner = nullptr) : QObject(owner) {}
@@ -59,6 +61,8 @@ public:
   bool WriteBlockDbf(const QString& folder, const QString& name, TDataSet* rows, bool moLayout);
   // The same into the file at path.
   bool WriteBlockDbfFile(const QString& path, TDataSet* rows, bool moLayout);
+  // The same into out, the entry of a set of files its owner places.
+  bool WriteBlockDbfFile(TWholeFile& out, TDataSet* rows, bool moLayout);
 
   bool LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds);
   const QString& LastError() const { return FLastError; }

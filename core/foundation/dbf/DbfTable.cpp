@@ -1,10 +1,10 @@
 #include "DbfTable.h"
 
 #include "CodePage.h"
+#include "OutFileSet.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -428,13 +428,15 @@ void TDbfTable::SaveAs(const QString& fileName) {
 }
 
 void TDbfTable::Save() {
+  TWholeFile f(FFileName);
+  SaveTo(f);
+  f.Commit();
+}
+
+void TDbfTable::SaveTo(TWholeFile& out) const {
   // The file as Image() makes it, written in its parts: the records are
   // not copied once more.
-  const QByteArray header = Header();
-  QSaveFile f(FFileName);
-  f.setDirectWriteFallback(false);
-  auto put = [&f](const char* data, qsizetype size) { return f.write(data, size) == size; };
-  if (!f.open(QIODevice::WriteOnly) || !put(header.constData(), header.size()) ||
-      !put(FRecords.constData(), FRecords.size()) || !put(&FileEnd, 1) || !f.commit())
-    throw EDbfError(Ds("Не удалось записать файл %1: %2").arg(FFileName, f.errorString()));
+  out.Write(Header());
+  out.Write(FRecords.constData(), FRecords.size());
+  out.Write(&FileEnd, 1);
 }

@@ -39,6 +39,8 @@ struct TDbfFieldDef {
   int Decimals = 0;
 };
 
+class TWholeFile;
+
 class TDbfTable {
 public:
   // Reads the whole file, and its memo file (same name, extension .DBT)
@@ -48,10 +50,12 @@ public:
   void OpenImage(const QByteArray& image, const QByteArray& memo, const QString& name);
   // An empty table of these fields, written by Save to fileName.
   void Create(const QString& fileName, const std::vector<TDbfFieldDef>& fields, int codePage = 866);
-  // Writes the table under a temporary name beside the target, then
-  // renames it; on failure no file appears. Only C N F D L tables.
+  // Writes the table whole (TWholeFile): on failure no file appears and an
+  // older one stays; raises naming the file. Only C N F D L tables.
   void Save();
   void SaveAs(const QString& fileName);
+  // The same into out, the entry of a set of files its owner places.
+  void SaveTo(TWholeFile& out) const;
   // The file image as Save writes it.
   QByteArray Image() const;
 

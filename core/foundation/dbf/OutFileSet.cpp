@@ -235,6 +235,7 @@ void TOutFileSet::Commit() {
     if (fd >= 0) ::close(fd);
     if (!err) err = OutFileRenameOnto(target, item.Old);
     if (err) {
+      if (!item.Old.isEmpty()) ::unlink(OutFileName(item.Old).constData());  // the reserved name, still empty
       item.Old.clear();
       rollBack(FileWriteFailMsg(target, FileErrorReason(err)));
     }

@@ -10,6 +10,7 @@
 #include "RepFormat.h"
 #include "VarUtils.h"
 #include "ObjPrsIdent.h"
+#include "OutFileSet.h"
 #include "XmlStreamFile.h"
 
 #include <QCoreApplication>
@@ -291,6 +292,7 @@ struct TDtMdXML::TRun {
   }
   TBlockRows Rows;
   QRandomGenerator64 Random;      // the generated identifiers
+  TOutFileSet Files;               // the pair, placed together or not at all
   std::unique_ptr<TXmlStreamFile> H, L;
   TXmlStreamFile* Out = nullptr;  // the file the builders write to
   int ZapCount = 0;
@@ -468,8 +470,8 @@ void TDtMdXML::Run(TDataSet* ds, const QString& fileH, const QString& fileL, dou
   if (cases.empty()) throw Exception(QStringLiteral("Пустой файл!"));
   FRecTotal = int(cases.size());
 
-  run.L = std::make_unique<TXmlStreamFile>(fileL);
-  run.H = std::make_unique<TXmlStreamFile>(fileH);
+  run.L = std::make_unique<TXmlStreamFile>(run.Files.AddFile(fileL));
+  run.H = std::make_unique<TXmlStreamFile>(run.Files.AddFile(fileH));
   run.Out = run.L.get();
   run.L->StartDocument();
   run.L->Start("PERS_LIST");
@@ -504,13 +506,7 @@ void TDtMdXML::Run(TDataSet* ds, const QString& fileH, const QString& fileL, dou
   run.L->EndDocument();
   if (!FRunFlag) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
   if (FBeforeCommit) FBeforeCommit();
-  run.H->Commit();
-  try {
-    run.L->Commit();
-  } catch (...) {
-    QFile::remove(fileH);  // never half a pair
-    throw;
-  }
+  run.Files.Commit();  // never half a pair, an older pair kept whole
 }
 
 void TDtMdXML::WriteSchet(int z, double total) {

@@ -2,8 +2,8 @@
 
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 
-#include <QTemporaryFile>
 #include <charconv>
 #include <cstring>
 
@@ -11,36 +11,21 @@ namespace {
 constexpr size_t cFlushAt = 32 * 1024;
 }
 
-TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
-  {
-    // A name of its own beside the target: no other file is overwritten.
-    QTemporaryFile name(target + QStringLiteral(".XXXXXX.tmp"));
-    name.setAutoRemove(false);
-    if (!name.open())
-      throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(target, name.errorString()));
-    FTemp = name.fileName();
-  }
-  FFile.setFileName(FTemp);
-  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    const QString err = FFile.errorString();
-    QFile::remove(FTemp);
-    throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, err));
-  }
+TXmlStreamFile::TXmlStreamFile(const QString& target) : FOwn(std::make_unique<TWholeFile>(target)), FFile(FOwn.get()) {
   FBuf.resize(cFlushAt * 2);
 }
 
-TXmlStreamFile::~TXmlStreamFile() {
-  if (!FCommitted) {
-    FFile.close();
-    FFile.remove();
-  }
-}
+TXmlStreamFile::TXmlStreamFile(TWholeFile& out) : FFile(&out) { FBuf.resize(cFlushAt * 2); }
 
-void TXmlStreamFile::Fail() const { throw Exception(QStringLiteral("Ошибка записи файла %1").arg(FTemp)); }
+TXmlStreamFile::~TXmlStreamFile() = default;
+
+void TXmlStreamFile::Fail() const {
+  throw Exception(QStringLiteral("Ошибка записи файла %1: неверный порядок элементов").arg(FFile->Target()));
+}
 
 void TXmlStreamFile::Flush() {
   if (FLen == 0) return;
-  if (FFile.write(FBuf.data(), qint64(FLen)) != qint64(FLen)) Fail();
+  FFile->Write(FBuf.data(), qint64(FLen));
   FLen = 0;
 }
 
@@ -164,15 +149,9 @@ void TXmlStreamFile::EndDocument() {
   while (FDepth > 0) End();
   FClosed = true;
   Flush();
-  if (!FFile.flush() || FFile.error() != QFileDevice::NoError)
-    throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(FTemp, FFile.errorString()));
-  FFile.close();
 }
 
 void TXmlStreamFile::Commit() {
-  if (QFile::exists(FTarget) && !QFile::remove(FTarget))
-    throw Exception(QStringLiteral("Не удалось удалить файл %1").arg(FTarget));
-  if (!QFile::rename(FTemp, FTarget))
-    throw Exception(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(FTemp, FTarget));
-  FCommitted = true;
+  if (!FOwn) Fail();
+  FOwn->Commit();
 }

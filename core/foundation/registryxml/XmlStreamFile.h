@@ -4,20 +4,25 @@
 // element without text. A character the code page lacks is written as a
 // decimal character reference; a text keeps its quotes and its line ends
 // (as CR LF), an attribute value has its quotes, tabs and line ends as
-// references. The text goes to a temporary file of a unique name beside
-// the target; Commit renames it to the target, and a file never committed
-// is deleted when the object goes, so a failed or abandoned write leaves an
-// existing target as it was. Every failure raises Exception naming the file.
+// references. The text goes to a whole file (TWholeFile) beside the target:
+// its own, which Commit puts in place, or one of a set the caller places
+// with others; a file never committed is deleted, so a failed or abandoned
+// write leaves an existing target as it was. Every failure raises
+// Exception naming the target and the reason.
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TWholeFile;
 
 class TXmlStreamFile {
 public:
   explicit TXmlStreamFile(const QString& target);
+  // Writes into out, which its owner places (EndDocument writes the last bytes).
+  explicit TXmlStreamFile(TWholeFile& out);
   ~TXmlStreamFile();
   TXmlStreamFile(const TXmlStreamFile&) = delete;
   TXmlStreamFile& operator=(const TXmlStreamFile&) = delete;
@@ -32,7 +37,7 @@ public:
   void Element(const char* name, const QString& text);
   // Closes every open element and flushes the file.
   void EndDocument();
-  // Replaces the target by the written file.
+  // Replaces the target by the written file (a file of its own only).
   void Commit();
 
 private:
@@ -55,10 +60,10 @@ private:
   void CloseStartTag();
   void FlushSometimes();
   void Flush();
-  void Fail() const;
+  [[noreturn]] void Fail() const;
 
-  QString FTarget, FTemp;
-  QFile FFile;
+  std::unique_ptr<TWholeFile> FOwn;
+  TWholeFile* FFile = nullptr;
   std::vector<char> FBuf;          // bytes not yet in the file: the first FLen
   size_t FLen = 0;
   std::vector<std::string> FOpen;  // the open elements' names, outermost first
@@ -66,5 +71,4 @@ private:
   bool FTagOpen = false;           // the innermost start tag still takes attributes
   bool FIndentEnd = true;          // the next end tag of a parent goes on a line of its own
   bool FClosed = false;
-  bool FCommitted = false;
 };

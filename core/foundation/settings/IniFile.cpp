@@ -3,12 +3,12 @@
 #include "CodePage.h"
 #include "ConvText.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 #include "VarUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // Narrow UTF-8 text only: no wide-character conversion is needed; the
 // template is instantiated here for our own comparison of names.
@@ -175,10 +175,24 @@ void TIniFile::UpdateFile() {
   std::string image;
   if (F->Ini.Save(image, false) < 0)
     throw Exception(QStringLiteral("Не удалось записать файл %1").arg(F->FileName));
-  QSaveFile f(F->FileName);
-  f.setDirectWriteFallback(true);
-  if (!f.open(QIODevice::WriteOnly) ||
-      f.write(image.data(), qint64(image.size())) != qint64(image.size()) || !f.commit())
-    throw Exception(QStringLiteral("Не удалось создать файл \"%1\". %2").arg(F->FileName, f.errorString()));
+  const QByteArray data(image.data(), qsizetype(image.size()));
+  const QFileInfo info(F->FileName);
+  if (QFileInfo(info.absolutePath()).isWritable() || !info.exists() || !info.isWritable()) {
+    WriteFileWhole(F->FileName, data);
+  } else {
+    // A folder that takes no new file, over a file that may be written: the
+    // file is rewritten in place, as the one way left; every step checked
+    // and the reason taken before the close.
+    QFile f(F->FileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw Exception(FileWriteFailMsg(F->FileName, f.errorString()));
+    if (f.write(data) != data.size() || !f.flush()) {
+      const QString reason = f.errorString();
+      f.close();
+      throw Exception(FileWriteFailMsg(F->FileName, reason));
+    }
+    f.close();
+    if (f.error() != QFileDevice::NoError) throw Exception(FileWriteFailMsg(F->FileName, f.errorString()));
+  }
   F->Dirty = false;
 }

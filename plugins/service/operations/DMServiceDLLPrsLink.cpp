@@ -11,6 +11,7 @@
 #include "DbfTable.h"
 #include "DTools2Sql.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "Indic.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
-#include <QSaveFile>
 #include <memory>
 
 namespace {
@@ -381,9 +381,7 @@ bool TDtMdServiceDLL::ExportPrsLinkCsv(int /*selectMode*/, int receiverMode, int
     if (!tr->InTransaction()) tr->StartTransaction();
     const QString lpuCd = linkLpuCd(*this);
     const QString lpuOid = linkGlb().LpuOid;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-      throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(file, out.errorString()));
+    TWholeFile out(file);
     TSqlParams params;
     const QString where = linkWhere(receiverMode, insCmpId, dtBeg, dtEnd, params);
     SqlText = QStringLiteral(
@@ -446,13 +444,11 @@ bool TDtMdServiceDLL::ExportPrsLinkCsv(int /*selectMode*/, int receiverMode, int
         else if (i + 1 < values.size()) line += QLatin1Char(';');
       }
       line += QStringLiteral("\r\n");
-      const QByteArray bytes = ToCp1251(line);
-      if (out.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(file, out.errorString()));
+      out.Write(ToCp1251(line));
       linkRowDone(*this, *indic, ++row);
     }
     indic->StepIt();
-    if (!out.commit()) throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(file, out.errorString()));
+    out.Commit();
     return true;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);

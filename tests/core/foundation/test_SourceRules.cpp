@@ -251,11 +251,15 @@ QStringList BareWriteTransactionEnds(const std::vector<TSourceFile>& files) {
   static const QRegularExpression idle(QStringLiteral(R"(\bif\s*\(\s*!\s*[\w>\-\.\(\)]*InTransaction\s*\(\s*\)\s*\))"));
   static const QRegularExpression ownFlag(QStringLiteral(R"(\bif\s*\(\s*\w+\s*\))"));
   static const QRegularExpression scopeDecl(QStringLiteral(R"(\bTWriteScope\s+(\w+))"));
+  // A whole file's Commit places a file, not a transaction.
+  static const QRegularExpression fileDecl(
+      QStringLiteral(R"(\b(?:TWholeFile|TOutFileSet|std::unique_ptr<TWholeFile>)\s*&?\s+(\w+))"));
   QStringList found;
   for (const TSourceFile& f : files) {
     if (f.Path == QLatin1String("core/foundation/db/IBTransaction.cpp")) continue;  // the transaction's own members
     QStringList scopes;
     for (auto it = scopeDecl.globalMatch(f.Text); it.hasNext();) scopes << it.next().captured(1);
+    for (auto it = fileDecl.globalMatch(f.Text); it.hasNext();) scopes << it.next().captured(1);
     const auto lineOf = [&](qsizetype pos) {
       const qsizetype ls = f.Text.lastIndexOf('\n', pos) + 1;
       return f.Text.mid(ls, pos - ls);

@@ -11,6 +11,7 @@
 #include "IBDatabase.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "FileFailure.h"
 #include "OutFileSet.h"
 #include "PrmCheckXML.h"
 #include "RepRecorder.h"
@@ -699,6 +700,77 @@ TEST_F(OssidBlockRun, TheXmlPairIsNamedByThePrefixValidatesAndGetsNewIdsEachRun)
   EXPECT_EQ(TXmlDoc(Path("HACC3.XML")).Validate("ZL_LIST_0.xsd").toStdString(), "");
   EXPECT_EQ(TXmlDoc(Path("HACC3.XML")).Texts("//ZGLV/FILENAME"), QStringList{"HACC3"});
   EXPECT_EQ(TXmlDoc(Path("LACC3.XML")).Texts("//ZGLV/FILENAME1"), QStringList{"HACC3"});
+}
+
+// Every output that cannot be written whole (a disk of its own with less
+// room than the file: the runs write the database too, so no limit of the
+// process can stand in) names the file it writes and the reason, keeps the
+// older files of the run byte for byte and leaves no temporary beside them
+// (the pair's builder puts the record it was at before the file).
+TEST_F(OssidBlockRun, AFailedOutputNamesItsFile) {
+  struct TRow {
+    const char* Name;
+    std::function<bool(const QString& folder)> Run;
+    bool Workbook = false;
+  };
+  double total = 0;
+  const auto run = [&](TRun kind, const QString& folder) {
+    if (!Load(1, 0)) return false;
+    switch (kind) {
+      case DbfA: return Module->WriteDbfTfoms(folder);
+      case DbfB: return Module->WriteDbfMiac(folder);
+      default: return Module->WriteXmlTfoms(folder);
+    }
+  };
+  const std::vector<TRow> rows = {
+      {"block DBF A", [&](const QString& folder) { return run(DbfA, folder); }},
+      {"block DBF B", [&](const QString& folder) { return run(DbfB, folder); }},
+      {"XML pair", [&](const QString& folder) { return run(Xml, folder); }},
+      {"persons DBF",
+       [&](const QString& folder) {
+         return Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1")) &&
+                Module->BuildOutputDS(Module->clDSReestr, total) && Module->WritePrsDbf(folder, QStringLiteral("PRS"));
+       }},
+      {"identification workbook",
+       [&](const QString& folder) {
+         return Module->WriteScStIdentQry(folder, QStringLiteral("REQ"), QDate(2024, 2, 1), 202401);
+       },
+       true},
+  };
+  constexpr qint64 cPage = 4096;
+  const auto pages = [](qint64 bytes) { return (bytes + cPage - 1) / cPage * cPage; };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    // The run's whole output is the older output the failed run must keep.
+    QTemporaryDir whole;
+    ASSERT_TRUE(row.Run(whole.path())) << Module->LastError().toStdString();
+    std::map<QString, QByteArray> older;
+    qint64 room = 0, largest = 0;
+    for (const QString& f : QDir(whole.path()).entryList(QDir::Files)) {
+      older[f] = Read(QDir(whole.path()).filePath(f));
+      room += pages(older[f].size());
+      largest = std::max(largest, qint64(older[f].size()));
+    }
+    ASSERT_GT(largest, 1000);
+    // Room for the older files and one page less than the largest new one.
+    filefailure::TSmallDisk disk((unsigned long)(room + pages(largest) - cPage));
+    if (disk.Path().isEmpty()) GTEST_SKIP() << "no disk of its own can be mounted here";
+    const QDir out(disk.Path());
+    for (const auto& [f, bytes] : older) Write(out.filePath(f), bytes);
+    EXPECT_FALSE(row.Run(disk.Path()));
+    const QString told = Module->LastError();
+    bool named = false;
+    for (const auto& [f, bytes] : older) {
+      EXPECT_EQ(Read(out.filePath(f)), bytes) << f.toStdString();
+      const QString path = QDir::toNativeSeparators(out.filePath(f));
+      named = named || (row.Workbook ? told.startsWith(QStringLiteral("Ошибка при записи файла: %1 (").arg(path))
+                                     : told.endsWith(FileWriteFailMsg(path, QStringLiteral("недостаточно места на диске"))));
+    }
+    EXPECT_TRUE(named) << told.toStdString();
+    QStringList files = out.entryList(QDir::Files | QDir::Hidden);
+    for (const auto& [f, bytes] : older) files.removeAll(f);
+    EXPECT_EQ(files, QStringList()) << "left: " << files.join(", ").toStdString();
+  }
 }
 
 TEST_F(OssidBlockRun, ABuilderErrorInTheThirdCaseLeavesNoNewFile) {

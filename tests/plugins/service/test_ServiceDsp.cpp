@@ -556,7 +556,9 @@ TEST_F(ServiceDsp, RunnerMode4Failure) {
   MsgRecorder boxes;
   EXPECT_FALSE(Obj->ExportDspPlanDeep());
   EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(Errors.Messages.value(0).contains(QStringLiteral("Не удалось создать файл")));
+  EXPECT_TRUE(Errors.Messages.value(0).contains(
+      QStringLiteral("Не удалось записать файл %1: папка не найдена").arg(Dir.filePath(QStringLiteral("none/dsp.xml")))))
+      << Errors.Messages.value(0).toStdString();
   EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 

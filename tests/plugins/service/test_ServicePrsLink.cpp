@@ -6,10 +6,12 @@
 #include "AppProcList.h"
 #include "DMServiceDLL.h"
 #include "DbfTable.h"
+#include "FileFailure.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
+#include "OutFileSet.h"
 #include "PrmExportPrsLstLink.h"
 #include "PrmPersLstExportDBF.h"
 #include "ServiceRules.h"
@@ -33,6 +35,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 // ---- the attachment rule --------------------------------------------------------
@@ -183,6 +186,46 @@ protected:
 
 // XML: FNAME and LPUCOD, the ZAP attribute order, type 6 as ENP without
 // VPOLIS, SUBDIV "0" without a department code, the district whose doctor
+// Each export that cannot be written whole (a file-size limit below its
+// size) names its file and the reason and keeps the older file.
+TEST_F(ServicePrsLink, AFailedExportNamesItsFile) {
+  using namespace filefailure;
+  struct TRow {
+    const char* Name;
+    std::function<bool(const QString& file)> Run;
+  };
+  const std::vector<TRow> rows = {
+      {"list DBF",
+       [&](const QString& file) {
+         return Dm()->ExportPrsLstDbf(Dm()->IBqryTmp, -1, 0, file, QDate(1900, 1, 1), QStringLiteral("000005"));
+       }},
+      {"link DBF", [&](const QString& file) { return Dm()->ExportPrsLinkDbf(0, -1, file, cBeg, cEnd); }},
+      {"CSV", [&](const QString& file) { return Dm()->ExportPrsLinkCsv(0, 0, -1, file, cBeg, cEnd); }},
+      {"link XML", [&](const QString& file) { return Dm()->ExportPrsLinkXml(0, 0, -1, file, cBeg, cEnd); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    QTemporaryDir whole, dir;
+    const QString name = QStringLiteral("out.dat");
+    ASSERT_TRUE(row.Run(QDir(whole.path()).filePath(name))) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+    const qint64 size = QFileInfo(QDir(whole.path()).filePath(name)).size();
+    ASSERT_GT(size, 100);
+    const QString file = QDir(dir.path()).filePath(name);
+    const TOlder older = OlderFile(file, "older");
+    Errors.Messages.clear();
+    bool ok;
+    {
+      const TFileSizeLimit limit(rlim_t(size / 2));
+      ok = row.Run(file);
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_FALSE(Errors.Messages.isEmpty());
+    EXPECT_EQ(Errors.Messages.last().toStdString(),
+              FileWriteFailMsg(file, QStringLiteral("превышен допустимый размер файла")).toStdString());
+    ExpectNothingWritten(file, older, Errors.Messages.last());
+  }
+}
+
 // has no SNILS left out, the insurer filter and the receiver by region.
 TEST_F(ServicePrsLink, XmlForm) {
   // Дельта's attachment open (the schema's attachment look-up takes an end

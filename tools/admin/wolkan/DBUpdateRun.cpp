@@ -492,7 +492,7 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
   try {
     AppendFileWhole(report, out);
   } catch (const Exception& e) {
-    ShowErrorMsg(e.Message());
+    ShowFailureMsg(QStringLiteral("Отчет о восстановлении БД не записан"), e);
   }
   // A failure removes what gbak made.
   const auto fail = [&](const QString& text) {
