@@ -10,10 +10,12 @@
 #include "DbConnect.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
+#include "FileFailure.h"
 #include "FrameDBArchCopy.h"
 #include "MnWolkan.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "OutFileSet.h"
 #include "Screenshot.h"
 #include "TermSignal.h"
 #include "UserPassword.h"
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -350,6 +353,44 @@ TEST_F(WolkanArch, RetentionCountsOnlyTheDatabasesOwnBackups) {
   }
   mgr.EndOperation();
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+}
+
+// A full archive folder (a disk of its own with room for the new backup but
+// not for the list that notes it): the list named with the reason, the new
+// backup gone, the older backup and list kept as they were.
+TEST_F(WolkanArch, AFullArchiveFolderKeepsNoBackup) {
+  QTemporaryDir fb;
+  const QString gbak = QDir(fb.path()).filePath(QStringLiteral("gbak"));
+  {
+    // -b -v <database> <backup> writes a small backup; the check restores.
+    QFile s(gbak);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("#!/bin/sh\n[ \"$1\" = -b ] && printf backup > \"$4\"\nexit 0\n");
+  }
+  QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  filefailure::TSmallDisk disk(3 * 4096);  // the older backup, its list and one page more
+  if (disk.Path().isEmpty()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  AdmVars().FirebirdDir = fb.path();
+  AdmVars().DBArchCopyDir = disk.Path();
+  AdmVars().DBArchCopyCnt = 1;
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  QString error;
+  ASSERT_TRUE(mgr.BackupDB(error)) << error.toStdString();
+  const QDir arch(disk.Path());
+  const QStringList before = arch.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  ASSERT_EQ(before.size(), 2) << before.join(' ').toStdString();
+  std::map<QString, QByteArray> older;
+  for (const QString& f : before) older[f] = filefailure::FileBytes(arch.filePath(f));
+  const QString now = QDateTime::currentDateTime().toString("yyMMdd_hhmmss");
+  while (QDateTime::currentDateTime().toString("yyMMdd_hhmmss") == now) QThread::msleep(20);
+  EXPECT_FALSE(mgr.BackupDB(error));
+  mgr.EndOperation();
+  EXPECT_EQ(error, FileWriteFailMsg(arch.filePath(mgr.BackupListName()), QStringLiteral("недостаточно места на диске")));
+  EXPECT_EQ(arch.entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+  for (const auto& [f, bytes] : older) EXPECT_EQ(filefailure::FileBytes(arch.filePath(f)), bytes) << f.toStdString();
 }
 
 // gbak gets the user and password in its environment only, and an
