@@ -194,7 +194,8 @@ SET TERM ^ ;
    doctor's service and its coefficient, a speciality's error check, record
    template and operation, a programme's service, an examination template's
    service, a speciality row's department, a representative link, a setting,
-   a licence, a print form, a numbering); "RENUMBER" where the key's other
+   a licence, a print form, a numbering, a freed number that the
+   replacement's numbering gives again); "RENUMBER" where the key's other
    column is a row number (the personal account: the moved rows entered by
    hand numbered below the replacement's lowest, the computed ones above its
    highest); "REFUSE" elsewhere: the merge raises, naming table and key. */
@@ -253,7 +254,7 @@ BEGIN
         CLASH = 'LINK';
       ELSE IF (TABLE_NAME IN ('DOCTUSL', 'DOCTUSLCF', 'DSERR', 'MEDSPECEPMRTP', 'MEDSPECOPER', 'PROGRAMUSLITM',
                               'TMPLMEDEXM', 'DOCTPODR', 'PERSPAR', 'GLBVAR', 'LPULICENSE', 'CONTRACTPRINTFORM',
-                              'DOCNMB')) THEN
+                              'DOCNMB', 'DOCNMBDEL')) THEN
         CLASH = 'KEPT';
       ELSE IF (TABLE_NAME = 'PERSACCOUNT') THEN
         CLASH = 'RENUMBER';

@@ -8,6 +8,7 @@
 #include "IBEvents.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "SchemaFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -237,17 +238,6 @@ const char* const ExpectedGenerators[] = {
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
 
-class SchemaTest : public DbSqlTest {
-protected:
-  // Every row of a one-column query, trimmed.
-  std::set<QString> Names(const QString& sql) {
-    std::set<QString> out;
-    q.SetSQL(sql);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsString().trimmed());
-    q.Close();
-    return out;
-  }
-};
 
 TEST_F(SchemaTest, CatalogueHoldsTheExpectedTablesAndColumns) {
   const auto tables = Names("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
