@@ -89,12 +89,15 @@ unsigned char DbfReadLdid(const QString& fileName) {
 
 void DbfWriteLdid(const QString& fileName, unsigned char ldid) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadWrite))
+  if (!f.open(QIODevice::ReadOnly))
     throw EDbfError(Ds("Не удалось открыть файл %1: %2").arg(fileName, f.errorString()));
-  if (f.size() < HeaderLen)
+  QByteArray image = f.readAll();
+  f.close();
+  if (image.size() < HeaderLen)
     throw EDbfError(Ds("Файл %1 не является таблицей DBF: %2").arg(fileName, Ds("заголовок обрезан")));
-  if (!f.seek(29) || !f.putChar(char(ldid)))
-    throw EDbfError(Ds("Не удалось записать файл %1: %2").arg(fileName, f.errorString()));
+  // The file written whole again with the one byte changed.
+  image[29] = char(ldid);
+  WriteFileWhole(fileName, image);
 }
 
 // ---------------------------------------------------------------- reading

@@ -27,8 +27,9 @@ public:
 constexpr unsigned char DbfLdidCp866 = 38;
 int DbfLdidToCodePage(unsigned char ldid);
 unsigned char DbfCodePageToLdid(int codePage);
-// The language-driver byte of a file, and setting it in place (nothing else
-// of the file changes). Both raise EDbfError when the file cannot be used.
+// The language-driver byte of a file, and setting it (nothing else of the
+// file changes; the file is written whole again). Both raise when the file
+// cannot be used.
 unsigned char DbfReadLdid(const QString& fileName);
 void DbfWriteLdid(const QString& fileName, unsigned char ldid);
 
