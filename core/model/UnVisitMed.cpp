@@ -530,7 +530,7 @@ bool TPrsSlUslLst::AddTmplUsl(int mdExmTpId, int prsCd, const QDate& dtBirth, co
   }
 }
 
-bool TPrsSlUslLst::CalcPrices(qint16 tppCd, qint16 rgnTpCd, const QDate& date) {
+bool TPrsSlUslLst::CalcPrices(int tppCd, int rgnTpCd, const QDate& date) {
   FLastError.clear();
   TUslPrice price(FDtMdObj);
   for (int i = 0; i < Count(); ++i) {

@@ -221,7 +221,7 @@ public:
   bool AddTmplUsl(int mdExmTpId, int prsCd, const QDate& dtBirth, const QString& sex, const QDate& date);
   // Each item priced from the price list of the current institution; 0 when
   // there is no price or the newest is a course price.
-  bool CalcPrices(qint16 tppCd, qint16 rgnTpCd, const QDate& date);
+  bool CalcPrices(int tppCd, int rgnTpCd, const QDate& date);
 
   qint16 DDPeriod() const { return FDDPeriod; }
   void SetDDPeriod(qint16 v) { FDDPeriod = v; }

@@ -408,7 +408,7 @@ public:
       return false;
     const QChar latin = cEngKeys[at];
     QKeyEvent mapped(key->type(), latin.toUpper().unicode(), key->modifiers(),
-                     QString(latin), key->isAutoRepeat(), key->count());
+                     QString(latin), key->isAutoRepeat(), static_cast<quint16>(key->count()));
     QCoreApplication::sendEvent(receiver, &mapped);
     return true;
   }

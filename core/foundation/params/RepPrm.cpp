@@ -98,7 +98,9 @@ TReportPrm::TReportPrm() {
   (void)CtgAgeCdSet.SetWhole(QStringLiteral("-1"));
   (void)DSChCdSet.SetWhole(QStringLiteral("-1"));
   DateMode = 1;
-  RaionId = DoctId = DSTpId = -1;
+  RaionId = -1;
+  DoctId = -1;
+  DSTpId = -1;
   Dt = DtBeg = DtEnd = DtOssidHdCurrBeg = DtCalcAge = DtRep = today;
   EnvKnd = ekFactHrm;
   ValVarId = ValVarSelId = -1;
