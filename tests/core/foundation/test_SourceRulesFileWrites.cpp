@@ -220,6 +220,8 @@ std::vector<std::pair<QString, QString>> DefinitionNames(QString fn) {
     texts << plain + QLatin1Char('(');
   }
   texts << fn;
+  // A function of C linkage has its bare name.
+  if (paren < 0 && !fn.contains(QLatin1Char(' '))) out.emplace_back(QString(), fn);
   for (const QString& t : texts)
     for (auto it = qualified.globalMatch(t); it.hasNext();) {
       const auto m = it.next();
