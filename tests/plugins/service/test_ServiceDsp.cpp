@@ -6,8 +6,10 @@
 #include "CancelRow.h"
 #include "ServiceXmlRead.h"
 #include "DMServiceDLL.h"
+#include "FileFailure.h"
 #include "IndicExt.h"
 #include "MsgRecorder.h"
+#include "OutFileSet.h"
 #include "Screenshot.h"
 #include "SubstTest.h"
 #include "UnGlbVar.h"
@@ -170,6 +172,33 @@ TEST_F(ServiceDsp, Mode1DueList) {
 
 // The district filter: a list of codes selects by the attachment on the
 // period start; a malformed list refuses the run with its message, no file.
+// The dispensarisation file that cannot be written whole (a disk of its own
+// with one page less room than the file) names the file and the reason and
+// keeps the older file; no temporary is left.
+TEST_F(ServiceDsp, AFailedExportNamesItsFile) {
+  AddPrs(1, QStringLiteral("Альфа"), QStringLiteral("1984-03-15"));
+  AddPrs(2, QStringLiteral("Бета"), QStringLiteral("1984-05-10"));
+  AddCase(21, 2, 142, QStringLiteral("2023-02-01"), 12);
+  MsgRecorder boxes;
+  QStringList journal;
+  ASSERT_TRUE(Dm()->ExportDspPlanXml(nullptr, File, cBeg, cEnd, 1, QStringLiteral("000005"), false, QStringLiteral("-1"),
+                                     false, journal))
+      << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  const QByteArray whole = filefailure::FileBytes(File);
+  ASSERT_GT(whole.size(), 500);
+  const qint64 page = 4096, older = 4096;
+  filefailure::TSmallDisk disk((unsigned long)(older + (whole.size() + page - 1) / page * page - page));
+  if (disk.Path().isEmpty()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  const QString target = QDir(disk.Path()).filePath(QStringLiteral("dsp.xml"));
+  const filefailure::TOlder kept = filefailure::OlderFile(target, "older");
+  Errors.Messages.clear();
+  EXPECT_FALSE(Dm()->ExportDspPlanXml(nullptr, target, cBeg, cEnd, 1, QStringLiteral("000005"), false,
+                                      QStringLiteral("-1"), false, journal));
+  const QString told = Errors.Messages.join(QLatin1Char('\n'));
+  EXPECT_TRUE(told.contains(FileWriteFailMsg(target, QStringLiteral("недостаточно места на диске")))) << told.toStdString();
+  filefailure::ExpectNothingWritten(target, kept, told);
+}
+
 TEST_F(ServiceDsp, DistrictFilter) {
   AddPrs(1, QStringLiteral("Альфа"), QStringLiteral("1984-03-15"));
   AddPrs(2, QStringLiteral("Бета"), QStringLiteral("1984-04-15"), QStringLiteral("М"), true, QStringLiteral("АБ"), false);
