@@ -372,7 +372,7 @@ TEST_F(WolkanArch, AFullArchiveFolderKeepsNoBackup) {
   if (disk.Path().isEmpty()) GTEST_SKIP() << "no disk of its own can be mounted here";
   AdmVars().FirebirdDir = fb.path();
   AdmVars().DBArchCopyDir = disk.Path();
-  AdmVars().DBArchCopyCnt = 1;
+  AdmVars().DBArchCopyCnt = 0;  // every backup kept: nothing makes room
   MsgRecorder boxes;
   TDtMdAdm adm;
   TDBManager mgr(&adm);
