@@ -60,6 +60,19 @@ QString OutFileReserveBeside(const QString& target, const char* ext, int& fd, in
   return fd < 0 ? QString() : QFile::decodeName(path);
 }
 
+// The process's file mode mask, read where reading it changes nothing (the
+// umask call that reads it also sets it, for every thread at once).
+mode_t OutFileUmask() {
+  static const mode_t mask = [] {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Umask:")) return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return mode_t(022);
+  }();
+  return mask;
+}
+
 // Renames from onto to, replacing to (one step on the same file system);
 // the errno of a failure, 0 on success.
 int OutFileRenameOnto(const QString& from, const QString& to) {
@@ -79,9 +92,7 @@ TWholeFile::TWholeFile(const QString& target) : FTarget(target) {
   if (::stat(OutFileName(target).constData(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~OutFileUmask();
   }
   ::fchmod(FFd, mode);
 }
@@ -148,6 +159,8 @@ void WriteFileWhole(const QString& target, const QByteArray& data) {
 
 void AppendFileWhole(const QString& target, const QByteArray& data) {
   const QByteArray path = OutFileName(target);
+  struct stat before{};
+  const bool existed = ::stat(path.constData(), &before) == 0;
   const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw Exception(FileWriteFailMsg(target, FileErrorReason(errno)));
   const off_t start = ::lseek(fd, 0, SEEK_END);
@@ -163,7 +176,7 @@ void AppendFileWhole(const QString& target, const QByteArray& data) {
   if (!err && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
   if (err && start >= 0) {
     // What was appended goes again; a file that was made for it goes too.
-    if (::ftruncate(fd, start) == 0 && start == 0 && data.size() > 0) ::unlink(path.constData());
+    if (::ftruncate(fd, start) == 0 && !existed) ::unlink(path.constData());
   }
   if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
   if (err) throw Exception(FileWriteFailMsg(target, FileErrorReason(err)));

@@ -79,6 +79,18 @@ TEST(WholeFile, EveryFailureKeepsTheOlderFile) {
       ExpectNothingWritten(target, older, msg);
     }
   }
+  {
+    // An empty older file stays, empty, after a failed append.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("журнал.log"));
+    const TOlder older = OlderFile(target, QByteArray());
+    QString msg;
+    {
+      const TFileSizeLimit limit(64 * 1024);
+      msg = Raised([&] { AppendFileWhole(target, data); });
+    }
+    ExpectNothingWritten(target, older, msg);
+  }
   // A full disk of its own: the write fails with no space left.
   TSmallDisk disk(64 * 1024);
   if (!disk.Path().isEmpty()) {
