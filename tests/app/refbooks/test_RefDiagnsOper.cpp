@@ -406,7 +406,7 @@ TEST_F(OperTest, DetailListsAndTheDependencyRefusal) {
 // A record template's item names an operation: the entity and the window
 // refuse its delete; without it the window takes the operation's pairs (on
 // either side) along.
-TEST_F(OperTest, DependantsAndDelete) {
+TEST_F(OperTest, TheWindowRefusesATemplateItemAndTakesThePairsAlong) {
   ExecCommitted({"INSERT INTO EPMRTPITM (EPMRTPITM_ID, OPER_ID) VALUES (1, 1)",
                  "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN) VALUES (1, 1, 3)",
                  "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN) VALUES (2, 3, 1)"});

@@ -107,6 +107,14 @@ TEST_F(OperTest, DependantsAndDelete) {
   EXPECT_EQ(op.LastError(), "Существуют зависимые объекты в таблице \"Медицинская услуга для специальности\" (MEDSPECOPER)");
   EXPECT_FALSE(op.Delete());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATIONCOMBINED"), 2);
+  // A record template's item names it too: refused as well, naming its table.
+  ExecCommitted({"DELETE FROM VISITUSL", "DELETE FROM MEDSPECOPER", "INSERT INTO EPMRTPITM (EPMRTPITM_ID, OPER_ID) VALUES (1, 3)"});
+  ASSERT_TRUE(op.CheckDependents());
+  EXPECT_TRUE(op.HasDependents());
+  EXPECT_EQ(op.LastError(), "Для текущей записи существует зависимая запись в таблице EPMRTPITM.");
+  EXPECT_FALSE(op.Delete());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATION WHERE OPER_ID = 3"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATIONCOMBINED"), 2);
 
   // An operation without dependants goes with its pairs.
   TOper first(DtMdObj());
