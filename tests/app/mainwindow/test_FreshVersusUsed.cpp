@@ -57,6 +57,7 @@
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
+#include "SourceTree.h"
 #include "VarUtils.h"
 
 #include <QAbstractButton>
@@ -78,7 +79,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 using cntrcttest::CntrctTest;
@@ -118,41 +121,110 @@ const QMap<QString, QString>& Entries() {
       {QStringLiteral("TfrmPrsSlOncEdt"), QStringLiteral("the oncology list makes a module per editor")},
       {QStringLiteral("TfrmPersEdt"), QStringLiteral("the patient editor hands its module to its own frames")},
       {QStringLiteral("TframePrsRec"), QStringLiteral("a sub-dialog of the patient editor")},
-      {QStringLiteral("TfrmPrmWorkEnvExcl"), QStringLiteral("a sub-dialog of the case editor")},
       {QStringLiteral("TfrmRequestEdt"), QStringLiteral("a sub-dialog of the request editor")},
       {QStringLiteral("TfrmPrsUslEdt"), QStringLiteral("the booking sheet's service editor, no window of its own")},
       // A frame of the window on a module of its own, no editor.
       {QStringLiteral("TfrmPersVis"), QStringLiteral("the medicines frame of the visits window, no editor")},
+      // Windows whose own parts share their module, no editor of a row.
+      {QStringLiteral("TfrmMnWolkan"), QStringLiteral("the administration window's own frames share its module, no editor")},
+      {QStringLiteral("TfrmRepPrm114"), QStringLiteral("the parameter dialog hands its scratch queries to its own lists, no editor")},
+      {QStringLiteral("TfrmPersCursEdt"), QStringLiteral("the course editor hands its module to its own sub-dialogs of the course it edits")},
+      {QStringLiteral("TfrmEPMRTpItmVal"),
+       QStringLiteral("the values window reopens its module on the one value before its editor and refreshes from the "
+                      "database after it")},
       // A window without a row yet goes here, as "no row yet".
   };
   return entries;
 }
 
-// The classes whose methods hand their module to an editor: a call
-// Set…(FDm | Dm | dm | DtMd… | FDtMd… | DtMd…()) other than the shared
-// access object, or ExecCntrctEdt(…, FDm, …), inside a method of the class.
-// A module made for the editor alone (&dm) is not the window's.
-QSet<QString> WindowsLendingTheirModule() {
-  static const QRegularExpression lend(
-      QStringLiteral(R"(\bSet\w*\((FDm|Dm|dm|F?DtMd\w*(?:\(\))?)\)|\bExecCntrctEdt\([^,]*,\s*FDm\b)"));
-  static const QRegularExpression method(QStringLiteral(R"(^\S[^\n;]*?\b(T\w+)::~?\w+\s*\()"),
-                                         QRegularExpression::MultilineOption);
-  QSet<QString> found;
-  QDirIterator it(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/app"), {QStringLiteral("*.cpp")},
-                  QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    QFile f(it.next());
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(f.readAll());
-    for (auto m = lend.globalMatch(text); m.hasNext();) {
-      const auto call = m.next();
-      if (call.captured(1).startsWith(QLatin1String("DtMdObj")) || call.captured(1) == QLatin1String("FDtMdObj")) continue;
-      QString cls;
-      for (auto d = method.globalMatch(text.left(call.capturedStart())); d.hasNext();) cls = d.next().captured(1);
-      if (!cls.isEmpty()) found << cls;
+// The places where a window's method hands its module to an editor, found
+// by the receiver: every function with a parameter of a module class
+// (TDtMd…* or &, the shared access object TDtMdObj aside), then its calls
+// inside the methods of window classes whose argument there is the
+// window's own module (a module made for the editor alone, &dm, is not).
+// Class -> its places ("file:line call").
+QMap<QString, QStringList> WindowsLendingTheirModulePlaces(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression receiver(
+      QStringLiteral(R"(\b(\w+)\s*\(([^;{}()]*\bTDtMd(?!Obj\b)\w*\s*[*&][^;{}()]*)\)\s*(?:const\s*)?(?:override\s*)?[;{:])"));
+  std::map<QString, std::set<int>> receivers;  // name -> positions of its module parameters
+  for (const TSourceFile& f : files)
+    for (auto it = receiver.globalMatch(f.Text); it.hasNext();) {
+      const auto m = it.next();
+      const QStringList params = m.captured(2).split(QLatin1Char(','));
+      for (int i = 0; i < params.size(); ++i)
+        if (params[i].contains(QRegularExpression(QStringLiteral(R"(\bTDtMd(?!Obj\b)\w*\s*[*&])")))) receivers[m.captured(1)].insert(i);
     }
-  }
-  return found;
+  const std::vector<QString> windowList = WindowClasses(ClassBases(files));
+  const QSet<QString> windows(windowList.begin(), windowList.end());
+  QStringList names;
+  for (const auto& [name, pos] : receivers) names << name;
+  const QRegularExpression call(QStringLiteral(R"((?<![\w:])(%1)\s*\()").arg(names.join('|')));
+  static const QRegularExpression notTheWindows(QStringLiteral(R"(^\s*(?:&|nullptr\b|new\b|\w*DtMdObj\b|std::))"));
+  QMap<QString, QStringList> out;
+  for (const TSourceFile& f : files)
+    for (const TSourceFunction& fn : FunctionsOf(f)) {
+      const bool windowsMethod = windows.contains(fn.Class);
+      const QString body = fn.Body();
+      if (!windowsMethod && !body.contains(QLatin1String("->"))) continue;
+      for (auto it = call.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        // a definition or declaration of the receiver itself is no call
+        if (body.mid(std::max<qsizetype>(0, m.capturedStart() - 2), 2).contains(QLatin1String("::"))) continue;
+        const QString args = CallArguments(body, m.capturedEnd()).chopped(1);
+        QStringList parts;
+        int depth = 0;
+        QString cur;
+        for (const QChar c : args) {
+          if (c == '(' || c == '<' || c == '{') ++depth;
+          if (c == ')' || c == '>' || c == '}') --depth;
+          if (c == ',' && depth == 0) {
+            parts << cur;
+            cur.clear();
+          } else {
+            cur += c;
+          }
+        }
+        parts << cur;
+        for (int i : receivers[m.captured(1)]) {
+          if (i >= parts.size() || parts[i].trimmed().isEmpty() || notTheWindows.match(parts[i]).hasMatch()) continue;
+          // the argument names a module (a member, a variable or another window's)
+          static const QRegularExpression module(QStringLiteral(
+              R"(^\s*\*?\s*(?:\w+\s*(?:->|\.)\s*)*(?:F?Dm\w*|dm\w*|F?DtMd(?!Obj\b)\w*)\s*(?:\(\s*\)|\.get\(\))?\s*$)"));
+          if (!module.match(parts[i]).hasMatch()) continue;
+          // a module the method made for the editor alone
+          QString root = parts[i].trimmed();
+          root.remove(QRegularExpression(QStringLiteral(R"(^\*|\.get\(\)$)")));
+          const QString r = QRegularExpression::escape(root);
+          const QRegularExpression local(
+              QStringLiteral(R"(\bTDtMd\w*\s+%1\s*[({;]|(?:\bauto\s*\*?\s*|\bTDtMd\w*\s*\*\s*)%1\s*=\s*(?:std::make_unique\s*<\s*|new\s+)TDtMd|\bunique_ptr\s*<\s*TDtMd\w*\s*>\s*%1\b)")
+                  .arg(r));
+          if (body.contains(local)) continue;
+          // Outside a window's method: the module of a window the code holds ("p->DtMdPers", p a window).
+          QString lender = fn.Class;
+          if (!windowsMethod) {
+            static const QRegularExpression held(QStringLiteral(R"(^\s*(\w+)\s*->)"));
+            const auto h = held.match(parts[i]);
+            if (!h.hasMatch()) continue;
+            const QRegularExpression declared(
+                QStringLiteral(R"(\b(\w+)\s*\*\s*%1\b)").arg(QRegularExpression::escape(h.captured(1))));
+            const auto d = declared.match(fn.Params + body);
+            if (!d.hasMatch() || !windows.contains(d.captured(1))) continue;
+            lender = d.captured(1);
+          }
+          out[lender] << QStringLiteral("%1:%2 %3(%4)")
+                               .arg(f.Path)
+                               .arg(LineOf(f.Text, fn.BodyStart + m.capturedStart()))
+                               .arg(m.captured(1), parts[i].trimmed());
+          break;
+        }
+      }
+    }
+  return out;
+}
+
+QSet<QString> WindowsLendingTheirModule() {
+  const QMap<QString, QStringList> places = WindowsLendingTheirModulePlaces(SourceFiles());
+  return QSet<QString>(places.keyBegin(), places.keyEnd());
 }
 
 // What one contracts window gives: a fact per line.
@@ -292,9 +364,26 @@ TEST_F(FreshVersusUsed, EditorsLeaveTheWindowAsFound) {
   // Every window handing its module to an editor has a row or an entry.
   const QSet<QString> lending = WindowsLendingTheirModule();
   ASSERT_FALSE(lending.isEmpty()) << "no sources: CORVINA_SOURCE_DIR";
+  const QMap<QString, QStringList> places = WindowsLendingTheirModulePlaces(SourceFiles());
   for (const QString& cls : lending)
-    EXPECT_TRUE(WindowsWithRows().contains(cls) || Entries().contains(cls)) << cls.toStdString();
+    EXPECT_TRUE(WindowsWithRows().contains(cls) || Entries().contains(cls))
+        << cls.toStdString() << ": " << places.value(cls).join(QStringLiteral(", ")).toStdString();
   for (const QString& cls : WindowsWithRows()) EXPECT_TRUE(lending.contains(cls)) << cls.toStdString();
+  for (auto it = Entries().cbegin(); it != Entries().cend(); ++it)
+    EXPECT_TRUE(lending.contains(it.key())) << "stale entry: " << it.key().toStdString();
+  // Samples: a setter, a free editor function and a lambda's lend are found; a module of the editor's own is not.
+  const std::vector<TSourceFile> sample{
+      {QStringLiteral("app/x/W.h"), QStringLiteral("class TfrmW : public QDialog {\n  void SetDtMdW(TDtMdW* dm);\n};\n"
+                                                   "void EditRow(TDtMdW& dm, bool append);\n")},
+      {QStringLiteral("app/x/W.cpp"),
+       QStringLiteral("void TfrmW::actEdtExecute() {\n  EditRow(*FDm, false);\n}\n"
+                      "void TfrmW::actInsExecute() {\n  TDtMdW own(nullptr, DtMdObj);\n  EditRow(own, true);\n"
+                      "  auto set = [this](TfrmW* e) { e->SetDtMdW(p->DtMdW); };\n}\n"
+                      "void TfrmW::Fresh() {\n  TDtMdW dm(nullptr, DtMdObj);\n  SetDtMdW(&dm);\n}\n"
+                      "static void HandOver(QWidget* f, TfrmW* p) {\n  if (auto* e = cast(f)) e->SetDtMdW(p->DtMdW);\n}\n")}};
+  const QMap<QString, QStringList> found = WindowsLendingTheirModulePlaces(sample);
+  EXPECT_EQ(found.value(QStringLiteral("TfrmW")).join(QLatin1Char('|')).toStdString(),
+            "app/x/W.cpp:2 EditRow(*FDm)|app/x/W.cpp:7 SetDtMdW(p->DtMdW)|app/x/W.cpp:14 SetDtMdW(p->DtMdW)");
 }
 
 // The patient register lends one module to every patient editor: after a

@@ -24,105 +24,10 @@ namespace {
 
 // ---------------------------------------------------------------- reading the sources
 
-// One function definition of a source file: its class (empty for a free
-// function), its name, its parameter text and its body (between the braces).
-struct TFuncDef {
-  QString Path;
-  QString Class;
-  QString Name;
-  QString Params;
-  qsizetype ParamsEnd = 0;  // after the parameter list's ")"
-  qsizetype BodyStart = 0;  // after "{"
-  qsizetype BodyEnd = 0;    // at the closing "}"
-  const QString* Text = nullptr;
-  QString Body() const { return Text->mid(BodyStart, BodyEnd - BodyStart); }
-};
-
-// The position after the brace matching the one at `open` (comments, string
-// and character literals skipped).
-qsizetype MatchBrace(const QString& s, qsizetype open) {
-  int depth = 0;
-  for (qsizetype j = open; j < s.size(); ++j) {
-    const QChar c = s[j];
-    if (c == '/' && j + 1 < s.size() && s[j + 1] == '/') {
-      j = s.indexOf('\n', j);
-      if (j < 0) return s.size();
-    } else if (c == '/' && j + 1 < s.size() && s[j + 1] == '*') {
-      j = s.indexOf(QStringLiteral("*/"), j + 2);
-      if (j < 0) return s.size();
-      ++j;
-    } else if (c == '"' || c == '\'') {
-      if (c == '"' && j > 0 && s[j - 1] == 'R') {  // a raw literal R"(...)"
-        const qsizetype end = s.indexOf(QStringLiteral(")\""), j);
-        if (end < 0) return s.size();
-        j = end + 1;
-        continue;
-      }
-      for (++j; j < s.size() && s[j] != c; ++j)
-        if (s[j] == '\\') ++j;
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}') {
-      if (--depth == 0) return j + 1;
-    }
-  }
-  return s.size();
-}
-
-// The definitions that begin at the start of a line (the layout of every
-// unit): "Ret T::Name(...) ... {" or "Ret Name(...) ... {".
-std::vector<TFuncDef> FunctionsOf(const TSourceFile& f) {
-  static const QRegularExpression head(
-      QStringLiteral(R"(^(?!(?:namespace|class|struct|enum|union|using|typedef|template|return|if|for|while|switch|else|do|case|default|static_assert|extern\s+"C"\s*\{|#|//|/\*|\}))(?=[A-Za-z_])[^\n;{}()=]*?(?<![\w:~])(?:(\w+)::)?(~\w+|\w+)\s*\()"),
-      QRegularExpression::MultilineOption);
-  std::vector<TFuncDef> out;
-  qsizetype from = 0;
-  while (true) {
-    const auto m = head.match(f.Text, from);
-    if (!m.hasMatch()) break;
-    const qsizetype paren = m.capturedEnd();
-    const QString params = CallArguments(f.Text, paren);
-    qsizetype j = paren + params.size();
-    // Up to the body: qualifiers, an initializer list (whose brace-inits
-    // follow a name), or a ";" of a declaration.
-    qsizetype body = -1;
-    for (; j < f.Text.size(); ++j) {
-      const QChar c = f.Text[j];
-      if (c == ';') break;
-      if (c == '(') {
-        j += CallArguments(f.Text, j + 1).size();
-        continue;
-      }
-      if (c == '{') {
-        qsizetype k = j - 1;
-        while (k >= 0 && f.Text[k].isSpace()) --k;
-        if (k >= 0 && (f.Text[k].isLetterOrNumber() || f.Text[k] == '_' || f.Text[k] == '>')) {
-          // a brace-init of the initializer list ("FForm{...}"), unless a qualifier ends there
-          static const QRegularExpression qualifier(QStringLiteral(R"(\b(?:const|override|final|noexcept|mutable)\s*$)"));
-          if (!f.Text.left(j).contains(qualifier)) {
-            j = MatchBrace(f.Text, j) - 1;
-            continue;
-          }
-        }
-        body = j;
-        break;
-      }
-    }
-    if (body < 0) {
-      from = std::max(paren, j);
-      continue;
-    }
-    const qsizetype end = MatchBrace(f.Text, body);
-    out.push_back({f.Path, m.captured(1), m.captured(2), params, paren + params.size(), body + 1, end - 1, &f.Text});
-    from = end;
-  }
-  return out;
-}
-
 // Every function of every source, computed once.
 struct TTree {
   const std::vector<TSourceFile>* Files = nullptr;
-  std::vector<TFuncDef> Funcs;
+  std::vector<TSourceFunction> Funcs;
   std::map<QString, const TSourceFile*> ByPath;
 };
 TTree MakeTree(const std::vector<TSourceFile>& files) {
@@ -131,40 +36,13 @@ TTree MakeTree(const std::vector<TSourceFile>& files) {
   for (const TSourceFile& f : files) {
     t.ByPath[f.Path] = &f;
     if (!f.Path.endsWith(QLatin1String(".cpp")) && !f.Path.endsWith(QLatin1String(".h"))) continue;
-    for (TFuncDef& d : FunctionsOf(f)) t.Funcs.push_back(std::move(d));
+    for (TSourceFunction& d : FunctionsOf(f)) t.Funcs.push_back(std::move(d));
   }
   return t;
 }
 const TTree& ProgramTree() {
   static const TTree t = MakeTree(SourceFiles());
   return t;
-}
-
-// The function whose body holds the position of a file; null when none.
-const TFuncDef* EnclosingFunction(const TTree& t, const QString& path, qsizetype pos) {
-  for (const TFuncDef& d : t.Funcs)
-    if (d.Path == path && d.BodyStart <= pos && pos <= d.BodyEnd) return &d;
-  return nullptr;
-}
-
-// Class name -> its base classes, from every "class X : public Y, ..." of the sources.
-std::map<QString, QStringList> ClassBases(const std::vector<TSourceFile>& files) {
-  static const QRegularExpression decl(
-      QStringLiteral(R"(\b(?:class|struct)\s+(?:\w+\s+)?(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{)"));
-  std::map<QString, QStringList> out;
-  for (const TSourceFile& f : files)
-    for (auto it = decl.globalMatch(f.Text); it.hasNext();) {
-      const auto m = it.next();
-      QStringList bases;
-      for (QString b : m.captured(2).split(',')) {
-        b.remove(QRegularExpression(QStringLiteral(R"(\b(?:public|protected|private|virtual)\b|<.*)")));
-        b = b.trimmed();
-        if (b.contains(QLatin1String("::"))) b = b.section(QLatin1String("::"), -1);
-        if (!b.isEmpty()) bases << b;
-      }
-      out[m.captured(1)] += bases;
-    }
-  return out;
 }
 
 // ---------------------------------------------------------------- a. ending another window
@@ -192,36 +70,11 @@ struct TWindowFacts {
 TWindowFacts WindowFacts(const TTree& t) {
   TWindowFacts w;
   const std::map<QString, QStringList> bases = ClassBases(*t.Files);
-  std::map<QString, std::set<QString>> direct;  // base -> subclasses
-  for (const auto& [cls, list] : bases)
-    for (const QString& b : list) direct[b].insert(cls);
-  // Qt's own window classes the project derives from.
-  for (const char* q : {"QDialog", "QMainWindow", "QFrame", "QAbstractScrollArea", "QScrollArea", "QSplashScreen"})
-    direct[QStringLiteral("QWidget")].insert(QString::fromLatin1(q));
-  direct[QStringLiteral("QFrame")].insert(QStringLiteral("QAbstractScrollArea"));
-  direct[QStringLiteral("QAbstractScrollArea")].insert(QStringLiteral("QScrollArea"));
-  const std::function<void(const QString&, std::set<QString>&)> collect = [&](const QString& c, std::set<QString>& into) {
-    const auto it = direct.find(c);
-    if (it == direct.end()) return;
-    for (const QString& s : it->second)
-      if (into.insert(s).second) collect(s, into);
-  };
-  for (const char* root : {"QWidget", "QDialog", "QMainWindow"}) {
-    std::set<QString> subs;
-    collect(QString::fromLatin1(root), subs);
-    w.Windows.insert(QString::fromLatin1(root));
-    w.Windows.insert(subs.begin(), subs.end());
-    w.Subclasses[QString::fromLatin1(root)] = subs;
-  }
-  for (const QString& c : w.Windows) {
-    std::set<QString> subs;
-    collect(c, subs);
-    w.Subclasses[c] = subs;
-  }
+  w.Subclasses = SubclassMap(bases);
+  for (const QString& c : WindowClasses(bases)) w.Windows.insert(c);
   static const QRegularExpression baseReject(QStringLiteral(R"(\b\w+::(?:reject|done)\s*\()"));
   static const QRegularExpression ownEnd(QStringLiteral(R"((?<![\w.>:])(?:this\s*->\s*)?(?:close|reject|done)\s*\()"));
-  std::map<QString, QString> bodies;  // name -> bodies (several classes may share it)
-  for (const TFuncDef& d : t.Funcs) {
+  for (const TSourceFunction& d : t.Funcs) {
     const QString body = d.Body();
     if (d.Name == QLatin1String("closeEvent") && body.contains(QLatin1String("ignore("))) w.Refusing.insert(d.Class);
     if (d.Name == QLatin1String("reject") || d.Name == QLatin1String("done")) {
@@ -242,7 +95,7 @@ TWindowFacts WindowFacts(const TTree& t) {
 // its body before the use, then the members of the file and of the headers
 // that declare the function's class. Smart pointers give their element; an
 // "auto" takes what its initializer names. Empty when not found.
-QString DeclaredType(const TTree& t, const TFuncDef& fn, const QString& name, qsizetype usePos) {
+QString DeclaredType(const TTree& t, const TSourceFunction& fn, const QString& name, qsizetype usePos) {
   static const QSet<QString> notTypes{"return", "delete", "else", "case", "throw", "new", "if", "while", "for",
                                       "const", "static", "co_return", "goto", "and", "or", "not"};
   const QRegularExpression decl(
@@ -326,7 +179,7 @@ std::vector<TEndPlace> WindowsEndedPastTheirAnswer(const TTree& t) {
   // Qt's calls that give no answer; close and the project's own give one.
   static const QSet<QString> voids{"reject", "done", "deleteLater"};
   std::vector<TEndPlace> out;
-  for (const TFuncDef& fn : t.Funcs) {
+  for (const TSourceFunction& fn : t.Funcs) {
     const QString& s = *fn.Text;
     const QString body = fn.Body();
     const auto place = [&](qsizetype at, const QString& what, const QString& type) {
@@ -417,11 +270,11 @@ std::vector<TCancelPlace> CancelOffers(const TTree& t, QStringList& faults) {
   static const QRegularExpression byHand(
       QStringLiteral(R"(\b(\w+)\s*(?:->|\.)\s*btnCancel\s*->\s*(?:show|setVisible|setHidden|hide)\s*\()"));
   static const QRegularExpression oldPoll(QStringLiteral(R"(\b(\w+)\s*(?:->|\.)\s*Cancelled\b(?!\s*=))"));
-  const auto isPanel = [&t](const TFuncDef& fn, const QString& recv, qsizetype at) {
+  const auto isPanel = [&t](const TSourceFunction& fn, const QString& recv, qsizetype at) {
     return DeclaredType(t, fn, recv, at) == QLatin1String("TfrmIndic");
   };
   std::vector<TCancelPlace> out;
-  for (const TFuncDef& fn : t.Funcs) {
+  for (const TSourceFunction& fn : t.Funcs) {
     if (fn.Path.endsWith(QLatin1String("/Indic.cpp")) || fn.Path.endsWith(QLatin1String("/IndicExt.cpp")) ||
         fn.Path.endsWith(QLatin1String("/AdmProgress.cpp")))
       continue;
@@ -548,7 +401,7 @@ std::vector<std::pair<qsizetype, QString>> CatchesOf(const QString& body) {
     if (open < 0) continue;
     // The caught type with the block: an EAbort is raised after its message was shown.
     out.push_back({m.capturedStart(), body.mid(m.capturedEnd(), close - m.capturedEnd()) +
-                                          body.mid(open, MatchBrace(body, open) - open)});
+                                          body.mid(open, MatchingBrace(body, open) - open)});
   }
   return out;
 }
@@ -558,7 +411,7 @@ std::vector<std::pair<qsizetype, QString>> CatchesOf(const QString& body) {
 // calling function's class for a call without receiver) are looked up; a
 // receiver of an unknown class reaches one when every definition of that
 // name is silent.
-bool ReachesSilent(const TTree& t, const TFuncDef& from, const QString& recv, const QString& name, qsizetype at,
+bool ReachesSilent(const TTree& t, const TSourceFunction& from, const QString& recv, const QString& name, qsizetype at,
                    const std::set<QString>& silent, const std::map<QString, int>& defsByName) {
   static const std::map<QString, QStringList> bases = ClassBases(SourceFiles());
   QString cls = recv.isEmpty() ? from.Class : DeclaredType(t, from, recv, at);
@@ -602,7 +455,7 @@ std::set<QString> SilentFailers(const TTree& t, std::map<QString, int>* defs = n
   static const QRegularExpression keeps(QStringLiteral(R"(\b\w*(?:Err|Error|Msg)\w*\s*=|\breturn\s+(?:false|nullptr)\b)"));
   std::set<QString> out;
   std::map<QString, int> defsByName;
-  for (const TFuncDef& fn : t.Funcs) {
+  for (const TSourceFunction& fn : t.Funcs) {
     ++defsByName[fn.Name];
     for (const auto& [at, block] : CatchesOf(fn.Body()))
       if (!CatchSays(block) && block.contains(keeps)) out.insert(fn.Class + QStringLiteral("::") + fn.Name);
@@ -610,7 +463,7 @@ std::set<QString> SilentFailers(const TTree& t, std::map<QString, int>* defs = n
   static const QRegularExpression retFalse(QStringLiteral(R"(^\s*\)\s*\{?\s*return\s+false\s*$)"));
   for (bool grew = true; grew;) {
     grew = false;
-    for (const TFuncDef& fn : t.Funcs) {
+    for (const TSourceFunction& fn : t.Funcs) {
       const QString key = fn.Class + QStringLiteral("::") + fn.Name;
       if (out.count(key)) continue;
       const QString body = fn.Body();
@@ -634,7 +487,7 @@ std::set<QString> CommandHandlers(const TTree& t) {
   static const QRegularExpression slot(
       QStringLiteral(R"(&\w+::(?:triggered|clicked)\s*,\s*(?:this|\w+)\s*,\s*&\w+::(\w+))"));
   std::set<QString> out;
-  for (const TFuncDef& fn : t.Funcs)
+  for (const TSourceFunction& fn : t.Funcs)
     if ((fn.Name.startsWith(QLatin1String("act")) && fn.Name.endsWith(QLatin1String("Execute"))) ||
         fn.Name.endsWith(QLatin1String("Click")))
       out.insert(fn.Name);
@@ -659,7 +512,7 @@ std::vector<TUnsaidPlace> CommandsFailingUnsaid(const TTree& t) {
   const std::set<QString> handlers = CommandHandlers(t);
   static const QRegularExpression bare(QStringLiteral(R"(^\s*\)\s*(?:return\s*;|\{\s*return\s*;\s*\}))"));
   std::vector<TUnsaidPlace> out;
-  for (const TFuncDef& fn : t.Funcs) {
+  for (const TSourceFunction& fn : t.Funcs) {
     if (!handlers.count(fn.Name)) continue;
     const QString body = fn.Body();
     for (const TNegatedCall& c : NegatedCalls(body)) {
