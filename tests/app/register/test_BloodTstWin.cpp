@@ -32,6 +32,8 @@
 #include "WinMsg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -333,6 +335,39 @@ TEST_F(BloodTstMenuTest, JournalAsksThePeriodNamesPatientsOnTheTransferDateAndPr
   Answers("2");
   lst->actOptions->trigger();
   EXPECT_EQ(lst->dSrc->DataSet()->RecordCount(), 2);
+  lst->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Изменить" on a record whose patient cannot be read: the read's error is
+// shown and no editor opens.
+TEST_F(BloodTstMenuTest, EditOfAPatientWhoCannotBeReadSaysWhy) {
+  StoreRecord("01.03.2024", 0);
+  // The patient's document kind raises when read with the patient.
+  ExecCommitted({"INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (7, 'Паспорт')",
+                 "UPDATE PERSON SET DCMPRS_ID = 7 WHERE PRS_CD = 10", "ALTER TABLE DOCUMPERS DROP DCMPRS_CD_FNS",
+                 "ALTER TABLE DOCUMPERS ADD DCMPRS_CD_FNS COMPUTED BY (CAST(1 / (DCMPRS_ID - 7) AS SMALLINT))"});
+  gPrivVar->BloodTstDataDtBeg = QDate(2024, 3, 1);
+  gPrivVar->BloodTstDataDtEnd = QDate(2024, 3, 31);
+  Answers("1");
+  auto* lst = Open<TfrmBloodTstDataLst>("Файл|Журнал положительных результатов");
+  ASSERT_NE(lst, nullptr);
+  ASSERT_EQ(lst->dSrc->DataSet()->RecordCount(), 1);
+  int editors = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&editors] {
+    if (auto* d = qobject_cast<TfrmBloodTstDataEdt*>(QApplication::activeModalWidget())) {
+      ++editors;
+      d->btnCancel->click();
+    }
+  });
+  watch.start(20);
+  Boxes.Clear();
+  lst->actEdt->trigger();
+  watch.stop();
+  EXPECT_EQ(editors, 0);
+  ASSERT_EQ(Boxes.Texts().size(), 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_TRUE(Boxes.Last().contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive)) << Boxes.Last().toStdString();
   lst->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
