@@ -6,20 +6,30 @@
 #include <functional>
 #include <set>
 
-const std::vector<TSourceFile>& SourceFiles() {
-  static const std::vector<TSourceFile> files = [] {
-    std::vector<TSourceFile> out;
-    const QString root = qEnvironmentVariable("CORVINA_SOURCE_DIR");
-    for (const char* dir : {"core", "app", "plugins", "tools"}) {
-      QDirIterator it(root + "/" + dir, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        out.push_back({f.fileName().mid(root.size() + 1), QString::fromUtf8(f.readAll())});
-      }
+namespace {
+// The .cpp and .h files beneath the folders of the source tree, paths relative to it.
+std::vector<TSourceFile> ReadSourceFolders(std::initializer_list<const char*> dirs) {
+  std::vector<TSourceFile> out;
+  const QString root = qEnvironmentVariable("CORVINA_SOURCE_DIR");
+  for (const char* dir : dirs) {
+    QDirIterator it(root + "/" + dir, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      out.push_back({f.fileName().mid(root.size() + 1), QString::fromUtf8(f.readAll())});
     }
-    return out;
-  }();
+  }
+  return out;
+}
+}  // namespace
+
+const std::vector<TSourceFile>& SourceFiles() {
+  static const std::vector<TSourceFile> files = ReadSourceFolders({"core", "app", "plugins", "tools"});
+  return files;
+}
+
+const std::vector<TSourceFile>& TestSourceFiles() {
+  static const std::vector<TSourceFile> files = ReadSourceFolders({"tests"});
   return files;
 }
 

@@ -17,6 +17,9 @@ struct TSourceFile {
 // (by an empty list the caller checks) when the tree is not found.
 const std::vector<TSourceFile>& SourceFiles();
 
+// Every .cpp and .h of the tests, read likewise.
+const std::vector<TSourceFile>& TestSourceFiles();
+
 // The line number of a position in a text.
 int LineOf(const QString& text, qsizetype pos);
 

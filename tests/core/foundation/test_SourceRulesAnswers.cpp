@@ -7,9 +7,6 @@
 // what the behaviour allows; an entry no longer found fails too.
 #include "SourceTree.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -28,13 +25,11 @@ namespace {
 struct TTree {
   const std::vector<TSourceFile>* Files = nullptr;
   std::vector<TSourceFunction> Funcs;
-  std::map<QString, const TSourceFile*> ByPath;
 };
 TTree MakeTree(const std::vector<TSourceFile>& files) {
   TTree t;
   t.Files = &files;
   for (const TSourceFile& f : files) {
-    t.ByPath[f.Path] = &f;
     if (!f.Path.endsWith(QLatin1String(".cpp")) && !f.Path.endsWith(QLatin1String(".h"))) continue;
     for (TSourceFunction& d : FunctionsOf(f)) t.Funcs.push_back(std::move(d));
   }
@@ -352,23 +347,6 @@ std::set<std::pair<QString, QString>> CancelRows(const std::vector<TSourceFile>&
   return out;
 }
 
-// The test sources, read once.
-const std::vector<TSourceFile>& TestFiles() {
-  static const std::vector<TSourceFile> files = [] {
-    std::vector<TSourceFile> out;
-    const QString root = qEnvironmentVariable("CORVINA_SOURCE_DIR");
-    QDirIterator it(root + QStringLiteral("/tests"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile f(it.next());
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      out.push_back({f.fileName().mid(root.size() + 1), QString::fromUtf8(f.readAll())});
-    }
-    return out;
-  }();
-  return files;
-}
-
 // Panels offering "Отмена" without a row of their own, and why that holds.
 struct TCancelEntry {
   const char* Path;
@@ -609,11 +587,11 @@ TEST(SourceRules, NoWindowIsClosedPastItsAnswer) {
 // operation stopping; every row names a construction still there.
 TEST(SourceRules, EveryOfferedCancelStops) {
   ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
-  ASSERT_GT(TestFiles().size(), 300u);
+  ASSERT_GT(TestSourceFiles().size(), 300u);
   QStringList faults;
   const std::vector<TCancelPlace> offers = CancelOffers(ProgramTree(), faults);
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-  const std::set<std::pair<QString, QString>> rows = CancelRows(TestFiles());
+  const std::set<std::pair<QString, QString>> rows = CancelRows(TestSourceFiles());
   std::set<std::pair<QString, QString>> offered;
   QStringList missing;
   for (const TCancelPlace& p : offers) {
