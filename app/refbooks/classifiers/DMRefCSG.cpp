@@ -329,7 +329,8 @@ void TDtMdRefCSG::MakeCf() {
     } else {
       const bool oldNull = VarIsClear(ds->FieldByName(QStringLiteral("USL_ID"))->OldValue());
       TIBSQL* s = kind == ukModify ? (oldNull ? FCfModifyNull : FCfModify) : (oldNull ? FCfDeleteNull : FCfDelete);
-      q->ExecRowStatement(s);
+      if (kind == ukModify) q->ExecRowModify(s);
+      else q->ExecRowStatement(s);
     }
     action = uaApplied;
   };
