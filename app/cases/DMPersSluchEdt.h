@@ -459,6 +459,7 @@ private:
     int UslId = -1;
     quint8 InOssid = 0, InOtherLpu = 0;
     std::vector<TListRow> Ds;  // (VISUSL_ID, DSUN_CD): (DSCH_CD, DSTP_CD)
+    QVariant CntrctAnnxId, OperId;  // as stored, read beside the rows
   };
   std::map<int, TMdExmRead> FMdExmRead;
   void NoteMdExmRead();

@@ -321,7 +321,18 @@ void TDtMdPersSluchEdt::NoteMdExmRead() {
     if (VarIsClear(r.VisUslId)) continue;
     const int id = Int(r.VisUslId);
     FMdExmRead[id] = {DateOnly(r.Dt), r.MdPrsSetId, r.MdHlpFrmId, r.VisMdCd, r.UslId, r.InOssid, r.InOtherLpu,
-                      MdExmDsRows(id, r.Ds)};
+                      MdExmDsRows(id, r.Ds), QVariant(), QVariant()};
+  }
+  // The annex and the operation the save may set: written only when they
+  // differ from these, checked against them.
+  for (auto& [id, read] : FMdExmRead) {
+    TIBQuery* q = OpenOrRaise(FQry->IBqryRead1(),
+                              QStringLiteral("SELECT CNTRCTANNX_ID, OPER_ID FROM VISITUSL WHERE VISUSL_ID = %1").arg(id));
+    if (!q->Eof()) {
+      read.CntrctAnnxId = q->Field(0)->Value();
+      read.OperId = q->Field(1)->Value();
+    }
+    q->Close();
   }
 }
 
@@ -660,15 +671,15 @@ bool TDtMdPersSluchEdt::UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdC
     const QString oper = VarIsClear(operId) && !uslChanged ? QStringLiteral("OPER_ID") : IntSql(operId);
     const auto read = FMdExmRead.find(visUslId);
     if (read != FMdExmRead.end()) {
-      // A loaded service: only what changed since, each checked against the value read; the
-      // annex and the operation go with a change.
+      // A loaded service: only what changed since, each checked against the value read, the
+      // annex and the operation too.
       TChangedColumns changes;
       changes.Add(QStringLiteral("VISMD_CD"), visMdCd, read->second.VisMdCd);
       changes.Add(QStringLiteral("USL_CD"), usl.UslCd, read->second.UslId);
       changes.Add(QStringLiteral("USL_IN_OTHER_LPU"), usl.InOtherLpu, read->second.InOtherLpu);
       changes.Add(QStringLiteral("VISUSL_IN_OSSID"), usl.InOssid, read->second.InOssid);
-      changes.AddStamp(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId());
-      if (!(VarIsClear(operId) && !uslChanged)) changes.AddStamp(QStringLiteral("OPER_ID"), operId);
+      changes.Add(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId(), read->second.CntrctAnnxId);
+      if (!(VarIsClear(operId) && !uslChanged)) changes.Add(QStringLiteral("OPER_ID"), operId, read->second.OperId);
       FSqlText = QStringLiteral("VISITUSL");
       WriteChangedColumns(FDtMdObj, QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID = :VISUSL_ID"),
                           {{QStringLiteral("VISUSL_ID"), visUslId}}, changes);

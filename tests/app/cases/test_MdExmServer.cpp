@@ -82,4 +82,18 @@ TEST_F(MdExmServerTest, ResultsSaveKeepsWhatTheVisitEditorWrote) {
   EXPECT_FALSE(Save());
   EXPECT_EQ(visit80(), "2024-03-11|3|4");
   EXPECT_TRUE(Boxes->Texts().join("|").contains(cRowChangedByAnother)) << Boxes->Texts().join("|").toStdString();
+
+  // B's visit editor puts service 81 under annex 20; A sets its registry flag: the annex stays.
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITUSL SET CNTRCTANNX_ID = 20 WHERE VISUSL_ID = 81"});
+  g = Dm->clDSPrsSlMdExm;
+  ASSERT_TRUE(g->Locate("USL_CD_JOIN", QStringLiteral("A01")));
+  g->Edit();
+  g->FieldByName("USL_IN_OSSID")->SetValue(1);
+  g->Post();
+  Boxes->Clear();
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT VISUSL_IN_OSSID || '|' || COALESCE(CNTRCTANNX_ID, 0) FROM VISITUSL WHERE VISUSL_ID = 81")
+                .toString(),
+            "1|20");
 }
