@@ -4,8 +4,10 @@
 #include "DMObj.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "StrList.h"
 #include "VarUtils.h"
 
@@ -165,6 +167,13 @@ void TDrugCOVID::SaveRow() {
     FId = gen->Fields(0).AsInteger();
     gen->Close();
   }
+  if (!isNew && !FNoted.empty()) {
+    TChangedColumns changes;
+    const auto values = UpdateValues();
+    for (size_t i = 0; i < values.size(); ++i) changes.Add(values[i].first, values[i].second, FNoted[i].second);
+    WriteChangedColumns(FDtMdObj, QStringLiteral("DRUGCOVID"), QStringLiteral("DRGCVD_ID = :ID"), {{"ID", FId}}, changes);
+    return;
+  }
   FWrite->Close();
   FWrite->SetSQL(isNew ? cInsertSql : cUpdateSql);
   if (isNew) {
@@ -185,6 +194,19 @@ void TDrugCOVID::SaveRow() {
   FWrite->Close();
 }
 
+std::vector<std::pair<QString, QVariant>> TDrugCOVID::UpdateValues() const {
+  const auto detail = [this](const QVariant& v) { return FMnnReq ? v : VarNull(); };
+  return {{"DRGGRPSCH_ID", FDrgGrpSchId == -1 ? VarNull() : QVariant(FDrgGrpSchId)},
+          {"MDPREP_ID", detail(IdOrNull(FMdPrepId))},
+          {"DRGCVD_DOSE", detail(FDose)},
+          {"DRGCVD_DT_INJ", FDtInj},
+          {"SIZE_ID", detail(IdOrNull(FSizeId))},
+          {"DRGCVD_CNT_INJ", detail(FCntInj)},
+          {"MTHINJ_ID", detail(IdOrNull(FMthInjId))}};
+}
+
+void TDrugCOVID::NoteRead() { FNoted = FId == -1 ? decltype(FNoted)() : UpdateValues(); }
+
 bool TDrugCOVID::Save() {
   FLastError.clear();
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
@@ -194,6 +216,7 @@ bool TDrugCOVID::Save() {
     if (ownTrans) tr->StartTransaction();
     SaveRow();
     if (ownTrans) tr->Commit();
+    NoteRead();
     return true;
   } catch (const std::exception& e) {
     FWrite->Close();

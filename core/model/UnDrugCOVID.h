@@ -12,7 +12,10 @@
 // it is given.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TDtMdObj;
 class TIBSQL;
@@ -87,6 +90,10 @@ public:
   // Otherwise it runs in a transaction of its own: a failure is rolled back
   // and shown through the application's exception handler.
   bool Save();
+  // The present values are those of the stored row (the editor filled them
+  // from it): an update then writes only the columns changed since, each
+  // checked against them; a save notes its values too.
+  void NoteRead();
   // The scheme code "severity-scheme-group code" ("1-2-3") the lists and the
   // registry output show.
   QString GetDrgGrpSchCd() const;
@@ -99,6 +106,9 @@ private:
   QString ReadCode(const QString& sql, int id, const QString& current);
   // The statements of a save, in the caller's write transaction; raises.
   void SaveRow();
+  // The columns an update writes with the values now.
+  std::vector<std::pair<QString, QVariant>> UpdateValues() const;
+  std::vector<std::pair<QString, QVariant>> FNoted;  // empty: not read
 
   TDtMdObj* FDtMdObj;
   TIBSQL* FRead;

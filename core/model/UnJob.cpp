@@ -143,7 +143,7 @@ void TJob::GetAfterPostSql(QString& sql) {
   sql = QStringLiteral("EXECUTE PROCEDURE UPD_JOB_DESCR(%1, %2)").arg(FId).arg(SqlStr(sep));
 }
 
-bool TJob::Load() {
+bool TJob::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(

@@ -98,6 +98,7 @@ void TObjModel::Clear() {
   FDescr.clear();
   FFound = false;
   FDuplicate = false;
+  FNoted = TNotedRow();
 }
 
 TObjModel* TObjModel::SetId(int value) {
@@ -134,7 +135,44 @@ QString TObjModel::ParamInsertSql(const QString& table, TSqlParams values, const
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", "));
 }
 
+void TObjModel::NoteUpdateValues() {
+  FNoted = TNotedRow();
+  if (FId == -1) return;
+  const TSqlParams params = std::exchange(FSqlParams, {});
+  const bool changed = FChangedUpdate;
+  FNoted.Noting = true;
+  try {
+    QString sql;
+    GetUpdateSql(sql);
+  } catch (const std::exception&) {
+    FNoted = TNotedRow();
+  }
+  FNoted.Noting = false;
+  FChangedUpdate = changed;
+  FSqlParams = params;
+}
+
 QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key) {
+  const auto keyOf = [&key](const TSqlParams& v) {
+    const auto k = std::find_if(v.begin(), v.end(), [&key](const auto& c) { return c.first == key; });
+    return k == v.end() ? QVariant() : k->second;
+  };
+  if (FNoted.Noting) {
+    FNoted.Has = true;
+    FNoted.Key = keyOf(values);
+    FNoted.Values = std::move(values);
+    return QString();
+  }
+  // Loaded (or saved) as this row, every column noted: only what changed
+  // since, checked against it. A column not noted writes the row whole.
+  const auto noted = [this, &values] {
+    for (const auto& [col, value] : values)
+      if (std::none_of(FNoted.Values.begin(), FNoted.Values.end(), [&col](const auto& n) { return n.first == col; }))
+        return false;
+    return true;
+  };
+  if (FNoted.Has && VarSame(FNoted.Key, keyOf(values)) && noted())
+    return ChangedUpdateSql(table, values, FNoted.Values, key);
   QStringList sets;
   for (const auto& [col, value] : values)
     if (col != key) sets << col + " = :" + col;
@@ -190,12 +228,15 @@ bool TObjModel::InOwnWrite(const std::function<void()>& work) {
 }
 
 bool TObjModel::Save() {
-  return InOwnWrite([this] {
+  const TNotedRow noted = FNoted;
+  const bool saved = InOwnWrite([this] {
     if (!Validate()) Fail(FLastError);
     if (!Post(nullptr)) Fail(FLastError);
     // A duplicate wrote nothing: an interactive save must learn it.
     if (FDuplicate) Fail(FLastError);
   });
+  if (!saved) FNoted = noted;  // rolled back: the row holds what was noted before
+  return saved;
 }
 
 bool TObjModel::Delete() {
@@ -332,13 +373,27 @@ void TObjModel::GetDeleteSql(QString& sql) { sql.clear(); }
 void TObjModel::GetAfterPostSql(QString& sql) { sql.clear(); }
 
 bool TObjModel::Load() {
+  FNoted = TNotedRow();
+  if (!DoLoad()) return false;
+  NoteUpdateValues();
+  return true;
+}
+
+bool TObjModel::LoadFromDataSet(TDataSet* dataSet) {
+  FNoted = TNotedRow();
+  if (!DoLoadFromDataSet(dataSet)) return false;
+  NoteUpdateValues();
+  return true;
+}
+
+bool TObjModel::DoLoad() {
   const int id = FId;
   Clear();
   FId = id;
   return true;
 }
 
-bool TObjModel::LoadFromDataSet(TDataSet*) {
+bool TObjModel::DoLoadFromDataSet(TDataSet*) {
   FLastError.clear();
   return true;
 }
@@ -449,6 +504,7 @@ bool TObjModel::ExecInsert() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для ввода новой записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     FInserted = true;
+    NoteUpdateValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;
@@ -468,6 +524,7 @@ bool TObjModel::ExecUpdate() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для редактирования записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     if (changedOnly && FRowsAffected == 0) Fail(cRowChangedByAnother);
+    NoteUpdateValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;

@@ -114,8 +114,13 @@ public:
   virtual void GetUpdateSql(QString& sql);
   virtual void GetDeleteSql(QString& sql);
   virtual void GetAfterPostSql(QString& sql);
-  virtual bool Load();                     // base: Clear keeping Id
-  virtual bool LoadFromDataSet(TDataSet* dataSet);
+  // Read the entity (DoLoad, DoLoadFromDataSet); a success notes the values
+  // its update would write, so that a later ParamUpdateSql writes only what
+  // changed since (ChangedUpdateSql against them).
+  bool Load();
+  bool LoadFromDataSet(TDataSet* dataSet);
+  virtual bool DoLoad();                   // base: Clear keeping Id
+  virtual bool DoLoadFromDataSet(TDataSet* dataSet);
   virtual bool LoadFromXml(TXmlNode* node);
   virtual bool Post(TStringList* log);     // writes by DataSetState, no transaction
   virtual bool SaveToXml(TXmlNode* parent);
@@ -199,7 +204,9 @@ protected:
   // "INSERT INTO table (c1, ...) VALUES (:c1, ...)" and "UPDATE table SET
   // c1 = :c1, ... WHERE key = :key" for the columns of values, which become
   // FSqlParams (key among them for the update); exprs are further columns
-  // with an SQL expression of their own (CURRENT_TIMESTAMP).
+  // with an SQL expression of their own (CURRENT_TIMESTAMP). For an entity
+  // loaded (or saved) since, the update is the ChangedUpdateSql against the
+  // values noted then; one never loaded writes every column.
   using TSqlExprs = std::vector<std::pair<QString, QString>>;
   QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
   QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key);
@@ -249,6 +256,16 @@ protected:
   bool FAdoptFoundId = false;
   bool FDuplicate = false;
   bool FChangedUpdate = false;  // the update SQL is a ChangedUpdateSql
+  // The values the update wrote, as noted after a load or a save: by key value.
+  struct TNotedRow {
+    bool Noting = false;  // GetUpdateSql runs to note them
+    bool Has = false;
+    QVariant Key;
+    TSqlParams Values;
+  } FNoted;
+  // Notes the values GetUpdateSql would write now (nothing for an entity
+  // whose update does not go through ParamUpdateSql).
+  void NoteUpdateValues();
   int FRowsAffected = -1;       // by the last ExecSql
   TStringList* FLog = nullptr;
   TModelQuery FQuery;

@@ -59,7 +59,7 @@ void TOperCombined::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM OPERATIONCOMBINED WHERE (OPERCMBN_ID = %1)").arg(FId);
 }
 
-bool TOperCombined::Load() {
+bool TOperCombined::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QLatin1String(cCmbnSelect) + QStringLiteral("WHERE OpCmbn.OPERCMBN_ID = %1").arg(FId));
   if (!q) return false;
@@ -75,7 +75,7 @@ bool TOperCombined::Load() {
   return true;
 }
 
-bool TOperCombined::LoadFromDataSet(TDataSet* ds) {
+bool TOperCombined::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FOwnerId = ds->FieldByName("OPER_ID")->AsInteger();

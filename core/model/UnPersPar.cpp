@@ -51,7 +51,7 @@ void TPersPar::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM PERSPAR WHERE (PRS_CD = %1) AND (PRS_CD_PAR = %2)").arg(FPrsCd).arg(FPrsCdPar);
 }
 
-bool TPersPar::Load() {
+bool TPersPar::DoLoad() {
   FLastError.clear();
   FFound = false;
   if (!CheckDtMdObj()) return false;

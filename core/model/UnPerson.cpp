@@ -514,7 +514,7 @@ bool TPerson::LoadOnDate(const QDate& date) {
   }
 }
 
-bool TPerson::Load() { return LoadOnDate(FOnDate); }
+bool TPerson::DoLoad() { return LoadOnDate(FOnDate); }
 
 bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
   try {

@@ -47,7 +47,7 @@ void TUslOper::GetUpdateSql(QString& sql) {
 
 void TUslOper::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM USLOPERATION WHERE (USLOPER_ID = %1)").arg(FId); }
 
-bool TUslOper::Load() {
+bool TUslOper::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(

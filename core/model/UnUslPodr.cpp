@@ -45,7 +45,7 @@ void TUslPodr::GetUpdateSql(QString& sql) {
 
 void TUslPodr::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM USLPODR WHERE (USLPODR_ID = %1)").arg(FId); }
 
-bool TUslPodr::Load() {
+bool TUslPodr::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q =

@@ -146,7 +146,7 @@ void TVisUsl::GetUpdateSql(QString& sql) {
   sql = QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = %1 WHERE VISUSL_ID = %2").arg(SqlIntOrNull(FPrsSlId)).arg(FId);
 }
 
-bool TVisUsl::Load() {
+bool TVisUsl::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT VISMD_CD, USL_CD, PRSSL_ID FROM VISITUSL WHERE VISUSL_ID = %1").arg(FId));
   if (!q) return false;
@@ -301,7 +301,7 @@ void TVisMd::GetUpdateSql(QString& sql) {
   sql = QStringLiteral("UPDATE VISITMED SET PRS_CD = %1 WHERE VISMD_CD = %2").arg(SqlIdOrNull(FPrsId)).arg(FId);
 }
 
-bool TVisMd::Load() {
+bool TVisMd::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT DISTINCT PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, VISMD_REHAB, PODR_ID, USLGRP_ID, "
                                         "RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID FROM VISITMED WHERE VISMD_CD = %1")
