@@ -52,6 +52,9 @@ const char* const cShared[] = {
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
     "USL_DT_BEG, PRGTP_ID) VALUES (3, 'D01', 'Пациенто-день', 'D01', 'Пациенто-день', 1, 3, 'D01', '01.01.2020', 1)",
     // An examination header with its one service, printed on a direction sheet.
+    // A dentist's visit of the out-patient forms' group 3.
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG) VALUES (6, 'C01', 'Прием стоматолога', 'C01', 'Прием стоматолога', 1, 3, '1.1.3.156', '01.01.2020')",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
     "USL_MDEXMDIR_HDR, USL_MDEXMDIR_COPY_CNT) VALUES (5, 'B05', 'Обследование', 'B05', 'Обследование', 1, 1, "
     "'01.01.2020', 1, 1)",
@@ -83,6 +86,10 @@ const char* const cShared[] = {
     "'Первичный сифилис', 'Первичный сифилис', 1)",
     "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (8, 'B86', 'B86', "
     "'Чесотка', 'Чесотка', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (9, 'S000', 'S00.0', "
+    "'Ушиб головы', 'Ушиб головы', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (10, 'P070', 'P07.0', "
+    "'Малая масса тела', 'Малая масса тела', 1)",
     // The reference books the reports read beside the month's rows.
     "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '1', 'Слесарь')",
     "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (1, '1', 'Работающий')",
@@ -101,6 +108,7 @@ const char* const cShared[] = {
     "INSERT INTO WORKENVSET (WRKENVSET_ID, ENVKND_ID) VALUES (1, 0)",
     "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 1)",
     "INSERT INTO NASTPADDR (ADDR_ID) VALUES (1)",
+    "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER) VALUES (1, 'Касса 1', '0001')",
     "INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_CHECKED, OSSIDTPCRT_NAME, OSSIDTPCRT_PRTY) VALUES (1, 1, "
     "'Группа услуг', 1)",
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
@@ -222,6 +230,9 @@ const char* const cMonth[] = {
     "#1, '01.03.2024', 'Завод', 'Профосмотр')",
     "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024', RSLTSLDSP_ID = 12 WHERE PRSSL_ID = #30",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
+    // The case's attribute and its questionnaire's answer.
+    "INSERT INTO PERSSLUCHATTR (PRSSL_ID, PRSSLATTR_ID) VALUES (#30, 1)",
+    "INSERT INTO PERSSLUCHANSW (PRSSL_ID, QSTN_ID, ANSW_ID, DSUN_CD) VALUES (#30, 1, 1, 'E66')",
     // The case's questionnaire found obesity and an indication.
     "INSERT INTO PERSSLUCHANSWRSLT (PRSSL_ID, QSTNGRP_ID, PRSSLANSWRSLT_ID, DSUN_CD, INDCEXM_ID) VALUES (#30, 1, #30, "
     "'E66', 1)",
@@ -369,6 +380,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    "UPDATE CONTRACTPAY SET CRMD_ID = 1 WHERE CNTRCTPY_ID = #1",
     // The payment's service, and the payment as the certificate's item.
     "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#1, 1, 1)",
     "INSERT INTO PERSCERTIFPAYITM (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID, USLTP_ID) VALUES (#1, #1, 1, 1)",
@@ -405,6 +417,43 @@ const char* const cMonth[] = {
     "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#2, #2, 1)",
     "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#2, 1, 1, "
     "150, #1)",
+    // The forms' own service groups: 1 hospital, 2 day hospital, 3
+    // out-patient. Patient D's hospital course of group 1 in the registry;
+    // her hospital course and patient C's day-hospital course with their
+    // final diagnoses; twin Дарья's injury, first registered.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#4, 202403, @L, 1, 1, 1, 9, #23, 5, 100, 500, 1, 1, 5, '10.03.2024', '72', 1, 0, #5, "
+    "#1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#24, #4, 2, 1, '02.03.2024', '09.03.2024', 7, #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#24, 'I11', 1)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#24, 'I11', 1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#26, #3, 3, 1, '18.03.2024', '22.03.2024', 5, #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#26, 'I11', 1)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#26, 'I11', 1)",
+    "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (#26, '18.03.2024')",
+    "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (#26, '19.03.2024')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#20, #6, "
+    "'25.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#20, #20, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#20, #20, #6, 'S000', 1, 1)",
+    // Patient C's day-hospital row is of his closed case; patient A's
+    // out-patient row of a primary health care help type; patient A's sick
+    // leave closed for his own disease.
+    "UPDATE REESTR SET PRSSL_ID = #32 WHERE (OSSIDHDITM_ID = @L) AND (PRSCS_CD = #22)",
+    "UPDATE REESTR SET MDHLPTP_ID = 11 WHERE (OSSIDHDITM_ID = @L) AND (VISMD_CD = #10)",
+    "UPDATE HOSPSHEET SET HSPSH_CD_CAUSE_DSBLTY = '01' WHERE HSPSH_ID = #1",
+    // Patient A's dentist's visit in the registry; twin Мария's hospital
+    // course of her first days.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, VIS_DT, RGN_CD, RGNTP_CD, "
+    "OSSIDACCTP_ID, PODR_ID, MDPRSSET_ID) VALUES (#1, 202403, @L, 1, 6, 1, 8, #19, 1, 100, 100, 1, 3, 5, '20.03.2024', "
+    "'20.03.2024', '72', 1, 0, #5, #1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID, PRSCSINPTP_ID) VALUES (#25, #5, 1, 1, '13.03.2024', '20.03.2024', 7, #5, @L, 3)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#25, 'P070', 1)",
 };
 
 QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
@@ -618,19 +667,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
 // data must leave the list.
 const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Brindle", {{38, "slot 67 prints a template alone"}}},
-    {"Vantrel",
-     {{1, "form 57 counts first-registered injuries (S00-T98) of the period; the month has none"},
-      {4, "the out-patient form counts the registry rows of treatment cases; the month's registry rows name no case"},
-      {5, "the dental out-patient form counts the registry rows of treatment cases; the month's name no case"},
-      {6, "the out-patient form counts the registry rows of treatment cases; the month's registry rows name no case"},
-      {7, "the hospital form counts the registry rows of courses of service group 1; the month's are of groups 2, 3"},
-      {14, "form 14 counts the courses ended in the period by their final main diagnosis; the month's have none"},
-      {15, "form 14 of newborns counts the courses ended in the period by their final main diagnosis; none here"},
-      {20, "form 16-VN counts the sick-leave sheets closed with a diagnosis and a cause of disability; none here"},
-      {21, "form 14-DS counts the day-hospital courses ended by their final main diagnosis; the month has none"},
-      {27, "the form counts the registry rows of treatment cases of service group 3; the month's name no case"},
-      {28, "the form counts the registry rows of treatment cases of service group 3; the month's name no case"},
-      {37, "the form counts the registry rows of medical help types 11 and 12; the month's rows carry none"}}},
+    {"Vantrel", {}},
 };
 
 // ---- one run ----------------------------------------------------------------------
@@ -816,11 +853,7 @@ struct TTableAllowed {
   bool Empty;
   const char* Reason;
 };
-const std::vector<TTableAllowed> cTableAllowed = {
-    {"CRMDEV", true, "no cash register is set up: a payment's register is named only when it has one"},
-    {"PERSSLUCHANSW", true, "the month's cases have no questionnaire: its print lists the questions unanswered"},
-    {"PERSSLUCHATTR", true, "the month's cases carry no attribute: the list shows none"},
-};
+const std::vector<TTableAllowed> cTableAllowed = {};
 
 // The rows of a statement on one database, every value as text.
 std::vector<QStringList> RowsOn(TIBDatabase* db, const QString& sql) {
