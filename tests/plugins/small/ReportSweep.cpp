@@ -548,12 +548,12 @@ const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
       {30, "operation 61: the card has a row for each payment kind of the patient's policies, its latest"},
       {32, "operation 60: the card has a row for each payment kind of the patient's policies, its latest"},
       {33, "operation 65: the card has a row for each payment kind of the patient's policies, its latest"},
-      {39, "the health passport has a row for each payment kind of the patient's policies, its latest"},
-      {104, "operation 102 lists a row for every valid policy of the patient"},
-      {105, "operation 103 lists a row for every valid policy of the patient"},
-      {158, "operation 139 lists a row for every valid policy of the patient"},
+      {39, "operation 68: the health passport has a row for each payment kind of the patient's policies, its latest"},
+      {104, "operation 102 lists a patient once for each policy valid on the date"},
+      {105, "operation 103 lists a patient once for each policy valid on his service end"},
+      {158, "operation 139 lists a patient once for each policy valid on the date"},
       {162, "operation 130 lists the latest policy of each payment kind of the patient"},
-      {168, "operation 106 lists a row for every policy of the patient"}}},
+      {168, "operation 106 lists a mother once for each child and each policy valid at her course's begin"}}},
     {"Vantrel", {}},
 };
 
@@ -1072,6 +1072,9 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   }
   // Every table read holds the month's rows and, with an institution
   // column, institution 6's on I.
+  // An empty catalogue would let every table pass.
+  ASSERT_GT(Catalogue().LpuCols.size(), 200u) << "the catalogue's relations were not read";
+  ASSERT_GT(Catalogue().ProcReads.size(), 20u) << "the catalogue's procedures were not read";
   const QStringList tables = TablesRead(outs[vBase].Statements);
   EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << ": no statement observed";
   const QStringList unfed = UnfedTables(tables);
