@@ -1076,6 +1076,7 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   ASSERT_GT(Catalogue().LpuCols.size(), 200u) << "the catalogue's relations were not read";
   ASSERT_GT(Catalogue().ProcReads.size(), 20u) << "the catalogue's procedures were not read";
   const QStringList tables = TablesRead(outs[vBase].Statements);
+  if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "--- tables\n%s\n", qPrintable(tables.join(' ')));
   EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << ": no statement observed";
   const QStringList unfed = UnfedTables(tables);
   EXPECT_TRUE(unfed.isEmpty()) << name << " reads tables the month does not feed:\n  "
