@@ -1071,13 +1071,12 @@ TEST_P(ReportSweep, EveryLauncherRow) {
     }
   }
   // Every table read holds the month's rows and, with an institution
-  // column, institution 6's on I.
-  // An empty catalogue would let every table pass.
+  // column, institution 6's on I (an empty catalogue would pass them all).
   ASSERT_GT(Catalogue().LpuCols.size(), 200u) << "the catalogue's relations were not read";
   ASSERT_GT(Catalogue().ProcReads.size(), 20u) << "the catalogue's procedures were not read";
   const QStringList tables = TablesRead(outs[vBase].Statements);
   if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "--- tables\n%s\n", qPrintable(tables.join(' ')));
-  EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << ": no statement observed";
+  EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << " is fed, yet no statement of it was observed";
   const QStringList unfed = UnfedTables(tables);
   EXPECT_TRUE(unfed.isEmpty()) << name << " reads tables the month does not feed:\n  "
                                << unfed.join(QStringLiteral("\n  ")).toStdString();
