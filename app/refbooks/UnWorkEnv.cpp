@@ -69,7 +69,6 @@ std::vector<std::pair<QString, QVariant>> TWorkEnv::Columns() const {
           {"WRKENV_LEV", Lev},
           {"WRKENV_CD", Cd},
           {"WRKENV_NAME", NameText(Name)},
-          {"WRKENV_CD_KEY", MakeCdKey(Cd)},
           {"WRKENV_FREQ", Freq},
           {"WRKENV_DT_BEG", DtBeg},
           {"WRKENV_DT_END", VarIsClear(DtEnd) ? VarNull() : QVariant(DtEnd.toDate())}};
@@ -125,6 +124,8 @@ bool TWorkEnv::Post() {
       TChangedColumns changes;
       const auto now = Columns();
       for (size_t i = 0; i < now.size(); ++i) changes.Add(now[i].first, now[i].second, FRead[i].second);
+      // The sort key follows the code (UpdateDescr rewrites the subtree's keys).
+      changes.AddStamp(QStringLiteral("WRKENV_CD_KEY"), MakeCdKey(Cd));
       WriteChangedColumns(DtMdObj, QStringLiteral("WORKENV"), QStringLiteral("WRKENV_ID = :ID"), {{"ID", Id}}, changes);
       FRead = now;
     }

@@ -107,9 +107,17 @@ bool TPrsInsW::DoLoad() {
 
 bool TPrsInsW::Post(TStringList* log) {
   const bool update = FDataSetState == dssEdit;
-  if (!TObjModel::Post(log)) return false;
-  if (!update || FDuplicate) return true;
-  if (FId != -1 && FDtMdObj->IBSQLWrite()->RowsAffected() != 0) return true;
+  const bool posted = TObjModel::Post(log);
+  if (!update || FDuplicate || (!posted && FLastError != cRowChangedByAnother)) return posted;
+  // An update writes only what changed, so it may write nothing: a letter
+  // deleted meanwhile is told by its row, not by the rows written.
+  bool stored = false;
+  if (FId != -1) {
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT 1 FROM PERSINSWARR WHERE PRSINSW_ID = :ID"), {{"ID", FId}}, true);
+    stored = !q->Eof();
+    q->Close();
+  }
+  if (stored) return posted;
   FLastError = QStringLiteral("Гарантийное письмо не найдено (возможно, удалено).");
   return false;
 }

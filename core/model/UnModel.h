@@ -21,6 +21,7 @@
 
 #include "DMObj.h"
 #include "StrList.h"
+#include "VarUtils.h"
 #include "XMLDocument.h"
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +56,10 @@ private:
 // A value as a statement parameter, with the meaning SqlQuotedOrNull gives
 // it as a literal: Null stays NULL, an unassigned value is the empty text.
 inline QVariant SqlParamValue(const QVariant& v) { return v.isValid() ? v : QVariant(QString()); }
+// A value bound as it is, an empty or invalid one as NULL.
+inline QVariant SqlParamOrNull(const QVariant& v) { return VarIsClear(v) ? VarNull() : v; }
+// An id bound, -1 as NULL.
+inline QVariant SqlIdParam(int id) { return id == -1 ? VarNull() : QVariant(id); }
 
 // Tables that can refer to an entity row or hang under it as child lists.
 // What each value means (table, foreign key, caption) is the entity's own.

@@ -47,12 +47,13 @@ void TOperCombined::GetInsertSql(QString& sql) {
 }
 
 void TOperCombined::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral(
-            "UPDATE OPERATIONCOMBINED SET OPER_ID = %1, OPER_ID_CMBN = %2, OPERCMBN_DT_BEG = %3, OPERCMBN_DT_END = %4 WHERE (OPERCMBN_ID = %5)")
-            .arg(FOwnerId)
-            .arg(FOperIdCmbn)
-            .arg(SqlDate(FDtBeg), SqlQuotedOrNull(FDtEnd))
-            .arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("OPERATIONCOMBINED"),
+                       {{QStringLiteral("OPER_ID"), FOwnerId},
+                        {QStringLiteral("OPER_ID_CMBN"), FOperIdCmbn},
+                        {QStringLiteral("OPERCMBN_DT_BEG"), FDtBeg},
+                        {QStringLiteral("OPERCMBN_DT_END"), SqlParamOrNull(FDtEnd)},
+                        {QStringLiteral("OPERCMBN_ID"), FId}},
+                       QStringLiteral("OPERCMBN_ID"));
 }
 
 void TOperCombined::GetDeleteSql(QString& sql) {

@@ -143,7 +143,10 @@ void TVisUsl::GetInsertSql(QString& sql) {
 }
 
 void TVisUsl::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = %1 WHERE VISUSL_ID = %2").arg(SqlIntOrNull(FPrsSlId)).arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("VISITUSL"),
+                       {{QStringLiteral("PRSSL_ID"), VarIsClear(FPrsSlId) ? VarNull() : QVariant(VarToIntDef(FPrsSlId, -1))},
+                        {QStringLiteral("VISUSL_ID"), FId}},
+                       QStringLiteral("VISUSL_ID"));
 }
 
 bool TVisUsl::DoLoad() {
@@ -298,7 +301,8 @@ void TVisMd::GetInsertSql(QString& sql) {
 }
 
 void TVisMd::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE VISITMED SET PRS_CD = %1 WHERE VISMD_CD = %2").arg(SqlIdOrNull(FPrsId)).arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("VISITMED"), {{QStringLiteral("PRS_CD"), SqlIdParam(FPrsId)}, {QStringLiteral("VISMD_CD"), FId}},
+                       QStringLiteral("VISMD_CD"));
 }
 
 bool TVisMd::DoLoad() {
