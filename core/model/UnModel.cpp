@@ -152,7 +152,7 @@ void TObjModel::NoteUpdateValues() {
   FSqlParams = params;
 }
 
-QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key) {
+QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps) {
   const auto keyOf = [&key](const TSqlParams& v) {
     const auto k = std::find_if(v.begin(), v.end(), [&key](const auto& c) { return c.first == key; });
     return k == v.end() ? QVariant() : k->second;
@@ -172,7 +172,7 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
     return true;
   };
   if (FNoted.Has && VarSame(FNoted.Key, keyOf(values)) && noted())
-    return ChangedUpdateSql(table, values, FNoted.Values, key);
+    return ChangedUpdateSql(table, values, FNoted.Values, key, stamps);
   QStringList sets;
   for (const auto& [col, value] : values)
     if (col != key) sets << col + " = :" + col;
@@ -180,8 +180,18 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
   return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
 }
 
+namespace {
+// A value as a column holds it: an unset date is NULL.
+QVariant ModelBoundValue(const QVariant& v) {
+  if (VarIsClear(v)) return VarNull();
+  if (v.metaType().id() == QMetaType::QDate && !v.toDate().isValid()) return VarNull();
+  if (v.metaType().id() == QMetaType::QDateTime && !v.toDateTime().isValid()) return VarNull();
+  return v;
+}
+}  // namespace
+
 QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read,
-                                    const QString& key) {
+                                    const QString& key, const QStringList& stamps) {
   FChangedUpdate = true;
   TChangedColumns changes;
   QVariant keyValue;
@@ -190,8 +200,12 @@ QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& valu
       keyValue = value;
       continue;
     }
+    if (stamps.contains(col)) {
+      changes.AddStamp(col, value);
+      continue;
+    }
     const auto old = std::find_if(read.begin(), read.end(), [&col](const auto& r) { return r.first == col; });
-    changes.Add(col, value, old == read.end() ? VarNull() : old->second);
+    changes.Add(col, ModelBoundValue(value), old == read.end() ? VarNull() : ModelBoundValue(old->second));
   }
   FSqlParams = {{key, keyValue}};
   FSqlParams.insert(FSqlParams.end(), changes.Params().begin(), changes.Params().end());

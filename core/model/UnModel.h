@@ -214,13 +214,16 @@ protected:
   // values noted then; one never loaded writes every column.
   using TSqlExprs = std::vector<std::pair<QString, QString>>;
   QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
-  QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key);
+  // A column of stamps records the save itself (its status, day or user):
+  // written, unchecked, whenever another column is.
+  QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps = {});
   // The update of only those columns of values that differ from read (the
   // row as read), each checked against its value read (ChangedColumnsUpdate);
   // its parameters become FSqlParams. Empty when nothing changed: ExecUpdate
   // then writes nothing; when the row no longer holds the values read, it
   // fails with cRowChangedByAnother.
-  QString ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read, const QString& key);
+  QString ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read, const QString& key,
+                           const QStringList& stamps = {});
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);

@@ -117,7 +117,7 @@ TSqlParams TPrsHist::RowValues() {
 
 void TPrsHist::GetInsertSql(QString& sql) { sql = ParamInsertSql("PERSHIST", RowValues()); }
 
-void TPrsHist::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSHIST", RowValues(), "PRSHIST_ID"); }
+void TPrsHist::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSHIST", RowValues(), "PRSHIST_ID", {QStringLiteral("USER_ID")}); }
 
 void TPrsHist::GetAfterPostSql(QString& sql) {
   sql.clear();

@@ -464,7 +464,10 @@ TEST_F(IBQueryTest, AModifyWritesOnlyWhatItsUserChanged) {
   ASSERT_TRUE(Qry->Locate("ID", 1));
   TIBSQL whole(Qry.get());
   whole.SetSQL("UPDATE T_EDIT SET NAME = 'x' || :NAME WHERE ID = :ID");
+  tr->StartTransaction();
+  whole.SetTransaction(tr);
   EXPECT_THROW(Qry->ExecRowStatement(&whole), EDatabaseError);
+  tr->Commit();
   EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,3:Три!"));
 }
 
