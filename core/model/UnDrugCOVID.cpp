@@ -31,10 +31,6 @@ const QString cInsertSql = QStringLiteral(
     "INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID, PRSCS_ID, DRGGRPSCH_ID, MDPREP_ID, DRGCVD_DOSE, DRGCVD_DT_INJ, "
     "SIZE_ID, DRGCVD_CNT_INJ, MTHINJ_ID) VALUES (:ID, :VISMD_ID, :PRSCS_ID, :DRGGRPSCH_ID, :MDPREP_ID, :DOSE, :DT_INJ, "
     ":SIZE_ID, :CNT_INJ, :MTHINJ_ID)");
-const QString cUpdateSql = QStringLiteral(
-    "UPDATE DRUGCOVID SET DRGGRPSCH_ID = :DRGGRPSCH_ID, MDPREP_ID = :MDPREP_ID, DRGCVD_DOSE = :DOSE, "
-    "DRGCVD_DT_INJ = :DT_INJ, SIZE_ID = :SIZE_ID, DRGCVD_CNT_INJ = :CNT_INJ, MTHINJ_ID = :MTHINJ_ID "
-    "WHERE DRGCVD_ID = :ID");
 
 // An id of -1 is written as NULL.
 QVariant IdOrNull(int id) { return id == -1 ? VarNull() : QVariant(id); }
@@ -167,19 +163,32 @@ void TDrugCOVID::SaveRow() {
     FId = gen->Fields(0).AsInteger();
     gen->Close();
   }
-  if (!isNew && !FNoted.empty()) {
-    TChangedColumns changes;
+  if (!isNew) {
+    // Only what changed since read, each checked against the value read; a
+    // row not noted is compared with the row as stored now.
     const auto values = UpdateValues();
+    if (FNoted.empty()) {
+      QStringList columns;
+      for (const auto& [column, value] : values) columns << column;
+      TIBSQL* q = FDtMdObj->RunShared(
+          QStringLiteral("SELECT %1 FROM DRUGCOVID WHERE DRGCVD_ID = :ID").arg(columns.join(QStringLiteral(", "))),
+          {{"ID", FId}}, true);
+      if (q->Eof()) {
+        q->Close();
+        throw EDatabaseError(cRowChangedByAnother);
+      }
+      for (int i = 0; i < int(values.size()); ++i) FNoted.emplace_back(values[size_t(i)].first, q->Fields(i).AsVariant());
+      q->Close();
+    }
+    TChangedColumns changes;
     for (size_t i = 0; i < values.size(); ++i) changes.Add(values[i].first, values[i].second, FNoted[i].second);
     WriteChangedColumns(FDtMdObj, QStringLiteral("DRUGCOVID"), QStringLiteral("DRGCVD_ID = :ID"), {{"ID", FId}}, changes);
     return;
   }
   FWrite->Close();
-  FWrite->SetSQL(isNew ? cInsertSql : cUpdateSql);
-  if (isNew) {
-    FWrite->ParamByName(QStringLiteral("VISMD_ID")).SetAsVariant(IdOrNull(FVisMdId));
-    FWrite->ParamByName(QStringLiteral("PRSCS_ID")).SetAsVariant(IdOrNull(FPrsCsId));
-  }
+  FWrite->SetSQL(cInsertSql);
+  FWrite->ParamByName(QStringLiteral("VISMD_ID")).SetAsVariant(IdOrNull(FVisMdId));
+  FWrite->ParamByName(QStringLiteral("PRSCS_ID")).SetAsVariant(IdOrNull(FPrsCsId));
   FWrite->ParamByName(QStringLiteral("ID")).SetAsInteger(FId);
   FWrite->ParamByName(QStringLiteral("DRGGRPSCH_ID")).SetAsInteger(FDrgGrpSchId);
   FWrite->ParamByName(QStringLiteral("DT_INJ")).SetAsDate(FDtInj);

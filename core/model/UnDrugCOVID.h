@@ -83,7 +83,9 @@ public:
   bool Validate();
   // Finds the scheme-group row of severity, scheme and group valid on the
   // injection date, then inserts the row (Id takes the generator's value) or
-  // updates it (visit and course stay as stored). Drug, dose, unit, count and
+  // updates the columns changed since read (NoteRead; not noted: since the
+  // row as stored at the save), each checked against the value read; visit
+  // and course stay as stored. Drug, dose, unit, count and
   // method are written only when the group requires them, else NULL.
   // Inside a write transaction the caller started it neither commits, rolls
   // back nor shows: false with LastError, and a new row's Id back at -1.
