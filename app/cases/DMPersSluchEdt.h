@@ -373,7 +373,9 @@ private:
   QVariant MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& row, int visMdCd);
   void WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ownDs);
   void RemoveMdExmLeftovers(TMdExmWrite& w);
-  bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged);
+  // rowReadId: the loaded service the row was read from (-1: a row not read).
+  bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged,
+                        int rowReadId = -1);
   void ExecOp(const QString& sql, const QString& operation);
   // ExecOp of a statement of constant text with :NAME parameters.
   void ExecOp(const QString& sql, const QString& operation, const TSqlParams& params);
