@@ -135,6 +135,20 @@ QString TObjModel::ParamInsertSql(const QString& table, TSqlParams values, const
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", "));
 }
 
+namespace {
+// The columns of a key given as "A" or "A, B".
+QStringList ModelKeyColumns(const QString& key) {
+  QStringList out;
+  for (const QString& c : key.split(QLatin1Char(','))) out << c.trimmed();
+  return out;
+}
+QString ModelKeyWhere(const QStringList& keys) {
+  QStringList where;
+  for (const QString& k : keys) where << QStringLiteral("%1 = :%1").arg(k);
+  return where.join(QStringLiteral(" AND "));
+}
+}  // namespace
+
 void TObjModel::NoteUpdateValues() {
   FNoted = TNotedRow();
   if (FId == -1) return;
@@ -153,9 +167,20 @@ void TObjModel::NoteUpdateValues() {
 }
 
 QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps) {
-  const auto keyOf = [&key](const TSqlParams& v) {
-    const auto k = std::find_if(v.begin(), v.end(), [&key](const auto& c) { return c.first == key; });
-    return k == v.end() ? QVariant() : k->second;
+  const QStringList keys = ModelKeyColumns(key);
+  const auto keyOf = [&keys](const TSqlParams& v) {
+    QVariantList out;
+    for (const QString& k : keys) {
+      const auto c = std::find_if(v.begin(), v.end(), [&k](const auto& p) { return p.first == k; });
+      out << (c == v.end() ? QVariant() : c->second);
+    }
+    return out;
+  };
+  const auto sameKey = [](const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      if (!VarSame(a[i], b[i])) return false;
+    return true;
   };
   if (FNoted.Noting) {
     FNoted.Has = true;
@@ -171,13 +196,13 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
         return false;
     return true;
   };
-  if (FNoted.Has && VarSame(FNoted.Key, keyOf(values)) && noted())
+  if (FNoted.Has && sameKey(FNoted.Key, keyOf(values)) && noted())
     return ChangedUpdateSql(table, values, FNoted.Values, key, stamps);
   QStringList sets;
   for (const auto& [col, value] : values)
-    if (col != key) sets << col + " = :" + col;
+    if (!keys.contains(col)) sets << col + " = :" + col;
   FSqlParams = std::move(values);
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(", "), ModelKeyWhere(keys));
 }
 
 namespace {
@@ -193,11 +218,12 @@ QVariant ModelBoundValue(const QVariant& v) {
 QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read,
                                     const QString& key, const QStringList& stamps) {
   FChangedUpdate = true;
+  const QStringList keys = ModelKeyColumns(key);
   TChangedColumns changes;
-  QVariant keyValue;
+  TSqlParams keyValues;
   for (const auto& [col, value] : values) {
-    if (col == key) {
-      keyValue = value;
+    if (keys.contains(col)) {
+      keyValues.emplace_back(col, value);
       continue;
     }
     if (stamps.contains(col)) {
@@ -207,9 +233,9 @@ QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& valu
     const auto old = std::find_if(read.begin(), read.end(), [&col](const auto& r) { return r.first == col; });
     changes.Add(col, ModelBoundValue(value), old == read.end() ? VarNull() : ModelBoundValue(old->second));
   }
-  FSqlParams = {{key, keyValue}};
+  FSqlParams = std::move(keyValues);
   FSqlParams.insert(FSqlParams.end(), changes.Params().begin(), changes.Params().end());
-  return changes.Sql(table, QStringLiteral("%1 = :%1").arg(key));
+  return changes.Sql(table, ModelKeyWhere(keys));
 }
 
 TIBQuery* TObjModel::OpenRead(const QString& sql) { return OpenRead(sql, {}); }

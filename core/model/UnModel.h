@@ -215,7 +215,8 @@ protected:
   using TSqlExprs = std::vector<std::pair<QString, QString>>;
   QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
   // A column of stamps records the save itself (its status, day or user):
-  // written, unchecked, whenever another column is.
+  // written, unchecked, whenever another column is. key names the key's
+  // column, or its columns as "A, B".
   QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps = {});
   // The update of only those columns of values that differ from read (the
   // row as read), each checked against its value read (ChangedColumnsUpdate);
@@ -268,7 +269,7 @@ protected:
   struct TNotedRow {
     bool Noting = false;  // GetUpdateSql runs to note them
     bool Has = false;
-    QVariant Key;
+    QVariantList Key;  // the values of the key's columns
     TSqlParams Values;
   } FNoted;
   // Notes the values GetUpdateSql would write now (nothing for an entity

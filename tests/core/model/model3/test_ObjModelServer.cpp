@@ -5,6 +5,7 @@
 #include "IBQuery.h"
 #include "ServerPair.h"
 #include "UnPersHist.h"
+#include "UnPersPar.h"
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
@@ -52,6 +53,7 @@ protected:
         "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, VISUSL_CNT, VISUSL_QTY) VALUES (90, 85, 1, 1)",
         "INSERT INTO VISITUSL (VISUSL_ID, VISUSL_ID_PAR, OPER_ID, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
         "VISUSL_UET_QTTY) VALUES (91, 90, 1, 1, 1, 1, 0)",
+        "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (100, 101, 1)",
     });
     ASSERT_TRUE(Pair.Start(Db(), DbPath()));
   }
@@ -120,6 +122,18 @@ TEST_F(ObjModelServerTest, ALoadedEntityKeepsAnothersColumn) {
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Павел")); }), "Павел|Ильич",
        "UPDATE PERSHIST SET PRS_NAME = 'Пётр' WHERE PRSHIST_ID = 80",
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Семён")); }), "Пётр|Ильич"},
+      {"PERSPAR",
+       [](TDtMdObj* obj) {
+         auto e = std::make_unique<TPersPar>(obj);
+         e->SetPrsCd(100);
+         e->SetPrsCdPar(101);
+         return std::unique_ptr<TObjModel>(std::move(e));
+       },
+       "SELECT FAMREL_ID || '|' || COALESCE(PRSCS_ID_BITH, 0) FROM PERSPAR WHERE PRS_CD = 100 AND PRS_CD_PAR = 101",
+       "UPDATE PERSPAR SET PRSCS_ID_BITH = 7 WHERE PRS_CD = 100 AND PRS_CD_PAR = 101",
+       Edit<TPersPar>([](TPersPar* e) { e->SetFamRelId(2); }), "2|7",
+       "UPDATE PERSPAR SET FAMREL_ID = 3 WHERE PRS_CD = 100 AND PRS_CD_PAR = 101",
+       Edit<TPersPar>([](TPersPar* e) { e->SetFamRelId(4); }), "3|7"},
       {"VISITUSL", Entity<TVisUslOperAdd>(91, 90),
        "SELECT VISUSL_UET_CNT || '|' || COALESCE(VISUSL_TOOTH_NMB, 0) FROM VISITUSL WHERE VISUSL_ID = 91",
        "UPDATE VISITUSL SET VISUSL_TOOTH_NMB = 12 WHERE VISUSL_ID = 91",
