@@ -373,7 +373,9 @@ private:
   QVariant MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& row, int visMdCd);
   void WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ownDs);
   void RemoveMdExmLeftovers(TMdExmWrite& w);
-  bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged);
+  // rowReadId: the loaded service the row was read from (-1: a row not read).
+  bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged,
+                        int rowReadId = -1);
   void ExecOp(const QString& sql, const QString& operation);
   // ExecOp of a statement of constant text with :NAME parameters.
   void ExecOp(const QString& sql, const QString& operation, const TSqlParams& params);
@@ -459,6 +461,7 @@ private:
     int UslId = -1;
     quint8 InOssid = 0, InOtherLpu = 0;
     std::vector<TListRow> Ds;  // (VISUSL_ID, DSUN_CD): (DSCH_CD, DSTP_CD)
+    QVariant CntrctAnnxId, OperId;  // as stored, read beside the rows
   };
   std::map<int, TMdExmRead> FMdExmRead;
   void NoteMdExmRead();

@@ -321,7 +321,18 @@ void TDtMdPersSluchEdt::NoteMdExmRead() {
     if (VarIsClear(r.VisUslId)) continue;
     const int id = Int(r.VisUslId);
     FMdExmRead[id] = {DateOnly(r.Dt), r.MdPrsSetId, r.MdHlpFrmId, r.VisMdCd, r.UslId, r.InOssid, r.InOtherLpu,
-                      MdExmDsRows(id, r.Ds)};
+                      MdExmDsRows(id, r.Ds), QVariant(), QVariant()};
+  }
+  // The annex and the operation the save may set: written only when they
+  // differ from these, checked against them.
+  for (auto& [id, read] : FMdExmRead) {
+    TIBQuery* q = OpenOrRaise(FQry->IBqryRead1(),
+                              QStringLiteral("SELECT CNTRCTANNX_ID, OPER_ID FROM VISITUSL WHERE VISUSL_ID = %1").arg(id));
+    if (!q->Eof()) {
+      read.CntrctAnnxId = q->Field(0)->Value();
+      read.OperId = q->Field(1)->Value();
+    }
+    q->Close();
   }
 }
 
@@ -653,37 +664,55 @@ bool TDtMdPersSluchEdt::UpdateVisUsl(TPrsSl* prsSl, int visMdCd, TVisUslRec& usl
 // The visit service goes to the visit and the case with the row's service
 // and flags; its payment kind, count, quantity and account kind stay. An
 // operation it has stays unless the service has exactly one or changed.
-bool TDtMdPersSluchEdt::UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged) {
+bool TDtMdPersSluchEdt::UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged,
+                                          int rowReadId) {
   try {
     QVariant operId;
     if (!GetUslSingleOper(usl.UslCd, operId)) throw Exception(FLastError);
-    const QString oper = VarIsClear(operId) && !uslChanged ? QStringLiteral("OPER_ID") : IntSql(operId);
     const auto read = FMdExmRead.find(visUslId);
     if (read != FMdExmRead.end()) {
-      // A loaded service: only what changed since, each checked against the value read; the
-      // annex and the operation go with a change.
+      // A loaded service: only what changed since, each checked against the value read, the
+      // annex and the operation too.
       TChangedColumns changes;
       changes.Add(QStringLiteral("VISMD_CD"), visMdCd, read->second.VisMdCd);
       changes.Add(QStringLiteral("USL_CD"), usl.UslCd, read->second.UslId);
       changes.Add(QStringLiteral("USL_IN_OTHER_LPU"), usl.InOtherLpu, read->second.InOtherLpu);
       changes.Add(QStringLiteral("VISUSL_IN_OSSID"), usl.InOssid, read->second.InOssid);
-      changes.AddStamp(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId());
-      if (!(VarIsClear(operId) && !uslChanged)) changes.AddStamp(QStringLiteral("OPER_ID"), operId);
+      changes.Add(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId(), read->second.CntrctAnnxId);
+      if (!(VarIsClear(operId) && !uslChanged)) changes.Add(QStringLiteral("OPER_ID"), operId, read->second.OperId);
       FSqlText = QStringLiteral("VISITUSL");
       WriteChangedColumns(FDtMdObj, QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID = :VISUSL_ID"),
                           {{QStringLiteral("VISUSL_ID"), visUslId}}, changes);
       return true;
     }
-    ExecOp(QStringLiteral("UPDATE VISITUSL SET VISMD_CD = %1, USL_CD = %2, USL_IN_OTHER_LPU = %3, VISUSL_IN_OSSID = %4, PRSSL_ID "
-                          "= %5, CNTRCTANNX_ID = %6, OPER_ID = %7 WHERE (VISUSL_ID = %8)")
-               .arg(visMdCd)
-               .arg(usl.UslCd)
-               .arg(usl.InOtherLpu)
-               .arg(usl.InOssid)
-               .arg(prsSl->Id())
-               .arg(IntSql(prsSl->CntrctAnnxId()), oper)
-               .arg(visUslId),
-           QStringLiteral("Изменение записи об услуге"));
+    // Another service of the visit takes the row: the visit, service, case, annex and operation
+    // the move sets, and the flags the row brings (a new row's, or those changed since read; the
+    // others stay the taken service's own), each against that service as stored at the save.
+    TIBQuery* q = OpenOrRaise(FQry->IBqryWrite1(),
+                              QStringLiteral("SELECT VISMD_CD, USL_CD, USL_IN_OTHER_LPU, VISUSL_IN_OSSID, PRSSL_ID, CNTRCTANNX_ID, "
+                                             "OPER_ID FROM VISITUSL WHERE VISUSL_ID = %1")
+                                  .arg(visUslId));
+    if (q->IsEmpty()) {
+      q->Close();
+      throw Exception(cRowChangedByAnother);
+    }
+    std::vector<QVariant> stored;
+    for (int i = 0; i < 7; ++i) stored.push_back(q->Field(i)->Value());
+    q->Close();
+    const auto rowRead = FMdExmRead.find(rowReadId);
+    const bool fresh = rowRead == FMdExmRead.end();
+    TChangedColumns changes;
+    changes.Add(QStringLiteral("VISMD_CD"), visMdCd, stored[0]);
+    changes.Add(QStringLiteral("USL_CD"), usl.UslCd, stored[1]);
+    if (fresh || usl.InOtherLpu != rowRead->second.InOtherLpu)
+      changes.Add(QStringLiteral("USL_IN_OTHER_LPU"), usl.InOtherLpu, stored[2]);
+    if (fresh || usl.InOssid != rowRead->second.InOssid) changes.Add(QStringLiteral("VISUSL_IN_OSSID"), usl.InOssid, stored[3]);
+    changes.Add(QStringLiteral("PRSSL_ID"), prsSl->Id(), stored[4]);
+    changes.Add(QStringLiteral("CNTRCTANNX_ID"), prsSl->CntrctAnnxId(), stored[5]);
+    if (!(VarIsClear(operId) && !uslChanged)) changes.Add(QStringLiteral("OPER_ID"), operId, stored[6]);
+    FSqlText = QStringLiteral("VISITUSL");
+    WriteChangedColumns(FDtMdObj, QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID = :VISUSL_ID"),
+                        {{QStringLiteral("VISUSL_ID"), visUslId}}, changes);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -833,7 +862,8 @@ QVariant TDtMdPersSluchEdt::MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& r
   if (VarIsClear(target) && own) target = row.VisUslId;
   if (!VarIsClear(target)) {
     const bool ownTaken = own && Int(target) == Int(row.VisUslId);
-    if (!UpdateVisUslById(w.PrsSl, Int(target), visMdCd, usl, ownTaken && row.UslId != row.UslIdLoad))
+    if (!UpdateVisUslById(w.PrsSl, Int(target), visMdCd, usl, ownTaken && row.UslId != row.UslIdLoad,
+                          VarIsClear(row.VisUslId) ? -1 : Int(row.VisUslId)))
       throw Exception(FLastError);
     return target;
   }
@@ -859,19 +889,31 @@ void TDtMdPersSluchEdt::WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ow
     }
     return;
   }
-  // Another service taking the row: its diagnoses of the row's codes take the row's values.
+  // Another service taking the row: its diagnoses of the row's codes take the row's character
+  // and type where the row brings them (a new row's, or changed since read; the others stay that
+  // service's own), each against the diagnosis as stored at the save.
+  const auto rowRead = VarIsClear(row.VisUslId) ? FMdExmRead.end() : FMdExmRead.find(Int(row.VisUslId));
   for (const TMdExmDs& ds : row.Ds) {
-    const QVariant dsId = WriteValue(QStringLiteral("SELECT FIRST 1 VISDS_ID FROM VISITDS WHERE (VISUSL_ID = :VISUSL_ID) AND "
-                                                    "(DSUN_CD = :DSUN_CD)"),
-                                     {{QStringLiteral("VISUSL_ID"), visUslId}, {QStringLiteral("DSUN_CD"), ds.DsUnCd}});
-    if (!VarIsClear(dsId)) {
-      ExecOp(QStringLiteral("UPDATE VISITDS SET DSUN_CD = :DSUN_CD, DSCH_CD = :DSCH_CD, DSTP_CD = :DSTP_CD WHERE (VISDS_ID = "
-                            ":VISDS_ID)"),
-             QStringLiteral("Изменение записи о заболевании"),
-             {{QStringLiteral("DSUN_CD"), ds.DsUnCd},
-              {QStringLiteral("DSCH_CD"), IntOrNull(ds.DsChCd)},
-              {QStringLiteral("DSTP_CD"), IntOrNull(ds.DsTpCd)},
-              {QStringLiteral("VISDS_ID"), Int(dsId)}});
+    const TListRow* dsRead = nullptr;
+    if (rowRead != FMdExmRead.end())
+      for (const TListRow& r : rowRead->second.Ds)
+        if (SameValue(r.Key[1], ds.DsUnCd)) dsRead = &r;
+    FSqlText = QStringLiteral("VISITDS");
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT FIRST 1 VISDS_ID, DSCH_CD, DSTP_CD FROM VISITDS WHERE (VISUSL_ID = "
+                                                   ":VISUSL_ID) AND (DSUN_CD = :DSUN_CD)"),
+                                    {{QStringLiteral("VISUSL_ID"), visUslId}, {QStringLiteral("DSUN_CD"), ds.DsUnCd}}, true);
+    const bool found = !q->Eof();
+    const auto value = [q](int i) { return q->Fields(i).IsNull() ? VarNull() : q->Fields(i).AsVariant(); };
+    const QVariant dsId = found ? value(0) : QVariant(), dsCh = found ? value(1) : QVariant(), dsTp = found ? value(2) : QVariant();
+    q->Close();
+    if (found) {
+      TChangedColumns changes;
+      if (!dsRead || !SameValue(IntOrNull(ds.DsChCd), dsRead->Values[0]))
+        changes.Add(QStringLiteral("DSCH_CD"), IntOrNull(ds.DsChCd), dsCh);
+      if (!dsRead || !SameValue(IntOrNull(ds.DsTpCd), dsRead->Values[1]))
+        changes.Add(QStringLiteral("DSTP_CD"), IntOrNull(ds.DsTpCd), dsTp);
+      WriteChangedColumns(FDtMdObj, QStringLiteral("VISITDS"), QStringLiteral("VISDS_ID = :VISDS_ID"),
+                          {{QStringLiteral("VISDS_ID"), Int(dsId)}}, changes);
       continue;
     }
     const QVariant id = WriteValue(QStringLiteral("SELECT GEN_ID(GEN_VISDS_ID, 1) FROM RDB$DATABASE"));

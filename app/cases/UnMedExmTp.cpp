@@ -26,7 +26,7 @@ void TMdExmTp::Clear() {
   FDspTpId.clear();
 }
 
-bool TMdExmTp::Load() {
+bool TMdExmTp::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(
       QStringLiteral("SELECT MDEXMTP_NAME, VISGL_CD, RSLTOBR_ID, ISHDZAB_ID, DSPTP_ID FROM MEDEXMTP WHERE MDEXMTP_ID = %1").arg(FId));

@@ -17,7 +17,7 @@ public:
   QString ClassName() const override { return "TMdExmTp"; }
   void Clear() override;
   // The row and, for the detail kind odTmplMedExm, the template.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // Writes the template under this kind (never the kind's row); a kind
   // without Id or template writes nothing.

@@ -116,7 +116,7 @@ void TPrsSl::GetInsertSql(QString& sql) {
             .arg(FUslPay ? 1 : 0);
 }
 
-bool TPrsSl::Load() {
+bool TPrsSl::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(
       QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.CNTRCTANNX_ID, PrsSl.PODR_ID, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, "
@@ -140,7 +140,7 @@ bool TPrsSl::Load() {
   return true;
 }
 
-bool TPrsSl::LoadFromDataSet(TDataSet* ds) {
+bool TPrsSl::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     auto has = [ds](const char* name) { return ds->FindField(QLatin1String(name)); };

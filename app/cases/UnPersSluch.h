@@ -32,9 +32,9 @@ public:
   void GetInsertSql(QString& sql) override;
   // The row, the services for odPersSluchUsl, the kinds (with their names)
   // for odPersSluchMdExmTp.
-  bool Load() override;
+  bool DoLoad() override;
   // Takes the columns the dataset has; the kinds for odPersSluchMdExmTp.
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   bool LoadFromXml(TXmlNode* node) override;
   // The row (no own transaction); then, for a case with an Id, the visits
   // (their services bound to the case), special cases, kinds and services,

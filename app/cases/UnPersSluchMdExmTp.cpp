@@ -32,7 +32,7 @@ void TPrsSlMdExmTp::GetInsertSql(QString& sql) {
   sql = QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES(%1, %2)").arg(FOwnerId).arg(FMdExmTp->Id());
 }
 
-bool TPrsSlMdExmTp::Load() {
+bool TPrsSlMdExmTp::DoLoad() {
   FLastError.clear();
   QString sql;
   GetFindSql(sql);
@@ -42,7 +42,7 @@ bool TPrsSlMdExmTp::Load() {
   return true;
 }
 
-bool TPrsSlMdExmTp::LoadFromDataSet(TDataSet* ds) {
+bool TPrsSlMdExmTp::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FOwnerId = ds->FieldByName("PRSSL_ID")->AsInteger();

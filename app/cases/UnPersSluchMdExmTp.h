@@ -15,9 +15,9 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   // Runs the find statement only: a kind not in the case changes nothing.
-  bool Load() override;
+  bool DoLoad() override;
   // A row of the list's joined query: the case, the kind, its name and defaults.
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // "MDEXMTP_ID" as the kind.
   bool LoadFromXml(TXmlNode* node) override;
 

@@ -75,7 +75,7 @@ void TPrsSlUsl::GetInsertSql(QString& sql) {
             .arg(QString::number(FPrice, 'f', 2));
 }
 
-bool TPrsSlUsl::Load() {
+bool TPrsSlUsl::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(LoadSql(QString(), QString(), QStringLiteral("(PrsSlU.PRSSLU_ID = %1)").arg(FId)));
   if (!q) return false;

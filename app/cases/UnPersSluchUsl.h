@@ -21,7 +21,7 @@ public:
   // The row, the operation (looked up on the case's creation date, today
   // when it has none) and the template's group and required flag when the
   // case has exactly one examination kind.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // The statement Load reads its row with (PERSSLUCHUSL PrsSlU, PERSSLUCH
   // PrsSl, USLOPERATION UOper, OPERATION Op), with more columns (each

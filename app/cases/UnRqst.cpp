@@ -21,7 +21,7 @@ void TRqstItmCnt::Clear() {
   FCnt = 0;
 }
 
-bool TRqstItmCnt::Load() {
+bool TRqstItmCnt::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(
       QStringLiteral("SELECT RQSTIC_SEX, RQSTIC_AGE_GE_40, RQSTIC_CNT FROM REQUESTITMCNT WHERE (RQSTIC_ID = %1)").arg(Id()));

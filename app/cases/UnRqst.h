@@ -31,7 +31,7 @@ public:
   explicit TRqstItmCnt(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TRqstItmCnt::Clear(); }
   QString ClassName() const override { return "TRqstItmCnt"; }
   void Clear() override;
-  bool Load() override;
+  bool DoLoad() override;
   void SetSex(const QVariant& v) { FSex = v; }
   void SetAgeGe40(bool v) { FAgeGe40 = v; }
   void SetCnt(int v) { FCnt = v; }

@@ -80,7 +80,7 @@ void TTmplMdExm::GetInsertSql(QString& sql) {
             .arg(FGrpNmb);
 }
 
-bool TTmplMdExm::Load() {
+bool TTmplMdExm::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ, TMPLMDEXM_GRP_NMB FROM "
                                         "TMPLMEDEXM WHERE TMPLMDEXM_ID = %1")

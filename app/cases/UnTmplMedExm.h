@@ -23,7 +23,7 @@ public:
   void GetInsertSql(QString& sql) override;
   // The row, the service with its operation links and, for the detail kind
   // odTmplMedExmAge, the age rules.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // Resolves the service, writes the row (a pair of kind and service that
   // exists already is left as it is) and the age rules of a new row. Any

@@ -56,7 +56,7 @@ void TTmplMdExmAge::GetInsertSql(QString& sql) {
             .arg(FAgeStep);
 }
 
-bool TTmplMdExmAge::Load() {
+bool TTmplMdExmAge::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_SET, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
                                         "TMPLMDEXMAGE_AGE_STEP FROM TMPLMEDEXMAGE WHERE (TMPLMDEXM_ID = %1) AND "

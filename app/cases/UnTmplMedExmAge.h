@@ -14,7 +14,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   // The rule of the owner and the sex of the Id; no row changes nothing.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   bool SaveToXml(TXmlNode* parent) override;
 

@@ -95,7 +95,7 @@ bool TDtMdHospSheet::PostHspSh() {
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
     if (h->UpdatesPending()) h->ApplyUpdates();
-    else h->ExecRowStatement(IBUpdHspSh->Query(ukModify));  // only periods changed: the row is written as it is
+    else h->ExecRowModify(IBUpdHspSh->Query(ukModify));  // only periods changed: the unchanged row writes nothing
     itm->ApplyUpdates();
     FHspShId = h->FieldByName(QStringLiteral("HSPSH_ID"))->AsInteger();
     if (!CalcHspShSlDates(FHspShId)) return false;

@@ -451,12 +451,12 @@ bool TDtMdPrsSlOncEdt::SaveCase() {
     DataSetSetMode(c, 1);
     for (TIBQuery* q : {IBQryPrsSlOncCntrEdt, IBQryPrsSlOncDgnstEdt, IBqryPrsSlOncCnslEdt, IBqryPrsSlOncDirEdt})
       DataSetSetMode(q, 1);
-    // Child rows changed alone: the case row is written as it is, and applies them.
+    // Child rows changed alone: the case row, unchanged, is not written; they are applied.
     TWriteScope trans(FDtMdObj->IBTrWrite());
     if (c->UpdatesPending()) {
       c->ApplyUpdates();
     } else {
-      c->ExecRowStatement(IBUpdPrsSlOnc->Query(ukModify));
+      c->ExecRowModify(IBUpdPrsSlOnc->Query(ukModify));
       for (TIBQuery* q : {IBQryPrsSlOncCntrEdt, IBQryPrsSlOncDgnstEdt, IBqryPrsSlOncCnslEdt, IBqryPrsSlOncDirEdt})
         if (q->Active()) q->ApplyUpdates();
     }

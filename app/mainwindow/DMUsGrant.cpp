@@ -15,6 +15,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "PasswordIB.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
@@ -308,9 +309,9 @@ int TDtMdUsGrant::NewUserId() {
 
 bool TDtMdUsGrant::IsServerUser(const QString& name) const { return ServerUserLst.contains(name); }
 
-void TDtMdUsGrant::WriteUsGrantRow(int mode) {
+std::vector<std::pair<QString, QVariant>> TDtMdUsGrant::UsGrantColumns() const {
   const TUsGrant* u = UsGrant;
-  TSqlParams p = {{"USER_NAME", u->UserName()},
+  return {{"USER_NAME", u->UserName()},
                   {"USER_DESCR", TextOrNull(u->UserDescr())},
                   {"CRM_PASSWORD", TextOrNull(u->CrmPassword().trimmed())},
                   {"LPU_REPRES_FTR", TextOrNull(u->LpuRepresFtr())},
@@ -324,15 +325,39 @@ void TDtMdUsGrant::WriteUsGrantRow(int mode) {
                   {"USGR_SURNAME", TextOrNull(u->UsgrSurname())},
                   {"USGR_NAME", TextOrNull(u->UsgrName())},
                   {"USGR_PATRONYMIC", TextOrNull(u->UsgrPatronymic())}};
-  QString sql;
+}
+
+void TDtMdUsGrant::NoteUsGrantRead() {
+  FUsGrantRead = UsGrantColumns();
+  FUsGrantReadId = UsGrant->Id();
+}
+
+void TDtMdUsGrant::WriteUsGrantRow(int mode) {
+  TSqlParams p = UsGrantColumns();
   if (mode == cModeInsert) {
     UsGrant->SetId(NewUserId());
-    sql = QStringLiteral("INSERT INTO USGRANT (USER_ID, %1) VALUES (:USER_ID, %2)").arg(cWrittenCols, ColumnParams(false));
-  } else {
-    sql = QStringLiteral("UPDATE USGRANT SET %1 WHERE USER_ID = :USER_ID").arg(ColumnParams(true));
+    p.emplace_back(QStringLiteral("USER_ID"), UsGrant->Id());
+    FDtMdObj->RunShared(
+        QStringLiteral("INSERT INTO USGRANT (USER_ID, %1) VALUES (:USER_ID, %2)").arg(cWrittenCols, ColumnParams(false)), p,
+        true)
+        ->Close();
+    return;
   }
-  p.emplace_back(QStringLiteral("USER_ID"), UsGrant->Id());
-  FDtMdObj->RunShared(sql, p, true)->Close();
+  if (FUsGrantReadId != UsGrant->Id()) {
+    FUsGrantRead = p;
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT %1 FROM USGRANT WHERE USER_ID = :USER_ID").arg(cWrittenCols),
+                                    {{"USER_ID", UsGrant->Id()}}, true);
+    for (size_t i = 0; i < FUsGrantRead.size(); ++i)
+      FUsGrantRead[i].second = q->Eof() ? VarNull() : q->Fields(int(i)).AsVariant();
+    q->Close();
+  }
+  // Only the columns changed since read, each checked against the value read.
+  TChangedColumns changes;
+  for (size_t i = 0; i < p.size(); ++i) changes.Add(p[i].first, p[i].second, FUsGrantRead[i].second);
+  WriteChangedColumns(FDtMdObj, QStringLiteral("USGRANT"), QStringLiteral("USER_ID = :USER_ID"),
+                      {{QStringLiteral("USER_ID"), UsGrant->Id()}}, changes);
+  FUsGrantRead = p;
+  FUsGrantReadId = UsGrant->Id();
 }
 
 // The server user: created when the server does not know him yet; his

@@ -57,6 +57,10 @@ public:
   // The user list ordered by the clause (the text after "ORDER BY").
   void SetUserOrder(const QString& orderBy);
 
+  // The user in UsGrant as the editor read him: an edit's save writes only
+  // the columns changed since, each checked against this (a user not noted is
+  // compared with his row as stored at the save).
+  void NoteUsGrantRead();
   // Mode 2 edit, 3 insert. Failures go to the application's handler.
   bool CheckUser(int mode);
   bool SaveUser(int mode);
@@ -85,6 +89,10 @@ private:
   void ExecUserSql(const QString& sql);
   int NewUserId();
   void WriteUsGrantRow(int mode);
+  // The row's written columns of UsGrant, as WriteUsGrantRow binds them.
+  std::vector<std::pair<QString, QVariant>> UsGrantColumns() const;
+  std::vector<std::pair<QString, QVariant>> FUsGrantRead;
+  int FUsGrantReadId = -1;
   void WriteServerUser(int mode, const QStringList& oldRoles);
   void GrantRole(const QString& role, const QString& userName);
   bool InWriteTrans(const std::function<void()>& work, QString* error = nullptr);

@@ -298,6 +298,7 @@ void TfrmUsGrant::LoadUserFromRow() {
   u->SetAnonimEnabled(on("ANONIM_ENABLED"));
   if (!q->FieldByName("USGR_DT_BEG")->IsNull()) u->SetDtBeg(q->FieldByName("USGR_DT_BEG")->AsDate());
   u->SetDtEnd(q->FieldByName("USGR_DT_END")->IsNull() ? VarNull() : QVariant(q->FieldByName("USGR_DT_END")->AsDate()));
+  FDm->NoteUsGrantRead();
 }
 
 bool TfrmUsGrant::ShowEditor(int mode) {

@@ -11,6 +11,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "UnGlbVar.h"
 #include "WriteScope.h"
 
@@ -54,6 +55,8 @@ bool TWorkEnv::Load(int id) {
       Name = q->Fields(6).AsString();
       DtBeg = q->Fields(7).AsDate();
       DtEnd = q->Fields(8).AsVariant();
+      FRead = Columns();
+      FReadId = Id;
     }
     q->Close();
     return found;
@@ -61,6 +64,16 @@ bool TWorkEnv::Load(int id) {
     LastError = ExceptionMessage(e);
     return false;
   }
+}
+
+std::vector<std::pair<QString, QVariant>> TWorkEnv::Columns() const {
+  return {{"WRKENV_ID_PAR", VarIsClear(IdPar) ? VarNull() : QVariant(IdPar.toInt())},
+          {"WRKENV_LEV", Lev},
+          {"WRKENV_CD", Cd},
+          {"WRKENV_NAME", NameText(Name)},
+          {"WRKENV_FREQ", Freq},
+          {"WRKENV_DT_BEG", DtBeg},
+          {"WRKENV_DT_END", VarIsClear(DtEnd) ? VarNull() : QVariant(DtEnd.toDate())}};
 }
 
 bool TWorkEnv::Validate() {
@@ -102,12 +115,21 @@ bool TWorkEnv::Post() {
                          params, true)
           ->Close();
     } else {
-      params.push_back({"ID", Id});
-      DtMdObj->RunShared(QStringLiteral("UPDATE WORKENV SET WRKENV_ID_PAR = :PAR, WRKENV_LEV = :LEV, WRKENV_CD = :CD, "
-                                        "WRKENV_NAME = :NAME, WRKENV_CD_KEY = :CD_KEY, WRKENV_FREQ = :FREQ, WRKENV_DT_BEG = "
-                                        ":DT_BEG, WRKENV_DT_END = :DT_END WHERE WRKENV_ID = :ID"),
-                         params, true)
-          ->Close();
+      // Only the columns changed since Load, each checked against the value read
+      // (a node not loaded is compared with its row as stored now).
+      if (FReadId != Id) {
+        TWorkEnv stored(DtMdObj, DataSetState);
+        if (!stored.Load(Id)) throw Exception(cRowChangedByAnother);
+        FRead = stored.FRead;
+        FReadId = Id;
+      }
+      TChangedColumns changes;
+      const auto now = Columns();
+      for (size_t i = 0; i < now.size(); ++i) changes.Add(now[i].first, now[i].second, FRead[i].second);
+      // The sort key follows the code (UpdateDescr rewrites the subtree's keys).
+      changes.AddStamp(QStringLiteral("WRKENV_CD_KEY"), MakeCdKey(Cd));
+      WriteChangedColumns(DtMdObj, QStringLiteral("WORKENV"), QStringLiteral("WRKENV_ID = :ID"), {{"ID", Id}}, changes);
+      FRead = now;
     }
     if (!UpdateDescr(Id, gGlbVar->SmbSep)) throw Exception(LastError);
     trans.Commit();

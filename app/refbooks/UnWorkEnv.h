@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "VarUtils.h"
 
@@ -66,4 +68,11 @@ public:
   QString Name;
   quint8 EnvKndId = 0;
   qint16 Lev = 0;
+
+private:
+  // The node's columns as its save writes them.
+  std::vector<std::pair<QString, QVariant>> Columns() const;
+  // Those of the node as Load read it: an edit writes only what changed since.
+  std::vector<std::pair<QString, QVariant>> FRead;
+  int FReadId = -1;
 };

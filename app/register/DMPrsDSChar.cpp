@@ -16,6 +16,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "ListDiff.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -52,8 +53,6 @@ const char* const cDsSql =
 QString DsCharPeriod() {
   return SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
 }
-
-const char* const cUpdSql = "UPDATE VISITDS SET DSCH_CD = :DSCH_CD WHERE VISDS_ID = :VISDS_ID";
 
 bool SameValue(const QVariant& a, const QVariant& b) {
   if (VarIsClear(a) || VarIsClear(b)) return VarIsClear(a) && VarIsClear(b);
@@ -212,17 +211,19 @@ bool TDtMdPrsDSChar::CalcDsCh() {
   return ok;
 }
 
+// Each changed character, checked against the one read: a row another
+// workstation changed meanwhile refuses the write.
 void TDtMdPrsDSChar::WriteChanges() {
   TField *dsCh = clDSPrsDS->FieldByName(QStringLiteral("DSCH_CD")),
          *dsChNew = clDSPrsDS->FieldByName(QStringLiteral("DSCH_CD_NEW")),
          *visDsId = clDSPrsDS->FieldByName(QStringLiteral("VISDS_ID"));
   for (clDSPrsDS->First(); !clDSPrsDS->Eof(); clDSPrsDS->Next()) {
     if (SameValue(dsChNew->Value(), dsCh->Value())) continue;
-    DtMdObj->RunShared(QLatin1String(cUpdSql),
-                       {{QStringLiteral("DSCH_CD"), dsChNew->IsNull() ? VarNull() : dsChNew->Value()},
-                        {QStringLiteral("VISDS_ID"), visDsId->Value()}},
-                       true)
-        ->Close();
+    TChangedColumns changes;
+    changes.Add(QStringLiteral("DSCH_CD"), dsChNew->IsNull() ? VarNull() : dsChNew->Value(),
+                dsCh->IsNull() ? VarNull() : dsCh->Value());
+    WriteChangedColumns(DtMdObj, QStringLiteral("VISITDS"), QStringLiteral("VISDS_ID = :VISDS_ID"),
+                        {{QStringLiteral("VISDS_ID"), visDsId->Value()}}, changes);
   }
 }
 

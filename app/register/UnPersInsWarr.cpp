@@ -64,18 +64,23 @@ void TPrsInsW::GetInsertSql(QString& sql) {
 }
 
 void TPrsInsW::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE PERSINSWARR SET PRSINSW_NMB = %1, PRSINSW_NOTES = %2, PRSINS_ID = %3, JOB_ID = %4, "
-                       "PRSINSW_DT_BEG = %5, PRSINSW_DT_END = %6 WHERE PRSINSW_ID = %7")
-            .arg(SqlStr(FNmb), NotesSql(FNotes), SqlIdOrNull(FPrsInsId), SqlIdOrNull(FJobId), SqlDate(FDtBeg),
-                 DtEndSql(FDtEnd))
-            .arg(FId);
+  const auto idOrNull = [](int id) { return id == -1 ? VarNull() : QVariant(id); };
+  sql = ParamUpdateSql(QStringLiteral("PERSINSWARR"),
+                       {{QStringLiteral("PRSINSW_NMB"), FNmb},
+                        {QStringLiteral("PRSINSW_NOTES"), FNotes.isEmpty() ? VarNull() : QVariant(FNotes.left(cNotesLen))},
+                        {QStringLiteral("PRSINS_ID"), idOrNull(FPrsInsId)},
+                        {QStringLiteral("JOB_ID"), idOrNull(FJobId)},
+                        {QStringLiteral("PRSINSW_DT_BEG"), FDtBeg},
+                        {QStringLiteral("PRSINSW_DT_END"), VarIsClear(FDtEnd) ? VarNull() : QVariant(FDtEnd.toDate())},
+                        {QStringLiteral("PRSINSW_ID"), FId}},
+                       QStringLiteral("PRSINSW_ID"));
 }
 
 void TPrsInsW::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM PERSINSWARR WHERE PRSINSW_ID = %1").arg(FId);
 }
 
-bool TPrsInsW::Load() {
+bool TPrsInsW::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT PRS_ID, PRSINSW_NMB, PRSINSW_NOTES, PRSINS_ID, PRSINSW_DT_BEG, "
                                         "PRSINSW_DT_END, JOB_ID FROM PERSINSWARR WHERE PRSINSW_ID = %1")
@@ -102,9 +107,17 @@ bool TPrsInsW::Load() {
 
 bool TPrsInsW::Post(TStringList* log) {
   const bool update = FDataSetState == dssEdit;
-  if (!TObjModel::Post(log)) return false;
-  if (!update || FDuplicate) return true;
-  if (FId != -1 && FDtMdObj->IBSQLWrite()->RowsAffected() != 0) return true;
+  const bool posted = TObjModel::Post(log);
+  if (!update || FDuplicate || (!posted && FLastError != cRowChangedByAnother)) return posted;
+  // An update writes only what changed, so it may write nothing: a letter
+  // deleted meanwhile is told by its row, not by the rows written.
+  bool stored = false;
+  if (FId != -1) {
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT 1 FROM PERSINSWARR WHERE PRSINSW_ID = :ID"), {{"ID", FId}}, true);
+    stored = !q->Eof();
+    q->Close();
+  }
+  if (stored) return posted;
   FLastError = QStringLiteral("Гарантийное письмо не найдено (возможно, удалено).");
   return false;
 }

@@ -21,7 +21,7 @@ public:
   void GetDeleteSql(QString& sql) override;
   // Reads the row when it exists (records the loaded id); a missing row
   // leaves the letter as it is and succeeds.
-  bool Load() override;
+  bool DoLoad() override;
   // The base post; an update that found no row (the letter was deleted
   // meanwhile) fails with "Гарантийное письмо не найдено (возможно, удалено).".
   bool Post(TStringList* log) override;

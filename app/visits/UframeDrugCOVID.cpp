@@ -163,6 +163,7 @@ void TframeDrugCOVID::actDrugEdtExecute() {
   if (!FieldIsNull(q, "DRGCVD_CNT_INJ")) row->SetCntInj(FieldInt(q, "DRGCVD_CNT_INJ"));
   if (!FieldIsNull(q, "DRGCVD_DOSE")) row->SetDose(q->FieldByName(QStringLiteral("DRGCVD_DOSE"))->AsFloat());
   if (!FieldIsNull(q, "MTHINJ_ID")) row->SetMthInjId(FieldInt(q, "MTHINJ_ID"));
+  row->NoteRead();
   EditRow(row.get(), 2);
 }
 

@@ -53,6 +53,13 @@ QString SqlOnePolicyCond(const QString& alias, const QString& cond) {
       .arg(alias, cond);
 }
 
+QString SqlOnePolicyOfKindCond(const QString& alias, const QString& cond, const QString& kind) {
+  return QStringLiteral("(%1.PRSINS_ID = (SELECT FIRST 1 P1.PRSINS_ID FROM PERSINS P1 WHERE (P1.PRS_CD = %1.PRS_CD) "
+                        "AND (%2) ORDER BY P1.PRSINS_DT_BEG DESC, CASE WHEN (%3) THEN 0 ELSE 1 END, P1.PRSINS_ID "
+                        "DESC))")
+      .arg(alias, cond, kind);
+}
+
 QString SqlEscapeQuotes(const QString& text) {
   QString s = text;
   return s.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -50,6 +50,14 @@ QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& e
 //    (P1.PRS_CD = alias.PRS_CD) AND (cond) ORDER BY P1.PRSINS_DT_BEG DESC,
 //    P1.PRSINS_ID DESC))"
 QString SqlOnePolicyCond(const QString& alias, const QString& cond);
+// The same pick where a policy of the kind (a condition over P1, the
+// payment type the caller then requires of alias) goes before the others of
+// its day: the kind is kept whenever one of the patient's latest begun
+// policies is of it, and of two of the kind begun the same day the higher
+// key.
+//   "... ORDER BY P1.PRSINS_DT_BEG DESC, CASE WHEN (kind) THEN 0 ELSE 1 END,
+//    P1.PRSINS_ID DESC))"
+QString SqlOnePolicyOfKindCond(const QString& alias, const QString& cond, const QString& kind);
 
 // The text with every single quote doubled.
 QString SqlEscapeQuotes(const QString& text);

@@ -14,7 +14,7 @@ void TDSChar::Clear() {
   FCdExt = VarNull();
 }
 
-bool TDSChar::Load() {
+bool TDSChar::DoLoad() {
   FLastError.clear();
   TIBQuery* q =
       OpenRead(QStringLiteral("SELECT DSCH_DT_BEG, DSCH_DT_END, DSCH_CD_EXT, DSCH_NAME FROM DSCHAR WHERE DSCH_CD = %1").arg(FId));

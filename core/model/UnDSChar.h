@@ -12,7 +12,7 @@ public:
   explicit TDSChar(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TDSChar"; }
   void Clear() override;  // begin today, end and external code Null
-  bool Load() override;   // the row DSCH_CD = Id
+  bool DoLoad() override;   // the row DSCH_CD = Id
 
   const QString& Name() const { return FName; }
   const QDate& DtBeg() const { return FDtBeg; }

@@ -91,7 +91,7 @@ void TDiagns::GetUpdateSql(QString& sql) {
   sql = ParamUpdateSql("DIAGNS", std::move(values), "DS_ID");
 }
 
-bool TDiagns::Load() {
+bool TDiagns::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(
       QStringLiteral("SELECT DS_CD, DSUN_CD, DS_ID_PAR, DS_LEV, DS_NAME, DS_NAME_JOIN, DS_CD_JOIN, DS_DSP_UCH, DS_ENABLED, "

@@ -25,7 +25,7 @@ public:
   // The parent is never changed; DS_DSP_UCH is written unless
   // SetUpdateDspUch(false) keeps it as stored.
   void GetUpdateSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
 
   // The enabled row whose DSUN_CD is the code set by SetDSUnCd, loaded.
   // Empty code: strict fails with "Не указан код диагноза", else true with

@@ -4,8 +4,10 @@
 #include "DMObj.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "StrList.h"
 #include "VarUtils.h"
 
@@ -29,10 +31,6 @@ const QString cInsertSql = QStringLiteral(
     "INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID, PRSCS_ID, DRGGRPSCH_ID, MDPREP_ID, DRGCVD_DOSE, DRGCVD_DT_INJ, "
     "SIZE_ID, DRGCVD_CNT_INJ, MTHINJ_ID) VALUES (:ID, :VISMD_ID, :PRSCS_ID, :DRGGRPSCH_ID, :MDPREP_ID, :DOSE, :DT_INJ, "
     ":SIZE_ID, :CNT_INJ, :MTHINJ_ID)");
-const QString cUpdateSql = QStringLiteral(
-    "UPDATE DRUGCOVID SET DRGGRPSCH_ID = :DRGGRPSCH_ID, MDPREP_ID = :MDPREP_ID, DRGCVD_DOSE = :DOSE, "
-    "DRGCVD_DT_INJ = :DT_INJ, SIZE_ID = :SIZE_ID, DRGCVD_CNT_INJ = :CNT_INJ, MTHINJ_ID = :MTHINJ_ID "
-    "WHERE DRGCVD_ID = :ID");
 
 // An id of -1 is written as NULL.
 QVariant IdOrNull(int id) { return id == -1 ? VarNull() : QVariant(id); }
@@ -165,12 +163,32 @@ void TDrugCOVID::SaveRow() {
     FId = gen->Fields(0).AsInteger();
     gen->Close();
   }
-  FWrite->Close();
-  FWrite->SetSQL(isNew ? cInsertSql : cUpdateSql);
-  if (isNew) {
-    FWrite->ParamByName(QStringLiteral("VISMD_ID")).SetAsVariant(IdOrNull(FVisMdId));
-    FWrite->ParamByName(QStringLiteral("PRSCS_ID")).SetAsVariant(IdOrNull(FPrsCsId));
+  if (!isNew) {
+    // Only what changed since read, each checked against the value read; a
+    // row not noted is compared with the row as stored now.
+    const auto values = UpdateValues();
+    if (FNoted.empty()) {
+      QStringList columns;
+      for (const auto& [column, value] : values) columns << column;
+      TIBSQL* q = FDtMdObj->RunShared(
+          QStringLiteral("SELECT %1 FROM DRUGCOVID WHERE DRGCVD_ID = :ID").arg(columns.join(QStringLiteral(", "))),
+          {{"ID", FId}}, true);
+      if (q->Eof()) {
+        q->Close();
+        throw EDatabaseError(cRowChangedByAnother);
+      }
+      for (int i = 0; i < int(values.size()); ++i) FNoted.emplace_back(values[size_t(i)].first, q->Fields(i).AsVariant());
+      q->Close();
+    }
+    TChangedColumns changes;
+    for (size_t i = 0; i < values.size(); ++i) changes.Add(values[i].first, values[i].second, FNoted[i].second);
+    WriteChangedColumns(FDtMdObj, QStringLiteral("DRUGCOVID"), QStringLiteral("DRGCVD_ID = :ID"), {{"ID", FId}}, changes);
+    return;
   }
+  FWrite->Close();
+  FWrite->SetSQL(cInsertSql);
+  FWrite->ParamByName(QStringLiteral("VISMD_ID")).SetAsVariant(IdOrNull(FVisMdId));
+  FWrite->ParamByName(QStringLiteral("PRSCS_ID")).SetAsVariant(IdOrNull(FPrsCsId));
   FWrite->ParamByName(QStringLiteral("ID")).SetAsInteger(FId);
   FWrite->ParamByName(QStringLiteral("DRGGRPSCH_ID")).SetAsInteger(FDrgGrpSchId);
   FWrite->ParamByName(QStringLiteral("DT_INJ")).SetAsDate(FDtInj);
@@ -185,6 +203,19 @@ void TDrugCOVID::SaveRow() {
   FWrite->Close();
 }
 
+std::vector<std::pair<QString, QVariant>> TDrugCOVID::UpdateValues() const {
+  const auto detail = [this](const QVariant& v) { return FMnnReq ? v : VarNull(); };
+  return {{"DRGGRPSCH_ID", FDrgGrpSchId == -1 ? VarNull() : QVariant(FDrgGrpSchId)},
+          {"MDPREP_ID", detail(IdOrNull(FMdPrepId))},
+          {"DRGCVD_DOSE", detail(FDose)},
+          {"DRGCVD_DT_INJ", FDtInj},
+          {"SIZE_ID", detail(IdOrNull(FSizeId))},
+          {"DRGCVD_CNT_INJ", detail(FCntInj)},
+          {"MTHINJ_ID", detail(IdOrNull(FMthInjId))}};
+}
+
+void TDrugCOVID::NoteRead() { FNoted = FId == -1 ? decltype(FNoted)() : UpdateValues(); }
+
 bool TDrugCOVID::Save() {
   FLastError.clear();
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
@@ -194,6 +225,7 @@ bool TDrugCOVID::Save() {
     if (ownTrans) tr->StartTransaction();
     SaveRow();
     if (ownTrans) tr->Commit();
+    NoteRead();
     return true;
   } catch (const std::exception& e) {
     FWrite->Close();

@@ -12,7 +12,10 @@
 // it is given.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TDtMdObj;
 class TIBSQL;
@@ -80,13 +83,19 @@ public:
   bool Validate();
   // Finds the scheme-group row of severity, scheme and group valid on the
   // injection date, then inserts the row (Id takes the generator's value) or
-  // updates it (visit and course stay as stored). Drug, dose, unit, count and
+  // updates the columns changed since read (NoteRead; not noted: since the
+  // row as stored at the save), each checked against the value read; visit
+  // and course stay as stored. Drug, dose, unit, count and
   // method are written only when the group requires them, else NULL.
   // Inside a write transaction the caller started it neither commits, rolls
   // back nor shows: false with LastError, and a new row's Id back at -1.
   // Otherwise it runs in a transaction of its own: a failure is rolled back
   // and shown through the application's exception handler.
   bool Save();
+  // The present values are those of the stored row (the editor filled them
+  // from it): an update then writes only the columns changed since, each
+  // checked against them; a save notes its values too.
+  void NoteRead();
   // The scheme code "severity-scheme-group code" ("1-2-3") the lists and the
   // registry output show.
   QString GetDrgGrpSchCd() const;
@@ -99,6 +108,9 @@ private:
   QString ReadCode(const QString& sql, int id, const QString& current);
   // The statements of a save, in the caller's write transaction; raises.
   void SaveRow();
+  // The columns an update writes with the values now.
+  std::vector<std::pair<QString, QVariant>> UpdateValues() const;
+  std::vector<std::pair<QString, QVariant>> FNoted;  // empty: not read
 
   TDtMdObj* FDtMdObj;
   TIBSQL* FRead;

@@ -43,7 +43,7 @@ void TEPMRInd::GetInsertSql(QString& sql) { sql = ParamInsertSql("EPMRIND", Writ
 
 void TEPMRInd::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("EPMRIND", WrittenValues(), "EPMRIND_ID"); }
 
-bool TEPMRInd::Load() {
+bool TEPMRInd::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(

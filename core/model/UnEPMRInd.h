@@ -15,7 +15,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void Clear() override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   bool SaveToXml(TXmlNode* parent) override;
 

@@ -190,7 +190,7 @@ void TEPMRTpOptVal::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM EPMRTPOPTVAL WHERE EPMRTPOV_ID = %1").arg(FId);
 }
 
-bool TEPMRTpOptVal::Load() {
+bool TEPMRTpOptVal::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral("SELECT EPMRTPOV_NAME, EPMRTP_ID FROM EPMRTPOPTVAL WHERE EPMRTPOV_ID = %1").arg(FId));
@@ -292,7 +292,7 @@ void TEPMRTpFixField::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1 AND EPMRTPFXFLD_ID = %2").arg(FOwnerId).arg(FId);
 }
 
-bool TEPMRTpFixField::Load() {
+bool TEPMRTpFixField::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral("SELECT EPMRTPFXFLD_ID FROM EPMRTPFIXFIELD WHERE EPMRTP_ID = %1 AND "
@@ -434,7 +434,7 @@ void TEPMRTpItmVal::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM EPMRTPITMVAL WHERE EPMRTPIV_ID = %1").arg(FId);
 }
 
-bool TEPMRTpItmVal::Load() {
+bool TEPMRTpItmVal::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(
@@ -581,7 +581,7 @@ void TEPMRTpItmValTxt::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM EPMRTPITMVALTXT WHERE EPMRTPIVT_ID = %1").arg(FId);
 }
 
-bool TEPMRTpItmValTxt::Load() {
+bool TEPMRTpItmValTxt::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(
@@ -757,7 +757,7 @@ bool TEPMRTpItm::DoDelete() {
   return TObjModel::DoDelete();
 }
 
-bool TEPMRTpItm::Load() {
+bool TEPMRTpItm::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(
@@ -1068,7 +1068,7 @@ TObjModelLst* epmrtpDetailList(TEPMRTp* tp, TObjDependent kind) {
 }
 }  // namespace
 
-bool TEPMRTp::Load() {
+bool TEPMRTp::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral("SELECT EPMRTP_NAME, EPMRTP_DT_BEG, EPMRTP_DT_END, EPMRTP_PROF_EXAM, EPMRTPGRP_ID "

@@ -36,7 +36,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   bool SaveToXml(TXmlNode* parent) override;
 
@@ -72,7 +72,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   bool SaveToXml(TXmlNode* parent) override;
 
@@ -109,7 +109,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // Binds the option part to the variant of the same name in the item's
   // template (or to none), then the base post.
@@ -159,7 +159,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // Rebinds the option part as TEPMRTpItmVal does; a new row takes a fresh key.
   bool Post(TStringList* log) override;
@@ -196,7 +196,7 @@ public:
   void GetDeleteSql(QString& sql) override;
   // Values and text values first, then the row.
   bool DoDelete() override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // A new item goes after its siblings; after the write its sort text and
   // level are rebuilt, then its values and text values are posted.
@@ -276,7 +276,7 @@ public:
   // Items, then option variants, then fixed fields, as loaded; the EPMRTP
   // row is left to the caller.
   bool DoDelete() override;
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // The registered lists, in order of registration, every row under this
   // template; the EPMRTP row itself is written by its editor.

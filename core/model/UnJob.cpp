@@ -13,6 +13,8 @@
 #include "UnModelSql.h"
 #include "WriteScope.h"
 
+#include <iterator>
+
 namespace {
 struct TJobRef {
   TObjDependent Kind;
@@ -130,10 +132,17 @@ void TJob::GetInsertSql(QString& sql) {
 }
 
 void TJob::GetUpdateSql(QString& sql) {
-  const QStringList values = ColumnValues();
-  QStringList sets{QStringLiteral("JOB_ID_PAR = ") + ParentLiteral(FParentId)};
-  for (int i = 0; i < values.size(); ++i) sets << QLatin1String(cJobColumns[i]) + QStringLiteral(" = ") + values[i];
-  sql = QStringLiteral("UPDATE JOB SET %1 WHERE JOB_ID = %2").arg(sets.join(QStringLiteral(", ")), QString::number(FId));
+  const auto text = [](const QString& v) { return v.isEmpty() ? VarNull() : QVariant(v); };
+  const QVariant values[] = {int(FLev),         FCd,
+                             FName,             SqlParamOrNull(FAddr),
+                             SqlParamOrNull(FBank), SqlParamOrNull(FCntrctTitle),
+                             text(FChiefTitle), text(FChiefDescr),
+                             FDtBeg,            SqlParamOrNull(FDtEnd),
+                             FBudget ? 1 : 0,   FBranch ? 1 : 0};
+  TSqlParams params{{QStringLiteral("JOB_ID_PAR"), VarIsClear(FParentId) ? VarNull() : QVariant(VarToIntDef(FParentId, -1))}};
+  for (size_t i = 0; i < std::size(values); ++i) params.emplace_back(QLatin1String(cJobColumns[i]), values[i]);
+  params.emplace_back(QStringLiteral("JOB_ID"), FId);
+  sql = ParamUpdateSql(QStringLiteral("JOB"), params, QStringLiteral("JOB_ID"));
 }
 
 void TJob::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM JOB WHERE JOB_ID = %1").arg(FId); }
@@ -143,7 +152,7 @@ void TJob::GetAfterPostSql(QString& sql) {
   sql = QStringLiteral("EXECUTE PROCEDURE UPD_JOB_DESCR(%1, %2)").arg(FId).arg(SqlStr(sep));
 }
 
-bool TJob::Load() {
+bool TJob::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(

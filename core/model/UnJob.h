@@ -23,7 +23,7 @@ public:
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
   void GetAfterPostSql(QString& sql) override;  // UPD_JOB_DESCR with SMB_SEP
-  bool Load() override;
+  bool DoLoad() override;
   // The replacement is an enterprise key (codes repeat under every parent):
   // "Указанный код замены: '%s' не найден" when no such enterprise exists;
   // the enterprise itself or one below it is refused.

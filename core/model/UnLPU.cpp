@@ -86,7 +86,7 @@ bool TLPU::CheckDependents() {
   return true;
 }
 
-bool TLPU::Load() {
+bool TLPU::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(
@@ -99,7 +99,7 @@ bool TLPU::Load() {
   return ok;
 }
 
-bool TLPU::LoadFromDataSet(TDataSet* ds) {
+bool TLPU::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   const int id = ds->FindField("LPU_ID") ? ds->FieldByName("LPU_ID")->AsInteger() : FId;
   if (ds->FindField("LPU_ID")) Clear();

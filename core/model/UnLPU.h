@@ -10,8 +10,8 @@ public:
   void Clear() override;
   // Every referring table is tested; one line per table found.
   bool CheckDependents() override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
 
   void SetLpuCd(const QString& v) { FLpuCd = v; }
   bool FindByCd();

@@ -98,6 +98,7 @@ void TObjModel::Clear() {
   FDescr.clear();
   FFound = false;
   FDuplicate = false;
+  FNoted = TNotedRow();
 }
 
 TObjModel* TObjModel::SetId(int value) {
@@ -134,30 +135,107 @@ QString TObjModel::ParamInsertSql(const QString& table, TSqlParams values, const
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", "));
 }
 
-QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key) {
-  QStringList sets;
-  for (const auto& [col, value] : values)
-    if (col != key) sets << col + " = :" + col;
-  FSqlParams = std::move(values);
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
+namespace {
+// The columns of a key given as "A" or "A, B".
+QStringList ModelKeyColumns(const QString& key) {
+  QStringList out;
+  for (const QString& c : key.split(QLatin1Char(','))) out << c.trimmed();
+  return out;
+}
+QString ModelKeyWhere(const QStringList& keys) {
+  QStringList where;
+  for (const QString& k : keys) where << QStringLiteral("%1 = :%1").arg(k);
+  return where.join(QStringLiteral(" AND "));
+}
+}  // namespace
+
+void TObjModel::NoteUpdateValues() {
+  FNoted = TNotedRow();
+  if (FId == -1) return;
+  const TSqlParams params = std::exchange(FSqlParams, {});
+  const bool changed = FChangedUpdate;
+  FNoted.Noting = true;
+  try {
+    QString sql;
+    GetUpdateSql(sql);
+  } catch (const std::exception&) {
+    FNoted = TNotedRow();
+  }
+  FNoted.Noting = false;
+  FChangedUpdate = changed;
+  FSqlParams = params;
 }
 
+QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps) {
+  const QStringList keys = ModelKeyColumns(key);
+  const auto keyOf = [&keys](const TSqlParams& v) {
+    QVariantList out;
+    for (const QString& k : keys) {
+      const auto c = std::find_if(v.begin(), v.end(), [&k](const auto& p) { return p.first == k; });
+      out << (c == v.end() ? QVariant() : c->second);
+    }
+    return out;
+  };
+  const auto sameKey = [](const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      if (!VarSame(a[i], b[i])) return false;
+    return true;
+  };
+  if (FNoted.Noting) {
+    FNoted.Has = true;
+    FNoted.Key = keyOf(values);
+    FNoted.Values = std::move(values);
+    return QString();
+  }
+  // Loaded (or saved) as this row, every column noted: only what changed
+  // since, checked against it. A column not noted writes the row whole.
+  const auto noted = [this, &values] {
+    for (const auto& [col, value] : values)
+      if (std::none_of(FNoted.Values.begin(), FNoted.Values.end(), [&c = col](const auto& n) { return n.first == c; }))
+        return false;
+    return true;
+  };
+  if (FNoted.Has && sameKey(FNoted.Key, keyOf(values)) && noted())
+    return ChangedUpdateSql(table, values, FNoted.Values, key, stamps);
+  QStringList sets;
+  for (const auto& [col, value] : values)
+    if (!keys.contains(col)) sets << col + " = :" + col;
+  FSqlParams = std::move(values);
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(", "), ModelKeyWhere(keys));
+}
+
+namespace {
+// A value as a column holds it: an unset date is NULL.
+QVariant ModelBoundValue(const QVariant& v) {
+  if (VarIsClear(v)) return VarNull();
+  if (v.metaType().id() == QMetaType::QDate && !v.toDate().isValid()) return VarNull();
+  if (v.metaType().id() == QMetaType::QDateTime && !v.toDateTime().isValid()) return VarNull();
+  return v;
+}
+}  // namespace
+
 QString TObjModel::ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read,
-                                    const QString& key) {
+                                    const QString& key, const QStringList& stamps) {
   FChangedUpdate = true;
+  const QStringList keys = ModelKeyColumns(key);
   TChangedColumns changes;
-  QVariant keyValue;
+  TSqlParams keyValues;
   for (const auto& [col, value] : values) {
-    if (col == key) {
-      keyValue = value;
+    if (keys.contains(col)) {
+      keyValues.emplace_back(col, value);
+      continue;
+    }
+    if (stamps.contains(col)) {
+      changes.AddStamp(col, value);
       continue;
     }
     const auto old = std::find_if(read.begin(), read.end(), [&c = col](const auto& r) { return r.first == c; });
-    changes.Add(col, value, old == read.end() ? VarNull() : old->second);
+    changes.Add(col, ModelBoundValue(value), old == read.end() ? VarNull() : ModelBoundValue(old->second));
   }
-  FSqlParams = {{key, keyValue}};
+  FSqlParams = std::move(keyValues);
   FSqlParams.insert(FSqlParams.end(), changes.Params().begin(), changes.Params().end());
-  return changes.Sql(table, QStringLiteral("%1 = :%1").arg(key));
+  return changes.Sql(table, ModelKeyWhere(keys));
 }
 
 TIBQuery* TObjModel::OpenRead(const QString& sql) { return OpenRead(sql, {}); }
@@ -190,12 +268,15 @@ bool TObjModel::InOwnWrite(const std::function<void()>& work) {
 }
 
 bool TObjModel::Save() {
-  return InOwnWrite([this] {
+  const TNotedRow noted = FNoted;
+  const bool saved = InOwnWrite([this] {
     if (!Validate()) Fail(FLastError);
     if (!Post(nullptr)) Fail(FLastError);
     // A duplicate wrote nothing: an interactive save must learn it.
     if (FDuplicate) Fail(FLastError);
   });
+  if (!saved) FNoted = noted;  // rolled back: the row holds what was noted before
+  return saved;
 }
 
 bool TObjModel::Delete() {
@@ -332,13 +413,27 @@ void TObjModel::GetDeleteSql(QString& sql) { sql.clear(); }
 void TObjModel::GetAfterPostSql(QString& sql) { sql.clear(); }
 
 bool TObjModel::Load() {
+  FNoted = TNotedRow();
+  if (!DoLoad()) return false;
+  NoteUpdateValues();
+  return true;
+}
+
+bool TObjModel::LoadFromDataSet(TDataSet* dataSet) {
+  FNoted = TNotedRow();
+  if (!DoLoadFromDataSet(dataSet)) return false;
+  NoteUpdateValues();
+  return true;
+}
+
+bool TObjModel::DoLoad() {
   const int id = FId;
   Clear();
   FId = id;
   return true;
 }
 
-bool TObjModel::LoadFromDataSet(TDataSet*) {
+bool TObjModel::DoLoadFromDataSet(TDataSet*) {
   FLastError.clear();
   return true;
 }
@@ -449,6 +544,7 @@ bool TObjModel::ExecInsert() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для ввода новой записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     FInserted = true;
+    NoteUpdateValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;
@@ -468,6 +564,7 @@ bool TObjModel::ExecUpdate() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для редактирования записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     if (changedOnly && FRowsAffected == 0) Fail(cRowChangedByAnother);
+    NoteUpdateValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;

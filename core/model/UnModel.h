@@ -21,6 +21,7 @@
 
 #include "DMObj.h"
 #include "StrList.h"
+#include "VarUtils.h"
 #include "XMLDocument.h"
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +56,10 @@ private:
 // A value as a statement parameter, with the meaning SqlQuotedOrNull gives
 // it as a literal: Null stays NULL, an unassigned value is the empty text.
 inline QVariant SqlParamValue(const QVariant& v) { return v.isValid() ? v : QVariant(QString()); }
+// A value bound as it is, an empty or invalid one as NULL.
+inline QVariant SqlParamOrNull(const QVariant& v) { return VarIsClear(v) ? VarNull() : v; }
+// An id bound, -1 as NULL.
+inline QVariant SqlIdParam(int id) { return id == -1 ? VarNull() : QVariant(id); }
 
 // Tables that can refer to an entity row or hang under it as child lists.
 // What each value means (table, foreign key, caption) is the entity's own.
@@ -114,8 +119,13 @@ public:
   virtual void GetUpdateSql(QString& sql);
   virtual void GetDeleteSql(QString& sql);
   virtual void GetAfterPostSql(QString& sql);
-  virtual bool Load();                     // base: Clear keeping Id
-  virtual bool LoadFromDataSet(TDataSet* dataSet);
+  // Read the entity (DoLoad, DoLoadFromDataSet); a success notes the values
+  // its update would write, so that a later ParamUpdateSql writes only what
+  // changed since (ChangedUpdateSql against them).
+  bool Load();
+  bool LoadFromDataSet(TDataSet* dataSet);
+  virtual bool DoLoad();                   // base: Clear keeping Id
+  virtual bool DoLoadFromDataSet(TDataSet* dataSet);
   virtual bool LoadFromXml(TXmlNode* node);
   virtual bool Post(TStringList* log);     // writes by DataSetState, no transaction
   virtual bool SaveToXml(TXmlNode* parent);
@@ -199,16 +209,22 @@ protected:
   // "INSERT INTO table (c1, ...) VALUES (:c1, ...)" and "UPDATE table SET
   // c1 = :c1, ... WHERE key = :key" for the columns of values, which become
   // FSqlParams (key among them for the update); exprs are further columns
-  // with an SQL expression of their own (CURRENT_TIMESTAMP).
+  // with an SQL expression of their own (CURRENT_TIMESTAMP). For an entity
+  // loaded (or saved) since, the update is the ChangedUpdateSql against the
+  // values noted then; one never loaded writes every column.
   using TSqlExprs = std::vector<std::pair<QString, QString>>;
   QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
-  QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key);
+  // A column of stamps records the save itself (its status, day or user):
+  // written, unchecked, whenever another column is. key names the key's
+  // column, or its columns as "A, B".
+  QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps = {});
   // The update of only those columns of values that differ from read (the
   // row as read), each checked against its value read (ChangedColumnsUpdate);
   // its parameters become FSqlParams. Empty when nothing changed: ExecUpdate
   // then writes nothing; when the row no longer holds the values read, it
   // fails with cRowChangedByAnother.
-  QString ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read, const QString& key);
+  QString ChangedUpdateSql(const QString& table, const TSqlParams& values, const TSqlParams& read, const QString& key,
+                           const QStringList& stamps = {});
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);
@@ -249,6 +265,16 @@ protected:
   bool FAdoptFoundId = false;
   bool FDuplicate = false;
   bool FChangedUpdate = false;  // the update SQL is a ChangedUpdateSql
+  // The values the update wrote, as noted after a load or a save: by key value.
+  struct TNotedRow {
+    bool Noting = false;  // GetUpdateSql runs to note them
+    bool Has = false;
+    QVariantList Key;  // the values of the key's columns
+    TSqlParams Values;
+  } FNoted;
+  // Notes the values GetUpdateSql would write now (nothing for an entity
+  // whose update does not go through ParamUpdateSql).
+  void NoteUpdateValues();
   int FRowsAffected = -1;       // by the last ExecSql
   TStringList* FLog = nullptr;
   TModelQuery FQuery;

@@ -21,7 +21,7 @@ void TOncRefRow::Clear() {
   FDtBeg = Today();
 }
 
-bool TOncRefRow::Load() {
+bool TOncRefRow::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   try {

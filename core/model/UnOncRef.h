@@ -13,7 +13,7 @@ public:
   // table and the prefix of its columns (ONCSTG: ONCSTG_ID, ONCSTG_CD ...).
   TOncRefRow(TDtMdObj* dtMdObj, const char* table, const char* prefix, bool withName);
   void Clear() override;
-  bool Load() override;
+  bool DoLoad() override;
 
   const QString& Cd() const { return FCd; }
   const QString& Name() const { return FName; }

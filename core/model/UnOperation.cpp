@@ -143,7 +143,7 @@ void TOper::GetUpdateSql(QString& sql) {
 
 void TOper::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM OPERATION WHERE OPER_ID = %1").arg(FId); }
 
-bool TOper::Load() {
+bool TOper::DoLoad() {
   FLastError.clear();
   TIBQuery* q =
       OpenRead(QStringLiteral("SELECT OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END FROM OPERATION WHERE OPER_ID = %1").arg(FId));

@@ -24,7 +24,7 @@ public:
   void GetInsertSql(QString& sql) override;  // empty unless 1..19 characters
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;                      // and the pairs for odOperationCombined
+  bool DoLoad() override;                      // and the pairs for odOperationCombined
   bool LoadFromXml(TXmlNode* node) override; // S_CODE, NAME, DATEOUT
 
   bool LoadCd();                             // only OPER_CD

@@ -47,19 +47,20 @@ void TOperCombined::GetInsertSql(QString& sql) {
 }
 
 void TOperCombined::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral(
-            "UPDATE OPERATIONCOMBINED SET OPER_ID = %1, OPER_ID_CMBN = %2, OPERCMBN_DT_BEG = %3, OPERCMBN_DT_END = %4 WHERE (OPERCMBN_ID = %5)")
-            .arg(FOwnerId)
-            .arg(FOperIdCmbn)
-            .arg(SqlDate(FDtBeg), SqlQuotedOrNull(FDtEnd))
-            .arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("OPERATIONCOMBINED"),
+                       {{QStringLiteral("OPER_ID"), FOwnerId},
+                        {QStringLiteral("OPER_ID_CMBN"), FOperIdCmbn},
+                        {QStringLiteral("OPERCMBN_DT_BEG"), FDtBeg},
+                        {QStringLiteral("OPERCMBN_DT_END"), SqlParamOrNull(FDtEnd)},
+                        {QStringLiteral("OPERCMBN_ID"), FId}},
+                       QStringLiteral("OPERCMBN_ID"));
 }
 
 void TOperCombined::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM OPERATIONCOMBINED WHERE (OPERCMBN_ID = %1)").arg(FId);
 }
 
-bool TOperCombined::Load() {
+bool TOperCombined::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QLatin1String(cCmbnSelect) + QStringLiteral("WHERE OpCmbn.OPERCMBN_ID = %1").arg(FId));
   if (!q) return false;
@@ -75,7 +76,7 @@ bool TOperCombined::Load() {
   return true;
 }
 
-bool TOperCombined::LoadFromDataSet(TDataSet* ds) {
+bool TOperCombined::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FOwnerId = ds->FieldByName("OPER_ID")->AsInteger();

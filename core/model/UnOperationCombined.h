@@ -14,8 +14,8 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // OPER_CD, OPERCMBN_CD and OPERCMBN_DT_BEG; both codes are looked up
   // valid on the begin date.
   bool LoadFromXml(TXmlNode* node) override;

@@ -70,7 +70,7 @@ void TPrsCsOper::GetInsertSql(QString& sql) {
             .arg(VarOrNull(FCntrctAnnxId), VarOrNull(FMdPrsSetId), VarOrNull(FMdPrsSetIdDir), SqlBool(FMain));
 }
 
-bool TPrsCsOper::Load() {
+bool TPrsCsOper::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral("SELECT OPER_ID, PRSCSOP_DT_BEG, PRSCSOP_DT_END, PRSCSOP_CNT, MDPRSSET_ID, MDPRSSET_ID_DIR, "
@@ -101,7 +101,7 @@ bool TPrsCsOper::Load() {
   return true;
 }
 
-bool TPrsCsOper::LoadFromDataSet(TDataSet* ds) {
+bool TPrsCsOper::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FId = ds->FieldByName("PRSCSOP_ID")->AsInteger();
@@ -164,7 +164,7 @@ void TPrsCsDt::GetInsertSql(QString& sql) {
   sql = QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (%1, %2)").arg(FOwnerId).arg(SqlDate(FDt));
 }
 
-bool TPrsCsDt::LoadFromDataSet(TDataSet* ds) {
+bool TPrsCsDt::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FOwnerId = ds->FieldByName("PRSCS_ID")->AsInteger();
@@ -327,7 +327,7 @@ void TPrsCs::GetInsertSql(QString& sql) {
             .arg(values.join(QStringLiteral(", ")));
 }
 
-bool TPrsCs::Load() {
+bool TPrsCs::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   const QString sql = QStringLiteral(

@@ -18,8 +18,8 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override { sql.clear(); }
   void GetDeleteSql(QString& sql) override { sql.clear(); }
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // Writes the row's values into a dataset in edit or insert state.
   bool SaveToDataSet(TDataSet* dataSet, QString& error) const;
 
@@ -59,7 +59,7 @@ public:
   void Clear() override;
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   const QDate& Dt() const { return FDt; }
   void SetDt(const QDate& v) { FDt = v; }
 
@@ -117,7 +117,7 @@ public:
   void GetFindSql(QString& sql) override;
   // Empty for an open course (no end date): the post then fails.
   void GetInsertSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   // The base post, then diagnoses, operations and picked days.
   bool Post(TStringList* log) override;
   int GetDaysCount() const;

@@ -117,7 +117,7 @@ TSqlParams TPrsHist::RowValues() {
 
 void TPrsHist::GetInsertSql(QString& sql) { sql = ParamInsertSql("PERSHIST", RowValues()); }
 
-void TPrsHist::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSHIST", RowValues(), "PRSHIST_ID"); }
+void TPrsHist::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSHIST", RowValues(), "PRSHIST_ID", {QStringLiteral("USER_ID")}); }
 
 void TPrsHist::GetAfterPostSql(QString& sql) {
   sql.clear();
@@ -137,7 +137,7 @@ bool TPrsHist::TakeUser(const QVariant& userId) {
   return false;
 }
 
-bool TPrsHist::Load() {
+bool TPrsHist::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral("SELECT PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
@@ -158,7 +158,7 @@ bool TPrsHist::Load() {
   return !found || TakeUser(user);
 }
 
-bool TPrsHist::LoadFromDataSet(TDataSet* ds) {
+bool TPrsHist::DoLoadFromDataSet(TDataSet* ds) {
   TPrsHist::Clear();
   auto take = [ds](const char* n, auto setter) {
     const QVariant v = ColValue(ds, n);

@@ -22,8 +22,8 @@ public:
   // in the same write transaction as the record.
   void GetAfterPostSql(QString& sql) override;
   void Clear() override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
 
   // The editor's field check; shows the first failure itself (ShowErrorMsg).
   bool CheckFields(bool anonim);

@@ -40,18 +40,19 @@ void TPersPar::GetInsertSql(QString& sql) {
 }
 
 void TPersPar::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE PERSPAR SET FAMREL_ID = %1, PRSCS_ID_BITH = %2 WHERE (PRS_CD = %3) AND (PRS_CD_PAR = %4)")
-            .arg(FFamRelId)
-            .arg(VarIsClear(FPrsCsIdBith) ? QStringLiteral("NULL") : QString::number(VarToIntDef(FPrsCsIdBith, -1)))
-            .arg(FPrsCd)
-            .arg(FPrsCdPar);
+  sql = ParamUpdateSql(QStringLiteral("PERSPAR"),
+                       {{QStringLiteral("PRS_CD"), FPrsCd},
+                        {QStringLiteral("PRS_CD_PAR"), FPrsCdPar},
+                        {QStringLiteral("FAMREL_ID"), FFamRelId},
+                        {QStringLiteral("PRSCS_ID_BITH"), VarIsClear(FPrsCsIdBith) ? VarNull() : QVariant(VarToIntDef(FPrsCsIdBith, -1))}},
+                       QStringLiteral("PRS_CD, PRS_CD_PAR"));
 }
 
 void TPersPar::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM PERSPAR WHERE (PRS_CD = %1) AND (PRS_CD_PAR = %2)").arg(FPrsCd).arg(FPrsCdPar);
 }
 
-bool TPersPar::Load() {
+bool TPersPar::DoLoad() {
   FLastError.clear();
   FFound = false;
   if (!CheckDtMdObj()) return false;

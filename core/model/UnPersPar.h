@@ -21,7 +21,7 @@ public:
   void GetDeleteSql(QString& sql) override;
   // The row of the current pair; a found row sets the fields and the id
   // (PRS_CD). An error is kept as the last error: false.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode*) override { return true; }
   bool SaveToXml(TXmlNode*) override { return true; }
 

@@ -66,7 +66,7 @@ void TPrsSlOnc::GetInsertSql(QString& sql) {
                                                      {QStringLiteral("PRSCS_ID"), prsSlOncValue(FPrsCsId)}});
 }
 
-bool TPrsSlOnc::Load() {
+bool TPrsSlOnc::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT PRS_ID, PRSSLONC_SUSP, ONCRSN_ID, ONCSTG_ID, PRSSLONC_MTSS_RMT, ONCTMR_ID, ONCND_ID, "
                                         "ONCMTS_ID, PRSSLONC_DOSE, PRSSLONC_FRAC_CNT, PRSSLONC_WEIGHT, PRSSLONC_HEIGHT, "

@@ -19,7 +19,7 @@ public:
   void GetInsertSql(QString& sql) override;
   // The row's patient, flags, stages and measures (not its code, date and
   // owners), then the services with their full rows.
-  bool Load() override;
+  bool DoLoad() override;
 
   void SetDsunCd(const QVariant& v) { FDsunCd = v; }
   void SetOncMtsId(const QVariant& v) { FOncMtsId = v; }

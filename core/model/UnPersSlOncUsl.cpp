@@ -57,11 +57,7 @@ void TPrsSlOncUsl::GetDeleteSql(QString& sql) {
 }
 
 void TPrsSlOncUsl::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral(
-      "UPDATE PERSSLONCUSL SET PRSSLONC_ID = :PRSSLONC_ID, ONCUSLTP_ID = :ONCUSLTP_ID, ONCUSLHTP_ID = :ONCUSLHTP_ID, "
-      "ONCLNMDTHR_ID = :ONCLNMDTHR_ID, ONCCLMDTHR_ID = :ONCCLMDTHR_ID, ONCRDTHRTP_ID = :ONCRDTHRTP_ID, "
-      "PRSSLONCUSL_PPTR = :PRSSLONCUSL_PPTR WHERE PRSSLONCUSL_ID = :PRSSLONCUSL_ID");
-  FSqlParams = RowParams();
+  sql = ParamUpdateSql(QStringLiteral("PERSSLONCUSL"), RowParams(), QStringLiteral("PRSSLONCUSL_ID"));
 }
 
 void TPrsSlOncUsl::GetFindSql(QString& sql) {
@@ -78,7 +74,7 @@ void TPrsSlOncUsl::GetInsertSql(QString& sql) {
   FSqlParams = RowParams();
 }
 
-bool TPrsSlOncUsl::Load() {
+bool TPrsSlOncUsl::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   try {
@@ -100,7 +96,7 @@ bool TPrsSlOncUsl::Load() {
   }
 }
 
-bool TPrsSlOncUsl::LoadFromDataSet(TDataSet* ds) {
+bool TPrsSlOncUsl::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     if (!ds->IsEmpty()) {

@@ -20,8 +20,8 @@ public:
   void GetUpdateSql(QString& sql) override;
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // The medicines' injections and the medicines go first, in the same transaction.
   bool DoDelete() override;
 

@@ -53,12 +53,12 @@ void TPrsSlOncUslMed::GetDeleteSql(QString& sql) {
 }
 
 void TPrsSlOncUslMed::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE PERSSLONCUSLMED SET PRSSLONCUSL_ID = :PRSSLONCUSL_ID, MDTHRSCH_ID = :MDTHRSCH_ID, "
-                       "MDPREP_ID = :MDPREP_ID WHERE (PRSSLONCUSLMD_ID = :PRSSLONCUSLMD_ID)");
-  FSqlParams = {{QStringLiteral("PRSSLONCUSL_ID"), FOwnerId},
-                {QStringLiteral("MDTHRSCH_ID"), FMdThrSchId},
-                {QStringLiteral("MDPREP_ID"), FMdPrepId},
-                {QStringLiteral("PRSSLONCUSLMD_ID"), FId}};
+  sql = ParamUpdateSql(QStringLiteral("PERSSLONCUSLMED"),
+                       {{QStringLiteral("PRSSLONCUSL_ID"), FOwnerId},
+                        {QStringLiteral("MDTHRSCH_ID"), FMdThrSchId},
+                        {QStringLiteral("MDPREP_ID"), FMdPrepId},
+                        {QStringLiteral("PRSSLONCUSLMD_ID"), FId}},
+                       QStringLiteral("PRSSLONCUSLMD_ID"));
 }
 
 void TPrsSlOncUslMed::GetFindSql(QString& sql) {
@@ -87,7 +87,7 @@ bool TPrsSlOncUslMed::LoadDetails() {
   return true;
 }
 
-bool TPrsSlOncUslMed::Load() {
+bool TPrsSlOncUslMed::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   try {
@@ -108,7 +108,7 @@ bool TPrsSlOncUslMed::Load() {
   }
 }
 
-bool TPrsSlOncUslMed::LoadFromDataSet(TDataSet* ds) {
+bool TPrsSlOncUslMed::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     auto has = [ds](const char* f) { return DataSetHasField(ds, QLatin1String(f)); };

@@ -21,8 +21,8 @@ public:
   void GetUpdateSql(QString& sql) override;
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // The injections go first, in the same transaction.
   bool DoDelete() override;
 

@@ -59,13 +59,14 @@ void TPrsSlOncUslMedInj::GetDeleteSql(QString& sql) {
 }
 
 void TPrsSlOncUslMedInj::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral(
-      "UPDATE PERSSLONCUSLMEDINJ SET PRSSLONCUSLMD_ID = :PRSSLONCUSLMD_ID, PRSSLONCUSLMDINJ_DT = :PRSSLONCUSLMDINJ_DT, "
-      "PRSSLONCUSLMDINJ_INP_QTTY = :INP_QTTY, PRSSLONCUSLMDINJ_ALL_QTTY = :ALL_QTTY, PRSSLONCUSLMDINJ_RED = :RED "
-      "WHERE (PRSSLONCUSLMDINJ_ID = :PRSSLONCUSLMDINJ_ID)");
-  FSqlParams = {{QStringLiteral("PRSSLONCUSLMD_ID"), FOwnerId},       {QStringLiteral("PRSSLONCUSLMDINJ_DT"), FInjDt},
-                {QStringLiteral("INP_QTTY"), oncInjQtty(FInpQtty)},   {QStringLiteral("ALL_QTTY"), oncInjQtty(FAllQtty)},
-                {QStringLiteral("RED"), FRed ? 1 : 0},                {QStringLiteral("PRSSLONCUSLMDINJ_ID"), FId}};
+  sql = ParamUpdateSql(QStringLiteral("PERSSLONCUSLMEDINJ"),
+                       {{QStringLiteral("PRSSLONCUSLMD_ID"), FOwnerId},
+                        {QStringLiteral("PRSSLONCUSLMDINJ_DT"), FInjDt},
+                        {QStringLiteral("PRSSLONCUSLMDINJ_INP_QTTY"), oncInjQtty(FInpQtty)},
+                        {QStringLiteral("PRSSLONCUSLMDINJ_ALL_QTTY"), oncInjQtty(FAllQtty)},
+                        {QStringLiteral("PRSSLONCUSLMDINJ_RED"), FRed ? 1 : 0},
+                        {QStringLiteral("PRSSLONCUSLMDINJ_ID"), FId}},
+                       QStringLiteral("PRSSLONCUSLMDINJ_ID"));
 }
 
 void TPrsSlOncUslMedInj::GetFindSql(QString& sql) {
@@ -84,7 +85,7 @@ void TPrsSlOncUslMedInj::GetInsertSql(QString& sql) {
                 {QStringLiteral("ALL_QTTY"), oncInjQtty(FAllQtty)}, {QStringLiteral("RED"), FRed ? 1 : 0}};
 }
 
-bool TPrsSlOncUslMedInj::Load() {
+bool TPrsSlOncUslMedInj::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   try {
@@ -101,7 +102,7 @@ bool TPrsSlOncUslMedInj::Load() {
   }
 }
 
-bool TPrsSlOncUslMedInj::LoadFromDataSet(TDataSet* ds) {
+bool TPrsSlOncUslMedInj::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     auto has = [ds](const char* f) { return DataSetHasField(ds, QLatin1String(f)); };

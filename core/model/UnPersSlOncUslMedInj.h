@@ -18,8 +18,8 @@ public:
   void GetUpdateSql(QString& sql) override;
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
-  bool Load() override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
 
   void SetInjDt(const QDate& v) { FInjDt = v; }
   void SetInpQtty(double v) { FInpQtty = v; }

@@ -357,7 +357,9 @@ void TPerson::GetInsertSql(QString& sql) {
   sql = ParamInsertSql("PERSON", RowValues(true), {{"REC_DT_CHANGE", "CURRENT_TIMESTAMP"}});
 }
 
-void TPerson::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSON", RowValues(false), "PRS_CD"); }
+void TPerson::GetUpdateSql(QString& sql) {
+  sql = ParamUpdateSql("PERSON", RowValues(false), "PRS_CD", {QStringLiteral("REC_STATUS"), QStringLiteral("REC_DT_CHANGE")});
+}
 
 bool TPerson::Validate() {
   FLastError.clear();
@@ -514,7 +516,7 @@ bool TPerson::LoadOnDate(const QDate& date) {
   }
 }
 
-bool TPerson::Load() { return LoadOnDate(FOnDate); }
+bool TPerson::DoLoad() { return LoadOnDate(FOnDate); }
 
 bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
   try {

@@ -55,7 +55,7 @@ public:
   // Loads the patient Id as of the date; "Пациент с кодом: %d не найден!".
   bool LoadOnDate(const QDate& date);
   // The load on OnDate (so a list of patients loads its items).
-  bool Load() override;
+  bool DoLoad() override;
   // The SELECT of the load on a date, without its WHERE, and the taking of
   // one of its rows (raises Exception): shared by the patient list.
   static QString LoadSql(const QDate& date);

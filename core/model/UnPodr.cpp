@@ -22,7 +22,7 @@ void TPodr::Clear() {
   FPodrCdJoin.clear();
 }
 
-bool TPodr::Load() {
+bool TPodr::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(

@@ -8,7 +8,7 @@ public:
   explicit TPodr(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TPodr"; }
   void Clear() override;
-  bool Load() override;
+  bool DoLoad() override;
 
   void SetLpuId(int v) { FLpuId = v; }
   void SetCdJoin(const QString& v) { FPodrCdJoin = v; }

@@ -32,7 +32,9 @@ void TProfess::GetInsertSql(QString& sql) {
 }
 
 void TProfess::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE PROFESS SET PRFS_CD = %1, PRFS_NAME = %2 WHERE PRFS_ID = %3").arg(SqlStr(FCd), SqlStr(FName), QString::number(FId));
+  sql = ParamUpdateSql(QStringLiteral("PROFESS"),
+                       {{QStringLiteral("PRFS_CD"), FCd}, {QStringLiteral("PRFS_NAME"), FName}, {QStringLiteral("PRFS_ID"), FId}},
+                       QStringLiteral("PRFS_ID"));
 }
 
 void TProfess::GetNextCd(QString& cd) {

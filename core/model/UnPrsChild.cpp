@@ -99,7 +99,7 @@ void TPrsChild::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(FDef.Table, KeyWhere());
 }
 
-bool TPrsChild::Load() {
+bool TPrsChild::DoLoad() {
   const int id = FId, owner = FOwnerId;
   const QString xmlName = FXmlName;
   TPrsChild::Clear();

@@ -37,7 +37,7 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   bool SaveToXml(TXmlNode* parent) override;
   bool LoadFromXml(TXmlNode* node) override;
 

@@ -64,8 +64,8 @@ void TPrsIns::GetFindSql(QString& sql) {
                 {QStringLiteral("DT_BEG"), Value(QStringLiteral("PRSINS_DT_BEG"))}};
 }
 
-bool TPrsIns::Load() {
-  if (!TPrsChild::Load()) return false;
+bool TPrsIns::DoLoad() {
+  if (!TPrsChild::DoLoad()) return false;
   FInsCmp->Clear();
   const QVariant key = Value(QStringLiteral("INSC_CD"));
   if (VarIsNull(key)) return true;

@@ -16,7 +16,7 @@ public:
   void Clear() override;
   // The columns, then the insurer's code text and region of the stored key
   // (an unknown key leaves them empty); the insurer's key is found again by Post.
-  bool Load() override;
+  bool DoLoad() override;
   // RGN_CD, INSC_CD (the insurer's code text), TPP_CD, PLCYTP_ID,
   // PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, PRSINS_DT_END.
   bool SaveToXml(TXmlNode* parent) override;

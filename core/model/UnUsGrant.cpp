@@ -38,7 +38,7 @@ void TUsGrant::Clear() {
   FUsgrName.clear();
 }
 
-bool TUsGrant::Load() {
+bool TUsGrant::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(

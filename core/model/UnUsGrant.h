@@ -8,7 +8,7 @@ public:
   explicit TUsGrant(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TUsGrant"; }
   void Clear() override;
-  bool Load() override;
+  bool DoLoad() override;
 
   // USER_ID of the user whose login equals login without regard to case;
   // -1 when none. False only when the query fails.

@@ -154,7 +154,7 @@ bool TUsl::LoadDetailLists(bool withPrices) {
   return true;
 }
 
-bool TUsl::LoadFromDataSet(TDataSet* ds) {
+bool TUsl::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     FId = ds->FieldByName("USL_CD")->AsInteger();

@@ -24,7 +24,7 @@ public:
   // The service with the same parent and USL_CDE.
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   bool LoadFromXml(TXmlNode* node) override;
   // The base post, then the operation links under the service's key.
   bool Post(TStringList* log) override;

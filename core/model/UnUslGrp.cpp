@@ -28,7 +28,7 @@ void TUslGrp::Clear() {
   FKfsrCd.clear();
 }
 
-bool TUslGrp::Load() {
+bool TUslGrp::DoLoad() {
   FLastError.clear();
   FFound = false;
   if (!CheckDtMdObj()) return false;
@@ -42,7 +42,7 @@ bool TUslGrp::Load() {
   return ok;
 }
 
-bool TUslGrp::LoadFromDataSet(TDataSet* ds) {
+bool TUslGrp::DoLoadFromDataSet(TDataSet* ds) {
   FLastError.clear();
   try {
     if (DataSetHasField(ds, QStringLiteral("USLGRP_CD"))) FId = ds->FieldByName("USLGRP_CD")->AsInteger();

@@ -18,8 +18,8 @@ public:
   explicit TUslGrp(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TUslGrp"; }
   void Clear() override;
-  bool Load() override;  // Found tells whether the group exists
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoad() override;  // Found tells whether the group exists
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // With check on: the group must be given and exist; its values go to the
   // lookup result (reset first in every case).
   bool ValidateCode(bool check, TUslGrpLookup& lookup);

@@ -39,15 +39,17 @@ void TUslOper::GetInsertSql(QString& sql) {
 }
 
 void TUslOper::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE USLOPERATION SET OPER_ID = %1, USLOPER_DT_BEG = %2, USLOPER_DT_END = %3 WHERE (USLOPER_ID = %4)")
-            .arg(FOper->Id())
-            .arg(SqlDate(FDtBeg), SqlQuotedOrNull(FDtEnd))
-            .arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("USLOPERATION"),
+                       {{QStringLiteral("OPER_ID"), FOper->Id()},
+                        {QStringLiteral("USLOPER_DT_BEG"), FDtBeg},
+                        {QStringLiteral("USLOPER_DT_END"), SqlParamOrNull(FDtEnd)},
+                        {QStringLiteral("USLOPER_ID"), FId}},
+                       QStringLiteral("USLOPER_ID"));
 }
 
 void TUslOper::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM USLOPERATION WHERE (USLOPER_ID = %1)").arg(FId); }
 
-bool TUslOper::Load() {
+bool TUslOper::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(

@@ -17,7 +17,7 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
   // OPER_CD, USLOPER_DT_BEG, USLOPER_DT_END; the code is looked up valid on
   // the begin date.
   bool LoadFromXml(TXmlNode* node) override;

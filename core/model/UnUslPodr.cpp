@@ -37,15 +37,17 @@ void TUslPodr::GetInsertSql(QString& sql) {
 }
 
 void TUslPodr::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE USLPODR SET PODR_ID = %1, USLPODR_DT_BEG = %2, USLPODR_DT_END = %3 WHERE (USLPODR_ID = %4)")
-            .arg(FPodr->Id())
-            .arg(SqlDate(FDtBeg), SqlQuotedOrNull(FDtEnd))
-            .arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("USLPODR"),
+                       {{QStringLiteral("PODR_ID"), FPodr->Id()},
+                        {QStringLiteral("USLPODR_DT_BEG"), FDtBeg},
+                        {QStringLiteral("USLPODR_DT_END"), SqlParamOrNull(FDtEnd)},
+                        {QStringLiteral("USLPODR_ID"), FId}},
+                       QStringLiteral("USLPODR_ID"));
 }
 
 void TUslPodr::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM USLPODR WHERE (USLPODR_ID = %1)").arg(FId); }
 
-bool TUslPodr::Load() {
+bool TUslPodr::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q =

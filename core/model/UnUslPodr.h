@@ -16,7 +16,7 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;  // the department's key only
+  bool DoLoad() override;  // the department's key only
 
   TPodr* Podr() const { return FPodr; }
   const QVariant& DtEnd() const { return FDtEnd; }

@@ -143,10 +143,13 @@ void TVisUsl::GetInsertSql(QString& sql) {
 }
 
 void TVisUsl::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = %1 WHERE VISUSL_ID = %2").arg(SqlIntOrNull(FPrsSlId)).arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("VISITUSL"),
+                       {{QStringLiteral("PRSSL_ID"), VarIsClear(FPrsSlId) ? VarNull() : QVariant(VarToIntDef(FPrsSlId, -1))},
+                        {QStringLiteral("VISUSL_ID"), FId}},
+                       QStringLiteral("VISUSL_ID"));
 }
 
-bool TVisUsl::Load() {
+bool TVisUsl::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT VISMD_CD, USL_CD, PRSSL_ID FROM VISITUSL WHERE VISUSL_ID = %1").arg(FId));
   if (!q) return false;
@@ -298,10 +301,11 @@ void TVisMd::GetInsertSql(QString& sql) {
 }
 
 void TVisMd::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE VISITMED SET PRS_CD = %1 WHERE VISMD_CD = %2").arg(SqlIdOrNull(FPrsId)).arg(FId);
+  sql = ParamUpdateSql(QStringLiteral("VISITMED"), {{QStringLiteral("PRS_CD"), SqlIdParam(FPrsId)}, {QStringLiteral("VISMD_CD"), FId}},
+                       QStringLiteral("VISMD_CD"));
 }
 
-bool TVisMd::Load() {
+bool TVisMd::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT DISTINCT PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, VISMD_REHAB, PODR_ID, USLGRP_ID, "
                                         "RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID FROM VISITMED WHERE VISMD_CD = %1")

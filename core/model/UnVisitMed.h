@@ -44,7 +44,7 @@ public:
   void GetUpdateSql(QString& sql) override;
   // The visit (owner id), the service and the case of the row; with the
   // detail odVisitUslOperAdd also its additional operations.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // The base post, then the diagnoses and the special cases under the
   // service's key; a failure is also shown in an error box.
@@ -128,7 +128,7 @@ public:
   void GetUpdateSql(QString& sql) override;
   // The row (a NULL department, group, result, outcome or profile keeps the
   // value), and the services when odVisitUsl is registered.
-  bool Load() override;
+  bool DoLoad() override;
   bool LoadFromXml(TXmlNode* node) override;
   // Browse state: the visit found or inserted, then each service under its
   // key. Update-only: the base post, and in the edit pass the services.

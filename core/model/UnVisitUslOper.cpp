@@ -26,6 +26,7 @@ TVisUslOperAdd::~TVisUslOperAdd() { delete FOper; }
 
 void TVisUslOperAdd::Clear() {
   TObjModel::Clear();
+  FRead.clear();
   if (FOper) FOper->Clear();
   FUetCnt = 1;
   FUetQtty = 0;
@@ -51,26 +52,48 @@ void TVisUslOperAdd::GetInsertSql(QString& sql) {
             .arg(Amount(FUetQtty), SqlIdOrNull(FToothNmb));
 }
 
+TSqlParams TVisUslOperAdd::RowValues() const {
+  return {{QStringLiteral("OPER_ID"), FOper->Id()},
+          {QStringLiteral("VISUSL_ID_PAR"), VarIsClear(FParentId) ? VarNull() : QVariant(VarToIntDef(FParentId, -1))},
+          {QStringLiteral("VISUSL_UET_CNT"), int(FUetCnt)},
+          {QStringLiteral("VISUSL_UET_QTTY"), Amount(FUetQtty).toDouble()},
+          {QStringLiteral("VISUSL_TOOTH_NMB"), FToothNmb == -1 ? VarNull() : QVariant(int(FToothNmb))},
+          {QStringLiteral("VISUSL_ID"), FId}};
+}
+
 void TVisUslOperAdd::GetUpdateSql(QString& sql) {
+  TSqlParams values = RowValues();
   if (!VarIsClear(FParentId)) {
-    sql = QStringLiteral(
-              "UPDATE VISITUSL SET OPER_ID = %1, VISUSL_ID_PAR = %2, VISUSL_UET_CNT = %3, VISUSL_UET_QTTY = %4, VISUSL_TOOTH_NMB = %5 "
-              "WHERE (VISUSL_ID = %6)")
-              .arg(FOper->Id())
-              .arg(ParentOrNull(FParentId))
-              .arg(FUetCnt)
-              .arg(Amount(FUetQtty), SqlIdOrNull(FToothNmb))
-              .arg(FId);
+    sql = ParamUpdateSql(QStringLiteral("VISITUSL"), values, QStringLiteral("VISUSL_ID"));
     return;
   }
-  sql = QStringLiteral(
-            "UPDATE VISITUSL SET OPER_ID = %1, VISUSL_ID_PAR = NULL, VISMD_CD = %2, VISUSL_CNT = 1, VISUSL_QTY = 1.00, "
-            "VISUSL_UET_CNT = %3, VISUSL_UET_QTTY = %4, VISUSL_TOOTH_NMB = %5 WHERE (VISUSL_ID = %6)")
-            .arg(FOper->Id())
-            .arg(FOwnerId)
-            .arg(FUetCnt)
-            .arg(Amount(FUetQtty), SqlIdOrNull(FToothNmb))
-            .arg(FId);
+  // Without a parent the row becomes a main service of the visit: count 1 and
+  // quantity 1.00.
+  values.insert(values.end() - 1, {{QStringLiteral("VISMD_CD"), FOwnerId},
+                                   {QStringLiteral("VISUSL_CNT"), 1},
+                                   {QStringLiteral("VISUSL_QTY"), 1.0}});
+  if (FRead.empty()) {  // never loaded: the row written as the entity holds it
+    sql = ParamUpdateSql(QStringLiteral("VISITUSL"), values, QStringLiteral("VISUSL_ID"));
+    return;
+  }
+  // Loaded: what changed since, each column checked against the value read;
+  // the count and quantity, set whatever they were, only while they still
+  // hold the values read (another's recount refuses the move).
+  const auto read = [this](const QString& column) {
+    const auto r = std::find_if(FRead.begin(), FRead.end(), [&column](const auto& c) { return c.first == column; });
+    return r == FRead.end() ? VarNull() : r->second;
+  };
+  TChangedColumns changes;
+  for (const auto& [column, value] : values)
+    if (column != QLatin1String("VISUSL_ID")) changes.Add(column, value, read(column));
+  FChangedUpdate = true;
+  sql = changes.Sql(QStringLiteral("VISITUSL"),
+                    QStringLiteral("(VISUSL_ID = :VISUSL_ID) AND (VISUSL_CNT IS NOT DISTINCT FROM :READ_CNT) AND "
+                                   "(VISUSL_QTY IS NOT DISTINCT FROM :READ_QTY)"));
+  FSqlParams = {{QStringLiteral("VISUSL_ID"), FId},
+                {QStringLiteral("READ_CNT"), read(QStringLiteral("VISUSL_CNT"))},
+                {QStringLiteral("READ_QTY"), read(QStringLiteral("VISUSL_QTY"))}};
+  FSqlParams.insert(FSqlParams.end(), changes.Params().begin(), changes.Params().end());
 }
 
 void TVisUslOperAdd::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM VISITUSL WHERE (VISUSL_ID = %1)").arg(FId); }
@@ -80,13 +103,13 @@ bool TVisUslOperAdd::DoDelete() {
   return TObjModel::DoDelete();
 }
 
-bool TVisUslOperAdd::Load() {
+bool TVisUslOperAdd::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q = OpenRead(QStringLiteral(
                              "SELECT VisUsl.VISMD_CD, VisUsl.OPER_ID, VisUsl.VISUSL_UET_CNT, VisUsl.VISUSL_UET_QTTY, VisUsl.VISUSL_TOOTH_NMB, "
-                             "Op.OPER_CD, Op.OPER_NAME FROM VISITUSL VisUsl INNER JOIN OPERATION Op ON (Op.OPER_ID = VisUsl.OPER_ID) "
-                             "WHERE VisUsl.VISUSL_ID = %1")
+                             "VisUsl.VISUSL_ID_PAR, VisUsl.VISUSL_CNT, VisUsl.VISUSL_QTY, Op.OPER_CD, Op.OPER_NAME FROM VISITUSL "
+                             "VisUsl INNER JOIN OPERATION Op ON (Op.OPER_ID = VisUsl.OPER_ID) WHERE VisUsl.VISUSL_ID = %1")
                              .arg(FId));
   if (!q) return false;
   if (!q->IsEmpty()) {
@@ -97,6 +120,13 @@ bool TVisUslOperAdd::Load() {
     FUetCnt = static_cast<qint16>(q->FieldByName("VISUSL_UET_CNT")->AsInteger());
     FUetQtty = q->FieldByName("VISUSL_UET_QTTY")->AsFloat();
     FToothNmb = q->FieldByName("VISUSL_TOOTH_NMB")->IsNull() ? -1 : static_cast<qint16>(q->FieldByName("VISUSL_TOOTH_NMB")->AsInteger());
+    const QVariant parent = FParentId;
+    FParentId = q->FieldByName("VISUSL_ID_PAR")->Value();
+    FRead = RowValues();
+    FParentId = parent;
+    FRead.insert(FRead.end() - 1, {{QStringLiteral("VISMD_CD"), q->FieldByName("VISMD_CD")->Value()},
+                                   {QStringLiteral("VISUSL_CNT"), q->FieldByName("VISUSL_CNT")->Value()},
+                                   {QStringLiteral("VISUSL_QTY"), q->FieldByName("VISUSL_QTY")->Value()}});
   }
   q->Close();
   return true;

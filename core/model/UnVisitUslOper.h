@@ -21,7 +21,7 @@ public:
   void GetDeleteSql(QString& sql) override;
   // The row's VISITDS diagnoses go with it, in the same transaction.
   bool DoDelete() override;
-  bool Load() override;
+  bool DoLoad() override;
 
   // Looks the code up on the date and posts, in an own write transaction.
   bool SaveOnDate(const QDate& date);
@@ -37,7 +37,12 @@ public:
   void SetToothNmb(qint16 v) { FToothNmb = v; }
 
 private:
+  // The columns an update writes, with the values of the entity now.
+  TSqlParams RowValues() const;
   TOper* FOper = nullptr;
+  // The row as DoLoad read it, in RowValues' form with the visit, count and
+  // quantity a move to the main list sets: empty when not loaded.
+  TSqlParams FRead;
   qint16 FUetCnt = 1;
   double FUetQtty = 0;
   qint16 FToothNmb = -1;

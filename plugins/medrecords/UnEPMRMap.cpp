@@ -148,6 +148,18 @@ bool TEPMRMap::LoadEPMR(QString& message) {
 void TEPMRMap::NoteRead(int epmrId, bool onWrite) {
   TEPMR* r = FEPMR;
   FRead = TRead();
+  // The visit's result and the service's link the save sets: written only
+  // where they differ from these, checked against them.
+  if (r->VisMdId != -1) {
+    FRead.RsltVisMdId = r->VisMdId;
+    FRead.VisRslt = epmrMapValue(FDtMdObj, QStringLiteral("SELECT RSLTOBR_ID FROM VISITMED WHERE VISMD_CD = :ID"),
+                                 {{"ID", r->VisMdId}}, onWrite);
+  }
+  if (r->PrsUslId != -1) {
+    FRead.LinkPrsUslId = r->PrsUslId;
+    FRead.PrsUslEpmr = epmrMapValue(FDtMdObj, QStringLiteral("SELECT EPMR_ID FROM PERSUSL WHERE PRSUSL_ID = :ID"),
+                                    {{"ID", r->PrsUslId}}, onWrite);
+  }
   if (epmrId == -1) return;
   const auto rows = [&](const QString& sql, int keys) { return epmrMapRows(FDtMdObj, sql, epmrId, keys, onWrite); };
   // Only the rows the record shows: its checked fixed fields and its items.
@@ -544,6 +556,10 @@ bool TEPMRMap::CheckCanSave() {
   return true;
 }
 
+QVariant TEPMRMap::ReadOrStored(int rowId, int readId, const QVariant& read, const QString& sql) {
+  return rowId == readId ? read : epmrMapValue(FDtMdObj, sql, {{"ID", rowId}}, true);
+}
+
 bool TEPMRMap::Save(int& id) {
   TEPMR* r = FEPMR;
   TDtMdObj* db = FDtMdObj;
@@ -580,9 +596,13 @@ bool TEPMRMap::Save(int& id) {
       }
       WriteChangedColumns(db, QStringLiteral("EPMR"), QStringLiteral("EPMR_ID = :ID"), {{"ID", id}}, changes);
     }
-    if (!VarIsClear(r->RsltObrId()) && r->VisMdId != -1)
-      epmrMapExec(db, QStringLiteral("UPDATE VISITMED SET RSLTOBR_ID = :R WHERE VISMD_CD = :VIS"),
-                  {{"R", int(std::int16_t(r->RsltObrId().toInt()))}, {"VIS", r->VisMdId}});
+    if (!VarIsClear(r->RsltObrId()) && r->VisMdId != -1) {
+      TChangedColumns result;
+      result.Add(QStringLiteral("RSLTOBR_ID"), int(std::int16_t(r->RsltObrId().toInt())),
+                 ReadOrStored(r->VisMdId, FRead.RsltVisMdId, FRead.VisRslt,
+                              QStringLiteral("SELECT RSLTOBR_ID FROM VISITMED WHERE VISMD_CD = :ID")));
+      WriteChangedColumns(db, QStringLiteral("VISITMED"), QStringLiteral("VISMD_CD = :VIS"), {{"VIS", r->VisMdId}}, result);
+    }
     // The lists as the difference from the rows read: rows others wrote meanwhile stay.
     // Fixed values.
     std::vector<TListRow> fixed;
@@ -660,8 +680,13 @@ bool TEPMRMap::Save(int& id) {
       trans.Rollback();
       return false;  // shown by the diagnoses' step
     }
-    if (r->PrsUslId != -1)
-      epmrMapExec(db, QStringLiteral("UPDATE PERSUSL SET EPMR_ID = :ID WHERE PRSUSL_ID = :PU"), {{"ID", id}, {"PU", r->PrsUslId}});
+    if (r->PrsUslId != -1) {
+      TChangedColumns link;
+      link.Add(QStringLiteral("EPMR_ID"), id,
+               ReadOrStored(r->PrsUslId, FRead.LinkPrsUslId, FRead.PrsUslEpmr,
+                            QStringLiteral("SELECT EPMR_ID FROM PERSUSL WHERE PRSUSL_ID = :ID")));
+      WriteChangedColumns(db, QStringLiteral("PERSUSL"), QStringLiteral("PRSUSL_ID = :PU"), {{"PU", r->PrsUslId}}, link);
+    }
     NoteRead(id, true);
     trans.Commit();
     // Saved: the list now matches the database, so a second save writes nothing twice.

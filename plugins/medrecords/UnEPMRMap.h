@@ -142,7 +142,12 @@ private:
     std::map<int, TListRow> Dgns;             // by VISDS_ID: (VISDS_ID): (DSUN_CD, DSCH_CD, DSTP_CD)
     std::vector<int> ItmsWithFile;            // the items whose value holds a file
     std::vector<std::pair<QString, QVariant>> Hdr, HdrStored;  // the record row: as the save writes it, as stored
+    // The visit's result and the service's record link as stored, for the visit and the service read.
+    int RsltVisMdId = -1, LinkPrsUslId = -1;
+    QVariant VisRslt, PrsUslEpmr;
   };
+  // The value a column of another table had when read (read now when its row was not).
+  QVariant ReadOrStored(int rowId, int readId, const QVariant& read, const QString& sql);
   TRead FRead;
   const TListRow& DgnsRead(int visDsId) const;
   // The item-set filter ("" when all items are taken).

@@ -568,6 +568,7 @@ bool TDtMdOssidIB::LoadOssidHdItmParam(int id, TOssidHdItmParam& param) {
       e->PrgTpId = q->Fields(3).AsVariant();
       e->DtBeg = q->Fields(4).AsDate();
       e->DtEnd = q->Fields(5).AsDate();
+      e->NoteRead();
       param.Excepts.push_back(std::move(e));
     }
     q->Close();

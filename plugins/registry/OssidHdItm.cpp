@@ -7,7 +7,9 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "IBQuery.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
 
@@ -47,7 +49,7 @@ bool TOssidHdItmExcept::InOwnTransaction(const std::function<void()>& work) {
 }
 
 bool TOssidHdItmExcept::Insert(int lpuId) {
-  return InOwnTransaction([&] {
+  const bool ok = InOwnTransaction([&] {
     TIBSQL* gen = DtMdObj->RunShared(QStringLiteral("SELECT GEN_ID(GEN_OSSIDHDITM_ID, 1) FROM RDB$DATABASE"), {}, true);
     const QVariant id = gen->Eof() ? VarNull() : gen->Fields(0).AsVariant();
     gen->Close();
@@ -71,23 +73,36 @@ bool TOssidHdItmExcept::Insert(int lpuId) {
     if (rows != 1) throw Exception(QStringLiteral("Вид расчета с Id = %1 не найден").arg(IdPar));
     Id = id.toInt();
   });
+  if (ok) NoteRead();
+  return ok;
 }
 
+void TOssidHdItmExcept::NoteRead() { FRead = {true, RgnTpId, UslTpId, PrgTpId, DtBeg, DtEnd}; }
+
 bool TOssidHdItmExcept::Update() {
-  return InOwnTransaction([&] {
-    DtMdObj
-        ->RunShared(QStringLiteral("UPDATE OSSIDHDITM SET RGNTP_ID = :RGNTP_ID, USLTP_ID = :USLTP_ID, "
-                                   "PRGTP_ID = :PRGTP_ID, OSSIDHDITM_DT_BEG = :DT_BEG, OSSIDHDITM_DT_END = :DT_END "
-                                   "WHERE OSSIDHDITM_ID = :ID"),
-                    {{QStringLiteral("RGNTP_ID"), Nullable(RgnTpId)},
-                     {QStringLiteral("USLTP_ID"), Nullable(UslTpId)},
-                     {QStringLiteral("PRGTP_ID"), Nullable(PrgTpId)},
-                     {QStringLiteral("DT_BEG"), DtBeg},
-                     {QStringLiteral("DT_END"), DtEnd},
-                     {QStringLiteral("ID"), Id}},
-                    true)
-        ->Close();
+  const bool ok = InOwnTransaction([&] {
+    TRead read = FRead;
+    TIBSQL* q = DtMdObj->RunShared(QStringLiteral("SELECT RGNTP_ID, USLTP_ID, PRGTP_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END "
+                                                  "FROM OSSIDHDITM WHERE OSSIDHDITM_ID = :ID"),
+                                   {{QStringLiteral("ID"), Id}}, true);
+    const bool stored = !q->Eof();
+    if (stored && !read.Noted)
+      read = {true, q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant(), q->Fields(3).AsDate(),
+              q->Fields(4).AsDate()};
+    q->Close();
+    // Deleted meanwhile: nothing to save into.
+    if (!stored) throw EDatabaseError(cRowChangedByAnother);
+    TChangedColumns changes;
+    changes.Add(QStringLiteral("RGNTP_ID"), Nullable(RgnTpId), Nullable(read.RgnTpId));
+    changes.Add(QStringLiteral("USLTP_ID"), Nullable(UslTpId), Nullable(read.UslTpId));
+    changes.Add(QStringLiteral("PRGTP_ID"), Nullable(PrgTpId), Nullable(read.PrgTpId));
+    changes.Add(QStringLiteral("OSSIDHDITM_DT_BEG"), DtBeg, read.DtBeg);
+    changes.Add(QStringLiteral("OSSIDHDITM_DT_END"), DtEnd, read.DtEnd);
+    WriteChangedColumns(DtMdObj, QStringLiteral("OSSIDHDITM"), QStringLiteral("OSSIDHDITM_ID = :ID"),
+                        {{QStringLiteral("ID"), Id}}, changes);
   });
+  if (ok) NoteRead();
+  return ok;
 }
 
 bool TOssidHdItmExcept::Delete() {

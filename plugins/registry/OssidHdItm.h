@@ -32,8 +32,13 @@ public:
   // Each runs in a write transaction of its own; an error is rolled back,
   // goes to the application exception handler and gives False.
   bool Insert(int lpuId);
+  // Writes only the columns changed since the values were read (NoteRead),
+  // each checked against its value read; an exception changed or deleted
+  // meanwhile is refused. Not noted: compared with its row as stored now.
   bool Update();
   bool Delete();
+  // The present values are those read: a load notes them, a save too.
+  void NoteRead();
 
   // Each type is Null or equal to the row's.
   bool AppliesTo(const QVariant& rgnTp, const QVariant& uslTp, const QVariant& prgTp) const;
@@ -42,6 +47,11 @@ private:
   // Runs work in a TWriteScope on the shared write transaction; an error is
   // shown and gives false.
   bool InOwnTransaction(const std::function<void()>& work);
+  struct TRead {
+    bool Noted = false;
+    QVariant RgnTpId, UslTpId, PrgTpId;
+    QDate DtBeg, DtEnd;
+  } FRead;
 };
 
 // The parameters of one item during a calculation.

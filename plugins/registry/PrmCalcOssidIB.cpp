@@ -272,6 +272,7 @@ void TfrmPrmCalcOssidIB::LoadExcepts() {
         own->PrgTpId = e->PrgTpId;
         own->DtBeg = e->DtBeg;
         own->DtEnd = e->DtEnd;
+        own->NoteRead();
         FExcepts.push_back(std::move(own));
       }
     } catch (const std::exception& e) {

@@ -476,7 +476,8 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
       [](TVantrelIntfObj& obj) {
         const TReportPrm& prm = obj.ReportPrm();
         return obj.DtMdVantrel()->BuildOssidPrfLst(prm.OssidHdIdBeg, prm.OssidHdIdEnd, prm.TppId, 0, prm.PodrId,
-                                                   prm.PrsAgeBeg, prm.PrsAgeEnd, gGlbVar->RgnCdMain.trimmed());
+                                                   prm.PrsAgeBeg, prm.PrsAgeEnd, gGlbVar->RgnCdMain.trimmed(),
+                                                   ActiveLpuId());
       });
   // The out-patient service list of the registries.
   table[42] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {

@@ -4,7 +4,7 @@
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
-#include "UnGlbVar.h"
+#include "PlugInLaunch.h"
 
 void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table) {
   table[22] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
@@ -23,20 +23,19 @@ void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = o.ReportPrm();
     return o.DtMdBrindle()->OpenDoctLoadOssidDS(p.OssidHdIdBeg, p.OssidHdIdEnd, p.IsPrmTpPayChecked, p.TppIdSet.Get(),
                                                 p.IsPrmRgnTpChecked, p.RgnTpIdSet.Get(), p.PrmOssidAccTpSetChecked,
-                                                p.OssidAccTpIdSet.Get(), p.DoctIdSet.Get());
+                                                p.OssidAccTpIdSet.Get(), p.DoctIdSet.Get(), ActiveLpuId());
   });
   for (int slot : {125, 128})
     table[slot] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
       const TReportPrm& p = o.ReportPrm();
-      return o.DtMdBrindle()->OpenDoctSalaryDS(p.OssidHdIdBeg, p.OssidHdIdEnd, p.DoctIdSet.Get(),
-                                               gGlbVar ? gGlbVar->LpuId : -1);
+      return o.DtMdBrindle()->OpenDoctSalaryDS(p.OssidHdIdBeg, p.OssidHdIdEnd, p.DoctIdSet.Get(), ActiveLpuId());
     });
   table[126] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenDoctSalaryDubleDS(p.OssidHdIdBeg, p.OssidHdIdEnd);
+    return o.DtMdBrindle()->OpenDoctSalaryDubleDS(p.OssidHdIdBeg, p.OssidHdIdEnd, ActiveLpuId());
   });
   table[127] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
-    return o.DtMdBrindle()->OpenDoctUslLstCorrDS(p.OssidHdIdBeg, p.OssidHdIdEnd);
+    return o.DtMdBrindle()->OpenDoctUslLstCorrDS(p.OssidHdIdBeg, p.OssidHdIdEnd, ActiveLpuId());
   });
 }

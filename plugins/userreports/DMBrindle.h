@@ -216,7 +216,7 @@ public:
   TClientDataSet* OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdIdEnd, bool isPrmTpPayChecked,
                                       const QString& tppIdSet, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
                                       bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet,
-                                      const QString& doctIdSet);
+                                      const QString& doctIdSet, int lpuId);
   TClientDataSet* OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId);
   // The statement of pass 0..3 of the pay act (parameters :HdBeg, :HdEnd, :Lpu).
   static QString DoctSalaryPassSql(int pass, const QString& doctIdSet);
@@ -232,8 +232,10 @@ public:
   TClientDataSet* OpenUslCntDoctTpPayDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
                                         const QDate& dtEnd);
   TClientDataSet* OpenUchAddrLstDS(int lpuId);
-  TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd);
-  TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  // The registry reports read the rows of the header items of institution
+  // lpuId only (the current one), as the pay act does.
+  TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd, int lpuId);
+  TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd, int lpuId);
   // The five pay coefficients of a doctor and service (salary, bonus,
   // medicines, referral, absolute salary; Null without a row) valid on the
   // begin date the coefficients were last read for (ReadDoctUslCf); false

@@ -77,17 +77,19 @@ void doctCheckCancel(TfrmIndic& indic) {
   if (indic.CancelRequested()) throw Exception(QString::fromUtf8(cDoctCancel));
 }
 
-// Binds the registry header range :HdBeg..:HdEnd.
-void doctBindHd(TIBQuery* q, int hdBeg, int hdEnd) {
+// Binds the registry header range :HdBeg..:HdEnd and the institution :Lpu
+// of the header items.
+void doctBindHd(TIBQuery* q, int hdBeg, int hdEnd, int lpuId) {
   q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(hdBeg);
   q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(hdEnd);
+  q->ParamByName(QStringLiteral("Lpu")).SetAsInteger(lpuId);
 }
-// Appends a row to ds per row of sql over the header range: the fields
-// copied, the service name cut to nameLen.
-void doctUslRows(TClientDataSet& ds, TIBQuery* q, const QString& sql, int hdBeg, int hdEnd,
+// Appends a row to ds per row of sql over the header range of the
+// institution: the fields copied, the service name cut to nameLen.
+void doctUslRows(TClientDataSet& ds, TIBQuery* q, const QString& sql, int hdBeg, int hdEnd, int lpuId,
                  std::initializer_list<const char*> fields, int nameLen) {
   BrindleEach(
-      q, sql, [&](TIBQuery* b) { doctBindHd(b, hdBeg, hdEnd); },
+      q, sql, [&](TIBQuery* b) { doctBindHd(b, hdBeg, hdEnd, lpuId); },
       [&](TIBQuery* r) {
         ds.Append();
         BrindleCopy(ds, r, fields);
@@ -252,7 +254,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadPoliklSluchDS(bool isPrmTpPayChecked, 
 TClientDataSet* TDtMdBrindle::OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdIdEnd, bool isPrmTpPayChecked,
                                                   const QString& tppIdSet, bool isPrmRgnTpChecked,
                                                   const QString& rgnTpIdSet, bool prmOssidAccTpSetChecked,
-                                                  const QString& ossidAccTpIdSet, const QString& doctIdSet) {
+                                                  const QString& ossidAccTpIdSet, const QString& doctIdSet, int lpuId) {
   return RunBuilder(4, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
                   {{"SIZE_NAME_SH", ftString, 16},   {"USL_CD_JOIN", ftString, 32},   {"USL_NAME_JOIN", ftString, 320},
@@ -261,7 +263,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdI
                    {"USLPR_PRICE", ftBCD, 2},        {"PRSCS_PRICE", ftBCD, 2},       {"USL_SM", ftBCD, 2}},
                   QStringLiteral("MDPRSSET_ID"));
     // The staff filter applies whenever the set is not "-1".
-    QString cond = QStringLiteral("(R.OSSIDHD_ID BETWEEN :HdBeg AND :HdEnd)") +
+    // The rows of the institution's header items.
+    QString cond = QStringLiteral("(Hi.OSSIDHD_ID BETWEEN :HdBeg AND :HdEnd) AND (Hi.LPU_ID = :Lpu)") +
                    doctIn(doctSetOn(isPrmTpPayChecked, tppIdSet), "R.TPP_CD", tppIdSet) +
                    doctIn(doctSetOn(prmOssidAccTpSetChecked, ossidAccTpIdSet), "R.OSSIDACCTP_ID", ossidAccTpIdSet) +
                    BrindleStaffCond(doctSetOn(true, doctIdSet), doctIdSet, "R.MDPRSSET_ID");
@@ -288,12 +291,12 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdI
                     "SELECT Sz.SIZE_NAME_SH, U.USL_CD_JOIN, U.USL_NAME_JOIN, R.MDPRSSET_ID, Ms.MDPRSSET_DESCR, "
                     "R.USLPR_PRICE, R.PRSCS_PRICE, COUNT(DISTINCT R.PRS_CD) AS PRS_CNT, COUNT(DISTINCT %1) AS PRSCS_CNT, "
                     "SUM(R.VISUSL_QTY) AS USL_QTTY, SUM(COALESCE(R.VISUSL_QTY, 0) * COALESCE(R.USLPR_PRICE, 0) + "
-                    "COALESCE(R.PRSCS_PRICE, 0)) AS USL_SM FROM REESTR R LEFT OUTER JOIN USL U ON (U.USL_CD = "
-                    "R.USL_ID_OSSID) LEFT OUTER JOIN SIZEQTTY Sz ON (Sz.SIZE_ID = U.SIZE_ID_MAIN) LEFT OUTER JOIN "
+                    "COALESCE(R.PRSCS_PRICE, 0)) AS USL_SM FROM REESTR R INNER JOIN OSSIDHDITM Hi ON "
+                    "(Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) LEFT OUTER JOIN SIZEQTTY Sz ON (Sz.SIZE_ID = U.SIZE_ID_MAIN) LEFT OUTER JOIN "
                     "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = R.MDPRSSET_ID) WHERE %2 AND %3 GROUP BY 1, 2, 3, 4, 5, 6, 7")
                     .arg(QLatin1String(p.Counted), cond, QLatin1String(p.Cond));
       BrindleEach(
-          IBqryTmp, SqlText, [&](TIBQuery* q) { doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd); },
+          IBqryTmp, SqlText, [&](TIBQuery* q) { doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd, lpuId); },
           [&](TIBQuery* q) {
             clDSSel->Append();
             BrindleCopy(*clDSSel, q,
@@ -450,8 +453,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
       BrindleEach(
           IBqryTmp, SqlText,
           [&](TIBQuery* q) {
-            doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd);
-            q->ParamByName(QStringLiteral("Lpu")).SetAsInteger(lpuId);
+            doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd, lpuId);
           },
           [&](TIBQuery* q) {
             if (++n % cDoctRowBlock == 0) doctCheckCancel(indic);
@@ -536,7 +538,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
   }, TBuilderText::Prepare, TIndicCancel::Stops);
 }
 
-TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd) {
+TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd, int lpuId) {
   return RunBuilder(4, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
                   {{"MDPRSSET_ID", ftInteger, 0},
@@ -553,9 +555,9 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidH
         "SELECT R.MDPRSSET_ID, Ms.MDPRSSET_DESCR, U.USL_CDE, U.USL_NAME, SUM(R.USL_SM) AS SUM_USL FROM REESTR R INNER JOIN "
         "OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
         "R.MDPRSSET_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg AND "
-        ":HdEnd) AND ((SELECT COUNT(DISTINCT Mpi.DOCTSPC_ID) FROM MEDPERSSETITM Mpi WHERE Mpi.MDPRSSET_ID = "
+        ":HdEnd) AND (Hi.LPU_ID = :Lpu) AND ((SELECT COUNT(DISTINCT Mpi.DOCTSPC_ID) FROM MEDPERSSETITM Mpi WHERE Mpi.MDPRSSET_ID = "
         "R.MDPRSSET_ID) > 1) GROUP BY 1, 2, 3, 4");
-    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd,
+    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd, lpuId,
                 {"MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "SUM_USL"}, 128);
     indic.StepIt();
     clDSSel->First();
@@ -564,7 +566,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidH
   });
 }
 
-TClientDataSet* TDtMdBrindle::OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd) {
+TClientDataSet* TDtMdBrindle::OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd, int lpuId) {
   return RunBuilder(4, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
                   {{"VIS_DT", ftDateTime, 0},
@@ -580,8 +582,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHd
         "SELECT R.VIS_DT, R.MDPRSSET_ID, Ms.MDPRSSET_DESCR, U.USL_CDE, U.USL_NAME, R.USL_SM FROM REESTR R INNER JOIN "
         "OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
         "R.MDPRSSET_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg AND "
-        ":HdEnd) AND (R.OSSIDACCTP_ID = 1)");
-    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd,
+        ":HdEnd) AND (Hi.LPU_ID = :Lpu) AND (R.OSSIDACCTP_ID = 1)");
+    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd, lpuId,
                 {"VIS_DT", "MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "USL_SM"}, 160);
     indic.StepIt();
     clDSSel->First();

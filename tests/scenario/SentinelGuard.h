@@ -71,6 +71,11 @@ struct TGuardVerdict {
 
 TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor);
 
+// A distinct code for each round's edit: the prefix and the round's two digits.
+inline QString RoundCode(const char* prefix, int round) {
+  return QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(round % 100, 2, 10, QLatin1Char('0'));
+}
+
 // The part every driver shares: its fixture's database served to A and B.
 template <class Fixture>
 class TDriver : public Fixture, public TGuardedEditor {
@@ -102,9 +107,7 @@ protected:
   virtual void Close() {}
   virtual void AfterStart() {}
   // A distinct code for each round's edit.
-  static QString Code(const char* prefix, int round) {
-    return QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(round % 100, 2, 10, QLatin1Char('0'));
-  }
+  static QString Code(const char* prefix, int round) { return RoundCode(prefix, round); }
   TServerPair Pair;
 
 private:

@@ -3,7 +3,9 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelModelDriver.h"
 #include "SentinelPickerDriver.h"
+#include "SentinelPlaces.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -26,10 +28,17 @@
 #include "MsgRecorder.h"
 #include "ServerPair.h"
 #include "UnEPMRTp.h"
+#include "UnPersHist.h"
+#include "UnPersSlOncUsl.h"
+#include "UnPersSlOncUslMed.h"
+#include "UnPersSlOncUslMedInj.h"
+#include "UnVisitUslOper.h"
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -370,31 +379,68 @@ namespace {
 
 struct TDriverRow {
   const char* Editor;
+  // The places of the sources (SentinelPlaces) whose saves the row drives: source files as their
+  // path without the extension, entity classes by name; separated by spaces.
+  const char* Covers;
   std::function<std::unique_ptr<TGuardedEditor>()> Make;
 };
 
 // The editors whose saves are guarded: a new editor adds its row.
 const TDriverRow cDrivers[] = {
-    {"visit editor, the visit row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eCard); }},
-    {"visit editor, a service row", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eQuantity); }},
-    {"visit editor, a diagnosis", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eDiagnosis); }},
-    {"case editor", [] { return std::make_unique<TCaseDriver>(); }},
-    {"examination results", [] { return std::make_unique<TMdExmDriver>(); }},
-    {"patient card, a policy", [] { return std::make_unique<TPolicyDriver>(); }},
-    {"treatment course", [] { return std::make_unique<TCourseDriver>(); }},
-    {"booking", [] { return std::make_unique<TBookingDriver>(); }},
-    {"case editor, working-condition exclusions", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
-    {"visit picker, complaints", [] { return MakePickerDriver(eComplaints); }},
-    {"visit picker, directions", [] { return MakePickerDriver(eDirections); }},
-    {"visit picker, development", [] { return MakePickerDriver(eDevelopment); }},
-    {"visit picker, development at 4-6", [] { return MakePickerDriver(eDevelopment46); }},
-    {"visit picker, behaviour", [] { return MakePickerDriver(eBehaviour); }},
-    {"visit picker, status praesens", [] { return MakePickerDriver(eStatusPraesens); }},
-    {"medical record template", [] { return std::make_unique<TRecordTemplateDriver>(); }},
-    {"medical record", [] { return std::make_unique<TRecordDriver>(); }},
-    {"registry account", MakeAccountDriver},
-    {"payment certificate", [] { return std::make_unique<TCertificateDriver>(); }},
+    {"visit editor, the visit row", "app/visits/DMPersVisEdtSave", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eCard); }},
+    {"visit editor, a service row", "app/visits/DMPersVisEdtSave", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eQuantity); }},
+    {"visit editor, a diagnosis", "app/visits/DMPersVisEdtSave", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eDiagnosis); }},
+    {"case editor", "app/cases/DMPersSluchEdt", [] { return std::make_unique<TCaseDriver>(); }},
+    {"examination results", "app/cases/DMPersSluchEdtMdExm", [] { return std::make_unique<TMdExmDriver>(); }},
+    {"patient card, a policy", "app/patients/DMPers", [] { return std::make_unique<TPolicyDriver>(); }},
+    {"treatment course", "app/visits/DMPersCursEdtSave", [] { return std::make_unique<TCourseDriver>(); }},
+    {"booking", "app/booking/UnPrsUsl", [] { return std::make_unique<TBookingDriver>(); }},
+    {"case editor, working-condition exclusions", "app/cases/DMPersSluchEdtDir", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
+    {"visit picker, complaints", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eComplaints); }},
+    {"visit picker, directions", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eDirections); }},
+    {"visit picker, development", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eDevelopment); }},
+    {"visit picker, development at 4-6", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eDevelopment46); }},
+    {"visit picker, behaviour", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eBehaviour); }},
+    {"visit picker, status praesens", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eStatusPraesens); }},
+    {"medical record template", "plugins/medrecords/DMEPMRTpEdt", [] { return std::make_unique<TRecordTemplateDriver>(); }},
+    {"medical record", "plugins/medrecords/UnEPMRMap", [] { return std::make_unique<TRecordDriver>(); }},
+    {"registry account", "app/registries/OssidAcc", MakeAccountDriver},
+    {"payment certificate", "app/register/certif/UnPersCertifPay TPersCertifPay", [] { return std::make_unique<TCertificateDriver>(); }},
+    // The entity classes: one generic driver, the class on its stored row, one column edited.
+    {"oncology service", "TPrsSlOncUsl", [] {
+       return MakeModelDriver({StoredEntity<TPrsSlOncUsl>(50),
+                               EntityEdit<TPrsSlOncUsl>([](TPrsSlOncUsl* e, int round) { e->SetPptr(round % 2 != 0); }),
+                               {"PERSSLONCUSL", "PRSSLONCUSL_ID = 50"}});
+     }},
+    {"oncology service's medicine", "TPrsSlOncUslMed", [] {
+       return MakeModelDriver({StoredEntity<TPrsSlOncUslMed>(60),
+                               EntityEdit<TPrsSlOncUslMed>([](TPrsSlOncUslMed* e, int round) { e->SetMdPrepId(round % 2 ? 1 : 2); }),
+                               {"PERSSLONCUSLMED", "PRSSLONCUSLMD_ID = 60"}});
+     }},
+    {"medicine's injection", "TPrsSlOncUslMedInj", [] {
+       return MakeModelDriver({StoredEntity<TPrsSlOncUslMedInj>(70),
+                               EntityEdit<TPrsSlOncUslMedInj>([](TPrsSlOncUslMedInj* e, int round) { e->SetInpQtty(2 + round % 50); }),
+                               {"PERSSLONCUSLMEDINJ", "PRSSLONCUSLMDINJ_ID = 70"}});
+     }},
+    {"name history", "TPrsHist", [] {
+       return MakeModelDriver({StoredEntity<TPrsHist>(80),
+                               EntityEdit<TPrsHist>([](TPrsHist* e, int round) { e->SetName(RoundCode("Имя", round)); }),
+                               {"PERSHIST", "PRSHIST_ID = 80"},
+                               {"PERSHIST.USER_ID"}});
+     }},
+    {"visit service's operation", "TVisUslOperAdd core/model/UnVisitUslOper", [] {
+       return MakeModelDriver({StoredEntity<TVisUslOperAdd>(91, 90),
+                               EntityEdit<TVisUslOperAdd>([](TVisUslOperAdd* e, int round) { e->SetUetCnt(qint16(2 + round % 50)); }),
+                               {"VISITUSL", "VISUSL_ID = 91"}});
+     }},
 };
+
+// Places found that need no driver of their own, with why in words.
+struct TNoDriver {
+  const char* Place;
+  const char* Why;
+};
+const TNoDriver cNoDriverNeeded[] = {};
 
 // Saves not yet writing only what they changed: what the guard finds in their tables is shown,
 // not failed; an entry whose table the guard no longer finds anything in fails, to be taken off.
@@ -436,4 +482,33 @@ TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
     for (const QString& line : v.Refused) std::cout << "  refused with the sentinel of " << line.toStdString() << '\n';
     for (const QString& line : v.Skipped) std::cout << "  no sentinel: " << line.toStdString() << '\n';
   }
+}
+
+// Every place of the sources writing rows through the changed-columns mechanism by a routine of
+// its own, and every entity class with an update text of its own, has a driver above (or an entry
+// saying why it needs none); every driver's and entry's place is still found.
+TEST(SaveSentinels, DISABLED_EveryFoundEditorHasADriver) {
+  const TSentinelPlaces places = SentinelPlaces(SourceFiles());
+  ASSERT_GT(places.FilesRead, 500) << "the source tree was not read";
+  ASSERT_GT(places.Files.size(), 20);
+  ASSERT_GT(places.Classes.size(), 10);
+  const auto found = [&places](const QString& p) { return places.Files.contains(p) || places.Classes.contains(p); };
+  QSet<QString> covered;
+  for (const TDriverRow& d : cDrivers)
+    for (const QString& p : QString::fromUtf8(d.Covers).split(' ', Qt::SkipEmptyParts)) {
+      if (!found(p)) ADD_FAILURE() << d.Editor << ": " << p.toStdString() << " is no place the guard finds (stale)";
+      covered << p;
+    }
+  for (const TNoDriver& n : cNoDriverNeeded) {
+    const QString p = QString::fromUtf8(n.Place);
+    if (!found(p)) ADD_FAILURE() << p.toStdString() << " (" << n.Why << ") is no place the guard finds (stale)";
+    covered << p;
+  }
+  QStringList missing;
+  for (const QString& p : places.Files + places.Classes)
+    if (!covered.contains(p)) missing << p;
+  std::cout << places.Files.size() << " files, " << places.Classes.size() << " entity classes found; "
+            << missing.size() << " without a driver\n";
+  for (const QString& p : places.ClassesWithoutUpdate) std::cout << "  entity class writing no update: " << p.toStdString() << '\n';
+  for (const QString& p : missing) ADD_FAILURE() << p.toStdString() << ": its save has no driver";
 }

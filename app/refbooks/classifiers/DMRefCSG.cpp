@@ -328,8 +328,8 @@ void TDtMdRefCSG::MakeCf() {
       IBupdCSGCf->Apply(kind);
     } else {
       const bool oldNull = VarIsClear(ds->FieldByName(QStringLiteral("USL_ID"))->OldValue());
-      TIBSQL* s = kind == ukModify ? (oldNull ? FCfModifyNull : FCfModify) : (oldNull ? FCfDeleteNull : FCfDelete);
-      q->ExecRowStatement(s);
+      if (kind == ukModify) q->ExecRowModify(oldNull ? FCfModifyNull : FCfModify);
+      else q->ExecRowStatement(oldNull ? FCfDeleteNull : FCfDelete);
     }
     action = uaApplied;
   };

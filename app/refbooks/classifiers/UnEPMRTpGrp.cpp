@@ -58,7 +58,7 @@ void TEPMRTpGrp::GetDependentSql(TObjDependent kind, QString& sql, QString& capt
   caption = QStringLiteral("Шаблон ЭПМЗ");
 }
 
-bool TEPMRTpGrp::Load() {
+bool TEPMRTpGrp::DoLoad() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   TIBQuery* q =

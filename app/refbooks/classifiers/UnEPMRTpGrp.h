@@ -17,7 +17,7 @@ public:
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
   void GetDependentSql(TObjDependent kind, QString& sql, QString& caption) override;
-  bool Load() override;
+  bool DoLoad() override;
   // Validate, then Post in a write transaction of its own; a duplicate
   // code is a failure with its message.
   bool Save() override;

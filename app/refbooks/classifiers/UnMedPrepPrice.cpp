@@ -46,7 +46,7 @@ void TMedPrepPrice::GetDeleteSql(QString& sql) {
   sql = QStringLiteral("DELETE FROM MEDPREPPRICE WHERE (MDPREPPR_ID = %1)").arg(FId);
 }
 
-bool TMedPrepPrice::Load() {
+bool TMedPrepPrice::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT MDPREP_ID, MDPREPPR_PRICE, MDPREPPR_DT_BEG, MDPREPPR_DT_END FROM MEDPREPPRICE "
                                         "WHERE (MDPREPPR_ID = %1)")

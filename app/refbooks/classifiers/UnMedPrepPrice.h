@@ -17,7 +17,7 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
 
   double Price() const { return FPrice; }
   const QDate& DtBeg() const { return FDtBeg; }

@@ -48,7 +48,7 @@ void TMedPrepSch::GetUpdateSql(QString& sql) {
 
 void TMedPrepSch::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM MEDPREPSCH WHERE (MDPREPSCH_ID = %1)").arg(FId); }
 
-bool TMedPrepSch::Load() {
+bool TMedPrepSch::DoLoad() {
   FLastError.clear();
   TIBQuery* q = OpenRead(QStringLiteral("SELECT MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG, MDPREPSCH_DT_END FROM "
                                         "MEDPREPSCH WHERE (MDPREPSCH_ID = %1)")

@@ -16,7 +16,7 @@ public:
   void GetInsertSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool Load() override;
+  bool DoLoad() override;
 
   const QString& MdThrSchCd() const { return FMdThrSchCd; }
   const QString& CdExt() const { return FCdExt; }

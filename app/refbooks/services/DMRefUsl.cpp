@@ -28,6 +28,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
@@ -127,13 +128,6 @@ QString UslInsertSql() {
     vals << QStringLiteral(":%1").arg(QLatin1String(c.Column));
   }
   return QStringLiteral("INSERT INTO USL (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", "));
-}
-
-QString UslModifySql() {
-  QStringList sets;
-  for (const TUslColumn& c : cUslColumns)
-    if (qstrcmp(c.Column, "USL_CD") != 0) sets << QStringLiteral("%1 = :%1").arg(QLatin1String(c.Column));
-  return QStringLiteral("UPDATE USL SET %1 WHERE USL_CD = :OLD_USL_CD").arg(sets.join(", "));
 }
 
 // Frees the data of a node's subtree below it and removes those nodes.
@@ -507,7 +501,6 @@ void TDtMdRefUsl::MakeEditor() {
   IBupdUslEdt = new TIBUpdateSQL(this);
   IBupdUslEdt->setObjectName(QStringLiteral("IBupdUslEdt"));
   IBupdUslEdt->SetInsertSQL(UslInsertSql());
-  IBupdUslEdt->SetModifySQL(UslModifySql());
   IBqryUslEdt->SetUpdateObject(IBupdUslEdt);
   IBqryUslEdt->SetCachedUpdates(true);
   for (const TUslColumn& c : cUslColumns) IBqryUslEdt->AddField(QLatin1String(c.Field), ftUnknown);
@@ -623,20 +616,25 @@ void TDtMdRefUsl::CheckUslEdt(TDataSet* ds) {
 }
 
 void TDtMdRefUsl::WriteUslEdt(TDataSet* ds, int kind) {
+  if (kind == ukModify) {
+    // Only the columns this user changed, each checked against the value read
+    // (as stored, before binding), so another's save of the others stands.
+    TChangedColumns changes;
+    for (const TUslColumn& c : cUslColumns) {
+      if (qstrcmp(c.Column, "USL_CD") == 0) continue;
+      const TField* f = ds->FieldByName(QLatin1String(c.Field));
+      changes.Add(QLatin1String(c.Column), UslBound(f->Value(), c.Kind), UslBound(f->OldValue(), c.Kind), f->OldValue());
+    }
+    SqlText = changes.Sql(QStringLiteral("USL"), QStringLiteral("USL_CD = :OLD_USL_CD"));
+    WriteChangedColumns(DtMdObj, QStringLiteral("USL"), QStringLiteral("USL_CD = :OLD_USL_CD"),
+                        {{QStringLiteral("OLD_USL_CD"), ds->FieldByName(QStringLiteral("USL_ID"))->OldValue()}}, changes);
+    return;
+  }
+  if (kind != ukInsert) throw Exception(QStringLiteral("Текст запроса не сформирован!"));
   std::vector<std::pair<QString, QVariant>> params;
-  for (const TUslColumn& c : cUslColumns) {
-    if (kind == ukModify && qstrcmp(c.Column, "USL_CD") == 0) continue;
+  for (const TUslColumn& c : cUslColumns)
     params.emplace_back(QLatin1String(c.Column), UslBound(ds->FieldByName(QLatin1String(c.Field))->Value(), c.Kind));
-  }
-  QString sql;
-  if (kind == ukInsert) {
-    sql = IBupdUslEdt->InsertSQL();
-  } else if (kind == ukModify) {
-    sql = IBupdUslEdt->ModifySQL();
-    params.emplace_back(QStringLiteral("OLD_USL_CD"), ds->FieldByName(QStringLiteral("USL_ID"))->OldValue());
-  } else {
-    throw Exception(QStringLiteral("Текст запроса не сформирован!"));
-  }
+  const QString sql = IBupdUslEdt->InsertSQL();
   SqlText = sql;
   TIBSQL* q = DtMdObj->RunShared(sql, params, true);
   const int rows = q->RowsAffected();

@@ -159,6 +159,9 @@ public:
   int EdtMode = 0;
   QString ErrMsg;
   QString SqlText;  // the last statement built
+  // The price LoadUslPrice read for an edit: as its save writes it, as stored.
+  std::vector<std::pair<QString, QVariant>> FUslPriceRead, FUslPriceStored;
+  int FUslPriceReadId = -1;
   TPrmVar ValidRslt;
 
   // The columns of USL the edit writes (the full code and name are the

@@ -21,6 +21,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ListDiff.h"
 #include "UnGlbVar.h"
 #include "UnUslPrice.h"
 #include "VarUtils.h"
@@ -355,8 +356,25 @@ void TDtMdRefUsl::RefreshUslPrice(int uslPrId) { UslLstRefresh(IBqryUslPrice, QS
 void TDtMdRefUsl::RefreshUslOper(int uslOperId) { UslLstRefresh(IBQryUslOper, QStringLiteral("USLOPER_ID"), uslOperId); }
 void TDtMdRefUsl::RefreshUslPodr(int uslPodrId) { UslLstRefresh(IBqryUslPodr, QStringLiteral("USLPODR_ID"), uslPodrId); }
 
+namespace {
+// The columns of a price as its save writes them.
+std::vector<std::pair<QString, QVariant>> UslPriceColumns(TUslPrice& price) {
+  const auto money = [](const QVariant& v) { return VarIsClear(v) ? VarNull() : QVariant(RoundHalfAway(v.toDouble(), 2)); };
+  return {{"TPP_CD", price.TppCd()},
+          {"RGNTP_CD", price.RgntpCd() == -1 ? VarNull() : QVariant(price.RgntpCd())},
+          {"USLPR_DT", price.UslprDt()},
+          {"CLCR_CD", price.ClcrCd()},
+          {"USLPR_PRICE", money(price.UslprPrice())},
+          {"PRSCS_PRICE", money(price.PrscsPrice())},
+          {"LPU_ID", price.LpuId() <= 0 ? VarNull() : QVariant(price.LpuId())}};
+}
+}  // namespace
+
 void TDtMdRefUsl::LoadUslPrice(int uslId, int mode, TUslPrice& price) {
   price.Clear();
+  FUslPriceRead.clear();
+  FUslPriceStored.clear();
+  FUslPriceReadId = -1;
   if (mode == 2) {
     const auto v = [this](const char* f) { return IBqryUslPrice->FieldByName(QLatin1String(f))->Value(); };
     price.SetId(VarToIntDef(v("USLPR_ID"), -1));
@@ -368,6 +386,10 @@ void TDtMdRefUsl::LoadUslPrice(int uslId, int mode, TUslPrice& price) {
     price.SetPrscsPrice(v("PRSCS_PRICE"));
     price.SetLpuId(VarToIntDef(v("LPU_ID"), 0));
     price.SetUslId(uslId);
+    // The price as read: its save writes only what the user changed since.
+    FUslPriceRead = UslPriceColumns(price);
+    for (auto& [column, value] : FUslPriceRead) FUslPriceStored.emplace_back(column, v(column.toLatin1().constData()));
+    FUslPriceReadId = price.Id();
   } else if (mode == 3) {
     price.SetUslprDt(gPrivVar->DtWork);
     price.SetUslId(uslId);
@@ -376,20 +398,31 @@ void TDtMdRefUsl::LoadUslPrice(int uslId, int mode, TUslPrice& price) {
 }
 
 bool TDtMdRefUsl::PostUslPrice(int mode, TUslPrice& price) {
-  const auto money = [](const QVariant& v) { return VarIsClear(v) ? VarNull() : QVariant(RoundHalfAway(v.toDouble(), 2)); };
-  const QVariant rgn = price.RgntpCd() == -1 ? VarNull() : QVariant(price.RgntpCd());
-  const QVariant lpu = price.LpuId() <= 0 ? VarNull() : QVariant(price.LpuId());
+  std::vector<std::pair<QString, QVariant>> params = UslPriceColumns(price);
+  const QVariant rgn = params[1].second;
+  const QVariant lpu = params[6].second;
   try {
     TWriteScope trans(DtMdObj->IBTrWrite());
     QString sql;
-    std::vector<std::pair<QString, QVariant>> params = {
-        {"TPP_CD", price.TppCd()},    {"RGNTP_CD", rgn}, {"USLPR_DT", price.UslprDt()}, {"CLCR_CD", price.ClcrCd()},
-        {"USLPR_PRICE", money(price.UslprPrice())}, {"PRSCS_PRICE", money(price.PrscsPrice())}, {"LPU_ID", lpu}};
+    TChangedColumns changes;
     if (mode == 2) {
-      sql = QStringLiteral("UPDATE USLPRICE SET TPP_CD = :TPP_CD, RGNTP_CD = :RGNTP_CD, USLPR_DT = :USLPR_DT, CLCR_CD = "
-                           ":CLCR_CD, USLPR_PRICE = :USLPR_PRICE, PRSCS_PRICE = :PRSCS_PRICE, LPU_ID = :LPU_ID WHERE "
-                           "USLPR_ID = :USLPR_ID");
-      params.emplace_back("USLPR_ID", price.Id());
+      // Only the columns changed since read, each checked against the value read.
+      // A price not read through LoadUslPrice is compared with the row as stored now.
+      if (FUslPriceReadId != price.Id() || FUslPriceRead.size() != params.size()) {
+        FUslPriceRead = params;
+        TIBSQL* q = DtMdObj->RunShared(
+            QStringLiteral("SELECT TPP_CD, RGNTP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, LPU_ID FROM USLPRICE WHERE "
+                           "USLPR_ID = :ID"),
+            {{"ID", price.Id()}}, true);
+        for (size_t i = 0; i < params.size(); ++i)
+          FUslPriceRead[i].second = q->Eof() ? VarNull() : q->Fields(int(i)).AsVariant();
+        q->Close();
+        FUslPriceStored = FUslPriceRead;
+      }
+      for (size_t i = 0; i < params.size(); ++i)
+        changes.Add(params[i].first, params[i].second, FUslPriceRead[i].second, FUslPriceStored[i].second);
+      sql = changes.Sql(QStringLiteral("USLPRICE"), QStringLiteral("USLPR_ID = :USLPR_ID"));
+      if (sql.isEmpty()) return true;  // nothing changed, nothing written
     } else if (mode == 3) {
       const QVariant id = QryGetValue(Qry->IBqryRead1(), QStringLiteral("SELECT GEN_ID(GEN_USLPR_ID, 1) FROM RDB$DATABASE"), 0);
       if (!VarIsClear(id)) {
@@ -415,7 +448,11 @@ bool TDtMdRefUsl::PostUslPrice(int mode, TUslPrice& price) {
     dup->Close();
     if (dups > 0) throw Exception(QStringLiteral("Стоимость услуги с такими параметрами на эту дату уже существует!"));
     SqlText = sql;
-    ExecWrite(sql, params);
+    if (mode == 2)
+      WriteChangedColumns(DtMdObj, QStringLiteral("USLPRICE"), QStringLiteral("USLPR_ID = :USLPR_ID"),
+                          {{QStringLiteral("USLPR_ID"), price.Id()}}, changes);
+    else
+      ExecWrite(sql, params);
     trans.Commit();
     return true;
   } catch (const std::exception& e) {

@@ -226,7 +226,7 @@ bool TPersCertifPay::DoDelete() {
   }
 }
 
-bool TPersCertifPay::Load() {
+bool TPersCertifPay::DoLoad() {
   FLastError.clear();
   const int id = FId;
   Clear();

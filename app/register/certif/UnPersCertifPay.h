@@ -56,7 +56,7 @@ public:
   void GetUpdateSql(QString& sql) override;
   // The certificate of the id with its institution, user, patient and
   // representative (on the certificate date) and its stored items.
-  bool Load() override;
+  bool DoLoad() override;
   // Writes the certificate and its items in the caller's transaction.
   bool Post(TStringList* log) override;
 

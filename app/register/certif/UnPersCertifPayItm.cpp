@@ -36,7 +36,7 @@ void TPersCertifPayItm::GetDeleteSql(QString& sql) {
   FSqlParams = {{"PRSCRTFP_ID", OwnerId()}, {"CNTRCTPY_ID", FCntrctPyId}, {"PYMODE_ID", int(FPyModeId)}};
 }
 
-bool TPersCertifPayItm::LoadFromDataSet(TDataSet* ds) {
+bool TPersCertifPayItm::DoLoadFromDataSet(TDataSet* ds) {
   SetOwnerId(ds->FieldByName(QStringLiteral("PRSCRTFP_ID"))->AsInteger());
   FPyModeId = qint16(ds->FieldByName(QStringLiteral("PYMODE_ID"))->AsInteger());
   FCntrctPyId = ds->FieldByName(QStringLiteral("CNTRCTPY_ID"))->AsInteger();

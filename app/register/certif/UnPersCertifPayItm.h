@@ -20,7 +20,7 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void GetDeleteSql(QString& sql) override;
-  bool LoadFromDataSet(TDataSet* dataSet) override;
+  bool DoLoadFromDataSet(TDataSet* dataSet) override;
   // Copies every field of the other item.
   void Assign(const TPersCertifPayItm& other);
 

@@ -404,7 +404,7 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
   QString table, where;
   std::vector<TColumnWrite> sets;
   if (!SplitModifySql(modify->SQL(), table, sets, where)) {
-    ExecRowStatement(modify);
+    ExecRowText(modify);
     return true;
   }
   std::vector<TColumnWrite> changed, stamps;
@@ -439,7 +439,7 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
   }
   s->SetDatabase(modify->Database() ? modify->Database() : Database());
   s->SetTransaction(modify->Transaction() ? modify->Transaction() : Transaction());
-  RefuseUnlessRowWritten(ExecRowStatement(s));
+  RefuseUnlessRowWritten(ExecRowText(s));
   // A column read bare into a field of its own now holds the value written.
   for (const TColumnWrite& c : changed) {
     const QStringList params = SqlParamNames(c.Expr);
@@ -453,6 +453,15 @@ bool TIBCustomDataSet::ExecRowModify(TIBSQL* modify) {
 }
 
 int TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
+  // A row written back whole would undo what another saved meanwhile in the
+  // columns this user left alone.
+  if (s->SQL().trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive))
+    throw EDatabaseError(
+        QStringLiteral("Набор данных %1: изменение записи пишется только изменёнными полями").arg(Name()));
+  return ExecRowText(s);
+}
+
+int TIBCustomDataSet::ExecRowText(TIBSQL* s) {
   if (s->SQL().trimmed().isEmpty())
     throw EDatabaseError(QStringLiteral("Набор данных %1: не задан текст запроса изменения данных").arg(Name()));
   if (!s->Transaction()) s->SetTransaction(Transaction());
@@ -498,7 +507,7 @@ void TIBCustomDataSet::ApplyRow(TUpdateKind kind) {
     if (kind == ukModify) {
       if (!ExecRowModify(s)) return;
     } else {
-      ExecRowStatement(s);
+      ExecRowText(s);
     }
     TIBSQL* r = OwnRefresh();
     if (kind != ukDelete && r && !r->SQL().trimmed().isEmpty()) RefreshRow(r);
@@ -607,7 +616,7 @@ TIBSQL* TIBUpdateSQL::Query(TUpdateKind kind) const {
 bool TIBUpdateSQL::ExecSQL(TUpdateKind kind) {
   if (!FDataSet) throw EDatabaseError(QStringLiteral("Объект изменения данных не связан с набором данных"));
   if (kind == ukModify) return FDataSet->ExecRowModify(Query(kind));
-  FDataSet->ExecRowStatement(Query(kind));
+  FDataSet->ExecRowText(Query(kind));
   return true;
 }
 

@@ -90,8 +90,9 @@ public:
   void SetDataSource(TDataSource* master);
 
   // Writes the update of the active row (the one being applied) with the
-  // statement of that kind: the work of TIBUpdateSQL::Apply.
-  // The number of rows the statement changed, -1 when unknown.
+  // statement of that kind (an insert or a delete): the work of
+  // TIBUpdateSQL::Apply. The number of rows the statement changed, -1 when
+  // unknown. An UPDATE raises: a modify is written by ExecRowModify.
   int ExecRowStatement(TIBSQL* statement);
   // Writes the active row's changes with a modify statement "UPDATE ... SET
   // ... WHERE <key>" as its ChangedColumnsUpdate: of its SET list only the
@@ -129,7 +130,10 @@ protected:
 
 private:
   class TMasterLink;
+  friend class TIBUpdateSQL;
   void ApplyRow(TUpdateKind kind);
+  // ExecRowStatement of any statement text.
+  int ExecRowText(TIBSQL* statement);
   void SetMasterParams();
   // The master's values of the parameters that take them, in their order.
   std::vector<QVariant> MasterKey();

@@ -49,8 +49,14 @@ void WriteListDiff(const TListExec& exec, const TListTable& t, const std::vector
       where << QStringLiteral("(%1 IS NOT DISTINCT FROM :OLD_%1)").arg(t.ValueColumns[i]);
       params.emplace_back(QStringLiteral("OLD_") + t.ValueColumns[i], Bound(r.Values[size_t(i)]));
     }
-    RefuseUnlessRowWritten(
-        exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.Table, where.join(QStringLiteral(" AND "))), params).toInt());
+    if (exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.Table, where.join(QStringLiteral(" AND "))), params).toInt() > 0)
+      continue;
+    // Nothing deleted: another removed the row already (the removal stands),
+    // or changed it (refused).
+    TSqlParams keyParams;
+    const QString key = KeyCondition(t, r, keyParams);
+    if (VarToIntDef(exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t.Table, key), keyParams), 0) > 0)
+      RefuseUnlessRowWritten(0);
   }
   for (const TListRow& r : now) {
     const TListRow* old = FindRow(read, r.Key);
@@ -67,7 +73,18 @@ void WriteListDiff(const TListExec& exec, const TListTable& t, const std::vector
       continue;
     }
     if (VarToIntDef(exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t.Table, key), keyParams), 0) > 0) {
+      // Another stored a row of this key meanwhile: with the same values there
+      // is nothing to write; with others this user's would be lost, so the save
+      // is refused (a numbered list refuses either way: the number is taken).
       if (t.Numbered) RefuseUnlessRowWritten(0);
+      QStringList same{key};
+      TSqlParams params = keyParams;
+      for (int i = 0; i < t.ValueColumns.size(); ++i) {
+        same << QStringLiteral("(%1 IS NOT DISTINCT FROM :NEW_%1)").arg(t.ValueColumns[i]);
+        params.emplace_back(QStringLiteral("NEW_") + t.ValueColumns[i], Bound(r.Values[size_t(i)]));
+      }
+      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(t.Table, same.join(QStringLiteral(" AND ")));
+      if (VarToIntDef(exec(sql, params), 0) == 0) RefuseUnlessRowWritten(0);
       continue;
     }
     QStringList columns, values;

@@ -2,9 +2,10 @@
 // Writing a list of rows (the rows of a parent in a table) as the difference
 // from the rows read, so that rows others wrote meanwhile stay:
 // - a row read and no longer listed is deleted by its key, only while it
-//   still holds the values read;
-// - a listed row not read is inserted, unless a row of its key is stored
-//   already (another wrote it meanwhile);
+//   still holds the values read (one another removed already stays removed);
+// - a listed row not read is inserted; when another stored a row of its key
+//   meanwhile, nothing is written if it holds the same values, else the save
+//   is refused;
 // - a row whose values changed is updated by ChangedColumnsUpdate;
 // - the others are not touched.
 // A delete or update that finds the row changed or gone raises
@@ -30,8 +31,8 @@ struct TListTable {
   QStringList KeyColumns;
   QStringList ValueColumns;
   // A list numbered in its order (the number in the key): a new row whose
-  // number another save took meanwhile refuses (cRowChangedByAnother) instead
-  // of standing aside.
+  // number another save took meanwhile refuses (cRowChangedByAnother) even
+  // with the same values.
   bool Numbered = false;
 };
 

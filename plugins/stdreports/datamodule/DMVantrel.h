@@ -246,11 +246,14 @@ public:
   // prsAgeBeg..prsAgeEnd, insured in the main region and elsewhere; the
   // price is the sum over the quantity of both territories.
   bool CreateUslTerrDS(QString& errText);
+  // The rows are those of the header items of institution lpuId (the
+  // current one).
   TClientDataSet* GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId, int podrId,
-                               int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain);
+                               int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain, int lpuId);
   TClientDataSet* BuildOssidPrfLst(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId,
-                                   int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain) {
-    return GetUslTerrDS(ossidHdIdBeg, ossidHdIdEnd, tppId, ossidAccTpId, podrId, prsAgeBeg, prsAgeEnd, rgnCdMain);
+                                   int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain, int lpuId) {
+    return GetUslTerrDS(ossidHdIdBeg, ossidHdIdEnd, tppId, ossidAccTpId, podrId, prsAgeBeg, prsAgeEnd, rgnCdMain,
+                        lpuId);
   }
   // The out-patient service list of the registry rows of a range of
   // registry periods (DMVantrelOssid.cpp): every row of the out-patient

@@ -251,7 +251,8 @@ bool TDtMdVantrel::CreateUslTerrDS(QString& errText) {
 }
 
 TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId,
-                                           int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain) {
+                                           int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain,
+                                           int lpuId) {
   return RunBuilder(1, [&](TfrmIndic& indic) {
     // The department and every department below it, in that order.
     QStringList podrs;
@@ -272,14 +273,16 @@ TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, s
     const std::vector<std::pair<QString, QVariant>> base{{QStringLiteral("HD_BEG"), ossidHdIdBeg},
                                                          {QStringLiteral("HD_END"), ossidHdIdEnd},
                                                          {QStringLiteral("TPP_ID"), int(tppId)},
-                                                         {QStringLiteral("ACC_TP"), ossidAccTpId}};
+                                                         {QStringLiteral("ACC_TP"), ossidAccTpId},
+                                                         {QStringLiteral("LPU_ID"), lpuId}};
     TClientDataSet& ds = *clDSSel;
     TIBQuery& u = OssidOpen(
         *this,
         QStringLiteral("SELECT DISTINCT Ossid.USL_ID_OSSID AS USL_ID, U.USL_CD_JOIN, U.USL_NAME_JOIN, SZ.SIZE_NAME_SH, "
-                       "Ossid.SELR_CD FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) LEFT "
-                       "OUTER JOIN SIZEQTTY SZ ON (SZ.SIZE_ID = U.SIZE_ID_MAIN) WHERE (Ossid.OSSIDHD_ID BETWEEN :HD_BEG "
-                       "AND :HD_END) AND (Ossid.TPP_CD = :TPP_ID) AND (Ossid.OSSIDACCTP_ID = :ACC_TP)") +
+                       "Ossid.SELR_CD FROM REESTR Ossid INNER JOIN OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = "
+                       "Ossid.OSSIDHDITM_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) LEFT OUTER JOIN "
+                       "SIZEQTTY SZ ON (SZ.SIZE_ID = U.SIZE_ID_MAIN) WHERE (Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND "
+                       ":HD_END) AND (Hi.LPU_ID = :LPU_ID) AND (Ossid.TPP_CD = :TPP_ID) AND (Ossid.OSSIDACCTP_ID = :ACC_TP)") +
             podrCond + QStringLiteral(" ORDER BY 2"),
         base);
     for (; !u.Eof(); u.Next()) {
@@ -297,10 +300,11 @@ TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, s
       // The price categories of the service's closed rows.
       QStringList cats;
       TIBQuery& c = OssidOpen(*this,
-                              QStringLiteral("SELECT DISTINCT Ossid.CLCR_CD FROM REESTR Ossid WHERE "
-                                             "(Ossid.USL_ID_OSSID = :USL_ID) AND (Ossid.PRSSL_CLOSED = 1) AND "
-                                             "(Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND (Ossid.CLCR_CD IS NOT "
-                                             "NULL)") +
+                              QStringLiteral("SELECT DISTINCT Ossid.CLCR_CD FROM REESTR Ossid INNER JOIN OSSIDHDITM Hi ON "
+                                             "(Hi.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) WHERE (Ossid.USL_ID_OSSID = "
+                                             ":USL_ID) AND (Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDHD_ID BETWEEN "
+                                             ":HD_BEG AND :HD_END) AND (Hi.LPU_ID = :LPU_ID) AND (Ossid.CLCR_CD IS "
+                                             "NOT NULL)") +
                                   podrCond + QStringLiteral(" ORDER BY 1"),
                               prms);
       for (; !c.Eof(); c.Next()) cats << QString::number(c.Field(0)->Value().toInt());
@@ -321,9 +325,11 @@ TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, s
         TIBQuery& t = OssidOpen(
             *this,
             QStringLiteral("SELECT SUM(Ossid.USL_SM), SUM(Ossid.VISUSL_QTY), COUNT(DISTINCT Ossid.PRSCS_CD), "
-                           "COUNT(DISTINCT Ossid.PRSSL_ID) FROM REESTR Ossid INNER JOIN INSCOMP InsCmp ON "
-                           "(InsCmp.INSC_CD = Ossid.INSC_CD) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Ossid.PRS_CD) "
-                           "WHERE (Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND "
+                           "COUNT(DISTINCT Ossid.PRSSL_ID) FROM REESTR Ossid INNER JOIN OSSIDHDITM Hi ON "
+                           "(Hi.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) INNER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = "
+                           "Ossid.INSC_CD) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Ossid.PRS_CD) WHERE "
+                           "(Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND "
+                           "(Hi.LPU_ID = :LPU_ID) AND "
                            "(Ossid.TPP_CD = :TPP_ID) AND (Ossid.OSSIDACCTP_ID = :ACC_TP) AND (InsCmp.RGN_CD %1 "
                            ":RGN_CD) AND (Ossid.USL_ID_OSSID = :USL_ID) AND (Ossid.CLCR_CD IN (%2)) AND "
                            "(Ossid.SELR_CD = :SELR_CD) AND (CALCVISAGE(Prs.PRS_DT_BITH, Ossid.DT_BEG) BETWEEN "

@@ -174,15 +174,17 @@ QString Rep201PolicySql(int tppCd) {
              "(PrsIns.TPP_CD = ") +
          tpp + QStringLiteral(") AND ") + SqlOnePolicyCond(QStringLiteral("PrsIns"), QStringLiteral("P1.TPP_CD = ") + tpp);
 }
-// The policy of the kind that is the latest begun of all policies begun on
-// or before dt (of one day the higher key).
+// The policy of the kind begun on the latest start of all policies begun on
+// or before dt (of the kind first on that day, then the higher key).
 QString Rep201PolicyAsOfSql(int tppCd, const QDate& dt) {
+  const QString tpp = QString::number(tppCd);
   return QStringLiteral(
              "SELECT %1PrsIns.PRSINS_ID, PrsIns.PRSINS_POLICY_SER, PrsIns.PRSINS_POLICY_NMB, Ins.INSC_CDE, "
              "Ins.INSC_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = PrsIns.INSC_CD) WHERE "
              "(PrsIns.PRS_CD %2) AND (PrsIns.TPP_CD = ") +
-         QString::number(tppCd) + QStringLiteral(") AND ") +
-         SqlOnePolicyCond(QStringLiteral("PrsIns"), QStringLiteral("P1.PRSINS_DT_BEG <= ") + Rep201Dt(dt));
+         tpp + QStringLiteral(") AND ") +
+         SqlOnePolicyOfKindCond(QStringLiteral("PrsIns"), QStringLiteral("P1.PRSINS_DT_BEG <= ") + Rep201Dt(dt),
+                                QStringLiteral("P1.TPP_CD = ") + tpp);
 }
 // The out-patient card of a department (found by the patient's index; the
 // department's prefix is read once by the caller).

@@ -79,7 +79,7 @@ TDataSet* TRepPrsCntInsCmp::BuildDataSet() {
                   "INSCOMP InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD) LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, "
                   "CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) WHERE ((PrsIns.TPP_CD = :TPP_CD) "
                   "OR (PrsIns.TPP_CD IS NULL)) AND ") +
-                  SqlOnePolicyCond("PrsIns", "1 = 1") +
+                  SqlOnePolicyOfKindCond("PrsIns", "1 = 1", "(P1.TPP_CD = :TPP_CD) OR (P1.TPP_CD IS NULL)") +
                   QStringLiteral(" AND ((EXISTS (SELECT 1 FROM PERSUCH U WHERE (U.PRS_CD = "
                   "Prs.PRS_CD) AND ((U.PRSUCH_DT_END IS NULL) OR (U.PRSUCH_DT_END >= :DT)) AND (U.PRSUCH_DT_BEG = "
                   "(SELECT MAX(U2.PRSUCH_DT_BEG) FROM PERSUCH U2 WHERE (U2.PRS_CD = Prs.PRS_CD) AND (U2.PRSUCH_DT_BEG "

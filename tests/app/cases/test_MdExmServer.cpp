@@ -82,4 +82,37 @@ TEST_F(MdExmServerTest, ResultsSaveKeepsWhatTheVisitEditorWrote) {
   EXPECT_FALSE(Save());
   EXPECT_EQ(visit80(), "2024-03-11|3|4");
   EXPECT_TRUE(Boxes->Texts().join("|").contains(cRowChangedByAnother)) << Boxes->Texts().join("|").toStdString();
+
+  // B's visit editor puts service 81 under annex 20; A sets its registry flag: the annex stays.
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITUSL SET CNTRCTANNX_ID = 20 WHERE VISUSL_ID = 81"});
+  g = Dm->clDSPrsSlMdExm;
+  ASSERT_TRUE(g->Locate("USL_CD_JOIN", QStringLiteral("A01")));
+  g->Edit();
+  g->FieldByName("USL_IN_OSSID")->SetValue(1);
+  g->Post();
+  Boxes->Clear();
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT VISUSL_IN_OSSID || '|' || COALESCE(CNTRCTANNX_ID, 0) FROM VISITUSL WHERE VISUSL_ID = 81")
+                .toString(),
+            "1|20");
+}
+
+// Row A01 moved to 10.03.2024 by staff set 8, whose visit 85 already holds service 86 of A01:
+// 86 takes the row, its case and annex; the registry flag and the character of Z01.0 that B set
+// on 86 after A loaded stay, A's row bringing them only as read.
+TEST_F(MdExmServerTest, AServiceTakingARowKeepsAnothersFlagAndCharacter) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID) VALUES (85, 1, '10.03.2024', 8, 2)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_IN_OSSID, USL_IN_OTHER_LPU) VALUES (86, 85, 900, 1, 0)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (2, 86, 'Z01.0', 1, 2)"});
+  ASSERT_TRUE(Load());
+  ExecCommittedOn(Pair.B(), {"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 86",
+                             "UPDATE VISITDS SET DSCH_CD = 1 WHERE VISDS_ID = 2"});
+  SetRow("A01", QDate(2024, 3, 10), 8);
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT VisUsl.VISUSL_IN_OSSID || '|' || COALESCE(VisUsl.PRSSL_ID, 0) || '|' || (SELECT LIST(DSUN_CD "
+                           "|| ':' || DSTP_CD || ':' || DSCH_CD) FROM VISITDS WHERE VISUSL_ID = 86) FROM VISITUSL VisUsl WHERE "
+                           "VisUsl.VISUSL_ID = 86")
+                .toString(),
+            "0|50|Z01.0:1:1");
 }

@@ -330,6 +330,37 @@ TEST_F(DMUsGrantServerTest, RoleChangeTakesEffectWithoutPassword) {
   EXPECT_TRUE(LogInDialog(QStringLiteral("DOC"), QStringLiteral("doc2"), QStringLiteral("RL_REGST")));
 }
 
+// Another administrator commits the user's INN after A loaded the user; A
+// changes the description: both stand. When the other changed the
+// description too, A's save is refused and A's text stays in the object.
+TEST_F(DMUsGrantServerTest, AGrantSaveKeepsAnothersColumn) {
+  MsgRecorder rec;
+  ASSERT_TRUE(SaveNew(QStringLiteral("DOC"), QStringLiteral("RL_DOCTR"), QStringLiteral("doc1"))) << rec.Last().toStdString();
+  const int id = Dm->UsGrant->Id();
+  const auto row = [this, id] {
+    return ValueCommitted(QStringLiteral("SELECT COALESCE(USER_DESCR, '-') || '|' || COALESCE(USER_INN, '-') FROM USGRANT "
+                                         "WHERE USER_ID = %1")
+                              .arg(id))
+        .toString();
+  };
+  ASSERT_TRUE(Dm->UsGrant->SetId(id)->Load());
+  Dm->NoteUsGrantRead();
+  ServerSql(QStringLiteral("UPDATE USGRANT SET USER_INN = '720100000001' WHERE USER_ID = %1").arg(id));
+  Dm->UsGrant->SetUserDescr(QStringLiteral("Хирург"));
+  ASSERT_TRUE(Dm->SaveUser(TDtMdUsGrant::cModeEdit)) << rec.Last().toStdString();
+  EXPECT_EQ(row(), "Хирург|720100000001");
+
+  ASSERT_TRUE(Dm->UsGrant->SetId(id)->Load());
+  Dm->NoteUsGrantRead();
+  ServerSql(QStringLiteral("UPDATE USGRANT SET USER_DESCR = 'Терапевт' WHERE USER_ID = %1").arg(id));
+  Dm->UsGrant->SetUserDescr(QStringLiteral("Окулист"));
+  rec.Clear();
+  EXPECT_FALSE(Dm->SaveUser(TDtMdUsGrant::cModeEdit));
+  EXPECT_TRUE(rec.Texts().join("|").contains(cRowChangedByAnother)) << rec.Texts().join("|").toStdString();
+  EXPECT_EQ(row(), "Терапевт|720100000001");
+  EXPECT_EQ(Dm->UsGrant->UserDescr(), "Окулист");
+}
+
 // A statement the server refuses: its text through the handler, nothing kept.
 TEST_F(DMUsGrantServerTest, FailingStatementLeavesNoHalfMadeUser) {
   MsgRecorder rec;

@@ -14,6 +14,7 @@
 #include "PersInsWarr.h"
 #include "PersInsWarrEdt.h"
 #include "Screenshot.h"
+#include "ServerPair.h"
 #include "UnPersInsWarr.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +165,40 @@ TEST_F(PersInsWarrTest, SavingALetterThatIsGoneFails) {
   EXPECT_FALSE(w.Save());
   EXPECT_EQ(w.LastError(), "Гарантийное письмо не найдено (возможно, удалено).");
   EXPECT_EQ(Count("PERSINSWARR"), 0);
+}
+
+// A letter loaded, then its notes changed while another workstation commits
+// its end date: both stand; when both change the number, the later save is
+// refused and the letter keeps the other's number.
+TEST_F(PersInsWarrTest, ALoadedLetterKeepsAnothersColumn) {
+  const int id = SaveNew("1", 7, "Первое");
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  const auto row = [this, id] {
+    return ValueCommitted(QStringLiteral("SELECT PRSINSW_NMB || '|' || COALESCE(PRSINSW_NOTES, '-') || '|' || "
+                                         "COALESCE(PRSINSW_DT_END, '-') FROM PERSINSWARR WHERE PRSINSW_ID = %1")
+                              .arg(id))
+        .toString();
+  };
+  const auto save = [&](const QString& another, const std::function<void(TPrsInsW&)>& change) {
+    TPrsInsW w(DtMdObj());
+    w.SetId(id);
+    EXPECT_TRUE(w.Load());
+    ExecCommittedOn(pair.B(), {another.arg(id)});
+    w.SetDataSetState(dssEdit);
+    change(w);
+    return std::pair{w.Save(), w.LastError()};
+  };
+  EXPECT_TRUE(save(QStringLiteral("UPDATE PERSINSWARR SET PRSINSW_DT_END = '31.12.2024' WHERE PRSINSW_ID = %1"),
+                   [](TPrsInsW& w) { w.SetNotes(QStringLiteral("Второе")); })
+                  .first);
+  EXPECT_EQ(row(), "1|Второе|2024-12-31");
+  const auto [saved, error] = save(QStringLiteral("UPDATE PERSINSWARR SET PRSINSW_NMB = '2' WHERE PRSINSW_ID = %1"),
+                                   [](TPrsInsW& w) { w.SetNmb(QStringLiteral("3")); });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, cRowChangedByAnother);
+  EXPECT_EQ(row(), "2|Второе|2024-12-31");
+  pair.Stop();
 }
 
 TEST_F(PersInsWarrTest, PolicyDescriptionNamesPaymentSeriesNumberInsurerAndDates) {

@@ -15,6 +15,7 @@
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
+#include "ServerPair.h"
 #include "PrsDSChar.h"
 #include "RepPrm0.h"
 #include "StrList.h"
@@ -153,6 +154,27 @@ TEST_F(PrsDSCharTest, WritesOnlyChangedRowsAndAFailedWriteKeepsTheEdits) {
   // Rebuilt: the recorded column shows what was written; the patient kept.
   EXPECT_EQ(Rows(), QStringList({"100 J069 2>2 0", "100 K290 2>2 0", "200 I10 > 0", "200 K291 > 0"}));
   EXPECT_EQ(Dm->IBqryPrs->FieldByName("PRS_CD")->AsInteger(), 100);
+}
+
+// Another workstation sets the character of J06.9 (row 13) after A read the month; A's
+// proposals for it and K29.0 are refused whole: B's character stands, nothing of A's is
+// written and the edits stay pending. Read again, A's proposal for K29.0 alone is written.
+TEST_F(PrsDSCharTest, ACharacterAnotherSetMeanwhileIsNotOverwritten) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  ASSERT_TRUE(OpenMarch());
+  ASSERT_TRUE(Dm->CalcDsCh());
+  ExecCommittedOn(pair.B(), {"UPDATE VISITDS SET DSCH_CD = 1 WHERE VISDS_ID = 13"});
+  EXPECT_FALSE(Dm->ApplyDsCh());
+  EXPECT_TRUE(Errors.Messages.join(" | ").contains(cRowChangedByAnother)) << Errors.Messages.join(" | ").toStdString();
+  EXPECT_EQ(Stored(), "13:1 14:- 15:- 16:3");
+  EXPECT_TRUE(Dm->HasDsChChanges());
+  ASSERT_TRUE(Dm->CancelDsCh());
+  ASSERT_TRUE(OpenMarch());
+  Propose(100, "K290", 2);
+  ASSERT_TRUE(Dm->ApplyDsCh());
+  EXPECT_EQ(Stored(), "13:1 14:2 15:- 16:3");
+  pair.Stop();
 }
 
 TEST_F(PrsDSCharTest, AWriteInTheCallersTransactionIsLeftToTheCaller) {

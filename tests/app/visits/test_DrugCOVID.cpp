@@ -15,6 +15,8 @@
 #include "UnDrugCOVID.h"
 #include "VarUtils.h"
 #include "Screenshot.h"
+#include "MsgRecorder.h"
+#include "ServerPair.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -135,6 +137,38 @@ TEST_F(DrugCOVIDTest, SaveInsertsAndUpdatesKeepingVisitAndCourse) {
   WithDetails(course);
   ASSERT_TRUE(course.Save());
   EXPECT_EQ(Stored(course.Id()), "0|800|11|41|2.50|2|3|51|2024-03-12");
+}
+
+// A stored row filled as the frame's edit fills it, then saved: another
+// workstation's count, committed in between, stays when A changes the dose;
+// when both change the dose A's save is refused.
+TEST_F(DrugCOVIDTest, AnEditedRowKeepsAnothersColumn) {
+  InsertRow(7, "VISMD_ID", cVisMdId, cSchGrpMnn, "10.03.2024", "41, 2.5, 2, 3, 51");
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  // The row as stored (its dose and count), B's statement, A's dose.
+  const auto edited = [&](double readDose, int readCnt, const QString& another, double dose) {
+    TDrugCOVID row(DtMdObj());
+    row.SetId(7);
+    row.SetVisMdId(cVisMdId);
+    row.SetDrgGrpSchId(cSchGrpMnn);
+    row.SetDtInj(QDate(2024, 3, 10));
+    WithDetails(row);
+    row.SetDose(readDose);
+    row.SetCntInj(readCnt);
+    row.NoteRead();
+    ExecCommittedOn(pair.B(), {another});
+    row.SetDose(dose);
+    return std::pair{row.Save(), row.LastError()};
+  };
+  MsgRecorder boxes;
+  EXPECT_TRUE(edited(2.5, 3, QStringLiteral("UPDATE DRUGCOVID SET DRGCVD_CNT_INJ = 4 WHERE DRGCVD_ID = 7"), 3).first);
+  EXPECT_EQ(Stored(7), "500|0|11|41|3.00|2|4|51|2024-03-10");
+  const auto [saved, error] = edited(3, 4, QStringLiteral("UPDATE DRUGCOVID SET DRGCVD_DOSE = 3.5 WHERE DRGCVD_ID = 7"), 2);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, cRowChangedByAnother);
+  EXPECT_EQ(Stored(7), "500|0|11|41|3.50|2|4|51|2024-03-10");
+  pair.Stop();
 }
 
 TEST_F(DrugCOVIDTest, GroupWithoutDetailsStoresTheFiveColumnsNull) {

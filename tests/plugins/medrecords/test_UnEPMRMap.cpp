@@ -203,8 +203,12 @@ TEST_F(EPMRMapTest, AFailingSaveLeavesNothing) {
 // each adds a different chosen value of item 502, and both stay; both change
 // the number of item 501: the later save is refused and keeps its value.
 TEST_F(EPMRMapTest, TwoWorkstationsSavingARecordKeepEachOthersRows) {
-  ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG) VALUES (40, 1, 1, 5, "
-                 "'02.03.2026 09:15')",
+  ExecCommitted({"INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME) VALUES (301, 'Выздоровление')",
+                 "INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME) VALUES (302, 'Улучшение')",
+                 "INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME) VALUES (303, 'Без перемен')",
+                 "UPDATE VISITMED SET RSLTOBR_ID = 301 WHERE VISMD_CD = 300",
+                 "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG, VISMD_ID) VALUES (40, 1, 1, 5, "
+                 "'02.03.2026 09:15', 300)",
                  "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_NUM) VALUES (40, 501, 70)"});
   TServerPair pair;
   ASSERT_TRUE(pair.Start(Db(), DbPath()));
@@ -234,6 +238,24 @@ TEST_F(EPMRMapTest, TwoWorkstationsSavingARecordKeepEachOthersRows) {
   EXPECT_EQ(SqlRows(Db(), "SELECT EPMRINDV_NUM FROM EPMRINDVAL WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501"), QStringList{"80"});
   EXPECT_EQ(Itm(*b.Record, 501)->ValNum(), 90);
   EXPECT_EQ(SqlRows(Db(), "SELECT EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = 40 ORDER BY 1"), (QStringList{"900", "901"}));
+
+  // The visit editor sets the visit's result 302 after A read 301; A edits item 501 alone: 302 stays.
+  const auto result = [this] { return SqlRows(Db(), "SELECT RSLTOBR_ID FROM VISITMED WHERE VISMD_CD = 300"); };
+  a.Open(DtMdObj(), 40);
+  ExecCommittedOn(pair.B(), {"UPDATE VISITMED SET RSLTOBR_ID = 302 WHERE VISMD_CD = 300"});
+  Itm(*a.Record, 501)->SetValNum(85);
+  ASSERT_TRUE(a.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(result(), QStringList{"302"});
+  // Both change the result: the later save is refused.
+  a.Open(DtMdObj(), 40);
+  b.Open(pair.ObjB(), 40);
+  a.Record->SetRsltObrId(301);
+  b.Record->SetRsltObrId(303);
+  ASSERT_TRUE(a.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  boxes.Clear();
+  EXPECT_FALSE(b.Map->Save(id));
+  EXPECT_TRUE(boxes.Last().contains(cRowChangedByAnother)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(result(), QStringList{"301"});
   b.Map.reset();
   a.Map.reset();
   pair.Stop();

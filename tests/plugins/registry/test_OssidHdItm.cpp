@@ -5,14 +5,17 @@
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "DTools2Date.h"
+#include "IBQuery.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "OssidHdItm.h"
 #include "OssidHdItmExceptEdt.h"
+#include "ClientDataSet.h"
 #include "DMLookup.h"
 #include "Screenshot.h"
 #include "OssidModuleTest.h"
 #include "RegistryFixture.h"
+#include "ServerPair.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -439,5 +442,68 @@ TEST_F(OssidHdItm, ExceptionEditor) {
   }
   EXPECT_EQ(SqlRows(Db(), sel), QStringList{QStringLiteral("5,NULL,NULL,%1,2024-03-12").arg(loaded.PrgTpId.toInt())});
   EXPECT_EQ(msgs.Boxes().size(), 1u);
+}
+
+class OssidHdItmServerTest : public OssidHdItm {};
+
+// The exception editor saves only what A changed: B's end date, committed
+// after A loaded the exception, stays. B's change of the begin A changes too,
+// and B's delete, refuse A's save; the editor stays open with A's input.
+TEST_F(OssidHdItmServerTest, AnExceptionSaveKeepsAnothersDate) {
+  TDtMdLookup lookup(nullptr, DtMdObj());
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(10, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  TOssidHdItmExcept x(nullptr, DtMdObj());
+  x.IdPar = 10;
+  TClientDataSet* uslTps = lookup.Table(QStringLiteral("clDSUslTp"));
+  ASSERT_TRUE(uslTps && !uslTps->IsEmpty());
+  uslTps->First();
+  x.UslTpId = uslTps->FieldValue("USLTP_ID");
+  x.DtBeg = QDate(2024, 2, 20);
+  x.DtEnd = QDate(2024, 3, 10);
+  ASSERT_TRUE(x.Insert(cLpu));
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  MsgRecorder msgs;
+  const QString sel = QStringLiteral("SELECT CAST(OSSIDHDITM_DT_BEG AS VARCHAR(10)), CAST(OSSIDHDITM_DT_END AS VARCHAR(10)) "
+                                     "FROM OSSIDHDITM WHERE OSSIDHDITM_ID = %1")
+                          .arg(x.Id);
+  // Loads the exception, lets B run his statement, sets A's begin in the
+  // editor and presses OK: whether the editor accepted, and the begin it shows.
+  const auto save = [&](const QString& another, const QDate& beg) {
+    TOssidHdItmParam p;
+    EXPECT_TRUE(Module->LoadOssidHdItmParam(10, p));
+    EXPECT_EQ(p.Excepts.size(), 1u);
+    if (p.Excepts.empty()) return std::pair{false, QDate()};
+    TOssidHdItmExcept& loaded = *p.Excepts[0];
+    loaded.DtMdObj = DtMdObj();
+    ExecCommittedOn(pair.B(), {another});
+    TfrmOssidHdItmExceptEdt dlg(nullptr, DtMdObj());
+    dlg.SetExcept(&loaded);
+    dlg.show();
+    dlg.dtTmPckDtBeg->setDate(beg);
+    dlg.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    return std::pair{dlg.result() == QDialog::Accepted, dlg.dtTmPckDtBeg->date()};
+  };
+  EXPECT_TRUE(save(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_DT_END = '15.03.2024' WHERE OSSIDHDITM_ID = %1").arg(x.Id),
+                   QDate(2024, 2, 21))
+                  .first)
+      << msgs.Texts().join('|').toStdString();
+  EXPECT_EQ(SqlRows(Db(), sel), QStringList{QStringLiteral("2024-02-21,2024-03-15")});
+
+  const auto [accepted, shown] =
+      save(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_DT_BEG = '22.02.2024' WHERE OSSIDHDITM_ID = %1").arg(x.Id),
+           QDate(2024, 2, 23));
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(shown, QDate(2024, 2, 23));
+  EXPECT_TRUE(msgs.Last().contains(cRowChangedByAnother)) << msgs.Texts().join('|').toStdString();
+  EXPECT_EQ(SqlRows(Db(), sel), QStringList{QStringLiteral("2024-02-22,2024-03-15")});
+
+  msgs.Clear();
+  EXPECT_FALSE(save(QStringLiteral("DELETE FROM OSSIDHDITM WHERE OSSIDHDITM_ID = %1").arg(x.Id), QDate(2024, 2, 24)).first);
+  EXPECT_TRUE(msgs.Last().contains(cRowChangedByAnother)) << msgs.Texts().join('|').toStdString();
+  EXPECT_TRUE(SqlRows(Db(), sel).isEmpty());
+  Module.reset();
+  pair.Stop();
 }
 }  // namespace

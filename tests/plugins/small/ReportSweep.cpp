@@ -5,6 +5,7 @@
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "IBDatabase.h"
+#include "IBSQL.h"
 #include "MsgRecorder.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
@@ -51,6 +52,9 @@ const char* const cShared[] = {
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
     "USL_DT_BEG, PRGTP_ID) VALUES (3, 'D01', 'Пациенто-день', 'D01', 'Пациенто-день', 1, 3, 'D01', '01.01.2020', 1)",
     // An examination header with its one service, printed on a direction sheet.
+    // A dentist's visit of the out-patient forms' group 3.
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_CD_EXT, "
+    "USL_DT_BEG) VALUES (6, 'C01', 'Прием стоматолога', 'C01', 'Прием стоматолога', 1, 3, '1.1.3.156', '01.01.2020')",
     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN, USLGRP_CD, USL_DT_BEG, "
     "USL_MDEXMDIR_HDR, USL_MDEXMDIR_COPY_CNT) VALUES (5, 'B05', 'Обследование', 'B05', 'Обследование', 1, 1, "
     "'01.01.2020', 1, 1)",
@@ -74,6 +78,39 @@ const char* const cShared[] = {
     "'Пузырчатка', 'Пузырчатка', 1)",
     "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (5, 'L200', 'L20.0', "
     "'Почесуха', 'Почесуха', 1)",
+    // Pharyngitis of the influenza and respiratory counts; early syphilis and
+    // scabies of the venereal and skin forms.
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (6, 'J02', 'J02', "
+    "'Фарингит', 'Фарингит', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (7, 'A510', 'A51.0', "
+    "'Первичный сифилис', 'Первичный сифилис', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (8, 'B86', 'B86', "
+    "'Чесотка', 'Чесотка', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (9, 'S000', 'S00.0', "
+    "'Ушиб головы', 'Ушиб головы', 1)",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_NAME, DS_ENABLED) VALUES (10, 'P070', 'P07.0', "
+    "'Малая масса тела', 'Малая масса тела', 1)",
+    // The reference books the reports read beside the month's rows.
+    "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '1', 'Слесарь')",
+    "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (1, '1', 'Работающий')",
+    "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (3, '3', 'Неорганизованный')",
+    "INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Инвалид войны')",
+    "INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME, DSCH_DT_BEG) VALUES (1, '1', 'Острое', '01.01.2020')",
+    "INSERT INTO DISPCAUSE (DSPCS_CD, DSPCS_NAME) VALUES (1, 'Выздоровление')",
+    "INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_DT_BEG, RSLTOBR_NAME, USLGRP_ID) VALUES (1, '01.01.2020', 'Выздоровление', 1)",
+    "INSERT INTO CAUSEFAIL (CSFL_ID, CSFL_NAME) VALUES (1, 'Отказ пациента')",
+    "INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_CD_JOIN, CTGJB_LEV, CTGJB_NAME, CTGJB_NAME_JOIN) VALUES (1, '1', '1', 1, "
+    "'Рабочие', 'Рабочие')",
+    "INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (1, 0, 17, 'Дети')",
+    "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_DT_BEG) VALUES (1, 'Паспорт', '01.01.2000')",
+    "INSERT INTO USLOPERATION (USLOPER_ID, OPER_ID, USL_ID, USLOPER_DT_BEG) VALUES (1, 1, 1, '01.01.2020')",
+    "INSERT INTO USLMEDSPEC (USL_ID, MDSPC_ID) VALUES (1, 7)",
+    "INSERT INTO WORKENVSET (WRKENVSET_ID, ENVKND_ID) VALUES (1, 0)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 1)",
+    "INSERT INTO NASTPADDR (ADDR_ID) VALUES (1)",
+    "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER) VALUES (1, 'Касса 1', '0001')",
+    "INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_CHECKED, OSSIDTPCRT_NAME, OSSIDTPCRT_PRTY) VALUES (1, 1, "
+    "'Группа услуг', 1)",
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
@@ -117,6 +154,8 @@ const char* const cShared[] = {
     "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, USL_CD_JOIN) VALUES (1, 1, 1, 'A01')",
     "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END) VALUES "
     "(1, 'М', 18, 99)",
+    // A criterion of the registry type.
+    "INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD, USLGRP_CD) VALUES (1, 1, 1)",
 };
 
 // The month of one institution @L: keys #n are the institution's base plus
@@ -127,11 +166,11 @@ const char* const cMonth[] = {
     "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR, LPU_ID) VALUES (#1, 'Терапевт #1', @L)",
     "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#100, 'D#100')",
     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#11, #100, 7)",
-    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #11, 1)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID) VALUES (#1, #11, 1, @L)",
     // The staff set's nurse.
     "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (#101, 'D#101')",
     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (#12, #101, 7)",
-    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (#1, #12, 0)",
+    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID) VALUES (#1, #12, 0, @L)",
     "INSERT INTO UCH (UCH_CD, UCH_NAME, UCH_NMB, LPU_ID, DOCT_ID) VALUES (#1, 'Участок #1', '#1', @L, #100)",
     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_SRVCE_DT_BEG, RCCW_CD) VALUES (#1, "
     "'01.05.1970', 0, 0, '05.03.2024', '643')",
@@ -191,6 +230,9 @@ const char* const cMonth[] = {
     "#1, '01.03.2024', 'Завод', 'Профосмотр')",
     "UPDATE PERSSLUCH SET RQST_ID = #1, PRSSL_DT_PRSCRD_BEG = '05.03.2024', RSLTSLDSP_ID = 12 WHERE PRSSL_ID = #30",
     "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC, PRSSLU_USL_PAY) VALUES (#29, #30, 1, 1, 1)",
+    // The case's attribute and its questionnaire's answer.
+    "INSERT INTO PERSSLUCHATTR (PRSSL_ID, PRSSLATTR_ID) VALUES (#30, 1)",
+    "INSERT INTO PERSSLUCHANSW (PRSSL_ID, QSTN_ID, ANSW_ID, DSUN_CD) VALUES (#30, 1, 1, 'E66')",
     // The case's questionnaire found obesity and an indication.
     "INSERT INTO PERSSLUCHANSWRSLT (PRSSL_ID, QSTNGRP_ID, PRSSLANSWRSLT_ID, DSUN_CD, INDCEXM_ID) VALUES (#30, 1, #30, "
     "'E66', 1)",
@@ -198,8 +240,8 @@ const char* const cMonth[] = {
     // institution's doctor for his hypertension.
     "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_NMB, HSPSH_PRIMARY, DSUN_CD_END, HSPSHSL_DT_BEG, HSPSHSL_DT_END, "
     "DOCT_ID_END, PODR_ID_END, LPU_ID_END) VALUES (#1, #1, '#1', 1, 'I11', '05.03.2024', '15.03.2024', #100, #5, @L)",
-    "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DSUN_CD, HSPSHITM_DT_BEG, HSPSHITM_DT_END) VALUES (#1, #100, 'I11', "
-    "'05.03.2024', '15.03.2024')",
+    "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DSUN_CD, HSPSHITM_DT_BEG, HSPSHITM_DT_END, LPU_ID) VALUES (#1, #100, "
+    "'I11', '05.03.2024', '15.03.2024', @L)",
     // A course of the department with its diagnoses; a dispensary record.
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID) VALUES (#20, #1, 1, 1, '01.03.2024', '05.03.2024', 5, #5, @L)",
@@ -294,6 +336,8 @@ const char* const cMonth[] = {
     "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
     "PODR_ID, MDPRSSET_ID) VALUES (#3, 202403, @L, 1, 3, 1, 10, #22, 1, 100, 100, 1, 2, 5, '15.03.2024', '45', 2, 0, "
     "#5, #1)",
+    // Patient A's hospital stay directed by the institution.
+    "UPDATE REESTR SET LPU_ID_DIR = @L WHERE (OSSIDHDITM_ID = @L) AND (PRSCS_CD = #20)",
     // The foreign patient's paid contract, paid in the month.
     "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCT_SM, "
     "CNTRCT_SM_CR, CNTRCT_SM_DB, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#1, @L, #2, 1, 'Д-#1', "
@@ -314,6 +358,17 @@ const char* const cMonth[] = {
     // Patient A's emergency notice, found and confirmed by the institution.
     "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_DT_DS, EXNTF_NMB, LPU_ID_FIND, LPU_ID_CONF) "
     "VALUES (#1, #1, 'E66', '12.03.2024', '12.03.2024', '#1', @L, @L)",
+    // Patient C's and D's notices of early syphilis and scabies, found at
+    // out-patient visits (information source 2).
+    "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_DT_DS, EXNTF_NMB, LPU_ID_FIND, LPU_ID_CONF, "
+    "DTSRCINF_ID, USLGRP_ID) VALUES (#2, #3, 'A510', '15.03.2024', '15.03.2024', '#2', @L, @L, 2, 1)",
+    "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_DT_DS, EXNTF_NMB, LPU_ID_FIND, LPU_ID_CONF, "
+    "DTSRCINF_ID, USLGRP_ID) VALUES (#3, #4, 'B86', '16.03.2024', '16.03.2024', '#3', @L, @L, 2, 1)",
+    // Patient A's pharyngitis, first registered at a visit of the month.
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#19, #1, "
+    "'20.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#19, #19, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#19, #19, #1, 'J02', 1, 1)",
     // Patient A's blood test taken by the institution, with its guarantee letter.
     "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP, BLDTD_REC_NMB, BLDTS_ID, LPU_ID_INP, DSUN_CD_OUT, "
     "BLDTD_DT_OUT) VALUES (#1, #1, '12.03.2024', '#1', 1, @L, 'E66', '14.03.2024')",
@@ -325,6 +380,7 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG) VALUES (#1, #5, '#1', '01.01.2020')",
     "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.01.2020', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD = #4",
     "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#1, 1, 100)",
+    "UPDATE CONTRACTPAY SET CRMD_ID = 1 WHERE CNTRCTPY_ID = #1",
     // The payment's service, and the payment as the certificate's item.
     "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#1, 1, 1)",
     "INSERT INTO PERSCERTIFPAYITM (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID, USLTP_ID) VALUES (#1, #1, 1, 1)",
@@ -341,10 +397,63 @@ const char* const cMonth[] = {
     "UPDATE PERSON SET ADDR_ID_REG = 1, STRT_ID_REG = 2 WHERE PRS_CD = #3",
     "INSERT INTO PERSCONTR (PRSCNTR_ID, CNTR_ID, PRS_CD, VISMD_CD_BEG, PRSCNTR_DT_BEG) VALUES (#1, 1, #4, #13, "
     "'11.03.2024')",
+    // Patient A's privilege, his direction to the regional hospital; patient
+    // D's disability; the diagnosis of D's observation; the days of A's
+    // course; the laboratory study of A's notice; the doctor's department;
+    // the institution's licence; a credit addition to A's contract.
+    "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, PRSPRVLG_DT_BEG, PRSPRVLG_NMB) VALUES (#1, #1, 1, "
+    "'01.01.2020', '#1')",
+    "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, LPU_ID, LPU_ID_TO, PODR_ID, MDPRSSET_ID, DSUN_CD, PRSDIR_DT, PRSDIR_NMB) "
+    "VALUES (#1, #1, @L, 7, #5, #1, 'I11', '12.03.2024', '#1')",
+    "INSERT INTO PERSINV (PRSINV_ID, PRS_CD, INV_ID, PRSINV_DT_BEG) VALUES (#1, #4, 1, '01.01.2020')",
+    "INSERT INTO PERSDISPDS (PRSDSP_ID, DSUN_CD, DSTP_ID) VALUES (#1, 'I11', 1)",
+    "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (#20, '02.03.2024')",
+    "INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (#1, 1)",
+    "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (#11, #5, '01.01.2020')",
+    "INSERT INTO LPULICENSE (LPU_ID, LPULIC_DT_BEG, LPULIC_DESCR) VALUES (@L, '01.01.2020', 'Лицензия')",
+    "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY, DOCTSPC_ID) "
+    "VALUES (#2, '20.03.2024', 1, 20, 1, #11)",
     // Patient A's contract has its annex and service, rendered by the staff set.
     "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#2, #2, 1)",
     "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#2, 1, 1, "
     "150, #1)",
+    // The forms' own service groups: 1 hospital, 2 day hospital, 3
+    // out-patient. Patient D's hospital course of group 1 in the registry;
+    // her hospital course and patient C's day-hospital course with their
+    // final diagnoses; twin Дарья's injury, first registered.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, PRSCS_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, RGN_CD, RGNTP_CD, OSSIDACCTP_ID, "
+    "PODR_ID, MDPRSSET_ID) VALUES (#4, 202403, @L, 1, 1, 1, 9, #23, 5, 100, 500, 1, 1, 5, '10.03.2024', '72', 1, 0, #5, "
+    "#1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#24, #4, 2, 1, '02.03.2024', '09.03.2024', 7, #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#24, 'I11', 1)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#24, 'I11', 1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID) VALUES (#26, #3, 3, 1, '18.03.2024', '22.03.2024', 5, #5, @L)",
+    "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#26, 'I11', 1)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#26, 'I11', 1)",
+    "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (#26, '18.03.2024')",
+    "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (#26, '19.03.2024')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#20, #6, "
+    "'25.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (#20, #20, 1, 1, 1, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (#20, #20, #6, 'S000', 1, 1)",
+    // Patient C's day-hospital row is of his closed case; patient A's
+    // out-patient row of a primary health care help type; patient A's sick
+    // leave closed for his own disease.
+    "UPDATE REESTR SET PRSSL_ID = #32 WHERE (OSSIDHDITM_ID = @L) AND (PRSCS_CD = #22)",
+    "UPDATE REESTR SET MDHLPTP_ID = 11 WHERE (OSSIDHDITM_ID = @L) AND (VISMD_CD = #10)",
+    "UPDATE HOSPSHEET SET HSPSH_CD_CAUSE_DSBLTY = '01' WHERE HSPSH_ID = #1",
+    // Patient A's dentist's visit in the registry; twin Мария's hospital
+    // course of her first days.
+    "INSERT INTO REESTR (PRS_CD, OSSIDHD_ID, OSSIDHDITM_ID, OSSIDTP_CD, USL_ID_OSSID, TPP_CD, INSC_CD, VISMD_CD, "
+    "VISUSL_QTY, USLPR_PRICE, USL_SM, PRSSL_CLOSED, MDHLPFRM_ID, PRFMD_ID, DT_BEG, VIS_DT, RGN_CD, RGNTP_CD, "
+    "OSSIDACCTP_ID, PODR_ID, MDPRSSET_ID) VALUES (#1, 202403, @L, 1, 6, 1, 8, #19, 1, 100, 100, 1, 3, 5, '20.03.2024', "
+    "'20.03.2024', '72', 1, 0, #5, #1)",
+    "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
+    "LPU_ID, PRSCSINPTP_ID) VALUES (#25, #5, 1, 1, '13.03.2024', '20.03.2024', 7, #5, @L, 3)",
+    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#25, 'P070', 1)",
 };
 
 QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
@@ -374,19 +483,37 @@ QStringList SharedRows() {
   return out;
 }
 
-// The variants of the month.
-enum TVariant { vBase, vP, vI, vCount };
-const char* const cVariantName[] = {"month", "P", "I"};
+// The variants of the month: P, every policy of the month with three more
+// that a sound pick leaves aside; I, institution 6 mirroring the month; the
+// empty one, the month's institutions and settings only.
+enum TVariant { vBase, vP, vI, vEmpty, vCount };
+const char* const cVariantName[] = {"month", "P", "I", "empty"};
 
 QStringList VariantRows(int v) {
   QStringList sql = SharedRows() + MonthOf(5, 0, {"Иванов", "Ли", "Сидоров", "Петрова"});
-  if (v == vP)
-    // Patient 1's two more open compulsory policies: one begun a year before
-    // his first, one of the same day with a lower key.
-    sql << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
-           "PRSINS_DT_BEG) VALUES (104, 1, 1, 9, 1, 'Б', '999', '01.01.2019')"
-        << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
-           "PRSINS_DT_BEG) VALUES (50, 1, 1, 10, 1, 'В', '888', '01.01.2020')";
+  if (v == vEmpty) {
+    QStringList kept;
+    for (const QString& row : sql)
+      if (row.startsWith(QLatin1String("INSERT INTO LPU (")) || row.startsWith(QLatin1String("INSERT INTO GLBVAR (")))
+        kept << row;
+    return kept;
+  }
+  if (v == vP) {
+    // Of each policy of the month: an older one of another insurer, of the
+    // same kind; one of the same day and kind with a lower key; one of the
+    // same day of payment kind 2 with a higher key.
+    const char* const more[] = {
+        "PRSINS_ID + 300, PRS_CD, TPP_CD, IIF(INSC_CD = 8, 9, 8), PLCYTP_ID, 'B', '9' || PRSINS_POLICY_NMB, DATEADD(-1 YEAR TO "
+        "PRSINS_DT_BEG)",
+        "PRSINS_ID - 50, PRS_CD, TPP_CD, IIF(INSC_CD = 8, 9, 8), PLCYTP_ID, 'V', '8' || PRSINS_POLICY_NMB, PRSINS_DT_BEG",
+        "PRSINS_ID + 500, PRS_CD, 2, IIF(INSC_CD = 8, 9, 8), PLCYTP_ID, 'G', '7' || PRSINS_POLICY_NMB, PRSINS_DT_BEG",
+    };
+    for (const char* m : more)
+      sql << QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, "
+                            "PRSINS_POLICY_NMB, PRSINS_DT_BEG) SELECT %1 FROM PERSINS WHERE PRSINS_ID BETWEEN 100 AND "
+                            "199")
+                 .arg(QLatin1String(m));
+  }
   if (v == vI)
     sql << "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (6, '000006', 'Больница 6', "
            "'Б-ца 6', 1)"
@@ -394,7 +521,7 @@ QStringList VariantRows(int v) {
   return sql;
 }
 
-// The three databases, made once per program.
+// The databases of the variants, made once per program.
 struct TSweepDbs {
   QString Path[vCount];
   std::unique_ptr<TIBDatabase> Db[vCount];
@@ -406,13 +533,27 @@ std::unique_ptr<TSweepDbs> gDbs;
 struct TAllowed {
   int Row;
   const char* Reason;
+  // The row reads every institution's registry rows, as its description
+  // says; only such a row of the I list may read REESTR.
+  bool EveryRegistry = false;
 };
 
-// Rows whose output is meant to change on P: every valid policy a row.
+// Rows whose output is meant to change on P: they list a patient once per
+// policy.
 const std::map<QString, std::vector<TAllowed>> cPolicyAllowed = {
     {"Brindle",
-     {{104, "operation 102 lists one row per valid policy"},
-      {158, "operation 139 lists one row per valid policy"}}},
+     {{27, "operation 59: the card has a row for each payment kind of the patient's policies, its latest"},
+      {28, "operation 61: the card has a row for each payment kind of the patient's policies, its latest"},
+      {29, "operation 61: the card has a row for each payment kind of the patient's policies, its latest"},
+      {30, "operation 61: the card has a row for each payment kind of the patient's policies, its latest"},
+      {32, "operation 60: the card has a row for each payment kind of the patient's policies, its latest"},
+      {33, "operation 65: the card has a row for each payment kind of the patient's policies, its latest"},
+      {39, "operation 68: the health passport has a row for each payment kind of the patient's policies, its latest"},
+      {104, "operation 102 lists a patient once for each policy valid on the date"},
+      {105, "operation 103 lists a patient once for each policy valid on his service end"},
+      {158, "operation 139 lists a patient once for each policy valid on the date"},
+      {162, "operation 130 lists the latest policy of each payment kind of the patient"},
+      {168, "operation 106 lists a mother once for each child and each policy valid at her course's begin"}}},
     {"Vantrel", {}},
 };
 
@@ -442,7 +583,6 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {72, "operation 119: its description names no institution"},
       {83, "operation 33: its description names no institution"},
       {84, "operation 34: its description names no institution"},
-      {85, "operation 35: its description names no institution"},
       {86, "operation 36: its description names no institution"},
       {87, "operation 37: its description names no institution"},
       {88, "operation 27: its description names no institution"},
@@ -463,10 +603,9 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {109, "operation 50: its description names no institution"},
       {110, "operation 22: its description names no institution"},
       {111, "operation 23: its description names no institution"},
-      {114, "operation 126: it reads every institution's items of the registry, unlike the pay act"},
-      {115, "operation 127: it reads every institution's items of the registry, unlike the pay act"},
+      {116, "operation 96: the influenza and respiratory disease counts of visits name no institution"},
+      {117, "operation 97: the influenza and respiratory disease counts of visits name no institution"},
       {122, "operation 124: its description names no institution"},
-      {124, "operation 21: its description names no institution"},
       {126, "operation 46: its description names no institution"},
       {127, "operation 47: its description names no institution"},
       {128, "operation 51: its description names no institution"},
@@ -515,8 +654,10 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
     {"Vantrel",
      {
       {23, "persons by insurer on a date: a service start has no institution"},
-      {41, "operation 42: the out-patient service list of the registries applies no institution filter"},
-      {42, "operation 40: its description names no institution, and its sums take no department filter"},
+      {16, "form 34: the emergency notices of every institution unless institutions are chosen"},
+      {17, "form 9: the emergency notices of every institution unless institutions are chosen"},
+      {18, "form 9: the emergency notices of every institution unless institutions are chosen"},
+      {41, "operation 42: the out-patient service list of the registries applies no institution filter", true},
       {44, "operation 49: its description names no institution"},
       {48, "operation 53: its description names no institution"},
      }},
@@ -529,17 +670,12 @@ const std::map<QString, std::map<int, const char*>> cNoData = {
     {"Vantrel", {}},
 };
 
-const char* Find(const std::vector<TAllowed>& list, int row) {
-  for (const TAllowed& a : list)
-    if (a.Row == row) return a.Reason;
-  return nullptr;
-}
-
 // ---- one run ----------------------------------------------------------------------
 
 struct TRunOut {
-  QStringList Lines;
-  bool HasData = false;
+  QStringList Lines;       // all the row gives
+  QStringList Data;        // of them, the rows of its links and its page texts
+  QStringList Statements;  // the statements it ran, when observed
 };
 
 // Today's date and clock times of a print: dropped.
@@ -627,7 +763,7 @@ const std::map<QString, std::map<int, std::function<void(TReportPrm&)>>> cCaller
       {62, [](TReportPrm& p) { p.JobId = 10; }}}},
 };
 
-TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
+TRunOut RunRow(const TSweepLibrary& lib, int row, int variant, bool observe) {
   TRunOut out;
   TReportPrm prm = MonthPrm();
   if (const auto lists = cCallerPrm.find(lib.Name); lists != cCallerPrm.end())
@@ -667,7 +803,9 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
     }
   });
   guard.start();
+  if (observe) TIBSQL::SetExecObserver([&out](const TIBSQL& q) { out.Statements << q.SQL(); });
   const bool result = lib.Run(&prm, gDbs->Db[variant]->Handle(), lib.Op(row));
+  if (observe) TIBSQL::SetExecObserver({});
   guard.stop();
   RepSetShowHandler(old);
   RepSetRecorder(nullptr);
@@ -681,17 +819,16 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant) {
       QStringList cells;
       for (const QVariant& v : r) cells << Cell(v);
       out.Lines << QStringLiteral("  ") + cells.join('|');
-      out.HasData = true;
+      out.Data << link.UserName + QStringLiteral(": ") + cells.join('|');
     }
   }
   for (const auto& [name, value] : rec.Variables) out.Lines << QStringLiteral("var %1=%2").arg(name, Cell(value));
-  static const QStringList patients = {"Иванов", "Ли ", "Сидоров", "Петрова"};
   for (const QStringList& texts : pages) {
     out.Lines << QStringLiteral("page");
+    out.Data << QStringLiteral("page");
     for (const QString& t : texts) {
       out.Lines << QStringLiteral("  ") + DropPrintTimes(t);
-      for (const QString& p : patients)
-        if (t.contains(p)) out.HasData = true;
+      out.Data << DropPrintTimes(t);
     }
   }
   return out;
@@ -703,6 +840,160 @@ QString FirstChanges(const QStringList& a, const QStringList& b) {
   for (qsizetype i = 0; i < std::max(a.size(), b.size()) && out.size() < 6; ++i)
     if (a.value(i) != b.value(i)) out << QStringLiteral("  %1: \"%2\" -> \"%3\"").arg(i).arg(a.value(i), b.value(i));
   return out.join('\n');
+}
+
+// ---- the tables a row reads ----------------------------------------------------
+
+// Tables a report may read while the month leaves them empty (Empty), or
+// while institution 6 has no row of them on I though they have an
+// institution column (not Empty), with the reason. An entry whose table is
+// not in the catalogue, or whose table now holds such rows, is stale.
+struct TTableAllowed {
+  const char* Table;
+  bool Empty;
+  const char* Reason;
+};
+const std::vector<TTableAllowed> cTableAllowed = {};
+
+// The rows of a statement on one database, every value as text.
+std::vector<QStringList> RowsOn(TIBDatabase* db, const QString& sql) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  q.SetSQL(sql);
+  std::vector<QStringList> rows;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QStringList r;
+    for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsString().trimmed();
+    rows.push_back(r);
+  }
+  q.Close();
+  tr.Commit();
+  return rows;
+}
+
+// The catalogue of the month's database: every relation (table or view;
+// not the temporary tables a report fills for itself) with its institution
+// columns (LPU_ID, LPU_ID_...), every procedure with
+// the relations and procedures it depends on.
+struct TCatalogue {
+  std::map<QString, QStringList> LpuCols;
+  std::map<QString, QStringList> ProcReads;
+};
+const TCatalogue& Catalogue() {
+  static const TCatalogue cat = [] {
+    TCatalogue c;
+    TIBDatabase* db = gDbs->Db[vBase].get();
+    for (const QStringList& r : RowsOn(db, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                                          "(COALESCE(RDB$SYSTEM_FLAG, 0) = 0) AND "
+                                                          "(COALESCE(RDB$RELATION_TYPE, 0) NOT IN (4, 5))")))
+      c.LpuCols[r[0]];
+    for (const QStringList& r :
+         RowsOn(db, QStringLiteral("SELECT F.RDB$RELATION_NAME, F.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS F "
+                                   "INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = F.RDB$RELATION_NAME) WHERE "
+                                   "(COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0) AND ((F.RDB$FIELD_NAME = 'LPU_ID') OR "
+                                   "(F.RDB$FIELD_NAME STARTING WITH 'LPU_ID_'))")))
+      if (c.LpuCols.count(r[0])) c.LpuCols[r[0]] << r[1];
+    for (const QStringList& r : RowsOn(db, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE "
+                                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+      c.ProcReads[r[0]];
+    for (const QStringList& r :
+         RowsOn(db, QStringLiteral("SELECT DISTINCT RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME FROM RDB$DEPENDENCIES "
+                                   "WHERE (RDB$DEPENDENT_TYPE = 5) AND (RDB$DEPENDED_ON_TYPE IN (0, 5))")))
+      if (c.ProcReads.count(r[0]) && (c.LpuCols.count(r[1]) || c.ProcReads.count(r[1])) && r[0] != r[1])
+        c.ProcReads[r[0]] << r[1];
+    return c;
+  }();
+  return cat;
+}
+
+// The relations the statements name (an identifier outside literals that is
+// no parameter and no qualified column), and those the procedures they name
+// read, through the procedures those call.
+QStringList TablesRead(const QStringList& statements) {
+  const TCatalogue& cat = Catalogue();
+  static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+  static const QRegularExpression word(QStringLiteral("([:.]?)\\b([A-Za-z_][A-Za-z0-9_$]*)"));
+  std::set<QString> tables, procs;
+  std::vector<QString> todo;
+  const auto take = [&](const QString& name) {
+    if (cat.LpuCols.count(name)) tables.insert(name);
+    else if (cat.ProcReads.count(name) && procs.insert(name).second) todo.push_back(name);
+  };
+  for (const QString& sql : statements) {
+    const QString text = QString(sql).replace(literal, QStringLiteral(" "));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      if (m.capturedLength(1) == 0) take(m.captured(2).toUpper());
+    }
+  }
+  while (!todo.empty()) {
+    const QString p = todo.back();
+    todo.pop_back();
+    for (const QString& dep : cat.ProcReads.at(p)) take(dep);
+  }
+  return QStringList(tables.begin(), tables.end());
+}
+
+// Whether a table holds a row on the month and, when it has institution
+// columns, a row of institution 6 on I; read once a table.
+struct TTableFacts {
+  bool MonthRow = false;
+  bool HasLpuCol = false;
+  bool Lpu6Row = false;
+};
+const TTableFacts& Facts(const QString& table) {
+  static std::map<QString, TTableFacts> cache;
+  if (const auto it = cache.find(table); it != cache.end()) return it->second;
+  TTableFacts f;
+  f.MonthRow = !RowsOn(gDbs->Db[vBase].get(), QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)).empty();
+  const QStringList cols = Catalogue().LpuCols.at(table);
+  f.HasLpuCol = !cols.isEmpty();
+  if (f.HasLpuCol) {
+    QStringList conds;
+    for (const QString& c : cols) conds << QStringLiteral("(%1 = 6)").arg(c);
+    f.Lpu6Row = !RowsOn(gDbs->Db[vI].get(),
+                        QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(table, conds.join(QStringLiteral(" OR "))))
+                     .empty();
+  }
+  return cache[table] = f;
+}
+
+const TTableAllowed* TableAllowed(const QString& table, bool empty) {
+  for (const TTableAllowed& a : cTableAllowed)
+    if (QLatin1String(a.Table) == table && a.Empty == empty) return &a;
+  return nullptr;
+}
+
+// The tables read without the month's rows (or institution 6's on I) that
+// no entry allows.
+QStringList UnfedTables(const QStringList& tables) {
+  QStringList out;
+  for (const QString& t : tables) {
+    const TTableFacts& f = Facts(t);
+    if (!f.MonthRow && !TableAllowed(t, true)) out << t + QStringLiteral(" (no row on the month)");
+    else if (f.MonthRow && f.HasLpuCol && !f.Lpu6Row && !TableAllowed(t, false))
+      out << t + QStringLiteral(" (no row of institution 6 on I)");
+  }
+  return out;
+}
+
+// The entries of cTableAllowed that no longer hold.
+QStringList StaleTableEntries() {
+  QStringList out;
+  for (const TTableAllowed& a : cTableAllowed) {
+    const QString t = QString::fromLatin1(a.Table);
+    if (!Catalogue().LpuCols.count(t)) {
+      out << t + QStringLiteral(": no such table");
+      continue;
+    }
+    const TTableFacts& f = Facts(t);
+    if (a.Empty && f.MonthRow) out << t + QStringLiteral(": it holds a row on the month");
+    if (!a.Empty && (!f.HasLpuCol || f.Lpu6Row)) out << t + QStringLiteral(": institution 6 has a row of it on I");
+  }
+  return out;
 }
 
 }  // namespace
@@ -744,31 +1035,60 @@ std::string ReportSweep::RowName(const ::testing::TestParamInfo<int>& info) {
 }
 
 TEST_P(ReportSweep, EveryLauncherRow) {
-  ASSERT_TRUE(gDbs && gDbs->Db[vI]) << "the month's databases were not made";
+  ASSERT_TRUE(gDbs && gDbs->Db[vEmpty]) << "the month's databases were not made";
   const TSweepLibrary& lib = SweepLibrary();
   const int row = GetParam();
+  const std::string name = lib.Name.toStdString() + " row " + std::to_string(row);
   TRunOut outs[vCount];
-  for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v);
-  if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "=== %d\n%s\n", row, qPrintable(outs[vBase].Lines.join('\n')));
-  const auto allowed = [&](const std::map<QString, std::vector<TAllowed>>& lists) {
+  for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v, v == vBase);
+  if (qEnvironmentVariableIsSet("SWEEP_DUMP"))
+    std::fprintf(stderr, "=== %d\n%s\n--- statements\n%s\n", row, qPrintable(outs[vBase].Lines.join('\n')),
+                 qPrintable(outs[vBase].Statements.join('\n')));
+  const auto allowed = [&](const std::map<QString, std::vector<TAllowed>>& lists) -> const TAllowed* {
     const auto it = lists.find(lib.Name);
-    return it == lists.end() ? nullptr : Find(it->second, row);
+    if (it == lists.end()) return nullptr;
+    for (const TAllowed& a : it->second)
+      if (a.Row == row) return &a;
+    return nullptr;
   };
-  if (!allowed(cPolicyAllowed)) {
-    EXPECT_TRUE(outs[vP].Lines == outs[vBase].Lines)
-        << lib.Name.toStdString() << " row " << row << ", P:\n" << FirstChanges(outs[vBase].Lines, outs[vP].Lines).toStdString();
-  }
-  if (!allowed(cLpuAllowed)) {
-    EXPECT_TRUE(outs[vI].Lines == outs[vBase].Lines)
-        << lib.Name.toStdString() << " row " << row << ", I:\n" << FirstChanges(outs[vBase].Lines, outs[vI].Lines).toStdString();
-  }
+  // Fed: its rows and pages differ from those on the empty database.
+  const bool fed = outs[vBase].Data != outs[vEmpty].Data;
   const auto noData = cNoData.find(lib.Name);
-  const bool listed = noData != cNoData.end() && noData->second.count(row);
-  if (!listed) {
-    EXPECT_TRUE(outs[vBase].HasData) << lib.Name.toStdString() << " row " << row << ": no data on the month\n"
-                                     << outs[vBase].Lines.join('\n').left(600).toStdString();
+  if (noData != cNoData.end() && noData->second.count(row)) {
+    EXPECT_FALSE(fed) << name << " is fed by the month: take it off the no-data list";
   } else {
-    EXPECT_FALSE(outs[vBase].HasData) << lib.Name.toStdString() << " row " << row
-                                      << " holds data on the month: take it off the no-data list";
+    EXPECT_TRUE(fed) << name << ": the same rows and pages as on the empty database\n"
+                     << outs[vBase].Lines.join('\n').left(600).toStdString();
+  }
+  // P and I: the same output unless listed; a listed row must change.
+  for (const auto& [v, list] : {std::pair{vP, &cPolicyAllowed}, std::pair{vI, &cLpuAllowed}}) {
+    const bool same = outs[v].Lines == outs[vBase].Lines;
+    if (allowed(*list)) {
+      EXPECT_FALSE(same) << name << " does not change on " << cVariantName[v] << ": take it off the list";
+    } else {
+      EXPECT_TRUE(same) << name << ", " << cVariantName[v] << ":\n"
+                        << FirstChanges(outs[vBase].Lines, outs[v].Lines).toStdString();
+    }
+  }
+  // Every table read holds the month's rows and, with an institution
+  // column, institution 6's on I (an empty catalogue would pass them all).
+  ASSERT_GT(Catalogue().LpuCols.size(), 200u) << "the catalogue's relations were not read";
+  ASSERT_GT(Catalogue().ProcReads.size(), 20u) << "the catalogue's procedures were not read";
+  const QStringList tables = TablesRead(outs[vBase].Statements);
+  if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "--- tables\n%s\n", qPrintable(tables.join(' ')));
+  EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << " is fed, yet no statement of it was observed";
+  const QStringList unfed = UnfedTables(tables);
+  EXPECT_TRUE(unfed.isEmpty()) << name << " reads tables the month does not feed:\n  "
+                               << unfed.join(QStringLiteral("\n  ")).toStdString();
+  // No row on the I list reads the registry, but those that read every
+  // institution's registry rows as their description says.
+  if (const TAllowed* a = allowed(cLpuAllowed)) {
+    const bool registry = tables.contains(QStringLiteral("REESTR"));
+    EXPECT_EQ(registry, a->EveryRegistry)
+        << name << (registry ? " reads REESTR, yet is on the institution list" : " reads no REESTR, yet is listed so");
+  }
+  if (row == SweepRows().front()) {
+    const QStringList stale = StaleTableEntries();
+    EXPECT_TRUE(stale.isEmpty()) << "stale table entries:\n  " << stale.join(QStringLiteral("\n  ")).toStdString();
   }
 }

@@ -1,12 +1,19 @@
 #pragma once
 // Every row of a report launcher's table run through the library's own
-// operation on one month of an institution (5, March 2024) and on two
-// variants of it: P, patient 1 with two more policies that a sound pick
-// leaves aside, and I, a second institution (6) mirroring the month. What a
+// operation on one month of an institution (5, March 2024) and on three
+// variants of it: P, every policy of the month with three more that a sound
+// pick leaves aside; I, a second institution (6) mirroring the month; and an
+// empty database with the month's institutions and settings only. What a
 // row gives (result, errors, boxes, the rows of every link, variables and
 // page texts, print times dropped) must be the same on P and I as on the
-// month, but for the rows on the allow-lists, and the month's output must
-// hold data but for the rows on the no-data list.
+// month, but for the rows on the allow-lists, which must change; its rows
+// and pages must differ from those on the empty database, but for the rows
+// on the no-data list, which must not. Every table its statements read on
+// the month (observed as they run, looked up in the catalogue, with those
+// of the procedures they call) must hold a row of the month and, with an
+// institution column, one of institution 6 on I, but for the tables on the
+// table list; no row on the institution list may read the registry but
+// those listed as reading every institution's registry rows.
 //
 // Each test program defines SweepLibrary() for its library and instantiates
 // the test over SweepRows().

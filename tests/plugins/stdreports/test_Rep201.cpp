@@ -233,7 +233,11 @@ TEST_F(Rep201Test, TheOtherLists) {
   // The group list: the group, the date of its visit and the age on the date.
   ASSERT_TRUE(Dm->BuildPrsLstGrpZd(1, "3", 0, cRep201Dt));
   EXPECT_EQ(Sel({"PRS_CD", "GRPZD_ID", "VIS_DT_MAX", "VIS_AGE_EXT"}), QStringList{"1|3|05.03.2024|5.1"});
-  // Address text of the address list, no job for a patient without one.
+  // Address text of the address list, no job for a patient without one;
+  // patient 1's paid policy begun the day of his compulsory one, of a higher
+  // key, leaves the compulsory one shown.
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG, PRSINS_POLICY_SER, "
+                 "PRSINS_POLICY_NMB) VALUES (99, 1, 2, 1, '01.01.2020', 'П', '999')"});
   ASSERT_TRUE(Dm->BuildPrsLstAddr(1, 0, -1, 1005, 3005, "", "", cRep201Dt));
   EXPECT_EQ(Sel({"PRS_CD", "JOB_NAME", "C_INSC_DESCR"}), (QStringList{"1|Детсад №5|А 111; 72001, СМО один ", "6||"}));
   Errors.Messages.clear();

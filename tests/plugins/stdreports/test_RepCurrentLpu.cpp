@@ -68,3 +68,18 @@ TEST_F(RepCurrentLpuTest, RegistryReportsCountTheCurrentInstitution) {
     EXPECT_EQ(Rows(c.Columns), c.Expected) << c.Slot;
   }
 }
+
+// The condensed service list by profile (slot 40) over the same rows as
+// primary closed rows of price category 1 with their sums: 5's sum only.
+TEST_F(RepCurrentLpuTest, ServicesByProfileCountTheCurrentInstitution) {
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
+                 "UPDATE REESTR SET OSSIDACCTP_ID = 0, CLCR_CD = 1, SELR_CD = 1, USL_SM = USLPR_PRICE, DT_BEG = "
+                 "'05.03.2024'"});
+  Make();
+  Prm.TppId = 1;
+  Prm.PodrId = -1;
+  Prm.PrsAgeBeg = 0;
+  Prm.PrsAgeEnd = 100;
+  ASSERT_TRUE(Run(40, "OssidPrfLst.fr3")) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"USL_CD_JOIN", "C_SM"}), QStringList{"А01|200"});
+}

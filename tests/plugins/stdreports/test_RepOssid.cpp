@@ -82,10 +82,12 @@ TEST_F(VantrelTest, ServiceListByTerritoryThroughTheSlot) {
       "21, 1, NULL, 1, 1, NULL, 1, 50",  "22, 2, 7, 1, 1, 1, 10, 1000",   "22, 2, 7, 1, 1, 2, 4, 400",
       "22, 2, 7, 2, 1, 3, 3, 300",
   };
+  // The rows of the current institution's item.
+  sql << "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (5, 5, 202403)";
   for (const char* r : rows)
-    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, USL_ID_OSSID, "
-                          "SELR_CD, CLCR_CD, INSC_CD, PRS_CD, PRSCS_CD, VISUSL_QTY, USL_SM) VALUES (202403, 1, 0, 1, "
-                          "'01.03.2024', %1)")
+    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, "
+                          "USL_ID_OSSID, SELR_CD, CLCR_CD, INSC_CD, PRS_CD, PRSCS_CD, VISUSL_QTY, USL_SM) VALUES "
+                          "(202403, 5, 1, 0, 1, '01.03.2024', %1)")
                .arg(QString::fromLatin1(r));
   ExecCommitted(sql);
   Make();
@@ -262,11 +264,12 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
       "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (40000, 'Б03', 'Осмотр')",
       "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1980')",
   };
-  // service, department, quantity, sum
+  // service, department, quantity, sum; of the current institution's item
+  sql << "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (5, 5, 202403)";
   for (const char* r : {"20, 2, 2, 200", "21, 3, 1, 500", "40000, 1, 3, 330"})
-    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, SELR_CD, "
-                          "CLCR_CD, INSC_CD, PRS_CD, USL_ID_OSSID, PODR_ID, VISUSL_QTY, USL_SM) VALUES (202403, 1, 0, "
-                          "1, '01.03.2024', 1, 5, 1, 1, %1)")
+    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, "
+                          "SELR_CD, CLCR_CD, INSC_CD, PRS_CD, USL_ID_OSSID, PODR_ID, VISUSL_QTY, USL_SM) VALUES "
+                          "(202403, 5, 1, 0, 1, '01.03.2024', 1, 5, 1, 1, %1)")
                .arg(QString::fromLatin1(r));
   ExecCommitted(sql);
   Make();

@@ -30,6 +30,8 @@ protected:
         // The woman's older policy with insurer 2 does not count.
         "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (10, 1, 2, 1, '01.01.2010')",
         "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (1, 1, 1, 1, '01.01.2020')",
+        // Her paid policy of the same day, of a higher key, leaves her counted.
+        "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (11, 1, 2, 2, '01.01.2020')",
         "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (2, 2, 1, NULL, '01.01.2020')",
         "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (3, 3, 2, 1, '01.01.2020')",
         "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (4, 4, 1, 2, '01.01.2020')",

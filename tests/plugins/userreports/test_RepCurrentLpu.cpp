@@ -103,3 +103,47 @@ TEST_F(RepCurrentLpu, RegistryContractAndTerritoryReportsShowTheCurrentInstituti
     EXPECT_EQ(Rows(link, c.Fields), c.Expected) << c.Slot;
   }
 }
+
+// The staff reports of the registry: each institution's rows rendered by a
+// staff set of its own with two members, patient B's row a return. Run as a
+// user of 5, the load, the jointly rendered services and the returns show
+// 5's set and sums only.
+TEST_F(RepCurrentLpu, StaffReportsOfTheRegistryShowTheCurrentInstitution) {
+  QStringList sql;
+  for (const auto& [lpu, b] : {std::pair{5, 2}, std::pair{6, 12}}) {
+    const int set = lpu * 10;
+    sql << QStringLiteral("INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR, LPU_ID) VALUES (%1, 'Бригада %2', %2)")
+               .arg(set)
+               .arg(lpu);
+    for (int m : {1, 2})
+      sql << QStringLiteral("INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (%1, 'D%1')").arg(set + m)
+          << QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID) VALUES (%1, %1)").arg(set + m)
+          << QStringLiteral("INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (%1, %2, %3)")
+                 .arg(set)
+                 .arg(set + m)
+                 .arg(m == 1 ? 1 : 0);
+    sql << QStringLiteral("UPDATE REESTR SET MDPRSSET_ID = %1, OSSIDACCTP_ID = 0 WHERE OSSIDHDITM_ID = %2").arg(set).arg(lpu)
+        << QStringLiteral("UPDATE REESTR SET OSSIDACCTP_ID = 1 WHERE PRS_CD = %1").arg(b);
+  }
+  ExecCommitted(sql);
+  Prm.DoctIdSet.Set("-1");
+  Prm.TppIdSet.Set("-1");
+  Prm.RgnTpIdSet.Set("-1");
+  Prm.OssidAccTpIdSet.Set("-1");
+  struct TCase {
+    int Slot;
+    const char* Templ;
+    std::initializer_list<const char*> Fields;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {126, "DoctSalaryDuble.fr3", {"MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "SUM_USL"}, "50|Бригада 5|A01|200"},
+      {127, "DoctUslLstCorr.fr3", {"MDPRSSET_ID", "USL_CDE", "USL_SM"}, "50|A01|100"},
+      {21, "DoctLoadOssid.fr3", {"MDPRSSET_ID", "MDPRSSET_DESCR", "PRS_CNT", "USL_QTTY"}, "50|Бригада 5|2|2"},
+  };
+  for (const TCase& c : cases) {
+    const TRepRecordedLink* link = Run(c.Slot, c.Templ);
+    ASSERT_NE(link, nullptr) << c.Slot;
+    EXPECT_EQ(Rows(link, c.Fields), c.Expected) << c.Slot;
+  }
+}

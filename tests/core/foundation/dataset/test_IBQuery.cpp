@@ -458,6 +458,17 @@ TEST_F(IBQueryTest, AModifyWritesOnlyWhatItsUserChanged) {
   // A row deleted meanwhile refuses too.
   ExecCommitted({"DELETE FROM T_EDIT WHERE ID = 2"});
   EXPECT_EQ(apply(), cRowChangedByAnother);
+  // A row's UPDATE run as a plain row statement would write every column as
+  // read: it raises and writes nothing.
+  Qry->CancelUpdates();
+  ASSERT_TRUE(Qry->Locate("ID", 1));
+  TIBSQL whole(Qry.get());
+  whole.SetSQL("UPDATE T_EDIT SET NAME = 'x' || :NAME WHERE ID = :ID");
+  tr->StartTransaction();
+  whole.SetTransaction(tr);
+  EXPECT_THROW(Qry->ExecRowStatement(&whole), EDatabaseError);
+  tr->Commit();
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,3:Три!"));
 }
 
 // The modify's text splits at its top level only: a subquery's WHERE, a

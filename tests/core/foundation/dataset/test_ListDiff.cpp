@@ -45,10 +45,11 @@ protected:
 }  // namespace
 
 // Removed, changed and new rows are written; what another wrote meanwhile
-// (a new row, a change of a row left as read) and other parents' rows stay.
+// (a new row, the same new row, a change of a row left as read) and other
+// parents' rows stay.
 TEST_F(ListDiffTest, WritesTheDifferenceAndKeepsWhatAnotherWrote) {
   ExecCommitted({"INSERT INTO T_LIST VALUES (1, 9, 'z')", "UPDATE T_LIST SET V = 'cc' WHERE P = 1 AND C = 3"});
-  EXPECT_EQ(Write(FRead, {Row(1, "a2"), Row(3, "c"), Row(4, "d"), Row(9, "y")}), QString());
+  EXPECT_EQ(Write(FRead, {Row(1, "a2"), Row(3, "c"), Row(4, "d"), Row(9, "z")}), QString());
   EXPECT_EQ(Stored(), "1:a2,3:cc,4:d,9:z | 1:x");
   // Nothing changed, nothing written.
   EXPECT_EQ(Write(FRead, FRead), QString());
@@ -65,7 +66,37 @@ TEST_F(ListDiffTest, RefusesARowChangedMeanwhile) {
   EXPECT_EQ(Stored(), "2:bb,3:c | 1:x");
   ExecCommitted({"INSERT INTO T_LIST VALUES (1, 4, 'd')"});
   const std::vector<TListRow> read{Row(2, "bb"), Row(3, "c")};
-  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "e")}, true), cRowChangedByAnother);
-  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "e")}), QString());
+  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "d")}, true), cRowChangedByAnother);
+  EXPECT_EQ(Write(read, {Row(2, "bb"), Row(3, "c"), Row(4, "e")}), cRowChangedByAnother);
   EXPECT_EQ(Stored(), "2:bb,3:c,4:d | 1:x");
+}
+
+// What another did meanwhile to a row this save adds or removes: a row of the
+// new key with other values refuses (this user's values would be lost), with
+// the same ones nothing is written; a row both removed stays removed, one
+// another changed is not removed.
+TEST_F(ListDiffTest, SameKeyAndRemovalsMeanwhile) {
+  struct TCase {
+    const char* Another;
+    std::vector<TListRow> Now;
+    QString Refusal;
+    const char* Stored;
+  };
+  const TCase cases[] = {
+      {"INSERT INTO T_LIST VALUES (1, 9, 'z')", {Row(1, "a"), Row(2, "b"), Row(3, "c"), Row(9, "y")}, cRowChangedByAnother,
+       "1:a,2:b,3:c,9:z"},
+      {"INSERT INTO T_LIST VALUES (1, 9, 'y')", {Row(1, "a"), Row(2, "b"), Row(3, "c"), Row(9, "y")}, QString(),
+       "1:a,2:b,3:c,9:y"},
+      {"DELETE FROM T_LIST WHERE P = 1 AND C = 2", {Row(1, "a1"), Row(3, "c")}, QString(), "1:a1,3:c"},
+      {"UPDATE T_LIST SET V = 'bb' WHERE P = 1 AND C = 2", {Row(1, "a1"), Row(3, "c")}, cRowChangedByAnother,
+       "1:a,2:bb,3:c"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Another);
+    ExecCommitted({"DELETE FROM T_LIST WHERE P = 1", "INSERT INTO T_LIST VALUES (1, 1, 'a')",
+                   "INSERT INTO T_LIST VALUES (1, 2, 'b')", "INSERT INTO T_LIST VALUES (1, 3, 'c')"});
+    ExecCommitted({c.Another});
+    EXPECT_EQ(Write(FRead, c.Now), c.Refusal);
+    EXPECT_EQ(Stored(), QStringLiteral("%1 | 1:x").arg(QLatin1String(c.Stored)));
+  }
 }
