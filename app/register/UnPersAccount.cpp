@@ -120,7 +120,7 @@ bool TPersAccountLst::ForEachRow(const QString& sql, QString& error, Fn fn) {
     return true;
   } catch (const std::exception& e) {
     q->Close();
-    error = FailedSqlText(ExceptionMessage(e), sql);
+    error = FailedSqlText(e, sql);
     return false;
   }
 }

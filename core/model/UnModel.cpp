@@ -434,7 +434,7 @@ bool TObjModel::ExecSql(const QString& sql) {
     return true;
   } catch (const Exception& e) {
     if (q) q->Close();
-    FLastError = QStringLiteral("Error: %1, ExecSQL: %2").arg(e.Message(), sql);
+    FLastError = FailedSqlText(e, sql, QStringLiteral("Error: %1, ExecSQL: %2"));
     return false;
   }
 }
