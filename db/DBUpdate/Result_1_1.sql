@@ -7,7 +7,8 @@
    calculation keeps a window's staging for the next item only while no
    other transaction changed its visit services (OSSID_SRCCHG, noted per
    transaction in the table) and it is less than a day old (OSSID_STAGING);
-   the program roles may draw every generator. */
+   the program roles may draw every generator; a child's age in years and
+   months (CALCVISAGEEXT) counts as the program counts it. */
 ALTER TABLE OSSIDACCOUNTFITM ALTER COLUMN USL_ID TYPE INTEGER;
 
 SET TERM ^ ;
@@ -368,6 +369,23 @@ BEGIN
   SUSPEND;
 END^
 
+SET TERM ; ^
+
+-- A child's age as years.months follows the rule of the program's own
+-- (the day decides only in the birthday's month).
+SET TERM ^ ;
+CREATE OR ALTER FUNCTION CALCVISAGEEXT (DT_BITH DATE, DT TIMESTAMP) RETURNS NUMERIC(9,2) AS
+DECLARE VARIABLE M INTEGER;
+DECLARE VARIABLE D DATE;
+BEGIN
+  IF (DT_BITH IS NULL OR DT IS NULL) THEN RETURN NULL;
+  D = CAST(DT AS DATE);
+  M = (EXTRACT(YEAR FROM D) - EXTRACT(YEAR FROM DT_BITH)) * 12 + EXTRACT(MONTH FROM D) - EXTRACT(MONTH FROM DT_BITH);
+  IF (EXTRACT(MONTH FROM D) = EXTRACT(MONTH FROM DT_BITH) AND EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
+    M = M - 1;
+  IF (M < 0) THEN RETURN NULL;
+  RETURN (M / 12) + (MOD(M, 12) / 100.00);
+END^
 SET TERM ; ^
 
 GRANT EXECUTE ON PROCEDURE REF_COLUMNS TO RL_ULVAS, RL_DOCTR, RL_REGST;
