@@ -23,12 +23,13 @@ void AppHandleException(QObject* sender, const std::exception& e) {
     ExcHandler()(sender, e);
     return;
   }
-  ShowExceptionMsg(sender, &e, QString());
+  ShowExceptionMsg(sender, &e, QString());  // translated, as every program's handler does
 }
 
 QString ExceptionMessage(const std::exception& e) {
   if (const auto* ours = dynamic_cast<const Exception*>(&e)) return ours->Message();
-  return QStringLiteral("Ошибка выполнения программы\n") + QString::fromUtf8(e.what());
+  const QString text = QString::fromUtf8(e.what());
+  return IsRussianFirst(text) ? text : QStringLiteral("Ошибка выполнения программы\n") + text;
 }
 
 QString ServerTextOf(const std::exception& e) {

@@ -19,7 +19,7 @@ void AppHandleException(QObject* sender, const std::exception& e);
 
 // The message of any exception as text (ours carry Unicode text; an engine
 // error's is Russian first); another library's what() goes below the line
-// "Ошибка выполнения программы".
+// "Ошибка выполнения программы" unless it begins in Russian.
 QString ExceptionMessage(const std::exception& e);
 // The server's text of an engine error as it came (EIBError::ServerText),
 // ExceptionMessage of any other.

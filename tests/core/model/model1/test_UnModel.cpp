@@ -96,7 +96,7 @@ TEST_F(ModelTest, SaveTellsDuplicateAndServerFailure) {
   auto upd = Ind(QString(100, QChar('x')), dssEdit);  // longer than the column
   upd->SetId(100);
   EXPECT_FALSE(upd->Save());
-  EXPECT_TRUE(upd->LastError().startsWith("Error: ")) << upd->LastError().toStdString();
+  EXPECT_TRUE(upd->LastError().startsWith("Ошибка сервера базы данных\nError: ")) << upd->LastError().toStdString();
   EXPECT_TRUE(upd->LastError().contains(", ExecSQL: UPDATE EPMRIND"));
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 
