@@ -17,6 +17,7 @@
 #include "PersPrvlgEdt.h"
 #include "PersScStEdt.h"
 #include "PersUchEdt.h"
+#include "PrintQString.h"
 #include "UframePrsInv.h"
 #include "UframePrsLPU.h"
 #include "UframePrsPrvlg.h"

@@ -93,6 +93,6 @@ TEST_F(AgeRules, EveryRoutineGivesTheSameAge) {
       const QVariant got = r.Run(c.Birth, c.On, sql);
       EXPECT_TRUE(got.typeId() == QMetaType::Double && std::fabs(got.toDouble() - want) < 0.001)
           << r.Name << " " << c.Birth.toString("dd.MM.yyyy").toStdString() << " to " << c.On.toString("dd.MM.yyyy").toStdString()
-          << ": " << got.toString().toStdString() << ", the rule gives " << want;
+          << ": " << got.toString().toStdString() << ", the rule gives " << QString::number(want).toStdString();
     }
 }

@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
+#include "PrintQString.h"
 #include "StrList.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
