@@ -487,7 +487,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecke
                                  "Cp.CNTRCTPY_ID) WHERE (Cp.CNTRCTANNX_ID = :Annx) AND (Cp.CNTRCTPY_RSLT_CD <> -1)"),
                   bindAnnx, [&](TIBQuery* d) { a.Paid = BrindleCents(d->Field(0)->Value()); });
       BrindleEach(IBqryTmpDet,
-                  QStringLiteral("SELECT CAST(SUM(Itm.CNTRCTITM_QTTY * Itm.CNTRCTITM_PRICE * Pk.PKND_CF) AS NUMERIC(18,2)) "
+                  QStringLiteral("SELECT CAST(SUM(ITEM_CHARGE(Itm.CNTRCTITM_PRICE, Itm.CNTRCTITM_QTTY, Pk.PKND_CF)) AS NUMERIC(18,2)) "
                                  "FROM CONTRACTITM Itm INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = "
                                  "Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = Annx.CNTRCT_ID) LEFT "
                                  "OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = Cntrct.PKND_ID) WHERE Itm.CNTRCTANNX_ID = :Annx"),

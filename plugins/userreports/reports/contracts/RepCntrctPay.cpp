@@ -653,7 +653,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
           0);
       const QVariant total = QryGetValue(
           q,
-          QStringLiteral("SELECT SUM(Itm.CNTRCTITM_QTTY * Itm.CNTRCTITM_PRICE * Pk.PKND_CF) FROM CONTRACTITM Itm INNER "
+          QStringLiteral("SELECT SUM(ITEM_CHARGE(Itm.CNTRCTITM_PRICE, Itm.CNTRCTITM_QTTY, Pk.PKND_CF)) FROM CONTRACTITM Itm INNER "
                          "JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT C ON (C.CNTRCT_ID "
                          "= A.CNTRCT_ID) LEFT OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = C.PKND_ID) WHERE Itm.CNTRCTANNX_ID = %1")
               .arg(annx),
