@@ -11,39 +11,52 @@
 
 namespace {
 
-// The service operations that write rows, by code: every other code of
-// PelloraRunOp writes only a file (1 to 6) or only reads (10).
+// The service operations that write rows, by code (every other code of
+// PelloraRunOp writes only a file, 1 to 6, or only reads, 10), then the
+// windows and commands.
 const std::vector<TOperationLockRow> cOperationLocks = {
-    {"SERVICE_0", "Загрузка регламентированных справочников", 'P', 0},
-    {"SERVICE_7", "Дата окончания социального статуса", 'P', 7},
-    {"SERVICE_8", "Социальный статус", 'P', 8},
-    {"SERVICE_9", "Профессия в социальном статусе из ЗС обследования", 'P', 9},
-    {"SERVICE_11", "Характер заболевания", 'P', 11},
-    {"SERVICE_12", "Вид обследования", 'P', 12},
-    {"SERVICE_13", "Обновление значения составного поля номера дома в адресе", 'P', 13},
-    {"SERVICE_14", "Дополнительная реализация", 'P', 14},
-    {"SERVICE_15", "Подразделение оказания услуги", 'P', 15},
-    {"SERVICE_16", "Номер карточки по коду пациента", 'P', 16},
-    {"SERVICE_17", "Форматирование СНИЛС", 'P', 17},
-    {"SERVICE_18", "Привязка пациента к участку", 'P', 18},
-    {"SERVICE_19", "Замена кода услуги для диспансеризации", 'P', 19},
-    {"SERVICE_20", "Чистка журнала изменений", 'P', 20},
-    {"SERVICE_21", "Рассылка e-mail сообщений пациенту", 'P', 21},
-    {"SERVICE_22", "Рассылка e-mail сообщений", 'P', 22},
-    {"SERVICE_23", "Профиль медицинской помощи", 'P', 23},
-    {"SERVICE_24", "Медицинская услуга в ЗС", 'P', 24},
-    {"SERVICE_25", "Месяц проведения следующего планового осмотра", 'P', 25},
-    {"SERVICE_26", "Медицинская услуга для специальности стоматолога", 'P', 26},
-    {"SERVICE_27", "Загрузка информационной базы из файла DBF (1С)", 'P', 27},
-    {"SERVICE_28", "Загрузка информационной базы из файла XML (1С)", 'P', 28},
-    {"SERVICE_29", "УЕТ (заплатка)", 'P', 29},
-    {"SERVICE_30", "Особый случай", 'P', 30},
-    {"SERVICE_31", "Цель посещения", 'P', 31},
-    {"SERVICE_32", "Вид счета и отчетного периода в исходных данных", 'P', 32},
-    {"SERVICE_33", "Место обращения / посещения", 'P', 33},
-    {"SERVICE_34", "Причина прерванного случая лечения", 'P', 34},
-    {"SERVICE_35", "ЛПУ привязки", 'P', 35},
-    {"SERVICE_36", "Заполнение адреса места жительства по месту регистрации", 'P', 36},
+    {"SERVICE_0", "Загрузка регламентированных справочников", 'P', 0, ""},
+    {"SERVICE_7", "Дата окончания социального статуса", 'P', 7, ""},
+    {"SERVICE_8", "Социальный статус", 'P', 8, ""},
+    {"SERVICE_9", "Профессия в социальном статусе из ЗС обследования", 'P', 9, ""},
+    {"SERVICE_11", "Характер заболевания", 'P', 11, ""},
+    {"SERVICE_12", "Вид обследования", 'P', 12, ""},
+    {"SERVICE_13", "Обновление значения составного поля номера дома в адресе", 'P', 13, ""},
+    {"SERVICE_14", "Дополнительная реализация", 'P', 14, ""},
+    {"SERVICE_15", "Подразделение оказания услуги", 'P', 15, ""},
+    {"SERVICE_16", "Номер карточки по коду пациента", 'P', 16, ""},
+    {"SERVICE_17", "Форматирование СНИЛС", 'P', 17, ""},
+    {"SERVICE_18", "Привязка пациента к участку", 'P', 18, ""},
+    {"SERVICE_19", "Замена кода услуги для диспансеризации", 'P', 19, ""},
+    {"SERVICE_20", "Чистка журнала изменений", 'P', 20, ""},
+    {"SERVICE_21", "Рассылка e-mail сообщений пациенту", 'P', 21, ""},
+    {"SERVICE_22", "Рассылка e-mail сообщений", 'P', 22, ""},
+    {"SERVICE_23", "Профиль медицинской помощи", 'P', 23, ""},
+    {"SERVICE_24", "Медицинская услуга в ЗС", 'P', 24, ""},
+    {"SERVICE_25", "Месяц проведения следующего планового осмотра", 'P', 25, ""},
+    {"SERVICE_26", "Медицинская услуга для специальности стоматолога", 'P', 26, ""},
+    {"SERVICE_27", "Загрузка информационной базы из файла DBF (1С)", 'P', 27, ""},
+    {"SERVICE_28", "Загрузка информационной базы из файла XML (1С)", 'P', 28, ""},
+    {"SERVICE_29", "УЕТ (заплатка)", 'P', 29, ""},
+    {"SERVICE_30", "Особый случай", 'P', 30, ""},
+    {"SERVICE_31", "Цель посещения", 'P', 31, ""},
+    {"SERVICE_32", "Вид счета и отчетного периода в исходных данных", 'P', 32, ""},
+    {"SERVICE_33", "Место обращения / посещения", 'P', 33, ""},
+    {"SERVICE_34", "Причина прерванного случая лечения", 'P', 34, ""},
+    {"SERVICE_35", "ЛПУ привязки", 'P', 35, ""},
+    {"SERVICE_36", "Заполнение адреса места жительства по месту регистрации", 'P', 36, ""},
+    // Windows and commands that read a file and write its rows.
+    {"PRSIDENT", "Идентификация пациента", 'F', 0, "TfrmPrsIdent"},
+    {"BLOODTSTLOAD", "Загрузка БД положительных результатов", 'M', 0, "TfrmBloodTstDataLoad"},
+    {"REFPROFESS_LOAD", "Загрузка справочника 'Профессия'", 'W', 0, "TfrmRefProfess"},
+    {"REFWORKENV_LOAD", "Загрузка справочника 'Условия труда'", 'W', 0, "TfrmRefWorkEnv"},
+    {"REGION_IMPORT", "Импорт регионов", 'W', 0, "TfrmRefRegion"},
+    {"KLADR_LOAD", "Загрузка КЛАДР", 'X', 0, "Загрузка КЛАДР"},
+    {"KLADR_REPLACE", "Замена старого значения Id адреса на новый в соотвествии с КЛАДР", 'X', 0,
+     "Замена старого значения Id адреса на новый в соотвествии с КЛАДР"},
+    {"KLADR_DESCR", "Обновление текстового описания КЛАДР", 'X', 0, "Обновление текстового описания КЛАДР"},
+    {"KLADR_FILL", "Подстановка Id адреса по его текстовому описанию в соотвествии с КЛАДР", 'X', 0,
+     "Подстановка Id адреса по его текстовому описанию в соотвествии с КЛАДР"},
 };
 
 void RunOn(TIBSQL& q, const QString& sql, const QString& kind) {
@@ -77,9 +90,9 @@ void InOwnTransaction(TIBDatabase* db, Fn fn) {
 
 const std::vector<TOperationLockRow>& OperationLockTable() { return cOperationLocks; }
 
-const TOperationLockRow* FindOperationLock(char way, int code) {
+const TOperationLockRow* FindOperationLock(char way, int code, const QString& target) {
   for (const TOperationLockRow& row : cOperationLocks)
-    if (row.Way == way && row.Code == code) return &row;
+    if (row.Way == way && row.Code == code && target == QString::fromUtf8(row.Target)) return &row;
   return nullptr;
 }
 
@@ -193,8 +206,8 @@ void TOperationLock::Release() {
   if (tr && tr->InTransaction()) tr->Rollback();
 }
 
-TOperationLockHold::TOperationLockHold(TIBDatabase* db, char way, int code) {
-  const TOperationLockRow* row = FindOperationLock(way, code);
+TOperationLockHold::TOperationLockHold(TIBDatabase* db, char way, int code, const QString& target) {
+  const TOperationLockRow* row = FindOperationLock(way, code, target);
   if (!row || !db || !db->Connected()) return;
   if (FLock.Acquire(db, QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption))) return;
   FRefused = true;

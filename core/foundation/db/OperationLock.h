@@ -21,19 +21,21 @@ class TIBDatabase;
 class TIBTransaction;
 
 // One kind of locked operation: its kind (the OPERLOCK row), the caption of
-// the refusal, and the launcher way and code that run it ('P' the service
-// operations of PelloraRunOp).
+// the refusal, and how the menu's command table reaches it: the way ('P' a
+// service operation of PelloraRunOp by its code; 'F' and 'M' a window by its
+// class, 'X' a main-window command by its caption, both in Target).
 struct TOperationLockRow {
   const char* Kind;
   const char* Caption;
   char Way;
   int Code;
+  const char* Target;
 };
 
 // Every locked operation, one row per kind (each has its OPERLOCK row).
 const std::vector<TOperationLockRow>& OperationLockTable();
-// The row of a launcher's operation, nullptr when it takes no lock.
-const TOperationLockRow* FindOperationLock(char way, int code);
+// The row of an operation, nullptr when it takes no lock.
+const TOperationLockRow* FindOperationLock(char way, int code, const QString& target = QString());
 
 class TOperationLock {
 public:
@@ -67,7 +69,7 @@ private:
 // text. An operation without a row, or no connection, takes nothing.
 class TOperationLockHold {
 public:
-  TOperationLockHold(TIBDatabase* db, char way, int code);
+  TOperationLockHold(TIBDatabase* db, char way, int code, const QString& target = QString());
   bool Refused() const { return FRefused; }
 
 private:

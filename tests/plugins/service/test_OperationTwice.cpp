@@ -11,7 +11,14 @@
 #include "DllProc.h"
 #include "IBDatabase.h"
 #include "LoadRecordSeam.h"
+#include "BloodTstDataLoad.h"
+#include "DMRef.h"
 #include "MenuCmd.h"
+#include "MnKladr.h"
+#include "PrsIdent.h"
+#include "RefProfess.h"
+#include "RefRegion.h"
+#include "RefWorkEnv.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
@@ -276,12 +283,13 @@ protected:
     });
     PelloraRunOp(Db(), std::uint8_t(code), 0, QString());
     EXPECT_EQ(seam.Calls, 1);
-    EXPECT_EQ(boxes.Texts(), QStringList{RefusedByA(code)});
+    EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(), RefusedByA(code).toStdString());
     EXPECT_TRUE(bShown.isEmpty()) << bShown.join(QLatin1String(" | ")).toStdString();
     // A's run showed what the run alone showed (its dialog, its success, its list).
     EXPECT_EQ(modal.Shown, aloneShown);
     const auto after = TableFigures(Db());
-    EXPECT_EQ(Changed(alone, after), QStringList()) << "rows of one run: " << Changed(start, alone).join("; ").toStdString();
+    EXPECT_EQ(Changed(alone, after).join(QLatin1String("; ")).toStdString(), "")
+        << "rows of one run: " << Changed(start, alone).join("; ").toStdString();
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
@@ -331,13 +339,81 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   W->RunCommand(*cmd);
   EXPECT_TRUE(innerRan);
   EXPECT_TRUE(loadedDuringInner);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("%1 уже выполняется на этом рабочем месте").arg(Caption(28))});
+  EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(),
+            QStringLiteral("%1 уже выполняется на этом рабочем месте").arg(Caption(28)).toStdString());
   EXPECT_EQ(modal.Shown.count(QStringLiteral("TfrmPrmLoadXMLToFDB")), 1) << modal.Shown.join(" | ").toStdString();
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(),
             "1/1");
   EXPECT_EQ(gPlugInHandles[plPellora], nullptr);  // freed by the outer launch, by UNLOAD_DLL
   EXPECT_FALSE(gIsProcRunning);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every row of the lock table, started on B through its launcher while A
+// holds its kind as the launcher takes it: refused before anything is shown
+// or written, with the row's caption and A's host; once A let go, B takes
+// it. Every kind has its row in OPERLOCK and every row its kind. (The two
+// loads are run whole on both workstations by TwoWorkstationsLoadTheSameFileOnce.)
+TEST_F(OperationTwiceTest, EachLockedOperationTwiceAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartPair());
+  MsgRecorder outer;
+  QStringList kinds;
+  for (const TOperationLockRow& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
+  kinds.sort();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
+            kinds.join(" ").toStdString());
+  const auto refB = std::make_unique<TDtMdRef>(nullptr, Pair.ObjB());
+  gDtMdRef = refB.get();
+  // B's start of a row's operation, as the program starts it.
+  const auto startB = [&](const TOperationLockRow& row) -> bool {
+    const QString target = QString::fromUtf8(row.Target);
+    switch (row.Way) {
+      case 'P': PelloraRunOp(Pair.B(), std::uint8_t(row.Code), 0, QString()); return true;
+      case 'X': return RunKladrCommand(target, Pair.ObjB());
+      case 'M': {
+        TfrmBloodTstDataLoad w;
+        w.SetDtMdObj(Pair.ObjB());
+        w.btnLoadClick();
+        return true;
+      }
+      case 'F': {
+        TfrmPrsIdent w(nullptr);
+        w.SetDtMdObj(Pair.ObjB());
+        w.actPrsUpdateExecute();
+        return true;
+      }
+      case 'W':
+        if (target == QLatin1String("TfrmRefProfess")) TfrmRefProfess().actDataImportExecute();
+        else if (target == QLatin1String("TfrmRefWorkEnv")) TfrmRefWorkEnv().actDataImportExecute();
+        else if (target == QLatin1String("TfrmRefRegion")) TfrmRefRegion().actDataImportExecute();
+        else return false;
+        return true;
+      default: return false;
+    }
+  };
+  for (const TOperationLockRow& row : OperationLockTable()) {
+    SCOPED_TRACE(row.Kind);
+    const QString kind = QString::fromLatin1(row.Kind), caption = QString::fromUtf8(row.Caption);
+    {
+      const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
+      ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
+      const auto before = TableFigures(Pair.B());
+      TModalAnswers modal;
+      MsgRecorder boxes;
+      ASSERT_TRUE(startB(row)) << "no launcher for the row";
+      EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
+                QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
+                    .arg(caption, QSysInfo::machineHostName())
+                    .toStdString());
+      EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
+      EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
+      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(kind)),
+                QStringList{"1"});
+    }
+    TOperationLock b;
+    EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
+  }
+  gDtMdRef = nullptr;
 }
 
 }  // namespace
