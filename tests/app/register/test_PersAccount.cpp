@@ -8,6 +8,7 @@
 #include "DMPersAccount.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersAccEdt.h"
@@ -248,4 +249,40 @@ TEST_F(PersAccountTest, InTheCallersTransactionTheEntryWaitsForHisCommit) {
   tr->Commit();
   EXPECT_FALSE(q->UpdatesPending());
   EXPECT_EQ(Count("PERSACCOUNT"), 1);
+}
+
+// A second workstation holding the patient's rows: "Рассчитать" and
+// "Удалить" are refused with the Russian line of the lock above the
+// server's text, and nothing changes.
+TEST_F(PersAccountTest, ARowHeldByAnotherWorkstationIsToldInRussianFirst) {
+  AddHand(QDate(2024, 6, 1), 15.5, QStringLiteral("Вручную"));
+  ShowWindow();
+  Win->actCalc->trigger();
+  const QString before = Rows();
+  auto other = OpenConnection();
+  TIBTransaction holder;
+  holder.SetDefaultDatabase(other.get());
+  holder.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  holder.StartTransaction();
+  TIBSQL hold;
+  hold.SetDatabase(other.get());
+  hold.SetTransaction(&holder);
+  hold.SetSQL(QStringLiteral("UPDATE PERSACCOUNT SET PRSACC_DESCR = PRSACC_DESCR WHERE PRS_ID = %1").arg(cIvanova));
+  hold.ExecQuery();
+  const QString lock =
+      QStringLiteral("Конфликт блокировок на транзакции без ожидания (Повторите процедуру через некоторое время)");
+  const auto firstLine = [](const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); };
+  const qsizetype boxes = Boxes.Texts().size();
+  Win->actCalc->trigger();
+  ASSERT_EQ(Boxes.Texts().size(), boxes + 1);
+  EXPECT_EQ(firstLine(Boxes.Last()), lock) << Boxes.Last().toStdString();
+  EXPECT_TRUE(Boxes.Last().contains(QStringLiteral("update conflicts with concurrent update"))) << Boxes.Last().toStdString();
+  // The hand entry chosen, "Удалить" answered, refused alike.
+  TDataSet* copy = Copy();
+  for (copy->First(); !copy->Eof() && copy->FieldByName("PRSACC_NMB")->AsInteger() > 0;) copy->Next();
+  ASSERT_FALSE(copy->Eof());
+  Win->actDelete->trigger();
+  EXPECT_TRUE(Boxes.Last().startsWith(lock)) << Boxes.Texts().join("\n").toStdString();
+  holder.Rollback();
+  EXPECT_EQ(Rows(), before);
 }
