@@ -469,17 +469,17 @@ CREATE TABLE OPERLOCK (
     CONSTRAINT PK_OPERLOCK PRIMARY KEY (OPL_KIND)
 );
 
--- Who runs an operation of a kind: one committed row per run, deleted at its
--- end; a row whose attachment is gone is that of a workstation that died.
+-- Who runs an operation of a kind (one run at a time): the row committed by
+-- the run that holds the kind, deleted at its end; a row whose attachment is
+-- gone is that of a workstation that died, taken over by the next run.
 CREATE TABLE OPERRUN (
-    OPR_ATT_ID                   BIGINT NOT NULL,
     OPR_KIND                     VARCHAR(31) NOT NULL,
+    OPR_ATT_ID                   BIGINT NOT NULL,
     OPR_DT_START                 TIMESTAMP,
     OPR_HOST                     VARCHAR(255),
     OPR_USER                     VARCHAR(63),
-    CONSTRAINT PK_OPERRUN PRIMARY KEY (OPR_ATT_ID, OPR_KIND)
+    CONSTRAINT PK_OPERRUN PRIMARY KEY (OPR_KIND)
 );
-CREATE INDEX OPERRUN_IND1 ON OPERRUN (OPR_KIND);
 
 -- The kinds of TOperationLock (OperationLockTable): one row each.
 INSERT INTO OPERLOCK (OPL_KIND) VALUES ('SERVICE_0');

@@ -72,7 +72,7 @@ void InOwnTransaction(TIBDatabase* db, Fn fn) {
   TIBTransaction tr;
   tr.SetDefaultDatabase(db);
   tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
-  tr.StartTransaction();
+  if (!tr.InTransaction()) tr.StartTransaction();
   try {
     TIBSQL q;
     q.SetDatabase(db);
@@ -118,7 +118,7 @@ bool TOperationLock::Acquire(TIBDatabase* db, const QString& kind, const QString
   q.SetDatabase(db);
   q.SetTransaction(FTr.get());
   for (int attempt = 0;; ++attempt) {
-    FTr->StartTransaction();
+    if (!FTr->InTransaction()) FTr->StartTransaction();
     try {
       RunOn(q, QStringLiteral("SELECT OPL_KIND FROM OPERLOCK WHERE OPL_KIND = :K WITH LOCK"), kind);
       const bool found = !q.Eof();
@@ -141,12 +141,13 @@ bool TOperationLock::Acquire(TIBDatabase* db, const QString& kind, const QString
   }
   FHeld = true;
   try {
-    // Rows of runs before this one are of workstations that died: the lock is ours.
+    // A row left by a run before this one is of a workstation that died: the
+    // lock is ours, the row becomes this run's.
     InOwnTransaction(db, [&](TIBSQL& w) {
-      RunOn(w, QStringLiteral("DELETE FROM OPERRUN WHERE OPR_KIND = :K"), kind);
       w.Close();
-      w.SetSQL(QStringLiteral("INSERT INTO OPERRUN (OPR_ATT_ID, OPR_KIND, OPR_DT_START, OPR_HOST, OPR_USER) "
-                              "VALUES (CURRENT_CONNECTION, :K, CURRENT_TIMESTAMP, :HOST, CURRENT_USER)"));
+      w.SetSQL(QStringLiteral("UPDATE OR INSERT INTO OPERRUN (OPR_KIND, OPR_ATT_ID, OPR_DT_START, OPR_HOST, OPR_USER) "
+                              "VALUES (:K, CURRENT_CONNECTION, CURRENT_TIMESTAMP, :HOST, CURRENT_USER) "
+                              "MATCHING (OPR_KIND)"));
       w.ParamByName(QStringLiteral("K")).SetAsString(kind);
       w.ParamByName(QStringLiteral("HOST")).SetAsString(QSysInfo::machineHostName());
       w.ExecQuery();

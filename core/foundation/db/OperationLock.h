@@ -9,7 +9,7 @@
 // on the same attachment conflicts as one of another workstation does. Who
 // holds it is told by a committed OPERRUN row (attachment, host, user,
 // start), deleted at the release; the lock of a workstation that died goes
-// with its attachment, and its row is passed over and removed by the next
+// with its attachment, and its row is passed over and taken over by the next
 // holder.
 #include <QString>
 #include <QVariant>

@@ -113,8 +113,9 @@ public:
 };
 
 // Answers every modal window of the runs: a load's parameter dialog with OK
-// (its values come from gReportPrm), a box with OK, any other window
-// (the preview of the message list) closed; records what it saw.
+// (its values come from gReportPrm), a box with OK (the load's success, the
+// missing template of its message list: the shared Report folder is left
+// alone), any other window closed; records what it saw.
 class TModalAnswers {
 public:
   TModalAnswers() {
@@ -156,16 +157,6 @@ protected:
     gPrivDir = Tmp.path();
     gReportPrm = TReportPrm();
     SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
-    // The message list of a load is previewed from the real template.
-    const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
-    HadReports = QDir(reports).exists();
-    ASSERT_TRUE(QDir().mkpath(reports));
-    MsgLog = reports + QStringLiteral("/MsgLog.fr3");
-    HadMsgLog = QFile::exists(MsgLog);
-    if (!HadMsgLog) {
-      ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", MsgLog));
-    }
-    ReportsDir = reports;
   }
   void TearDown() override {
     W.reset();
@@ -176,8 +167,6 @@ protected:
     gPrivDir.clear();
     Ref.reset();
     Pair.Stop();
-    if (!HadMsgLog) QFile::remove(MsgLog);
-    if (!HadReports) QDir(ReportsDir).removeRecursively();
     ServiceTest::TearDown();
   }
   // The settings of institution 5 and the main window's connection on the
@@ -297,8 +286,6 @@ protected:
   TServerPair Pair;
   std::unique_ptr<TIBDatabase> Ref;
   std::unique_ptr<TfrmMnCorvina> W;
-  QString MsgLog, ReportsDir;
-  bool HadMsgLog = false, HadReports = false;
 };
 
 TEST_F(OperationTwiceTest, TwoWorkstationsLoadTheSameFileOnce) {
