@@ -106,6 +106,17 @@ TEST_F(PersAccountTest, RecalculationMergesPerDateContractAndAnnexAndRepeatsItse
   EXPECT_EQ(Count("PERSACCOUNT", "PRS_ID = 200"), 1);
 }
 
+// The additional credit of a date adds each service's charge rounded to
+// cents: two of 99.99 at 1.5 credit 299.98, as the contract counts them.
+TEST_F(PersAccountTest, TheAdditionalCreditAddsEachItemsCharge) {
+  ExecCommitted({"INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+                 "VALUES (30, '14.03.2024', 1, 99.99, 1)",
+                 "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+                 "VALUES (30, '14.03.2024', 2, 99.99, 1)"});
+  ASSERT_TRUE(Acc->CalcPersAcc()) << Acc->ErrMsg().toStdString();
+  EXPECT_EQ(Scalar("SELECT PRSACC_SM_CR FROM PERSACCOUNT WHERE PRSACC_DT = '14.03.2024'").toString(), "299.98");
+}
+
 TEST_F(PersAccountTest, HandEntriesCountDownAndSurviveRecalculation) {
   for (int i = 1; i <= 3; ++i) AddHand(QDate(2024, 4, i), 10 * i, QStringLiteral("Касса '%1'").arg(i));
   EXPECT_EQ(Acc->PrsAccNmb(), -3);
