@@ -37,6 +37,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
@@ -142,6 +144,55 @@ public:
   }
   QTimer Poll;
   QStringList Shown;
+};
+
+// Answers the windows of one run of any operation the same way every time:
+// its first dialog with OK and any later one closed, a box with Yes or OK,
+// an input box with "1"; calls AtFirst once, at the first window the run
+// shows (the run then holds its lock).
+class TRunAnswers {
+public:
+  explicit TRunAnswers(std::function<void()> atFirst = {}) : AtFirst(std::move(atFirst)) {
+    Poll.setInterval(10);
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible()) return;
+      if (w == Last) {
+        // A window that stayed after its answer (a dialog that refused its OK) is closed.
+        if (++Waits > 20) {
+          Waits = 0;
+          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+          else w->close();
+        }
+        return;
+      }
+      Last = w;
+      Waits = 0;
+      if (!Seen) {
+        Seen = true;
+        if (AtFirst) AtFirst();
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
+        QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
+      } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
+        input->setTextValue(QStringLiteral("1"));
+        QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
+      } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+        if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+        else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+      }
+    });
+    Poll.start();
+  }
+  std::function<void()> AtFirst;
+  QTimer Poll;
+  QPointer<QWidget> Last;
+  bool Seen = false;
+  int Dialogs = 0;
+  int Waits = 0;
 };
 
 class OperationTwiceTest : public ServiceTest {
@@ -336,11 +387,16 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every row of the lock table, started on B through its launcher while A
-// holds its kind as the launcher takes it: refused before anything is shown
-// or written, with the row's caption and A's host; once A let go, B takes
-// it. Every kind has its row in OPERLOCK and every row its kind. (The two
-// loads are run whole on both workstations by TwoWorkstationsLoadTheSameFileOnce.)
+// Every row of the lock table on two workstations. A service operation runs
+// on A through its launcher, and at A's first window (its lock then held) B
+// starts the same: refused before anything is shown or written, with the
+// row's caption and A's host; afterwards the rows and numeric sums of every
+// table are those of the same run alone on the reference copy. A row whose
+// run shows no window, and every window or command row, is held by A as its
+// launcher takes it while B starts it through the window's or command's own
+// routine. Once A let go, B takes the kind. Every kind has its row in
+// OPERLOCK and every row its kind. (The loads with their files are run whole
+// by TwoWorkstationsLoadTheSameFileOnce.)
 TEST_F(OperationTwiceTest, EachLockedOperationTwiceAtOnce) {
   ASSERT_NO_FATAL_FAILURE(StartPair());
   MsgRecorder outer;
@@ -378,28 +434,63 @@ TEST_F(OperationTwiceTest, EachLockedOperationTwiceAtOnce) {
       default: return false;
     }
   };
+  // B started while A holds the kind: refused with A's host, nothing shown
+  // or written.
+  const auto expectRefused = [&](const TOperationLockRow& row) {
+    const auto before = TableFigures(Pair.B());
+    TModalAnswers modal;
+    MsgRecorder boxes;
+    ASSERT_TRUE(startB(row)) << "no launcher for the row";
+    EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
+              QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
+                  .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
+                  .toStdString());
+    EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
+    EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
+  };
+  QStringList ranByLauncher;  // the kinds whose A ran through its launcher
   for (const TOperationLockRow& row : OperationLockTable()) {
     SCOPED_TRACE(row.Kind);
     const QString kind = QString::fromLatin1(row.Kind), caption = QString::fromUtf8(row.Caption);
+    if (row.Way == 'P') {
+      // A's own run through the launcher, B started at A's first window; the
+      // rows afterwards those of the same run alone on the reference copy.
+      const std::uint8_t code = std::uint8_t(row.Code);
+      {
+        TRunAnswers alone;
+        PelloraRunOp(Ref.get(), code, 0, QString());
+      }
+      const auto aloneFigures = TableFigures(Ref.get());
+      bool startedB = false;
+      {
+        TRunAnswers a([&] {
+          startedB = true;
+          expectRefused(row);
+        });
+        PelloraRunOp(Db(), code, 0, QString());
+      }
+      EXPECT_EQ(Changed(aloneFigures, TableFigures(Db())).join("; ").toStdString(), "");
+      EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+      if (startedB) {
+        ranByLauncher << kind;
+        continue;
+      }
+      // A run that shows no window: A holds the kind as its launcher takes it.
+    }
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
-      const auto before = TableFigures(Pair.B());
-      TModalAnswers modal;
-      MsgRecorder boxes;
-      ASSERT_TRUE(startB(row)) << "no launcher for the row";
-      EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
-                QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
-                    .arg(caption, QSysInfo::machineHostName())
-                    .toStdString());
-      EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
-      EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
+      expectRefused(row);
       EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(kind)),
                 QStringList{"1"});
     }
     TOperationLock b;
     EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
   }
+  // The loads (both of them) and most service operations show a window while they run.
+  EXPECT_TRUE(ranByLauncher.contains(QStringLiteral("SERVICE_27")) && ranByLauncher.contains(QStringLiteral("SERVICE_28")))
+      << ranByLauncher.join(' ').toStdString();
+  RecordProperty("RanByLauncher", ranByLauncher.join(' ').toStdString());
   gDtMdRef = nullptr;
 }
 
