@@ -201,7 +201,7 @@ TEST_F(ModelTest, PostAllStopsMergeAllGoesOn) {
     fill(lst);
     DtMdObj()->IBTrWrite()->StartTransaction();
     EXPECT_FALSE(lst.PostAll(nullptr));
-    EXPECT_TRUE(lst.LastError().startsWith("Error: "));
+    EXPECT_TRUE(lst.LastError().contains("\nError: ")) << lst.LastError().toStdString();  // below the Russian line
     EXPECT_EQ(lst.InsertedCount(), 1);
     DtMdObj()->IBTrWrite()->Rollback();
   }
