@@ -793,7 +793,7 @@ void TDtMdAppointments::SelectCntrctAnnx(int cntrctId, QVariant& result) {
   TIBQuery* q = OpenQry(
       FQry->IBqryRead1(),
       QStringLiteral("SELECT DISTINCT CntrctAnnx.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, CntrctAnnx.CNTRCTANNX_DT, "
-                     "SUM(CntrctItm.CNTRCTITM_PRICE * CntrctItm.CNTRCTITM_QTTY * PKnd.PKND_CF) AS C_CNTRCTANNX_SM FROM "
+                     "SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, PKnd.PKND_CF)) AS C_CNTRCTANNX_SM FROM "
                      "CONTRACTANNX CntrctAnnx LEFT OUTER JOIN CONTRACTITM CntrctItm ON (CntrctItm.CNTRCTANNX_ID = "
                      "CntrctAnnx.CNTRCTANNX_ID) INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = CntrctAnnx.CNTRCT_ID) "
                      "INNER JOIN PAYKIND PKnd ON (PKnd.PKND_ID = Cntrct.PKND_ID) WHERE CntrctAnnx.CNTRCT_ID = :CNTRCT_ID "

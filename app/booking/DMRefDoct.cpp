@@ -276,7 +276,7 @@ bool TDtMdRefDoct::Save() {
     FDoctStored = true;
     return true;
   } catch (const std::exception& e) {
-    if (!dynamic_cast<const EAbort*>(&e) && QString::fromUtf8(e.what()) != QLatin1String("Operation aborted"))
+    if (!dynamic_cast<const EAbort*>(&e) && ServerTextOf(e) != QLatin1String("Operation aborted"))
       AppHandleException(this, e);
     return false;
   }

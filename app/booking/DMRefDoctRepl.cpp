@@ -33,7 +33,7 @@ void replExec(TIBTransaction* tr, const QString& sql, const TReplParams& params)
     s.ExecQuery();
     s.Close();
   } catch (const std::exception& e) {
-    throw Exception(FailedSqlText(ExceptionMessage(e), sql));
+    throw Exception(FailedSqlText(e, sql));
   }
 }
 
@@ -52,7 +52,7 @@ std::vector<std::vector<QVariant>> replRows(TIBTransaction* tr, const QString& s
     }
     s.Close();
   } catch (const std::exception& e) {
-    throw Exception(FailedSqlText(ExceptionMessage(e), sql));
+    throw Exception(FailedSqlText(e, sql));
   }
   return rows;
 }

@@ -17,6 +17,7 @@
 #include "UnPersSluchMdExmTp.h"
 #include "UnPersSluchSpcOccur.h"
 #include "UnPersSluchUsl.h"
+#include "ModelXml.h"
 #include "UnTmplMedExm.h"
 #include "UnUsl.h"
 #include "UnVisitMed.h"
@@ -28,13 +29,6 @@
 namespace {
 // A column's value, Null for NULL.
 QVariant FieldVar(TField* f) { return f->IsNull() ? VarNull() : f->Value(); }
-
-QVariant XmlDate(const QString& element, const QString& text) {
-  if (text.trimmed().isEmpty()) return VarNull();
-  const auto d = StrToDate(text.trimmed());
-  if (!d) throw EConvertError(QStringLiteral("Элемент <%1>: '%2' не является датой").arg(element, text));
-  return *d;
-}
 
 // One missing template service of the report.
 struct TPrsSlUslPrice {
@@ -180,8 +174,8 @@ bool TPrsSl::LoadFromXml(TXmlNode* node) {
       const QString text = XmlNodeText(c);
       if (name == QLatin1String("PRSSL_ID")) FId = XmlElemInt(name, text);
       else if (name == QLatin1String("PRS_ID")) SetPrsCd(XmlElemInt(name, text));
-      else if (name == QLatin1String("PRSSL_DT_BEG")) FDtBeg = XmlDate(name, text);
-      else if (name == QLatin1String("PRSSL_DT_END")) FDtEnd = XmlDate(name, text);
+      else if (name == QLatin1String("PRSSL_DT_BEG")) FDtBeg = XmlElemDate(name, text);
+      else if (name == QLatin1String("PRSSL_DT_END")) FDtEnd = XmlElemDate(name, text);
       else if (name == QLatin1String("LPU_ID")) FLpuId = XmlElemInt(name, text);
       else if (name == QLatin1String("TPP_ID")) FTppCd = XmlElemInt(name, text);
       else if (name == QLatin1String("USL_ID")) FUslCd = XmlElemInt(name, text);

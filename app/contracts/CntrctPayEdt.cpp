@@ -1,5 +1,6 @@
 #include "CntrctPayEdt.h"
 
+#include "DTools2Text.h"
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -545,7 +546,7 @@ bool TfrmCntrctPayItmEdt::CheckCode() {
 }
 
 void TfrmCntrctPayItmEdt::ShowSum() {
-  if (FRec) lblSm->setText(CntrctPayMoney(FRec->Price * FRec->Qtty * FRec->Cf));
+  if (FRec) lblSm->setText(CntrctPayMoney(ItemCharge(FRec->Price, FRec->Qtty, FRec->Cf)));
 }
 
 void TfrmCntrctPayItmEdt::btnOkClick() {

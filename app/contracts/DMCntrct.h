@@ -226,6 +226,11 @@ public:
   // The contract object's check of the payment and the print parameters;
   // raises a refusal, false on Cancel.
   bool PrepareCntrctPayCheck(int cntrctId, int payId);
+  // After the question dialog, just before the register prints: the payment
+  // read again under its row lock in the write transaction (held until the
+  // result is stored); a printed payment ("Чек уже пробит!") or one another
+  // workstation is printing raises its refusal; true when it may print.
+  bool LockPayForPrint(int payId);
   bool ShowPrmPrintCheck();
   // Writes the result of a print into the payment and saves it.
   bool SaveCntrctPayCheckResult(int rsltCd, int status, int shift, int checkNmb);

@@ -1,6 +1,7 @@
 // Additional realisation of a contract: services rendered under it and
 // entered directly against it (CONTRACTCRADD), the view of its rows and the
 // editor of one row with its rules.
+#include "DTools2Text.h"
 #include "DMCntrct.h"
 #include "FieldAccess.h"
 
@@ -40,8 +41,8 @@ void TDtMdCntrct::MakeCrAdd() {
   IBqryCntrctCrAdd->AddField(QStringLiteral("C_CNTRCTCRADD_SM"), ftFloat, 0, fkCalculated)
       ->SetDisplayFormat(QStringLiteral("#,###.##"));
   IBqryCntrctCrAdd->OnCalcFields = [](TDataSet* ds) {
-    Fld(ds, "C_CNTRCTCRADD_SM")->SetValue(Fld(ds, "CNTRCTCRADD_QTTY")->AsFloat() * Fld(ds, "CNTRCTCRADD_PRICE")->AsFloat() *
-                                          Fld(ds, "PKND_CF")->AsFloat());
+    Fld(ds, "C_CNTRCTCRADD_SM")->SetValue(ItemCharge(Fld(ds, "CNTRCTCRADD_PRICE")->AsFloat(),
+                                                     Fld(ds, "CNTRCTCRADD_QTTY")->AsFloat(), Fld(ds, "PKND_CF")->AsFloat()));
   };
   dSrcCntrctCrAdd = new TDataSource(IBqryCntrctCrAdd);
 

@@ -1,6 +1,7 @@
 // Annexes and items of a contract: the item view, the annex view and the
 // item editor with their rules, the annex date, deletions, the annex choice,
 // the bulk fills, the staff-set assignment and the item checks.
+#include "DTools2Text.h"
 #include "DMCntrct.h"
 #include "UnUsl.h"
 #include "FieldAccess.h"
@@ -148,7 +149,7 @@ void TDtMdCntrct::MakeItems() {
   IBqryCntrctAnnx->SetName(QStringLiteral("IBqryCntrctAnnx"));
   IBqryCntrctAnnx->SetSQL(QStringLiteral(
       "SELECT CntrctAnnx.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, CntrctAnnx.CNTRCTANNX_DT, "
-      "CAST(SUM(CntrctItm.CNTRCTITM_PRICE * CntrctItm.CNTRCTITM_QTTY * PKnd.PKND_CF) AS NUMERIC(18, 2)) "
+      "CAST(SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, PKnd.PKND_CF)) AS NUMERIC(18, 2)) "
       "AS C_CNTRCTANNX_SM, "
       "(SELECT CAST(SUM(SmItm.CNTRCTPYSI_SM * CASE Pay.CHECKTP_ID WHEN 1 THEN 1 WHEN 2 THEN -1 ELSE 0 END) "
       "AS NUMERIC(18, 2)) FROM CONTRACTPAY Pay INNER JOIN CONTRACTPAYSMITM SmItm ON "
@@ -187,7 +188,7 @@ void TDtMdCntrct::MakeItems() {
 }
 
 double TDtMdCntrct::ItemSm(TDataSet* ds) const {
-  return Fld(ds, "CNTRCTITM_PRICE")->AsFloat() * Fld(ds, "CNTRCTITM_QTTY")->AsFloat() * Fld(ds, "PKND_CF")->AsFloat();
+  return ItemCharge(Fld(ds, "CNTRCTITM_PRICE")->AsFloat(), Fld(ds, "CNTRCTITM_QTTY")->AsFloat(), Fld(ds, "PKND_CF")->AsFloat());
 }
 
 void TDtMdCntrct::MakeItemRules(TIBQuery* q) {
@@ -516,7 +517,7 @@ bool TDtMdCntrct::FillCntrctAnnxLst(int cntrctId, TStringList& list) {
     q->Close();
     q->SetSQL(QStringLiteral(
         "SELECT CntrctAnnx.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, CntrctAnnx.CNTRCTANNX_DT, "
-        "SUM(CntrctItm.CNTRCTITM_PRICE * CntrctItm.CNTRCTITM_QTTY * PKnd.PKND_CF) FROM CONTRACTANNX CntrctAnnx "
+        "SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, PKnd.PKND_CF)) FROM CONTRACTANNX CntrctAnnx "
         "LEFT OUTER JOIN CONTRACTITM CntrctItm ON (CntrctItm.CNTRCTANNX_ID = CntrctAnnx.CNTRCTANNX_ID) "
         "LEFT OUTER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = CntrctAnnx.CNTRCT_ID) "
         "LEFT OUTER JOIN PAYKIND PKnd ON (PKnd.PKND_ID = Cntrct.PKND_ID) WHERE CntrctAnnx.CNTRCT_ID = :CNTRCT_ID "

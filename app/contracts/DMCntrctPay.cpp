@@ -209,8 +209,8 @@ void TDtMdCntrct::MakePaymentRules() {
   // Each item's charge is rounded to cents before any sum, as the payment's
   // and the contract's procedures round it.
   i->OnCalcFields = [](TDataSet* ds) {
-    Fld(ds, "C_CNTRCTPYI_SM")->SetValue(RoundHalfAway(
-        Fld(ds, "CNTRCTPYI_QTTY")->AsFloat() * Fld(ds, "CNTRCTITM_PRICE")->AsFloat() * Fld(ds, "PKND_CF")->AsFloat(), 2));
+    Fld(ds, "C_CNTRCTPYI_SM")->SetValue(ItemCharge(Fld(ds, "CNTRCTITM_PRICE")->AsFloat(), Fld(ds, "CNTRCTPYI_QTTY")->AsFloat(),
+                                                   Fld(ds, "PKND_CF")->AsFloat()));
     QVariant name = VarNull();
     if (gDtMdLookup && !Fld(ds, "NDS_ID")->IsNull()) gDtMdLookup->GetNdsName(Val(ds, "NDS_ID"), name);
     Fld(ds, "C_NDS_NAME")->SetValue(VarIsClear(name) ? VarNull() : name);

@@ -16,6 +16,7 @@
 #include "FennickProc.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "OperationLock.h"
 #include "PrmPrintCheck.h"
 #include "RepFormat.h"
 #include "UnCntrct.h"
@@ -23,6 +24,7 @@
 #include "UnPerson.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 bool TDtMdCntrct::ShowPrmPrintCheck() {
   TDataSet* p = IBqryCntrctPayEdt;
@@ -65,6 +67,21 @@ bool TDtMdCntrct::PrepareCntrctPayCheck(int cntrctId, int payId) {
   return ShowPrmPrintCheck();
 }
 
+bool TDtMdCntrct::LockPayForPrint(int payId) {
+  QVariant rslt;
+  const TRereadResult got = RereadLocked(
+      FDtMdObj->IBTrWrite(), QStringLiteral("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = :ID WITH LOCK"),
+      {{QStringLiteral("ID"), payId}}, rslt);
+  if (got == TRereadResult::kBusy) {
+    throw Exception(QStringLiteral("Чек по этому платежу печатается на другом рабочем месте"));
+  }
+  // Another cashier printed it since this one's question dialog opened.
+  if (!VarIsClear(rslt) && VarToIntDef(rslt, -1) == 0) {
+    throw Exception(QStringLiteral("Чек уже пробит!"));
+  }
+  return true;
+}
+
 bool TDtMdCntrct::PrintCntrctPayCheck(bool paymasterFromCrm) {
   TDataSet* p = IBqryCntrctPayEdt;
   const int payId = int(VarToIntDef(Val(p, "CNTRCTPY_ID"), -1));
@@ -98,13 +115,24 @@ bool TDtMdCntrct::PrintCntrctPayCheck(bool paymasterFromCrm) {
     check.SetPaymasterFromCRM(paymasterFromCrm);
     check.SetPaymentMode(gGlbVar ? gGlbVar->PaymentMode : 1);
     check.SetIsPrintOnTape(FPayPrintOnTape ? 1 : 0);
+    // The payment row stays locked from its second look to the stored result.
+    TWriteScope printing(FDtMdObj->IBTrWrite());
+    if (!LockPayForPrint(payId)) return false;
     FennickRunOp(FDtMdObj->Database(), 2, &check, 0);
     check.SetCashierPassword(QString());
     // The result is written at once; a second try, then the payment stays
     // blocked for printing until the correction records it.
     const int rslt = check.ResultCd, status = check.ErrCd, shift = check.SessionNmb, nmb = check.CheckNmb;
-    if (SaveCntrctPayCheckResult(rslt, status, shift, nmb) || SaveCntrctPayCheckResult(rslt, status, shift, nmb))
-      return rslt == 0;
+    bool saved = SaveCntrctPayCheckResult(rslt, status, shift, nmb) || SaveCntrctPayCheckResult(rslt, status, shift, nmb);
+    if (saved) {
+      try {
+        printing.Commit();
+      } catch (const std::exception& e) {
+        FLastError = ExceptionMessage(e);
+        saved = false;
+      }
+    }
+    if (saved) return rslt == 0;
     if (rslt != 0)
       throw Exception(QStringLiteral("Чек не напечатан (код ошибки %1), результат не записан в базу данных: %2")
                           .arg(rslt)

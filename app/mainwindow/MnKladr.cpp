@@ -7,6 +7,8 @@
 #include "DMMsgLog.h"
 #include "DTools2Msg.h"
 #include "LoadKladr.h"
+#include "OperationLock.h"
+#include "DMObj.h"
 #include "VarUtils.h"
 
 #include <QElapsedTimer>
@@ -34,6 +36,9 @@ void ShowMsgLog(const QString& templatePath, const QString& title, QStringList l
 }  // namespace
 
 bool RunKladrCommand(const QString& caption, TDtMdObj* dtMdObj) {
+  // Each command runs once at a time per database.
+  const TOperationLockHold lock(dtMdObj ? dtMdObj->Database() : nullptr, 'X', 0, caption);
+  if (lock.Refused()) return true;
   if (caption == Ds("Загрузка КЛАДР"))
     LoadKladrCmd(dtMdObj);
   else if (caption == Ds("Замена старого значения Id адреса на новый в соотвествии с КЛАДР"))

@@ -101,8 +101,11 @@ void TfrmPersUchEdt::StoreChoices() {
 void TfrmPersUchEdt::FindUchClick() {
   TDataSet* prs = FDtMdPers->IBqryPersEdt;
   TDataSet* q = Query();
+  const QDate workDt = gPrivVar ? gPrivVar->DtWork : QDate::currentDate();
+  // The age on the row's begin date; a row without one yet takes the work date.
+  TField* dtBeg = q->FieldByName(QStringLiteral("PRSUCH_DT_BEG"));
   const int age = FullYears(prs->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(),
-                            q->FieldByName(QStringLiteral("PRSUCH_DT_BEG"))->AsDate());
+                            dtBeg->IsNull() ? workDt : dtBeg->AsDate());
   const QString s = chBxRegAddr->isChecked() ? QStringLiteral("_REG") : QStringLiteral("_PLC");
   auto v = [prs, &s](const char* col) { return prs->FieldValue(QLatin1String(col) + s); };
   QString hsKey;
@@ -112,8 +115,8 @@ void TfrmPersUchEdt::FindUchClick() {
   QString uchName;
   const QVariant addrId = v("ADDR_ID");
   if (!VarIsNull(addrId))
-    FindUchByAddr(FQry->IBqryRead1(), addrId.toInt(), v("STRT_ID"), uchCd, uchName, gGlbVar ? gGlbVar->LpuId : -1,
-                  gPrivVar ? gPrivVar->DtWork : QDate::currentDate(), quint16(std::max(age, 0)), hsKey);
+    FindUchByAddr(FQry->IBqryRead1(), addrId.toInt(), v("STRT_ID"), uchCd, uchName, gGlbVar ? gGlbVar->LpuId : -1, workDt,
+                  quint16(std::max(age, 0)), hsKey);
   if (VarIsNull(uchCd)) {
     ShowInfoMsg(QStringLiteral("Участок по адресу не найден.\rПроверьте справочник Участок"));
     return;

@@ -26,6 +26,7 @@
 #include "DBNavigatorExt.h"
 #include "DMImage.h"
 #include "DMInitDB.h"
+#include "OperationLock.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMRef.h"
@@ -626,6 +627,9 @@ void TfrmRefWorkEnv::actDataExportExecute() {
 }
 
 void TfrmRefWorkEnv::actDataImportExecute() {
+  // Refused before its questions while another run holds its kind.
+  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefWorkEnv"));
+  if (lock.Refused()) return;
   const QString file = ImportFileName();
   if (!AskOkCancel(QStringLiteral("Загрузить данные из файла: %1?").arg(file))) return;
   TWaitCursor wait;

@@ -1,4 +1,5 @@
 #include "BloodTstDataLoad.h"
+#include "OperationLock.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -600,6 +601,9 @@ void TfrmBloodTstDataLoad::showEvent(QShowEvent* event) {
 }
 
 void TfrmBloodTstDataLoad::btnLoadClick() {
+  // The load runs once at a time per database.
+  const TOperationLockHold lock(DtMdObj ? DtMdObj->Database() : nullptr, 'M', 0, QStringLiteral("TfrmBloodTstDataLoad"));
+  if (lock.Refused()) return;
   const QString folder = FOuterDbPath.isEmpty() ? BloodTstOuterDbPath() : FOuterDbPath;
   memoLog->clear();
   btnLoad->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "DMPrsIdent.h"
+#include "OperationLock.h"
 
 #include "AppHandlers.h"
 #include "DMQry.h"
@@ -344,6 +345,28 @@ bool TDtMdPrsIdent::UpdatePrsPolicy(TDataSet* qry, TDataSet* answ, QStringList& 
   }
   if (FCreatePolicy) {
     return InWriteTransaction(idPac, log, [&] {
+      // Under the patient's row lock, the answer's policy looked for again:
+      // another operator's substitution of the same answer may have added it
+      // since the look above.
+      QVariant locked;
+      if (RereadLocked(DtMdObj->IBTrWrite(), QStringLiteral("SELECT PRS_CD FROM PERSON WHERE PRS_CD = :P WITH LOCK"),
+                       {{QStringLiteral("P"), prsCd}}, locked) == TRereadResult::kBusy)
+        throw Exception(QStringLiteral("Данные пациента изменяются на другом рабочем месте. Повторите подстановку"));
+      TSqlParams againParams{{QStringLiteral("PRS_CD"), prsCd}, {QStringLiteral("TPP_CD"), tppOms},
+                             {QStringLiteral("INSC_CD"), ansInsc}};
+      const QString againSql =
+          QStringLiteral("SELECT PRSINS_ID FROM PERSINS WHERE PRS_CD = :PRS_CD AND TPP_CD = :TPP_CD AND INSC_CD = :INSC_CD") +
+          QStringLiteral(" AND PLCYTP_ID ") + EqParam(QStringLiteral("ANS_TYPE"), ansType, againParams) +
+          QStringLiteral(" AND PRSINS_POLICY_SER ") + EqParam(QStringLiteral("ANS_SER"), ansSer, againParams) +
+          QStringLiteral(" AND PRSINS_POLICY_NMB ") + EqParam(QStringLiteral("ANS_NMB"), ansNmb, againParams);
+      FSqlText = againSql;
+      TIBSQL* again = DtMdObj->RunShared(againSql, againParams, true);
+      const bool added = !again->Eof();
+      again->Close();
+      if (added) {
+        log << Line(idPac, QStringLiteral("Полис уже добавлен"));
+        return;
+      }
       QVariant endDate = VarNull(), closedInsc = qryInsc;
       if (!noPolicy && !qrySmo.isEmpty()) {
         // The insurer the queried one succeeds, and the day its policies ended.

@@ -5,6 +5,8 @@
 #include "DBGridEh.h"
 #include "DMPrsIdent.h"
 #include "DMXML.h"
+#include "DMObj.h"
+#include "OperationLock.h"
 #include "DTools2Msg.h"
 #include "DTools2Sql.h"
 #include "DTools2Win.h"
@@ -190,6 +192,8 @@ TfrmPrsIdent::~TfrmPrsIdent() {
   DtMdXML->clDSPrsIdentAnsw->Close();
 }
 
+TIBDatabase* TfrmPrsIdent::PrsIdentDb() const { return DtMdObj ? DtMdObj->Database() : nullptr; }
+
 TDtMdPrsIdent* TfrmPrsIdent::Ident() {
   // Made on first use: the database object is given after construction.
   if (!DtMdPrsIdent) DtMdPrsIdent = new TDtMdPrsIdent(this, DtMdObj);
@@ -267,7 +271,12 @@ bool TfrmPrsIdent::LoadFile(const QString& fileName) {
     } else {
       // The fund's identifier and answer code of every queried patient.
       QStringList log;
-      for (q->First(); !q->Eof(); q->Next()) Ident()->UpdatePrsIdntCodes(q, DtMdXML->clDSPrsIdentAnsw, log);
+      {
+        // Written under the window's lock: another workstation's substitution is not interleaved.
+        const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
+        if (!lock.Refused())
+          for (q->First(); !q->Eof(); q->Next()) Ident()->UpdatePrsIdntCodes(q, DtMdXML->clDSPrsIdentAnsw, log);
+      }
       AddLog(log);
       SetControlsEnabled(true);
       actRefreshExecute();
@@ -343,7 +352,8 @@ void TfrmPrsIdent::actPrsLocateExecute() {
 }
 
 void TfrmPrsIdent::actPrsUpdateExecute() {
-  if (!RowSubstitutable()) return;
+  const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
+  if (lock.Refused() || !RowSubstitutable()) return;
   Ident()->SetGroupMode(false);
   Ident()->SetCreatePolicy(false);
   Ident()->SetCreatePolicyForAll(false);
@@ -355,6 +365,8 @@ void TfrmPrsIdent::actPrsSetUpdateExecute() {
   TDataSet* q = DtMdXML->clDSPrsIdentQry;
   if (!q->Active() || q->IsEmpty() || DtMdXML->PrsIdentErrCd() != QLatin1String("000")) return;
   if (!AskOkCancel(QStringLiteral("Выполнить групповую подстановку?"))) return;
+  const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
+  if (lock.Refused()) return;
   SetControlsEnabled(false);
   const QVariant current = q->FieldByName(QStringLiteral("ID_PAC"))->Value();
   q->SetFiltered(false);

@@ -20,6 +20,7 @@ class QToolBar;
 class TDBGridEh;
 class TDataSource;
 class TDtMdPrsIdent;
+class TIBDatabase;
 class TDtMdXML;
 class TStatusBar;
 
@@ -65,6 +66,8 @@ protected:
 
 private:
   TDtMdPrsIdent* Ident();
+  // The connection whose lock the window's writes take.
+  TIBDatabase* PrsIdentDb() const;
   void SubstituteRow();
   void AddLog(QStringList& lines);
   void ShowQryValues();

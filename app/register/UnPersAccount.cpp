@@ -31,7 +31,7 @@ const char* const cDebitSql =
 
 const char* const cCreditAddSql =
     "SELECT CAST(CntrctCrAdd.CNTRCTCRADD_DT AS DATE) AS CNTRCTCRADD_DT, CntrctCrAdd.CNTRCT_ID, "
-    "SUM(CntrctCrAdd.CNTRCTCRADD_PRICE * CntrctCrAdd.CNTRCTCRADD_QTTY * PKnd.PKND_CF) AS SM_CR_ADD FROM "
+    "SUM(ITEM_CHARGE(CntrctCrAdd.CNTRCTCRADD_PRICE, CntrctCrAdd.CNTRCTCRADD_QTTY, PKnd.PKND_CF)) AS SM_CR_ADD FROM "
     "CONTRACTCRADD CntrctCrAdd INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = CntrctCrAdd.CNTRCT_ID) INNER JOIN "
     "PAYKIND PKnd ON (PKnd.PKND_ID = Cntrct.PKND_ID) WHERE (Cntrct.PRS_ID = %1) GROUP BY CntrctCrAdd.CNTRCTCRADD_DT, "
     "CntrctCrAdd.CNTRCT_ID";
@@ -120,7 +120,7 @@ bool TPersAccountLst::ForEachRow(const QString& sql, QString& error, Fn fn) {
     return true;
   } catch (const std::exception& e) {
     q->Close();
-    error = FailedSqlText(ExceptionMessage(e), sql);
+    error = FailedSqlText(e, sql);
     return false;
   }
 }

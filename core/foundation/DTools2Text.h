@@ -90,6 +90,10 @@ int VersionCompare(const QString& a, const QString& b);
 // Rounds to the decimals with halves away from zero, through the
 // 15-significant-digit text of the scaled value (2.345 -> 2.35).
 double RoundHalfAway(double value, int decimals);
+// The charge of one item: price times quantity times the coefficient of the
+// payment kind, rounded to cents (halves away from zero), as the database's
+// ITEM_CHARGE gives it; every sum of charges adds these.
+inline double ItemCharge(double price, double qtty, double cf) { return RoundHalfAway(price * qtty * cf, 2); }
 // count random digits, each from 0 to 8.
 QString RandomDigits(int count);
 

@@ -43,16 +43,22 @@ public:
   QString ClassName() const override { return QStringLiteral("EDatabaseError"); }
 };
 
-// An error reported by the Firebird client or server: the server's text
-// unchanged, its SQLCODE and its GDS code.
+// An error reported by the Firebird client or server, its SQLCODE and its
+// GDS code. Its message is Russian first: "<explanation> <advice>" of the
+// known error (EngineErrorText), a line break and the server's text; a text
+// that already begins in Russian stays as it is.
 class EIBError : public EDatabaseError {
 public:
   EIBError(QString message, int sqlCode = 0, int ibErrorCode = 0);
   int SQLCode() const { return FSQLCode; }
   int IBErrorCode() const { return FIBErrorCode; }
+  // The server's text as it came (for the translator, the log and tests of
+  // its words); of a Russian-first text given, what follows its first line.
+  const QString& ServerText() const { return FServerText; }
   QString ClassName() const override { return QStringLiteral("EIBError"); }
 
 private:
+  QString FServerText;
   int FSQLCode;
   int FIBErrorCode;
 };

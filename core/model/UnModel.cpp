@@ -388,14 +388,14 @@ bool TObjModel::Exists(const QString& sql) {
       q->Close();
       return true;
     } catch (const Exception& e) {
-      FLastError = QStringLiteral("Error: %1, SQLExists: %2").arg(e.Message(), sql);
+      FLastError = FailedSqlText(e, sql, QStringLiteral("Error: %1, SQLExists: %2"));
       return false;
     }
   }
   QString err;
   TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
   if (!q) {
-    FLastError = QStringLiteral("Error: %1, SQLExists: %2").arg(err, sql);
+    FLastError = FailedSqlText(err, sql, QStringLiteral("Error: %1, SQLExists: %2"));
     return false;
   }
   FFound = !q->IsEmpty();
@@ -529,7 +529,7 @@ bool TObjModel::ExecSql(const QString& sql) {
     return true;
   } catch (const Exception& e) {
     if (q) q->Close();
-    FLastError = QStringLiteral("Error: %1, ExecSQL: %2").arg(e.Message(), sql);
+    FLastError = FailedSqlText(e, sql, QStringLiteral("Error: %1, ExecSQL: %2"));
     return false;
   }
 }

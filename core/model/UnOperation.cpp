@@ -193,7 +193,7 @@ bool TOper::FindByCdOnDate(const QDate& date) {
     }
     q->Close();
   } catch (const Exception& e) {
-    FLastError = FailedSqlText(e.Message(), sql);
+    FLastError = FailedSqlText(e, sql);
     return false;
   }
   if (!found)

@@ -18,6 +18,7 @@
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
+#include "ModelXml.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -561,26 +562,30 @@ bool TPerson::SaveToXml(TXmlNode* parent) {
 
 bool TPerson::LoadFromXml(TXmlNode* node) {
   FLastError.clear();
-  auto date = [](const QString& t) { return QDate::fromString(t.trimmed(), cDateFmt); };
   auto var = [](const QString& t) { return t.isEmpty() ? VarNull() : QVariant(t); };
-  XmlForEachChild(node, [&](const QString& n, const QString& t) {
-    if (n == "PRS_ID") { if (const auto v = StrToInt(t.trimmed())) FId = *v; }
-    else if (n == "PRS_SURNAME") FHist->SetSurname(t);
-    else if (n == "PRS_NAME") FHist->SetName(t);
-    else if (n == "PRS_PATRONYMIC") { if (!t.trimmed().isEmpty()) FHist->SetPatronymic(t); }
-    else if (n == "PRS_SEX") FHist->SetSex(t);
-    else if (n == "PRS_DT_BITH") FDtBirth = date(t);
-    else if (n == "PRS_PASP_SER") FPaspSer = var(t);
-    else if (n == "PRS_PASP_NMB") FPaspNmb = var(t);
-    else if (n == "PRS_PASP_DESCR") PaspDescr = var(t);
-    else if (n == "PRS_PASP_DT") { const QDate d = date(t); FPaspDt = d.isValid() ? QVariant(d) : VarNull(); }
-    else if (n == "PRS_ADDR_REG") FAddrReg = var(t);
-    else if (n == "PRS_HS_KEY_REG") FHsKeyReg = var(t);
-    else if (n == "PRS_KV_REG") FKvReg = var(t);
-    else if (n == "PRS_ADDR_PLC") FAddrPlc = var(t);
-    else if (n == "PRS_HS_KEY_PLC") FHsKeyPlc = var(t);
-    else if (n == "PRS_KV_PLC") FKvPlc = var(t);
-  });
+  try {
+    XmlForEachChild(node, [&](const QString& n, const QString& t) {
+      if (n == "PRS_ID") { if (const auto v = StrToInt(t.trimmed())) FId = *v; }
+      else if (n == "PRS_SURNAME") FHist->SetSurname(t);
+      else if (n == "PRS_NAME") FHist->SetName(t);
+      else if (n == "PRS_PATRONYMIC") { if (!t.trimmed().isEmpty()) FHist->SetPatronymic(t); }
+      else if (n == "PRS_SEX") FHist->SetSex(t);
+      else if (n == "PRS_DT_BITH") FDtBirth = XmlElemDate(n, t).toDate();
+      else if (n == "PRS_PASP_SER") FPaspSer = var(t);
+      else if (n == "PRS_PASP_NMB") FPaspNmb = var(t);
+      else if (n == "PRS_PASP_DESCR") PaspDescr = var(t);
+      else if (n == "PRS_PASP_DT") FPaspDt = XmlElemDate(n, t);
+      else if (n == "PRS_ADDR_REG") FAddrReg = var(t);
+      else if (n == "PRS_HS_KEY_REG") FHsKeyReg = var(t);
+      else if (n == "PRS_KV_REG") FKvReg = var(t);
+      else if (n == "PRS_ADDR_PLC") FAddrPlc = var(t);
+      else if (n == "PRS_HS_KEY_PLC") FHsKeyPlc = var(t);
+      else if (n == "PRS_KV_PLC") FKvPlc = var(t);
+    });
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
   for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) {
     const QString n = XmlNodeName(c);
     TObjModelLst* lst = n == FInsLst->XmlListName()    ? static_cast<TObjModelLst*>(FInsLst)

@@ -111,10 +111,7 @@ QString ClassifierPieces(const TAddrParts& p) {
       .join(QLatin1Char(' '));
 }
 
-QString ErrorText(const std::exception& e) {
-  const auto* ex = dynamic_cast<const Exception*>(&e);
-  return ex ? ex->Message() : QString::fromUtf8(e.what());
-}
+QString ErrorText(const std::exception& e) { return ExceptionMessage(e); }
 
 }  // namespace
 

@@ -331,7 +331,7 @@ bool TDtMdLookup::IdList(const QString& text, QString& sqlList) {
     sqlList = CsvToIdList(text);
     return true;
   } catch (const Exception& e) {
-    FLastErrMsg = FailedSqlText(e.Message(), text);
+    FLastErrMsg = FailedSqlText(e, text);
     return false;
   }
 }

@@ -227,7 +227,7 @@ bool TDtMdValidate::ValidateEPMRIndId(const QVariant& Id, QVariant& Name, QStrin
     if (!found) ErrMsg = NotFoundText(QStringLiteral("Наименование"), QStringLiteral("Показатель"));
     return found;
   } catch (const std::exception& e) {
-    ErrMsg = QString::fromUtf8(e.what());
+    ErrMsg = ExceptionMessage(e);
     return false;
   }
 }

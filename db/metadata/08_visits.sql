@@ -714,8 +714,10 @@ CREATE INDEX VISITMED_IND_PRS_DT ON VISITMED (PRS_CD, VIS_DT);
 
 SET TERM ^ ;
 /* The age of a child at a moment as years + months / 100 (1.06: one year
-   six months); a month counts once its day is reached (the last day of a
-   shorter month stands for a later birthday). NULL when either is NULL. */
+   six months), the rule of YearsMonthsBetween: the months between the two
+   calendar months, one less only in the birthday's own month before its day
+   (15.03.2020 to 10.04.2024 is 4.01, to 10.03.2024 3.11). NULL when either
+   is NULL or the moment is before the birth. */
 CREATE OR ALTER FUNCTION CALCVISAGEEXT (DT_BITH DATE, DT TIMESTAMP) RETURNS NUMERIC(9,2) AS
 DECLARE VARIABLE M INTEGER;
 DECLARE VARIABLE D DATE;
@@ -723,7 +725,8 @@ BEGIN
   IF (DT_BITH IS NULL OR DT IS NULL) THEN RETURN NULL;
   D = CAST(DT AS DATE);
   M = (EXTRACT(YEAR FROM D) - EXTRACT(YEAR FROM DT_BITH)) * 12 + EXTRACT(MONTH FROM D) - EXTRACT(MONTH FROM DT_BITH);
-  IF (DATEADD(M MONTH TO DT_BITH) > D) THEN M = M - 1;
+  IF (EXTRACT(MONTH FROM D) = EXTRACT(MONTH FROM DT_BITH) AND EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
+    M = M - 1;
   IF (M < 0) THEN RETURN NULL;
   RETURN (M / 12) + (MOD(M, 12) / 100.00);
 END^

@@ -157,3 +157,16 @@ CREATE TABLE CONTRACTPRINTFORM (
     CONSTRAINT PK_CONTRACTPRINTFORM PRIMARY KEY (CNTRCTPRNFRM_ID, LPU_ID)
 );
 
+
+SET TERM ^ ;
+
+/* The charge of one contract item: price times quantity (0 without one)
+   times the coefficient of the contract's payment kind (1 without one),
+   rounded to cents; every sum of charges adds these. */
+CREATE OR ALTER FUNCTION ITEM_CHARGE (PRICE NUMERIC(18,4), QTTY NUMERIC(18,2), CF NUMERIC(18,2))
+RETURNS NUMERIC(18,2) DETERMINISTIC AS
+BEGIN
+  RETURN CAST(PRICE * COALESCE(QTTY, 0) * COALESCE(CF, 1) AS NUMERIC(18,2));
+END^
+
+SET TERM ; ^

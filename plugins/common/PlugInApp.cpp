@@ -33,7 +33,9 @@ void PassToHost(const std::exception& e) {
   const auto* ours = dynamic_cast<const Exception*>(&e);
   const auto* server = dynamic_cast<const EIBError*>(&e);
   const QByteArray cls = ours ? ours->ClassName().toUtf8() : QByteArray("Exception");
-  const QByteArray msg = ExceptionMessage(e).toUtf8();
+  // An engine error goes as the server's text: the host's EIBError puts its
+  // Russian line in front again.
+  const QByteArray msg = (server ? server->ServerText() : ExceptionMessage(e)).toUtf8();
   const TPlugInError error{cls.constData(), msg.constData(), server ? server->SQLCode() : 0,
                            server ? server->IBErrorCode() : 0};
   h.OnException(h.ExceptionData, &error);

@@ -221,7 +221,7 @@ bool TDtMdOssidIB::WriteOssidRow(const TOssidRec& rec) {
     q.Close();
     return true;
   } catch (const std::exception& e) {
-    FLastError = FailedSqlText(ExceptionMessage(e), InsertSql());
+    FLastError = FailedSqlText(e, InsertSql());
     return false;
   }
 }

@@ -1639,7 +1639,7 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     }
     return true;
   } catch (const std::exception& e) {
-    FLastError = FailedSqlText(ExceptionMessage(e), sql);
+    FLastError = FailedSqlText(e, sql);
     return false;
   }
 }

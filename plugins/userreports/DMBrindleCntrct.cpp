@@ -205,7 +205,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     const QString head = QStringLiteral("SELECT Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, "
                                         "Cntrct.CNTRCT_DT_END, %1, %2 AS CNTRCTANNX_NMB, %3 AS USL_ID, CAST(%4 AS "
                                         "NUMERIC(18,2)) AS CNTRCTITM_PRICE, U.USL_CDE, U.USL_NAME, %5 AS MDPRSSET_DESCR, "
-                                        "CAST(SUM(%6) AS NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(%6 * %4) AS "
+                                        "CAST(SUM(%6) AS NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(ITEM_CHARGE(%7, %6, %8)) AS "
                                         "NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR");
     const int grouped = 4 + 16 + 6;  // contract, patient and address, annex to staff set
     auto add = [&](const QString& sql) { BrindleEach(IBqryTmp, SqlText = sql, nullptr, [&](TIBQuery* q) { BrindleAppendRow(*clDSSel, q); }); };
@@ -213,7 +213,8 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     add(cntrctGrouped(
         head.arg(cntrctPrsCols(), QStringLiteral("Annx.CNTRCTANNX_NMB"), QStringLiteral("Itm.USL_ID"),
                  QStringLiteral("Itm.CNTRCTITM_PRICE * Pk.PKND_CF"), QStringLiteral("MdPrsSetCr.MDPRSSET_DESCR"),
-                 QStringLiteral("Vu.VISUSL_CNT * Vu.VISUSL_QTY")) +
+                 QStringLiteral("Vu.VISUSL_CNT * Vu.VISUSL_QTY"), QStringLiteral("Itm.CNTRCTITM_PRICE"),
+                 QStringLiteral("Pk.PKND_CF")) +
             QStringLiteral(" FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
                            "CONTRACTITM Itm ON ((Itm.CNTRCTANNX_ID = Vu.CNTRCTANNX_ID) AND (Itm.USL_ID = Vu.USL_CD)) "
                            "INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT "
@@ -230,7 +231,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     add(cntrctGrouped(
         head.arg(cntrctPrsCols(), QStringLiteral("Annx.CNTRCTANNX_NMB"), QStringLiteral("Itm.USL_ID"),
                  QStringLiteral("Itm.CNTRCTITM_PRICE * Pk.PKND_CF"), QStringLiteral("MdPrsSetCr.MDPRSSET_DESCR"),
-                 QStringLiteral("Op.PRSCSOP_CNT")) +
+                 QStringLiteral("Op.PRSCSOP_CNT"), QStringLiteral("Itm.CNTRCTITM_PRICE"), QStringLiteral("Pk.PKND_CF")) +
             QStringLiteral(" FROM PERSCURS Pc INNER JOIN PERSCURSOPER Op ON (Op.PRSCS_ID = Pc.PRSCS_CD) INNER JOIN "
                            "CONTRACTITM Itm ON ((Itm.CNTRCTANNX_ID = Op.CNTRCTANNX_ID) AND (Itm.USL_ID = Op.USL_ID)) "
                            "INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT "
@@ -246,7 +247,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     add(cntrctGrouped(
         head.arg(cntrctPrsCols(), QStringLiteral("CAST(NULL AS SMALLINT)"), QStringLiteral("Ca.USL_ID"),
                  QStringLiteral("Ca.CNTRCTCRADD_PRICE"), QStringLiteral("GetDoctSpcDescr.DOCTSPC_DESCR"),
-                 QStringLiteral("Ca.CNTRCTCRADD_QTTY")) +
+                 QStringLiteral("Ca.CNTRCTCRADD_QTTY"), QStringLiteral("Ca.CNTRCTCRADD_PRICE"), QStringLiteral("1")) +
             QStringLiteral(" FROM CONTRACTCRADD Ca INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = Ca.CNTRCT_ID) LEFT "
                            "OUTER JOIN USL U ON (U.USL_CD = Ca.USL_ID) LEFT OUTER JOIN GET_DOCTSPC_DESCR(Ca.DOCTSPC_ID) "
                            "GetDoctSpcDescr ON (1 = 1) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Cntrct.PRS_ID) LEFT "
@@ -289,7 +290,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctCh
                         "SELECT Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, Cntrct.CNTRCT_DT_END, %1, "
                         "Annx.CNTRCTANNX_NMB, Itm.USL_ID, CAST(Itm.CNTRCTITM_PRICE AS NUMERIC(18,2)) AS "
                         "CNTRCTITM_PRICE, U.USL_CDE, U.USL_NAME, MdPrsSetDir.MDPRSSET_DESCR, CAST(SUM(Vu.VISUSL_QTY) AS "
-                        "NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(Vu.VISUSL_QTY * Itm.CNTRCTITM_PRICE) AS "
+                        "NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(ITEM_CHARGE(Itm.CNTRCTITM_PRICE, Vu.VISUSL_QTY, 1)) AS "
                         "NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                         "Vm.VISMD_CD) INNER JOIN CONTRACTITM Itm ON ((Itm.CNTRCTANNX_ID = Vu.CNTRCTANNX_ID) AND "
                         "(Itm.USL_ID = Vu.USL_CD)) INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = "
@@ -342,7 +343,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslPrsDS(bool isPrmDoctChecked, const QS
     const QString head = QStringLiteral(
         "SELECT Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, Cntrct.CNTRCT_DT_END, %1 AS CNTRCTANNX_NMB, %2 "
         "AS USL_ID, CAST(%3 AS NUMERIC(18,2)) AS CNTRCTITM_PRICE, U.USL_CDE, U.USL_NAME, %4 AS MDPRSSET_DESCR, "
-        "CAST(SUM(%5) AS NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(%5 * %3) AS NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR");
+        "CAST(SUM(%5) AS NUMERIC(18,2)) AS C_VISUSL_QTTY_SM, CAST(SUM(ITEM_CHARGE(%3, %5, 1)) AS NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR");
     auto add = [&](const QString& sql) { BrindleEach(IBqryTmp, SqlText = sql, nullptr, [&](TIBQuery* q) { BrindleAppendRow(*clDSSel, q); }); };
     add(cntrctGrouped(head.arg(QStringLiteral("Annx.CNTRCTANNX_NMB"), QStringLiteral("Itm.USL_ID"),
                                QStringLiteral("Itm.CNTRCTITM_PRICE"), QStringLiteral("Ms.MDPRSSET_DESCR"),
@@ -429,8 +430,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecke
                   "SELECT Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, Cntrct.CNTRCT_DT_END, "
                   "Cntrct.PRS_ID, Annx.CNTRCTANNX_ID, Annx.CNTRCTANNX_NMB, CntrctItm.USL_ID, CAST(CntrctItm.CNTRCTITM_PRICE * "
                   "Pk.PKND_CF AS NUMERIC(18,2)) AS CNTRCTITM_PRICE, CntrctItm.MDPRSSET_ID, U.USL_CDE, U.USL_NAME, "
-                  "Ms.MDPRSSET_DESCR, CntrctItm.CNTRCTITM_QTTY AS C_VISUSL_QTTY_SM, CAST(CntrctItm.CNTRCTITM_QTTY * "
-                  "CntrctItm.CNTRCTITM_PRICE * Pk.PKND_CF AS NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR FROM CONTRACTITM "
+                  "Ms.MDPRSSET_DESCR, CntrctItm.CNTRCTITM_QTTY AS C_VISUSL_QTTY_SM, CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, Pk.PKND_CF) AS NUMERIC(18,2)) AS C_CNTRCTITM_SM_CR FROM CONTRACTITM "
                   "CntrctItm INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = CntrctItm.CNTRCTANNX_ID) INNER JOIN "
                   "CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = Annx.CNTRCT_ID) LEFT OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = "
                   "Cntrct.PKND_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = CntrctItm.USL_ID) LEFT OUTER JOIN MEDPERSSET Ms "
@@ -487,7 +487,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecke
                                  "Cp.CNTRCTPY_ID) WHERE (Cp.CNTRCTANNX_ID = :Annx) AND (Cp.CNTRCTPY_RSLT_CD <> -1)"),
                   bindAnnx, [&](TIBQuery* d) { a.Paid = BrindleCents(d->Field(0)->Value()); });
       BrindleEach(IBqryTmpDet,
-                  QStringLiteral("SELECT CAST(SUM(Itm.CNTRCTITM_QTTY * Itm.CNTRCTITM_PRICE * Pk.PKND_CF) AS NUMERIC(18,2)) "
+                  QStringLiteral("SELECT CAST(SUM(ITEM_CHARGE(Itm.CNTRCTITM_PRICE, Itm.CNTRCTITM_QTTY, Pk.PKND_CF)) AS NUMERIC(18,2)) "
                                  "FROM CONTRACTITM Itm INNER JOIN CONTRACTANNX Annx ON (Annx.CNTRCTANNX_ID = "
                                  "Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = Annx.CNTRCT_ID) LEFT "
                                  "OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = Cntrct.PKND_ID) WHERE Itm.CNTRCTANNX_ID = :Annx"),

@@ -3,7 +3,9 @@
 // A modal window that no test answers would wait for ever: the watchdog
 // fails the running test and closes it. Each test ends with its own modal
 // waiters and window-class stand-ins (TestScope.h).
+#include "AppHandlers.h"
 #include "DMImage.h"
+#include "DTools2Msg.h"
 #include "FbRoot.h"
 #include "ProgramStart.h"
 #include "TestScope.h"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
   // A test's last window closing must not post the quit that would end the
   // next test's first modal loop (a dialog rejected before it was shown).
   QApplication::setQuitOnLastWindowClosed(false);
+  // The tests' own exception handler: the box shows the message as it is, so
+  // a test asserts the text a routine raised; the programs' translating
+  // handler (StartProgram) has tests of its own.
+  SetAppExceptionHandler([](QObject*, const std::exception& e) { ShowErrorMsg(ExceptionMessage(e)); });
   // Rendered windows show the program's pictures, dates and Qt texts, whatever LANG says.
   // (A test of the programs' own start asks for neither with CORVINA_TEST_BARE_START.)
   if (!qEnvironmentVariableIsSet("CORVINA_TEST_BARE_START")) {

@@ -6,6 +6,7 @@
 #include "AppHandlers.h"
 #include "DBGridEh.h"
 #include "DMInitDB.h"
+#include "OperationLock.h"
 #include "DMRef.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
@@ -69,6 +70,9 @@ QString TfrmRefProfess::ImportFileName() { return ExeDirFile(QStringLiteral("../
 // The standard file into PROFESS in one write transaction; the list is then
 // reread on the current profession, so the loaded rows show at once.
 void TfrmRefProfess::actDataImportExecute() {
+  // Refused before its questions while another run holds its kind.
+  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefProfess"));
+  if (lock.Refused()) return;
   const QString file = ImportFile;
   if (!AskOkCancel(QStringLiteral("Загрузить данные из файла: %1?").arg(file))) return;
   bool ok = false;

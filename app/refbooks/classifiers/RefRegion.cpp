@@ -8,6 +8,8 @@
 #include "ClientDataSet.h"
 #include "DBGridEh.h"
 #include "DMKladrProc.h"
+#include "DMObj.h"
+#include "OperationLock.h"
 #include "DMLookup.h"
 #include "DMRef.h"
 #include "DTools2Msg.h"
@@ -59,6 +61,9 @@ void TfrmRefRegion::actLookupExecute() {
 
 // The folder dialog, then the regions of its KLADR.DBF into REGION.
 void TfrmRefRegion::actDataImportExecute() {
+  // Refused before its questions while another run holds its kind.
+  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefRegion"));
+  if (lock.Refused()) return;
   TfrmDirKLADR dir(this);
   if (dir.exec() != QDialog::Accepted) return;
   QElapsedTimer timer;

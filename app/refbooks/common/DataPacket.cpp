@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include "AppHandlers.h"
 #include "ClientDataSet.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
@@ -65,7 +66,7 @@ void ReadDataPacketBytes(const QByteArray& data, const QString& name, TClientDat
   try {
     doc.LoadFromBytes(data);
   } catch (const std::exception& e) {
-    throw bad(QString::fromUtf8(e.what()));
+    throw bad(ExceptionMessage(e));
   }
   TXmlNode* root = doc.DocumentElement();
   if (!root || XmlNodeName(root) != QLatin1String("DATAPACKET")) throw bad(QStringLiteral("нет элемента DATAPACKET"));

@@ -430,7 +430,7 @@ bool TDtMdRefTmplMedExm::CopyMedExmTp(int srcId, int newId) {
     scope.Commit();
   } catch (const std::exception& e) {
     scope.Rollback();
-    FLastError = FailedSqlText(ExceptionMessage(e), FLastSql);
+    FLastError = FailedSqlText(e, FLastSql);
     return false;
   }
   RefreshMedExmTp(newId, VarNull(), QString());

@@ -202,7 +202,7 @@ bool TPersCertifPay::DoDelete() {
       try {
         return FDtMdObj->RunShared(sql, params, true);
       } catch (const Exception& e) {
-        Fail(FailedSqlText(e.Message(), sql));
+        Fail(FailedSqlText(e, sql));
       }
     };
     if (FCorr == 0) {

@@ -43,7 +43,7 @@ TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, const QVariantMap& prms,
     qry->Open();
     return qry;
   } catch (const Exception& e) {
-    errMsg = FailedSqlText(e.Message(), sql);
+    errMsg = FailedSqlText(e, sql);
     return nullptr;
   }
 }

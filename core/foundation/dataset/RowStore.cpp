@@ -1,4 +1,5 @@
 #include "RowStore.h"
+#include "VarUtils.h"
 
 #include <QDateTime>
 

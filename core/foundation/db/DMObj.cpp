@@ -68,7 +68,7 @@ bool TDtMdObj::ExecSql(const QString& sql) {
     FIBSQLWrite->Close();
     return true;
   } catch (const Exception& e) {
-    FLastErrMsg = FailedSqlText(e.Message(), sql);
+    FLastErrMsg = FailedSqlText(e, sql);
     return false;
   }
 }

@@ -244,7 +244,7 @@ TIBQuery* TAddrPickLst::OpenList(const QString& sql, const QList<QPair<QString, 
     return q;
   } catch (const Exception& e) {
     q->Close();
-    ShowErrorMsg(FailedSqlText(e.Message(), sql));
+    ShowErrorMsg(FailedSqlText(e, sql));
     return nullptr;
   }
 }

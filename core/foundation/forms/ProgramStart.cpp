@@ -1,6 +1,8 @@
 #include "ProgramStart.h"
 
+#include "AppHandlers.h"
 #include "DMImage.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,8 @@ void SetProgramLocale() {
 }
 
 void StartProgram(const QString& title) {
+  // Every exception nobody handled is explained in Russian, shown and logged.
+  SetAppExceptionHandler([](QObject* sender, const std::exception& e) { ShowExceptionMsg(sender, &e, QString()); });
   SetProgramLocale();
   SetProgramIconTheme();
   SetAppTitle(title);

@@ -1,5 +1,6 @@
 #include "CashCheck.h"
 
+#include "DTools2Text.h"
 #include "AppHandlers.h"
 #include "CRMConst.h"
 #include "DataSet.h"
@@ -91,20 +92,22 @@ bool TCashCheck::FillFromPayment(TDataSet* itemsQry, TDataSet* smQry, bool isNon
     const bool grouped = isNonMedical && oneName;
     if (!itemsQry->Active()) itemsQry->Open();
     for (itemsQry->First(); !itemsQry->Eof(); itemsQry->Next()) {
-      const double price =
-          itemsQry->FieldByName(QStringLiteral("CNTRCTITM_PRICE"))->AsFloat() *
-          itemsQry->FieldByName(QStringLiteral("PKND_CF"))->AsFloat();
+      const double itemPrice = itemsQry->FieldByName(QStringLiteral("CNTRCTITM_PRICE"))->AsFloat();
+      const double cf = itemsQry->FieldByName(QStringLiteral("PKND_CF"))->AsFloat();
+      const double price = itemPrice * cf;  // the unit price of the line
       const double qtty = itemsQry->FieldByName(QStringLiteral("CNTRCTPYI_QTTY"))->AsFloat();
       const auto ndsId = std::int16_t(itemsQry->FieldByName(QStringLiteral("NDS_ID"))->AsInteger());
       if (!grouped) {
         AddItem(itemsQry->FieldByName(QStringLiteral("USL_NAME_SH"))->AsString(), ndsId, qtty, price);
         continue;
       }
+      // The grouped line adds each item's charge, as every sum of charges does.
+      const double charge = ItemCharge(itemPrice, qtty, cf);
       const int i = FindItemByNds(ndsId);
       if (i < 0)
-        AddItem(QStringLiteral("%1 (%2)").arg(commonName, NdsName(ndsId)), ndsId, 1, price * qtty);
+        AddItem(QStringLiteral("%1 (%2)").arg(commonName, NdsName(ndsId)), ndsId, 1, charge);
       else
-        FItems[i].Price += price * qtty;
+        FItems[i].Price += charge;
     }
     if (!smQry->Active()) smQry->Open();
     for (smQry->First(); !smQry->Eof(); smQry->Next())

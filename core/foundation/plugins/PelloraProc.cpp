@@ -5,6 +5,7 @@
 #include "DllProc.h"
 #include "IBDatabase.h"
 #include "IntfPellora.h"
+#include "OperationLock.h"
 #include "PlugInLaunch.h"
 #include "RepPrm.h"
 #include "ZephrinProc.h"
@@ -154,6 +155,13 @@ private:
 
 std::uint8_t PelloraRunOp(TIBDatabase* database, std::uint8_t op, int helpContext, const QString& text) {
   std::uint8_t result = 1;
+  // An operation that writes rows runs once at a time per database: a second
+  // start, here or on another workstation, is refused before the library.
+  const TOperationLockHold lock(database, 'P', op);
+  if (lock.Refused()) return result;
+  // A launch from inside another (its event processing) leaves the
+  // libraries to the outer one, which still runs in them.
+  const bool nested = gIsProcRunning;
   {
     TProcRunGuard busy;
     if (LaunchRefusedWhileClosing()) return result;
@@ -184,7 +192,7 @@ std::uint8_t PelloraRunOp(TIBDatabase* database, std::uint8_t op, int helpContex
       LaunchFailed(e);
     }
   }
-  if (gIsAppClosing || UnloadDllSet()) {
+  if (!nested && (gIsAppClosing || UnloadDllSet())) {
     DllFree(gPlugInHandles[plZephrin]);
     DllFree(gPlugInHandles[plPellora]);
   }

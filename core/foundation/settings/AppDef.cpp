@@ -4,6 +4,7 @@
 #include "DTools2Err.h"
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "PrmIni.h"
 #include "VarUtils.h"
 
 #include <QCoreApplication>
@@ -402,15 +403,14 @@ TPrmRequest::TPrmRequest() {
 
 void TPrmRequest::Load(const QString& fileName) {
   LoadKeys(*this, fileName, RequestKeys(), [](const TIniFile&, const char*) { return false; });
-  TppIdSet.truncate(cMaxIdSetLen);
-  RqstStatusIdSet.truncate(cMaxIdSetLen);
+  // A list longer than its capacity or not a list of ids reads as the
+  // default (empty), as a parameter block's id set: a cut list would end
+  // inside an id and filter by another.
+  for (QString* set : {&TppIdSet, &RqstStatusIdSet})
+    if (set->size() > cMaxIdSetLen || !TPrmIniReader::IsIdSetText(*set)) set->clear();
 }
 
-void TPrmRequest::Save(const QString& fileName) {
-  TppIdSet.truncate(cMaxIdSetLen);
-  RqstStatusIdSet.truncate(cMaxIdSetLen);
-  SaveKeys(*this, fileName, RequestKeys());
-}
+void TPrmRequest::Save(const QString& fileName) { SaveKeys(*this, fileName, RequestKeys()); }
 
 // ----------------------------------------------------------------- TAppVar
 

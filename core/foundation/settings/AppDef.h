@@ -254,8 +254,10 @@ public:
 class TPrmRequest {
 public:
   TPrmRequest();  // both switches off, both dates today, both sets "-1"
-  void Load(const QString& fileName);  // a missing set key gives the empty set
-  void Save(const QString& fileName);
+  // A missing set key, a set longer than cMaxIdSetLen or one that is no list
+  // of ids gives the empty set.
+  void Load(const QString& fileName);
+  void Save(const QString& fileName);  // the sets as they are, whole
 
   static constexpr int cMaxIdSetLen = 4096;
 
@@ -263,9 +265,9 @@ public:
   QDate DtBeg;
   QDate DtEnd;
   bool IsPrmTpPayChecked;
-  QString TppIdSet;          // at most cMaxIdSetLen characters
+  QString TppIdSet;          // read back at most cMaxIdSetLen characters
   bool IsPrmRqstStatusChecked;
-  QString RqstStatusIdSet;   // at most cMaxIdSetLen characters
+  QString RqstStatusIdSet;   // read back at most cMaxIdSetLen characters
 };
 
 class TAppVar {

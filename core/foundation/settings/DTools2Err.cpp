@@ -70,11 +70,20 @@ const std::vector<TErrRow>& DbErrRows() {
       {{QStringLiteral("Unable to complete network request")}, Qt::CaseSensitive,
        QStringLiteral("Нет связи с сервером базы данных"),
        QStringLiteral("(Проверьте имя сервера и порт в пути к базе данных)")},
+      // The attachment ended by the server or lost on the way (an
+      // administrator ended it, the server stopped, the network broke).
+      {{QStringLiteral("connection shutdown"), QStringLiteral("Error reading data from the connection"),
+        QStringLiteral("Error writing data to the connection"), QStringLiteral("connection lost to database")},
+       Qt::CaseInsensitive, QStringLiteral("Соединение с сервером базы данных прервано"),
+       QStringLiteral("(Перезапустите программу и повторите процедуру)")},
       {{QStringLiteral("I/O error during")}, Qt::CaseSensitive,
        QStringLiteral("Не удалось открыть файл базы данных"),
        QStringLiteral("(Проверьте путь к базе данных)")},
       {{QStringLiteral("Your user name and password are not defined")}, Qt::CaseSensitive,
        QStringLiteral("Ваше имя и пароль не определены"), cAskDbAdmin},
+      // Any access the server refused; the kinds below say more.
+      {{QStringLiteral("no permission for")}, Qt::CaseInsensitive,
+       QStringLiteral("У Вас нет необходимого доступа к данным"), cAskDbAdmin},
       {{QStringLiteral("no permission for SELECT access"), QStringLiteral("no permission for read/select")},
        Qt::CaseSensitive, QStringLiteral("У Вас нет необходимого доступа на чтение данных"), cAskDbAdmin},
       {{QStringLiteral("no permission for DELETE access"), QStringLiteral("no permission for delete/write")},
@@ -136,6 +145,15 @@ QString RowText(const TErrRow& row, const QString& msg) {
   return {};
 }
 
+// The row of the table that explains the message (the last match wins),
+// null when none does.
+const TErrRow* LastMatch(const std::vector<TErrRow>& rows, const QString& msg) {
+  const TErrRow* found = nullptr;
+  for (const TErrRow& row : rows)
+    if (!RowText(row, msg).isEmpty()) found = &row;
+  return found;
+}
+
 // Every matching row replaces the text: the last match wins.
 QString Translate(const std::vector<TErrRow>& rows, const QString& msg) {
   QString shown = msg;
@@ -169,22 +187,37 @@ const std::vector<TErrRow>& ErrRows(const std::exception* e) {
 
 }  // namespace
 
-QString DbErrorText(const std::exception& e) { return Translate(ErrRows(&e), ExceptionMessage(e)); }
+bool IsRussianFirst(const QString& text) {
+  for (const QChar c : text)
+    if (c.isLetter()) return c.script() == QChar::Script_Cyrillic;
+  return false;
+}
+
+QString EngineErrorText(const QString& serverText) {
+  if (IsRussianFirst(serverText)) return serverText;
+  QString line = QStringLiteral("Ошибка сервера базы данных");
+  if (const TErrRow* row = LastMatch(DbErrRows(), serverText)) {
+    line = RowText(*row, serverText).replace(cLineBreak, QStringLiteral(" "));
+  }
+  return serverText.isEmpty() ? line : line + cLineBreak + serverText;
+}
+
+QString DbErrorText(const std::exception& e) { return Translate(ErrRows(&e), ServerTextOf(e)); }
 
 bool IsLockConflict(const std::exception& e) {
   if (!dynamic_cast<const EDatabaseError*>(&e)) return false;
-  const QString msg = ExceptionMessage(e);
+  const QString msg = ServerTextOf(e);
   return msg.contains(cLockConflict, Qt::CaseInsensitive) || msg.contains(cUpdateConflict, Qt::CaseInsensitive) ||
          msg.contains(cReadConflict, Qt::CaseInsensitive);
 }
 
 bool IsErasedRecord(const std::exception& e) {
   return dynamic_cast<const EDatabaseError*>(&e) &&
-         ExceptionMessage(e).contains(QStringLiteral("cannot update erased record"), Qt::CaseInsensitive);
+         ServerTextOf(e).contains(QStringLiteral("cannot update erased record"), Qt::CaseInsensitive);
 }
 
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text) {
-  QString msg = e ? ExceptionMessage(*e) : text;
+  QString msg = e ? ServerTextOf(*e) : text;
   QString label;
   SplitLabel(msg, label);
   const QString shown = Translate(ErrRows(e), msg);

@@ -23,6 +23,14 @@ struct TErrorText {
 };
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text);
 
+// The message of an engine error (EIBError's): "<explanation> <advice>" of
+// the first table's row that knows the server's text ("Ошибка сервера базы
+// данных" when none does), a line break and the server's text. A text that
+// begins in Russian is returned as it is.
+QString EngineErrorText(const QString& serverText);
+// Whether the first letter of the text is Cyrillic.
+bool IsRussianFirst(const QString& text);
+
 // The explanation TranslateErrorMsg puts into the box, alone: the Russian
 // text of a known error, the message itself for any other.
 QString DbErrorText(const std::exception& e);

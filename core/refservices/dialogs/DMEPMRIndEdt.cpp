@@ -1,5 +1,6 @@
 #include "DMEPMRIndEdt.h"
 
+#include "AppHandlers.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
 #include "DMQry.h"
@@ -60,7 +61,7 @@ bool TDtMdEPMRIndEdt::OpenNorms(int indId, QString& errMsg) {
     qryNorms->Open();
     return true;
   } catch (const std::exception& e) {
-    errMsg = QString::fromUtf8(e.what());
+    errMsg = ExceptionMessage(e);
     return false;
   }
 }
@@ -111,7 +112,7 @@ bool TDtMdEPMRIndEdt::Save(QString& errMsg) {
     tr->Commit();
     if (qryNorms->Active()) qryNorms->CommitUpdates();
   } catch (const std::exception& e) {
-    errMsg = QString::fromUtf8(e.what());
+    errMsg = ExceptionMessage(e);
     if (started && tr->InTransaction()) tr->Rollback();
     FEPMRInd->SetId(formerId);
     return false;

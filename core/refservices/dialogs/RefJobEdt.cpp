@@ -240,7 +240,7 @@ void TfrmRefJobEdt::OkClick() {
   try {
     StoreAll();
   } catch (const std::exception &e) {
-    ShowExceptionMsg(this, &e, QString::fromUtf8(e.what()));
+    ShowExceptionMsg(this, &e, ExceptionMessage(e));
     return;
   }
   const int formerId =

@@ -20,6 +20,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LoadRecordSeam.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnLPU.h"
@@ -1283,6 +1284,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
         errLst = QStringList{rec.LastError()};
         throw Exception(QStringLiteral("Ошибка при записи данных"));
       }
+      LoadRecordWritten();
       indic.StepIt();
     }
     const int records = clDSBlockS->RecordCount();

@@ -14,6 +14,7 @@
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LoadRecordSeam.h"
 #include "UnGlbVar.h"
 #include "WriteScope.h"
 
@@ -390,6 +391,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
         errLst = QStringList{rec.LastError()};
         throw Exception(QStringLiteral("Ошибка при записи данных"));
       }
+      LoadRecordWritten();
       indic.StepIt();
     }
     const int records = clDSBlockZ->RecordCount();

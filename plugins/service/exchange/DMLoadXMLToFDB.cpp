@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LoadRecordSeam.h"
 #include "RegXmlCase.h"
 #include "RegXmlReader.h"
 #include "UnGlbVar.h"
@@ -232,6 +233,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
         else if (name == QLatin1String("ZAP")) {
           WorkZap(node, pass, zsl, patient, repres);
           zaps += pass;
+          if (pass == 1) LoadRecordWritten();
         }
         QCoreApplication::processEvents();
         if (indic.CancelRequested()) throw ELoadXmlStop(QStringLiteral("Процесс прерван пользователем!"));

@@ -53,7 +53,7 @@ bool TClinStatGrp::Write(const QString& sql, bool withKey, QString& error) {
     FDtMdObj->RunShared(sql, params, true)->Close();
     return true;
   } catch (const std::exception& e) {
-    error = FailedSqlText(ExceptionMessage(e), sql);
+    error = FailedSqlText(e, sql);
     return false;
   }
 }

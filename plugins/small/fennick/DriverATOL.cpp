@@ -1,5 +1,6 @@
 #include "DriverATOL.h"
 
+#include "AppHandlers.h"
 #include "CheckView.h"
 #include "CrmControl8.h"
 #include "DTools2Msg.h"
@@ -14,7 +15,7 @@ using P = TCrm8Prop;
 using M = TCrm8Method;
 const QString cStatus = QStringLiteral("Определение состояния ККМ");
 const QString cNoPaper = QStringLiteral("Нет чековой ленты");
-QString AtolErrorOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString AtolErrorOf(const std::exception& e) { return ExceptionMessage(e); }
 }  // namespace
 
 TDriverATOL::TDriverATOL(std::unique_ptr<TCrmControl8> control, bool testMode, TfrmCheckView* view)

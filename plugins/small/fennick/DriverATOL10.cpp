@@ -1,5 +1,6 @@
 #include "DriverATOL10.h"
 
+#include "AppHandlers.h"
 #include "CrmPort10.h"
 #include "DTools2Msg.h"
 #include "PlugInPrm.h"
@@ -12,7 +13,7 @@ namespace {
 using namespace crm10;
 const QChar cCR = QLatin1Char('\r');
 
-QString ErrorOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString ErrorOf(const std::exception& e) { return ExceptionMessage(e); }
 
 // VAT kinds of build 10.9.5.0; the later builds add theirs.
 int BaseTaxType(int vatKind) {

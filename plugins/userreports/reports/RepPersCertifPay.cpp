@@ -268,7 +268,7 @@ TDataSet* TRepTPGGUslLst::BuildDataSet() {
     SqlText =
         QStringLiteral(
             "SELECT DISTINCT CntrctItm.CNTRCTANNX_ID, CntrctItm.USL_ID, CntrctItm.MDPRSSET_ID, CntrctItm.CNTRCTITM_PRICE, "
-            "CntrctItm.CNTRCTITM_QTTY AS USL_QTTY, CAST(CntrctItm.CNTRCTITM_PRICE * CntrctItm.CNTRCTITM_QTTY AS "
+            "CntrctItm.CNTRCTITM_QTTY AS USL_QTTY, CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, 1) AS "
             "NUMERIC(18, 4)) AS USL_SM, U.USL_CD_JOIN, U.USL_NAME_JOIN, Podr.PODR_CD_JOIN, Podr.PODR_NAME_JOIN, "
             "MdSpc.MDSPC_CD_V021, MdSpc.MDSPC_NAME, PrfMd.PRFMD_ID, PrfMd.PRFMD_NAME FROM CONTRACTITM CntrctItm "
             "INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = CntrctItm.CNTRCTANNX_ID) INNER JOIN "

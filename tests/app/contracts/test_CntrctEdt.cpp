@@ -84,6 +84,26 @@ TEST_F(CntrctEdtTest, NewPatientContractIsSavedWithTheBoxesAsShown) {
   EXPECT_TRUE(VarIsNull(Dm->PKndId()));
 }
 
+// The items' footer of the pair (two of 99.99 at the coefficient 1.5) is
+// the sum of the rounded charges, as the contract's sum.
+TEST_F(CntrctEdtTest, TheItemsFooterOfThePairIsTheContractsSum) {
+  MakeSavedCntrct();
+  ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 2 WHERE CNTRCT_ID = 50",
+                 "DELETE FROM CONTRACTITM WHERE CNTRCTANNX_ID IN (60, 61)",
+                 "DELETE FROM CONTRACTANNX WHERE CNTRCTANNX_ID = 61",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 100, 99.99, 1)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 99.99, 1)",
+                 "EXECUTE PROCEDURE UPD_CONTRACT_SM(50)"});
+  QString footer;
+  OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* w) {
+    footer = w->lblItmSm->text();
+    w->reject();
+  });
+  ExecCntrctEdt(DtMdObj(), Dm.get(), 50, 0, 1, 3, VarNull());
+  EXPECT_EQ(footer, "299.98") << Boxes->Texts().join("\n").toStdString();
+  EXPECT_EQ(QString::number(Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 'f', 2), footer);
+}
+
 TEST_F(CntrctEdtTest, EndDateCalculationAndCancelWithChanges) {
   QStringList ends;
   OnModal<TfrmCntrctEdt>([&](TfrmCntrctEdt* w) {

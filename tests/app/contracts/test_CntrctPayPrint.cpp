@@ -11,9 +11,13 @@
 #include "ModalDriver.h"
 #include "PlugInLaunch.h"
 #include "PrmPrintCheck.h"
+#include "DMObj.h"
+#include "ServerPair.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,6 +126,35 @@ TEST_F(CntrctPayPrintTest, RefusedCheckWithAnUnstoredResultIsNotCalledPrinted) {
   EXPECT_TRUE(Boxes->Last().startsWith("Чек не напечатан (код ошибки ")) << Boxes->Texts().join("\n").toStdString();
   EXPECT_FALSE(Boxes->Last().contains("Чек напечатан")) << Boxes->Last().toStdString();
   EXPECT_TRUE(VarIsClear(Value("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1")));
+}
+
+// Two cashiers on one payment: B prints and stores result 0 while A's
+// question dialog is open; A's OK then finds the payment printed and the
+// register prints nothing more.
+TEST_F(CntrctPayPrintTest, TwoCashiersPrintOneCheckOnce) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  {
+    TDtMdCntrct dmB(nullptr, pair.ObjB());
+    ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+    ASSERT_TRUE(dmB.OpenCntrctPayEdt(1));
+    bool printedB = false;
+    OnModal<TfrmPrmPrintCheck>([&](TfrmPrmPrintCheck* a) {
+      OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* b) { b->btnOk->click(); });
+      printedB = dmB.PrintCntrctPayCheck(true);
+      a->btnOk->click();
+    });
+    EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+    EXPECT_TRUE(printedB) << Boxes->Texts().join("\n").toStdString();
+    ASSERT_EQ(Boxes->Texts().size(), 1) << Boxes->Texts().join("\n").toStdString();
+    EXPECT_TRUE(Boxes->Last().endsWith("Чек уже пробит!")) << Boxes->Last().toStdString();
+  }
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD || '|' || CNTRCTPY_CHECK_NMB FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1").toString(),
+            "0|1");
+  QFile crm(Dir.filePath(QStringLiteral("crm.json")));
+  ASSERT_TRUE(crm.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QJsonDocument::fromJson(crm.readAll()).object().value(QStringLiteral("ReceiptNumber")).toInt(), 1);
+  pair.Stop();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "DMPers.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersHistEdt.h"
 #include "UframePrsHist.h"
@@ -72,6 +74,41 @@ TEST_F(PrsHistTest, TheCurrentRecordKeepsItsNamesAndTakesANewDate) {
   EXPECT_EQ(Scalar("SELECT PRS_DT_UPDATE FROM PERSHIST WHERE PRS_ID = 200").toDate(), QDate(2000, 2, 1));
   EXPECT_EQ(Scalar("SELECT PRS_SURNAME FROM PERSHIST WHERE PRS_ID = 200").toString(), "Петров");
   EXPECT_EQ(Dm->Person->Hist()->DtUpdate(), QDate(2000, 2, 1));
+}
+
+// A second workstation holding the record: the save is refused with the
+// Russian line of the lock above the server's text, the editor stays open
+// and nothing is written.
+TEST_F(PrsHistTest, ARecordHeldByAnotherWorkstationIsToldInRussianFirst) {
+  Open(cPetrov, 1);
+  Form->ShowPage(13);
+  auto other = OpenConnection();
+  TIBTransaction holder;
+  holder.SetDefaultDatabase(other.get());
+  holder.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  holder.StartTransaction();
+  TIBSQL hold;
+  hold.SetDatabase(other.get());
+  hold.SetTransaction(&holder);
+  hold.SetSQL(QStringLiteral("UPDATE PERSHIST SET PRS_SURNAME = PRS_SURNAME WHERE PRS_ID = 200"));
+  hold.ExecQuery();
+  QString box;
+  bool stayed = false;
+  OnModal<TfrmPersHistEdt>([&](TfrmPersHistEdt* e) {
+    e->dtEdDtUpdate->setDate(QDate(2000, 2, 1));
+    e->btnOk->click();
+    box = Boxes.Last();
+    stayed = e->isVisible();
+    e->btnCancel->click();
+  });
+  Form->framePrsHist->actEdt->trigger();
+  holder.Rollback();
+  EXPECT_EQ(box.section('\n', 0, 0),
+            "Конфликт блокировок на транзакции без ожидания (Повторите процедуру через некоторое время)")
+      << box.toStdString();
+  EXPECT_TRUE(box.contains("update conflicts with concurrent update")) << box.toStdString();
+  EXPECT_TRUE(stayed);
+  EXPECT_NE(Scalar("SELECT PRS_DT_UPDATE FROM PERSHIST WHERE PRS_ID = 200").toDate(), QDate(2000, 2, 1));
 }
 
 TEST_F(PrsHistTest, TheOnlyRecordIsNotDeletedASecondIs) {

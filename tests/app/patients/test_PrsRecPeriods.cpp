@@ -17,6 +17,7 @@
 #include "PersPrvlgEdt.h"
 #include "PersScStEdt.h"
 #include "PersUchEdt.h"
+#include "PrintQString.h"
 #include "UframePrsInv.h"
 #include "UframePrsLPU.h"
 #include "UframePrsPrvlg.h"
@@ -163,6 +164,39 @@ TEST_F(PrsPeriodTest, TheDistrictIsFoundByTheAddressOrSaidToBeMissing) {
   EXPECT_EQ(missing, QStringList{"Участок по адресу не найден.\rПроверьте справочник Участок"});
   EXPECT_EQ(found, "6, Участок 6");
   EXPECT_FALSE(Dm->IBqryPersUchEdt->UpdatesPending());
+}
+
+// The age for the search is taken on the row's begin date; a row whose begin
+// date is still empty takes the work date, so an adult gets the adults'
+// district of the address, not the children's.
+TEST_F(PrsPeriodTest, ARowWithoutABeginDateFindsTheDistrictForTheAgeOnTheWorkDate) {
+  QString hsKey;
+  HsKeyMake(5, VarNull(), VarNull(), VarNull(), VarNull(), VarNull(), hsKey);
+  ExecCommitted({"UPDATE UCH SET UCH_AGE_MORE_EQ = 0, UCH_AGE_LESS_EQ = 17, UCH_DT_BEG = '01.01.2000' WHERE UCH_CD = 5",
+                 "UPDATE UCH SET UCH_AGE_MORE_EQ = 18, UCH_AGE_LESS_EQ = 150, UCH_DT_BEG = '01.01.2000' WHERE UCH_CD = 6",
+                 "UPDATE PERSON SET ADDR_ID_REG = 1005, STRT_ID_REG = 3001, PRS_HS_NMB_REG = 5 WHERE PRS_CD = 200",
+                 QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY, UCH_CD) "
+                                "VALUES (1, 1005, 3001, 5, '%1', 5)")
+                     .arg(hsKey),
+                 QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY, UCH_CD) "
+                                "VALUES (2, 1005, 3001, 5, '%1', 6)")
+                     .arg(hsKey)});
+  Open(cPetrov, 1);  // born 01.02.1970
+  Form->ShowPage(8);
+  QStringList found;
+  OnModal<TfrmPersUchEdt>([&](TfrmPersUchEdt* e) {
+    e->chBxRegAddr->setChecked(true);
+    for (const char* dtBeg : {"", "01.06.1980", "01.06.2024"}) {
+      Type(e->dbEdDtBeg, QString::fromLatin1(dtBeg));
+      e->cmbBxUch->setCurrentIndex(0);
+      e->btnFindUch->click();
+      found << QString::fromLatin1(dtBeg) + ": " + e->cmbBxUch->currentText();
+    }
+    e->btnCancel->click();
+  });
+  Form->framePrsUch->actIns->trigger();
+  EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Last().toStdString();
+  EXPECT_EQ(found, (QStringList{": 6, Участок 6", "01.06.1980: 5, Участок 5", "01.06.2024: 6, Участок 6"}));
 }
 
 TEST_F(PrsPeriodTest, ADisabilityAndAnAttachmentAreAdded) {

@@ -377,7 +377,7 @@ TEST_F(FrameAddrTest, APickListThatCannotOpenShowsItsErrorAndChangesNothing) {
   ExecCommitted({"DROP TABLE SOCRBASE"});
   Frame->btnRgn->click();
   ASSERT_EQ(Boxes.Texts().size(), 1);
-  EXPECT_TRUE(Boxes.Last().startsWith("Error: ")) << Boxes.Last().toStdString();
+  EXPECT_TRUE(Boxes.Last().startsWith("Ошибка сервера базы данных\nError: ")) << Boxes.Last().toStdString();
   EXPECT_EQ(P().TownName, "Ишим");
   EXPECT_EQ(VarToStr(Dm->AddrReg->AddrId), "1005");
   EXPECT_EQ(Frame->edTown->text(), "Ишим");

@@ -284,7 +284,7 @@ TEST_F(TmplMedExmTest, CopyOfAKind) {
     Win->actCopy->trigger();
     ASSERT_EQ(boxes.Texts().size(), 1) << code.toStdString();
     if (code == "70000") EXPECT_EQ(boxes.Texts()[0], "Код должен быть в диапазоне от 1 до 32767");
-    else EXPECT_TRUE(boxes.Texts()[0].startsWith("Error: ")) << boxes.Texts()[0].toStdString();
+    else EXPECT_TRUE(boxes.Texts()[0].startsWith("Нарушение защиты первичного или уникального ключа (Возможно есть записи с таким же ключем в этой таблице)\nError: ")) << boxes.Texts()[0].toStdString();
   }
   EXPECT_EQ(Count("TMPLMEDEXM"), before);
   EXPECT_EQ(Count("MEDEXMTP"), 3);

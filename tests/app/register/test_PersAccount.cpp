@@ -8,6 +8,7 @@
 #include "DMPersAccount.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PersAccEdt.h"
@@ -103,6 +104,17 @@ TEST_F(PersAccountTest, RecalculationMergesPerDateContractAndAnnexAndRepeatsItse
   ExecCommitted({"INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB, PRSACC_DT, PRSACC_SM_DB) VALUES (200, 1, '01.01.2024', 5)"});
   ASSERT_TRUE(Acc->CalcPersAcc());
   EXPECT_EQ(Count("PERSACCOUNT", "PRS_ID = 200"), 1);
+}
+
+// The additional credit of a date adds each service's charge rounded to
+// cents: two of 99.99 at 1.5 credit 299.98, as the contract counts them.
+TEST_F(PersAccountTest, TheAdditionalCreditAddsEachItemsCharge) {
+  ExecCommitted({"INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+                 "VALUES (30, '14.03.2024', 1, 99.99, 1)",
+                 "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY) "
+                 "VALUES (30, '14.03.2024', 2, 99.99, 1)"});
+  ASSERT_TRUE(Acc->CalcPersAcc()) << Acc->ErrMsg().toStdString();
+  EXPECT_EQ(Scalar("SELECT PRSACC_SM_CR FROM PERSACCOUNT WHERE PRSACC_DT = '14.03.2024'").toString(), "299.98");
 }
 
 TEST_F(PersAccountTest, HandEntriesCountDownAndSurviveRecalculation) {
@@ -248,4 +260,40 @@ TEST_F(PersAccountTest, InTheCallersTransactionTheEntryWaitsForHisCommit) {
   tr->Commit();
   EXPECT_FALSE(q->UpdatesPending());
   EXPECT_EQ(Count("PERSACCOUNT"), 1);
+}
+
+// A second workstation holding the patient's rows: "Рассчитать" and
+// "Удалить" are refused with the Russian line of the lock above the
+// server's text, and nothing changes.
+TEST_F(PersAccountTest, ARowHeldByAnotherWorkstationIsToldInRussianFirst) {
+  AddHand(QDate(2024, 6, 1), 15.5, QStringLiteral("Вручную"));
+  ShowWindow();
+  Win->actCalc->trigger();
+  const QString before = Rows();
+  auto other = OpenConnection();
+  TIBTransaction holder;
+  holder.SetDefaultDatabase(other.get());
+  holder.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  holder.StartTransaction();
+  TIBSQL hold;
+  hold.SetDatabase(other.get());
+  hold.SetTransaction(&holder);
+  hold.SetSQL(QStringLiteral("UPDATE PERSACCOUNT SET PRSACC_DESCR = PRSACC_DESCR WHERE PRS_ID = %1").arg(cIvanova));
+  hold.ExecQuery();
+  const QString lock =
+      QStringLiteral("Конфликт блокировок на транзакции без ожидания (Повторите процедуру через некоторое время)");
+  const auto firstLine = [](const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); };
+  const qsizetype boxes = Boxes.Texts().size();
+  Win->actCalc->trigger();
+  ASSERT_EQ(Boxes.Texts().size(), boxes + 1);
+  EXPECT_EQ(firstLine(Boxes.Last()), lock) << Boxes.Last().toStdString();
+  EXPECT_TRUE(Boxes.Last().contains(QStringLiteral("update conflicts with concurrent update"))) << Boxes.Last().toStdString();
+  // The hand entry chosen, "Удалить" answered, refused alike.
+  TDataSet* copy = Copy();
+  for (copy->First(); !copy->Eof() && copy->FieldByName("PRSACC_NMB")->AsInteger() > 0;) copy->Next();
+  ASSERT_FALSE(copy->Eof());
+  Win->actDelete->trigger();
+  EXPECT_TRUE(Boxes.Last().startsWith(lock)) << Boxes.Texts().join("\n").toStdString();
+  holder.Rollback();
+  EXPECT_EQ(Rows(), before);
 }

@@ -2,6 +2,7 @@
 // names and birth date, the policy, and the check that a row names this
 // database's patient as it was queried.
 #include "PrsIdentFixture.h"
+#include "ServerPair.h"
 
 #include <gtest/gtest.h>
 
@@ -287,4 +288,38 @@ TEST_F(PrsIdentTest, UpdatePrsPolicyInGroupModeCreatesTheLaterOnesWithoutAsking)
   EXPECT_TRUE(Ident->UpdatePrsPolicy(Q(), A(), Log));
   EXPECT_EQ(Boxes.Texts().size(), 2);
   EXPECT_EQ(Count("PERSINS", "INSC_CD = 2 AND PRS_CD IN (100, 200)"), 2);
+}
+
+// Two operators substitute one answer file: B says Yes and commits while A's
+// question is open; A's Yes then finds the answer's policy added, and the
+// patient has one new policy.
+TEST_F(PrsIdentTest, TwoOperatorsAddOnePolicyOnce) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  {
+    TDtMdPrsIdent identB(nullptr, pair.ObjB());
+    AddRow({{"ID_PAC", "300"}, {"FAM", "Сидоров"}, {"IM", "Пётр"}, {"DR", QDate(2020, 5, 5)}, {"W", 1}, {"VPOLIS", 1},
+            {"SPOLIS", "АБ"}, {"SMO", "72005"}},
+           {{{"FAM", "Сидоров"}, {"IM", "Пётр"}, {"W", "1"}, {"VPOLIS", 3}, {"NPOLIS", "555"}, {"SMO", "72008"},
+             {"DBEG", QDate(2023, 3, 1)}, {"CODEREM", 202}}});
+    QStringList asked, logB;
+    bool resultB = false;
+    // A's question: B substitutes the same row (answering Yes) before A answers Yes.
+    TMsgHandler prev = SetMsgHandler([&](TMsgKind, const QString&, const QString& text) {
+      asked << text;
+      if (asked.size() == 1) resultB = identB.UpdatePrsPolicy(Q(), A(), logB);
+      return true;
+    });
+    const bool resultA = Ident->UpdatePrsPolicy(Q(), A(), Log);
+    SetMsgHandler(prev);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(resultB);
+    EXPECT_EQ(logB, QStringList{"ID_PAC=300, Добавлен полис серия: NULL, №: 555 с 01.03.2023 для СМО: 72008"});
+    EXPECT_TRUE(resultA);
+    EXPECT_EQ(Log, QStringList{"ID_PAC=300, Полис уже добавлен"});
+  }
+  EXPECT_EQ(Count("PERSINS", "PRS_CD = 300 AND INSC_CD = 4"), 1);
+  EXPECT_EQ(Scalar("SELECT PRSINS_DT_END FROM PERSINS WHERE PRSINS_ID = 103").toDate(), QDate(2023, 2, 28));
+  Ident.reset();
+  pair.Stop();
 }

@@ -273,7 +273,8 @@ TEST_F(OssidRun, LibrariesStayLoadedUnlessUnloadingOrClosing) {
   EXPECT_EQ(OssidRunOp(Db(), 0, 0), TOssidRunResult::Failed);
   qunsetenv("CORVINA_DOUBLE_THROW");
   SetAppMainWindow(nullptr);
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("failure inside the plug-in")});
+  // Another library's text goes below a Russian line.
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Ошибка выполнения программы\nfailure inside the plug-in")});
   EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.Release")));
   EXPECT_EQ(gPlugInHandles[plOssid], nullptr);
   EXPECT_EQ(window.CloseWaits(), QList<int>{1});

@@ -615,9 +615,6 @@ QStringList BareExceptionBoxes(const std::vector<TSourceFile>& files) {
     found << QStringLiteral("%1:%2: %3").arg(f.Path).arg(LineOf(f.Text, pos)).arg(what);
   };
   for (const TSourceFile& f : files) {
-    // The application's handler without a handler installed shows the
-    // message as it is: the last resort, which knows no action.
-    if (f.Path == QLatin1String("core/foundation/AppHandlers.cpp")) continue;
     for (auto it = box.globalMatch(f.Text); it.hasNext();) {
       const auto m = it.next();
       const QStringList args = TopArguments(CallArguments(f.Text, m.capturedEnd()));

@@ -267,6 +267,26 @@ TEST_F(BrindleCntrct, PaidShareWeightsTheServicesOfAnAnnex) {
   EXPECT_EQ(Var("RepPrmDescr"), "Длительность договора: Не задано; Пользователь: Не задано; Услуга: Не задано");
 }
 
+// Two items of 99.99 at the coefficient 1.5 paid in full (299.98): the
+// annex's total is the sum of the rounded charges, so the paid share is 1 and
+// each service shows its charge.
+TEST_F(BrindleCntrct, ThePairPaidInFullIsAShareOfOne) {
+  QStringList sql;
+  sql << Annex(18, 1, 1) << Item(18, 41, "99.99", "1", "1") << Item(18, 42, "99.99", "1", "1")
+      << Pay(40, 18, "10.03.2024", 1, "299.98");
+  ExecCommitted(sql);
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  const TRepRecordedLink* link = Run(9, "ContractUslCrDoctPay.fr3");
+  ASSERT_NE(link, nullptr);
+  const QVariantList usl = Col(link, "USL_ID"), sum = Nums(link, "C_CNTRCTITM_SM_CR"), cf = Nums(link, "C_COEFF_SM");
+  ASSERT_EQ(usl.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(QString::number(sum[i].toDouble(), 'f', 2), "149.99") << usl[i].toInt();
+    EXPECT_EQ(cf[i], QVariant(1.0)) << usl[i].toInt();
+  }
+}
+
 TEST_F(BrindleCntrct, EmergencyNotificationCountsAndList) {
   QStringList sql = {
       "INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_LEV, CTGJB_CD, CTGJB_CD_JOIN, CTGJB_NAME_JOIN) VALUES (1, 1, '01', '01', "

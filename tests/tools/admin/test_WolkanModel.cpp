@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
@@ -293,6 +294,78 @@ TEST(WolkanServer, AnAdministratorServesAsHisRoleAllowsAClinicUserIsRefused) {
   EXPECT_NO_THROW(mgr.UpdateGenerators());
   mgr.EndOperation();
   EXPECT_TRUE(boxes.Texts().size() == 1) << boxes.Texts().join('\n').toStdString();
+  AdmVars() = TAdmVars();
+}
+
+// Through a Firebird server, with the real gbak: an administrator who holds
+// RDB$ADMIN only inside the database may not create databases on the server,
+// which the backup's check restore and the restore need: both refuse before
+// gbak runs, saying so, and write nothing; a server administrator (ADMIN
+// ROLE in the security database and RDB$ADMIN in the database) backs up and
+// restores.
+TEST(WolkanServer, BackupAndRestoreNeedTheRightToCreateADatabase) {
+  QTemporaryDir dir, arch;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  {
+    TIBDatabase sysdba;
+    sysdba.SetDatabaseName(entry);
+    sysdba.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+    sysdba.Open();
+    for (const char* sql : {"CREATE USER ADM1 PASSWORD 'adm1pw'", "CREATE USER ADM2 PASSWORD 'adm2pw' GRANT ADMIN ROLE"})
+      ExecCommittedOn(&sysdba, {QString::fromLatin1(sql)});
+    ExecCommittedOn(&sysdba, {"GRANT RDB$ADMIN TO USER ADM1", "GRANT RDB$ADMIN TO USER ADM2",
+                              "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+    sysdba.Close();
+  }
+  AdmVars() = TAdmVars();
+  AdmVars().Port = QString::number(server.Port);
+  AdmVars().DBArchCopyDir = arch.path();
+  const QString file = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  // The working file: in its place, holding its rows.
+  const auto versionRow = [&] {
+    TIBDatabase db;
+    db.SetDatabaseName(entry);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+    db.Open();
+    const QVariant v = ValueCommittedOn(&db, "SELECT GLBV_VALUE FROM GLBVAR WHERE GLBV_CD = 'GLBV_DB_VERSION'");
+    db.Close();
+    return v.toString();
+  };
+  const auto backups = [&arch] { return QDir(arch.path()).entryList({QStringLiteral("*.fbk")}, QDir::Files); };
+  const auto besideDb = [&file] {
+    return QDir(QFileInfo(file).path()).entryList({QFileInfo(file).completeBaseName() + QStringLiteral("_*")}, QDir::Files);
+  };
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+
+  // The server administrator: a checked backup.
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), AdmVars().Port, file, QStringLiteral("ADM2"), QStringLiteral("adm2pw"));
+  ASSERT_TRUE(mgr.BackupDB(error)) << error.toStdString();
+  ASSERT_EQ(backups().size(), 1);
+  const QString backup = QDir(arch.path()).filePath(backups().front());
+
+  // The database's administrator alone: refused up front, nothing written.
+  const QString refusal = QStringLiteral("У пользователя ADM1 нет права создавать БД на сервере, а его требуют проверка "
+                                         "копии и восстановление (SYSDBA или администратор сервера)");
+  const QStringList beside = besideDb();
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), AdmVars().Port, file, QStringLiteral("ADM1"), QStringLiteral("adm1pw"));
+  EXPECT_FALSE(mgr.BackupDB(error));
+  EXPECT_EQ(error, refusal);
+  EXPECT_EQ(backups().size(), 1);
+  EXPECT_EQ(QDir(arch.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);  // the backup and its list
+  EXPECT_FALSE(mgr.RestoreDB(backup, error, QStringLiteral("_991231_000001")));
+  EXPECT_EQ(error, refusal);
+  EXPECT_EQ(besideDb(), beside);
+  EXPECT_EQ(versionRow(), QStringLiteral("1.0.0"));
+
+  // The server administrator restores.
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), AdmVars().Port, file, QStringLiteral("ADM2"), QStringLiteral("adm2pw"));
+  EXPECT_TRUE(mgr.RestoreDB(backup, error, QStringLiteral("_991231_000002"))) << error.toStdString();
+  mgr.EndOperation();
   AdmVars() = TAdmVars();
 }
 

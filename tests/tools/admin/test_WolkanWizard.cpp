@@ -4,6 +4,7 @@
 // marker, exclusive access, the scripts loaded, checked and run, the
 // comparison, normal access again and the outcome; screenshot of page 2.
 #include "AdmVars.h"
+#include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
@@ -13,6 +14,7 @@
 #include "FrameDBUpdate.h"
 #include "IBEvents.h"
 #include "MsgRecorder.h"
+#include "ProgramStart.h"
 #include "Screenshot.h"
 
 #include <QCheckBox>
@@ -197,6 +199,44 @@ TEST(WolkanWizard, WholeUpdateThroughTheServer) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
   mgr.EndOperation();
   AdmVars() = TAdmVars();
+}
+
+// Page 1 in the program's own box (the handler every program installs at
+// its start): a wrong password and a missing file are named in Russian on
+// the first line, the server's text below.
+TEST(WolkanWizard, PageOneTellsAWrongPasswordAndAMissingFileInRussianFirst) {
+  QTemporaryDir dir;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  const TAppExceptionHandler tests = SetAppExceptionHandler({});
+  StartProgram(QStringLiteral("Администратор БД"));
+  AdmVars() = TAdmVars();
+  AdmVars().Port = QString::number(server.Port);
+  AdmVars().DatabaseFileName = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  TframeDBUpdate w(&mgr, QDir(dir.path()).filePath(QStringLiteral("m.txt")), dir.path());
+  w.show();
+  const auto firstLine = [&boxes] { return boxes.Last().section(QLatin1Char('\n'), 0, 0); };
+  w.edPassword->setText(QStringLiteral("wrong"));
+  w.btnNext->click();
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_EQ(firstLine(), QStringLiteral("Ошибка:  Ваше имя и пароль не определены")) << boxes.Last().toStdString();
+  EXPECT_TRUE(boxes.Last().contains(QStringLiteral("Your user name and password are not defined")));
+  EXPECT_FALSE(boxes.Last().contains(QStringLiteral("wrong")));
+  AdmVars().DatabaseFileName = QDir(dir.path()).filePath(QStringLiteral("none/missing.fdb"));
+  w.edPassword->setText(server.Password);
+  w.btnNext->click();
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_EQ(firstLine(), QStringLiteral("Ошибка:  Не удалось открыть файл базы данных")) << boxes.Last().toStdString();
+  EXPECT_TRUE(boxes.Last().contains(QStringLiteral("I/O error during")));
+  SetAppExceptionHandler(tests);
+  AdmVars() = TAdmVars();
+  server.Stop();
 }
 
 // Page 4 with nothing loaded and No: on to page 8. A marker stays while the

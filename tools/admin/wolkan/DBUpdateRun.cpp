@@ -5,8 +5,9 @@
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
-#include "FbService.h"
 #include "Exceptions.h"
+#include "FbService.h"
+#include "IBDatabase.h"
 #include "IBSQL.h"
 #include "OutFileSet.h"
 #include "WaitCursor.h"
@@ -319,6 +320,28 @@ int dbArchTool(TfrmAdmProgress& progress, const QString& tool, const QStringList
   return progress.RunProcess(p, output);
 }
 
+// Whether the user may create a database where gbak -c will: an empty one
+// is created there and dropped at once, as gbak would attach (the same
+// user, password and role). False with the text that says why.
+bool dbArchCanCreate(const QString& target, const QStringList& params, const QString& user, QString& error) {
+  TIBDatabase probe;
+  probe.SetDatabaseName(target);
+  probe.Params() = params;
+  try {
+    probe.CreateDatabase();
+    probe.DropDatabase();
+    return true;
+  } catch (const EIBError& e) {
+    if (e.ServerText().contains(QLatin1String("no permission for CREATE access"), Qt::CaseInsensitive))
+      error = QStringLiteral("У пользователя %1 нет права создавать БД на сервере, а его требуют проверка копии и "
+                             "восстановление (SYSDBA или администратор сервера)")
+                  .arg(user);
+    else
+      error = e.Message();
+    return false;
+  }
+}
+
 QString dbArchLastLines(const QByteArray& output) {
   QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   for (QString& l : lines) l = l.trimmed();
@@ -400,6 +423,11 @@ bool TDBManager::BackupDB(QString& error) {
     return false;
   }
   const auto remote = [this](const QString& file) { return DatabaseName(FServer, FPort, file); };
+  // The check restores into a new database: a user who may not create one
+  // is told before anything is written.
+  const QString check = arch.filePath(QFileInfo(backup).completeBaseName() + QStringLiteral("_check.fdb"));
+  QFile::remove(check);
+  if (!dbArchCanCreate(remote(check), FDtMdAdm->IBDatabase.Params(), FUser, error)) return false;
   TfrmAdmProgress progress(QStringLiteral("Архивация БД %1").arg(FDatabaseFile));
   QByteArray out;
   int code = dbArchTool(progress, QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-v"), remote(FDatabaseFile), backup},
@@ -414,8 +442,6 @@ bool TDBManager::BackupDB(QString& error) {
     return false;
   }
   // The check: the backup restores.
-  const QString check = arch.filePath(QFileInfo(backup).completeBaseName() + QStringLiteral("_check.fdb"));
-  QFile::remove(check);
   code = dbArchTool(progress, QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-v"), backup, remote(check)}, FUser,
                     FPassword, out);
   QFile::remove(check);
@@ -481,6 +507,9 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
       error = QStringLiteral("Файл БД %1 уже существует").arg(taken);
       return false;
     }
+  // gbak creates the restored file: a user who may not create a database is
+  // told before anything is written.
+  if (!dbArchCanCreate(DatabaseName(FServer, FPort, restored), FDtMdAdm->IBDatabase.Params(), FUser, error)) return false;
   TfrmAdmProgress progress(QStringLiteral("Восстановление БД %1").arg(FDatabaseFile));
   QByteArray out;
   const int code = dbArchTool(progress, QStringLiteral("gbak"),

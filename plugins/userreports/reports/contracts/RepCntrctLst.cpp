@@ -115,9 +115,7 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
             "SELECT Cntrct.CNTRCTTP_ID, Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, Cntrct.CNTRCT_DT_END, "
             "Cntrct.CNTRCT_SM, Cntrct.CNTRCT_SM_CR, Cntrct.CNTRCT_SM_CR_ADD, Cntrct.CNTRCT_SM_DB, Cntrct.CNTRCT_NOTE, "
             "UsGr.USER_DESCR, CntrctAnnx.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, CntrctItm.USL_ID, "
-            "CntrctItm.CNTRCTITM_QTTY, CntrctItm.CNTRCTITM_PRICE, CAST(CntrctItm.CNTRCTITM_QTTY * "
-            "CntrctItm.CNTRCTITM_PRICE * Pk.PKND_CF AS NUMERIC(18, 2)) AS C_CNTRCTITM_SM, CAST(VisUsl.VISUSL_QTY * "
-            "CntrctItm.CNTRCTITM_PRICE AS NUMERIC(18, 2)) AS C_CNTRCTITM_SM_CR, U.USL_CD_JOIN, U.USL_NAME_JOIN, "
+            "CntrctItm.CNTRCTITM_QTTY, CntrctItm.CNTRCTITM_PRICE, CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, Pk.PKND_CF) AS NUMERIC(18, 2)) AS C_CNTRCTITM_SM, CAST(CASE WHEN VisUsl.VISUSL_QTY IS NOT NULL THEN ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, VisUsl.VISUSL_QTY, 1) END AS NUMERIC(18, 2)) AS C_CNTRCTITM_SM_CR, U.USL_CD_JOIN, U.USL_NAME_JOIN, "
             "VisUsl.VISUSL_QTY, VisMed.VIS_DT, %1, VisMed.PRS_CD AS PRS_CD_RCP, HR.PRS_SURNAME AS PRS_SURNAME_RCP, "
             "HR.PRS_NAME AS PRS_NAME_RCP, HR.PRS_PATRONYMIC AS PRS_PATRONYMIC_RCP, HR.PRS_SEX AS PRS_SEX_RCP, "
             "PrsR.PRS_DT_BITH AS PRS_DT_BITH_RCP, CntrctItm.MDPRSSET_ID, MpsItm.MDPRSSET_DESCR, VisMed.MDPRSSET_ID AS "
@@ -143,8 +141,8 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
             "SELECT Cntrct.CNTRCTTP_ID, Cntrct.CNTRCT_ID, Cntrct.CNTRCT_NMB, Cntrct.CNTRCT_DT_BEG, Cntrct.CNTRCT_DT_END, "
             "Cntrct.CNTRCT_SM, Cntrct.CNTRCT_SM_CR, Cntrct.CNTRCT_SM_CR_ADD, Cntrct.CNTRCT_SM_DB, "
             "CntrctAnnx.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, CntrctItm.USL_ID, CntrctItm.CNTRCTITM_QTTY, "
-            "CntrctItm.CNTRCTITM_PRICE, CAST(CntrctItm.CNTRCTITM_QTTY * CntrctItm.CNTRCTITM_PRICE AS NUMERIC(18, 2)) AS "
-            "C_CNTRCTITM_SM, CAST(CrAdd.CNTRCTCRADD_QTTY * CrAdd.CNTRCTCRADD_PRICE AS NUMERIC(18, 2)) AS "
+            "CntrctItm.CNTRCTITM_PRICE, CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, 1) AS NUMERIC(18, 2)) AS "
+            "C_CNTRCTITM_SM, CAST(ITEM_CHARGE(CrAdd.CNTRCTCRADD_PRICE, CrAdd.CNTRCTCRADD_QTTY, 1) AS NUMERIC(18, 2)) AS "
             "C_CNTRCTITM_SM_CR, U.USL_CD_JOIN, U.USL_NAME_JOIN, CrAdd.CNTRCTCRADD_QTTY AS VISUSL_QTY, "
             "CrAdd.CNTRCTCRADD_DT AS VIS_DT, %1, Cntrct.PRS_ID AS PRS_CD_RCP, H.PRS_SURNAME AS PRS_SURNAME_RCP, "
             "H.PRS_NAME AS PRS_NAME_RCP, H.PRS_PATRONYMIC AS PRS_PATRONYMIC_RCP, H.PRS_SEX AS PRS_SEX_RCP, "
@@ -330,7 +328,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
       BrindleSet(*clDSSel, "VIS_DT_SET", dates.join(QStringLiteral("; ")).left(240));
       BrindleSet(*clDSSel, "C_CNTRCTITM_SM_CR",
                  QryGetValue(q2,
-                             QStringLiteral("SELECT SUM(VisUsl.VISUSL_QTY * CntrctItm.CNTRCTITM_PRICE) FROM VISITUSL "
+                             QStringLiteral("SELECT SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, VisUsl.VISUSL_QTY, 1)) FROM VISITUSL "
                                             "VisUsl INNER JOIN CONTRACTITM CntrctItm ON ((CntrctItm.CNTRCTANNX_ID = "
                                             "VisUsl.CNTRCTANNX_ID) AND (CntrctItm.USL_ID = VisUsl.USL_CD)) WHERE "
                                             "(VisUsl.CNTRCTANNX_ID = %1) AND (VisUsl.USL_CD = %2)")

@@ -2,6 +2,8 @@
 // runs on the report's read queries.
 #include "RepCntrctPay.h"
 
+#include "DTools2Text.h"
+
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
@@ -464,9 +466,9 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
       BrindleSet(*clDSSel, "USL_QTTY_CR_BEG", beg);
       BrindleSet(*clDSSel, "USL_QTTY_CR", cr);
       BrindleSet(*clDSSel, "USL_QTTY_CR_END", end);
-      if (!VarIsClear(beg)) BrindleSet(*clDSSel, "USL_SM_CR_BEG", beg.toDouble() * price);
-      if (!VarIsClear(cr)) BrindleSet(*clDSSel, "USL_SM_CR", cr.toDouble() * price);
-      BrindleSet(*clDSSel, "USL_SM_CR_END", end * price);
+      if (!VarIsClear(beg)) BrindleSet(*clDSSel, "USL_SM_CR_BEG", ItemCharge(price, beg.toDouble(), 1));
+      if (!VarIsClear(cr)) BrindleSet(*clDSSel, "USL_SM_CR", ItemCharge(price, cr.toDouble(), 1));
+      BrindleSet(*clDSSel, "USL_SM_CR_END", ItemCharge(price, end, 1));
       clDSSel->Post();
     }
     return SelReady();
@@ -596,7 +598,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
                   "CNTRCTPY_CHECK_NMB, CntrctItm.USL_ID, CAST(CntrctItm.CNTRCTITM_PRICE * Pk.PKND_CF AS NUMERIC(18, 2)) "
                   "AS CNTRCTITM_PRICE, CntrctItm.MDPRSSET_ID_DIR AS MDPRSSET_ID, U.USL_CDE, U.USL_NAME, "
                   "MdPrsSetDir.MDPRSSET_DESCR, CntrctItm.CNTRCTITM_QTTY AS C_VISUSL_QTTY_SM, "
-                  "CAST(CntrctItm.CNTRCTITM_QTTY * CntrctItm.CNTRCTITM_PRICE * Pk.PKND_CF AS NUMERIC(18, 2)) AS "
+                  "CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, Pk.PKND_CF) AS NUMERIC(18, 2)) AS "
                   "C_CNTRCTITM_SM_CR FROM CONTRACT Cntrct INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCT_ID = "
                   "Cntrct.CNTRCT_ID) INNER JOIN CONTRACTITM CntrctItm ON (CntrctItm.CNTRCTANNX_ID = "
                   "CntrctAnnx.CNTRCTANNX_ID) INNER JOIN USL U ON (U.USL_CD = CntrctItm.USL_ID) INNER JOIN CONTRACTPAY "
@@ -653,7 +655,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
           0);
       const QVariant total = QryGetValue(
           q,
-          QStringLiteral("SELECT SUM(Itm.CNTRCTITM_QTTY * Itm.CNTRCTITM_PRICE * Pk.PKND_CF) FROM CONTRACTITM Itm INNER "
+          QStringLiteral("SELECT SUM(ITEM_CHARGE(Itm.CNTRCTITM_PRICE, Itm.CNTRCTITM_QTTY, Pk.PKND_CF)) FROM CONTRACTITM Itm INNER "
                          "JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = Itm.CNTRCTANNX_ID) INNER JOIN CONTRACT C ON (C.CNTRCT_ID "
                          "= A.CNTRCT_ID) LEFT OUTER JOIN PAYKIND Pk ON (Pk.PKND_ID = C.PKND_ID) WHERE Itm.CNTRCTANNX_ID = %1")
               .arg(annx),

@@ -248,7 +248,7 @@ void TRepDoctLoadCntrct::Fill(TfrmIndic& indic) {
   const QString queries[] = {
       // Visit services rendered against a contract item.
       cols +
-          QStringLiteral("SUM(VisUsl.VISUSL_QTY) AS USL_QTTY, SUM(CntrctItm.CNTRCTITM_PRICE * VisUsl.VISUSL_QTY) AS "
+          QStringLiteral("SUM(VisUsl.VISUSL_QTY) AS USL_QTTY, SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, VisUsl.VISUSL_QTY, 1)) AS "
                          "USL_SM FROM VISITMED VisMed INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMed.VISMD_CD) "
                          "INNER JOIN CONTRACTITM CntrctItm ON ((CntrctItm.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) AND "
                          "(CntrctItm.USL_ID = VisUsl.USL_CD)) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD)") +
@@ -258,7 +258,7 @@ void TRepDoctLoadCntrct::Fill(TfrmIndic& indic) {
           RepPeriodCond(QStringLiteral("VisMed.VIS_DT"), DtBeg, DtEnd) + Filters("VisUsl.USL_CD") + group,
       // Course operations rendered against a contract item, by the course's department.
       cols +
-          QStringLiteral("SUM(PrsCsOp.PRSCSOP_CNT) AS USL_QTTY, SUM(CntrctItm.CNTRCTITM_PRICE * PrsCsOp.PRSCSOP_CNT) AS "
+          QStringLiteral("SUM(PrsCsOp.PRSCSOP_CNT) AS USL_QTTY, SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, PrsCsOp.PRSCSOP_CNT, 1)) AS "
                          "USL_SM FROM PERSCURS PrsCs INNER JOIN PERSCURSOPER PrsCsOp ON (PrsCsOp.PRSCS_ID = "
                          "PrsCs.PRSCS_CD) INNER JOIN CONTRACTITM CntrctItm ON ((CntrctItm.CNTRCTANNX_ID = "
                          "PrsCsOp.CNTRCTANNX_ID) AND (CntrctItm.USL_ID = PrsCsOp.USL_ID)) INNER JOIN USL U ON (U.USL_CD = "
@@ -306,8 +306,7 @@ void TRepDoctLoadCntrctPay::Fill(TfrmIndic& indic) {
           "SELECT DISTINCT U.USLGRP_CD, Pdr.PODR_CD_JOIN, Pdr.PODR_NAME_JOIN, U.USL_CD_JOIN, U.USL_NAME_JOIN, "
           "MdPrsSet.MDPRSSET_ID, MdPrsSet.MDPRSSET_DESCR, MdPrsSetDir.MDPRSSET_ID AS MDPRSSET_ID_DIR, "
           "MdPrsSetDir.MDPRSSET_DESCR AS MDPRSSET_DESCR_DIR, CntrctItm.CNTRCTANNX_ID, CntrctItm.USL_ID, "
-          "CntrctItm.CNTRCTITM_PRICE AS USL_PRICE, CntrctItm.CNTRCTITM_QTTY AS USL_QTTY, CAST(CntrctItm.CNTRCTITM_PRICE * "
-          "CntrctItm.CNTRCTITM_QTTY AS NUMERIC(18, 4)) AS USL_SM FROM CONTRACT Cntrct INNER JOIN CONTRACTANNX CntrctAnnx "
+          "CntrctItm.CNTRCTITM_PRICE AS USL_PRICE, CntrctItm.CNTRCTITM_QTTY AS USL_QTTY, CAST(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, CntrctItm.CNTRCTITM_QTTY, 1) AS NUMERIC(18, 4)) AS USL_SM FROM CONTRACT Cntrct INNER JOIN CONTRACTANNX CntrctAnnx "
           "ON (CntrctAnnx.CNTRCT_ID = Cntrct.CNTRCT_ID) INNER JOIN CONTRACTITM CntrctItm ON (CntrctItm.CNTRCTANNX_ID = "
           "CntrctAnnx.CNTRCTANNX_ID) INNER JOIN USL U ON (U.USL_CD = CntrctItm.USL_ID) INNER JOIN CONTRACTPAY CntrctPay "
           "ON (CntrctPay.CNTRCTANNX_ID = CntrctAnnx.CNTRCTANNX_ID) LEFT OUTER JOIN MEDPERSSET MdPrsSet ON "

@@ -97,7 +97,7 @@ TDataSet* TRepRqstDoctLoad::BuildDataSet() {
                   "VisUsl.MDPRSSET_ID_DIR, CntrctItm.CNTRCTITM_PRICE AS USL_PRICE, Mps.MDPRSSET_DESCR, "
                   "MpsDir.MDPRSSET_DESCR AS MDPRSSET_DESCR_DIR, CAST(NULL AS NUMERIC(18, 2)) AS USL_SM_MDPRS, CAST(NULL "
                   "AS NUMERIC(18, 2)) AS USL_SM_MDPRS_DIR, SUM(VisUsl.VISUSL_QTY) AS USL_QTTY, "
-                  "SUM(CntrctItm.CNTRCTITM_PRICE * VisUsl.VISUSL_QTY * PrsSlUsl.PRSSLU_USL_PAY) AS USL_SM") +
+                  "SUM(ITEM_CHARGE(CntrctItm.CNTRCTITM_PRICE, VisUsl.VISUSL_QTY * PrsSlUsl.PRSSLU_USL_PAY, 1)) AS USL_SM") +
               QLatin1String(rqstRepLoadFrom) +
               QStringLiteral(" LEFT OUTER JOIN CONTRACTITM CntrctItm ON ((CntrctItm.CNTRCTANNX_ID = Rqst.CNTRCTANNX_ID) "
                              "AND (CntrctItm.USL_ID = VisUsl.USL_CD)) LEFT OUTER JOIN MEDPERSSET Mps ON "

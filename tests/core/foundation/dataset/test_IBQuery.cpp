@@ -361,7 +361,8 @@ TEST_F(IBQueryTest, DtMdQryAndAdHocRunners) {
   EXPECT_EQ(handled.size(), 1);
   QString err;
   EXPECT_EQ(QryOpenSql(qry.IBqryRead2(), "SELECT * FROM NO_TABLE", err), nullptr);
-  EXPECT_TRUE(err.startsWith("Error: ") && err.endsWith(", SQL: SELECT * FROM NO_TABLE")) << err.toStdString();
+  EXPECT_TRUE(err.startsWith("Ошибка сервера базы данных\nError: ") && err.endsWith(", SQL: SELECT * FROM NO_TABLE"))
+      << err.toStdString();
   TIBQuery* q = QryOpenSql(qry.IBqryRead2(), "SELECT ID FROM T_EDIT ORDER BY ID", err);
   ASSERT_NE(q, nullptr);
   EXPECT_TRUE(err.isEmpty());

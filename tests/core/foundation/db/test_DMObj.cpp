@@ -59,7 +59,9 @@ TEST_F(DtMdObjTest, ExecSqlReportsFailureAndEmptiesOnSuccess) {
   ASSERT_TRUE(o->ExecSql(insert)) << o->LastErrMsg().toStdString();
   EXPECT_FALSE(o->ExecSql(insert));
   const QString msg = o->LastErrMsg();
-  EXPECT_TRUE(msg.startsWith("Error: violation of PRIMARY or UNIQUE KEY constraint \"PK_GLBVAR\""))
+  // The Russian line of the engine's error, the statement's format below it.
+  EXPECT_TRUE(msg.startsWith("Нарушение защиты первичного или уникального ключа (Возможно есть записи с таким же ключем в "
+                             "этой таблице)\nError: violation of PRIMARY or UNIQUE KEY constraint \"PK_GLBVAR\""))
       << msg.toStdString();
   EXPECT_TRUE(msg.endsWith(", SQL: " + insert)) << msg.toStdString();
   EXPECT_TRUE(o->IBTrWrite()->Active());  // the caller decides about the rollback
@@ -94,7 +96,8 @@ TEST_F(DtMdObjTest, LockConflictFailsAtOnce) {
   t.start();
   EXPECT_FALSE(other.ExecSql("UPDATE GLBVAR SET GLBV_VALUE = 'c' WHERE GLBV_CD = 'K'"));
   EXPECT_LT(t.elapsed(), 2000);
-  EXPECT_TRUE(other.LastErrMsg().startsWith("Error: deadlock\n-update conflicts with concurrent update"))
+  EXPECT_TRUE(other.LastErrMsg().startsWith("Конфликт блокировок на транзакции без ожидания (Повторите процедуру через "
+                                            "некоторое время)\nError: deadlock\n-update conflicts with concurrent update"))
       << other.LastErrMsg().toStdString();
   other.IBTrWrite()->Rollback();
   DtMdObj()->IBTrWrite()->Commit();

@@ -79,7 +79,8 @@ TEST_F(KestrinLaunch, FailuresAreShownAndTheLibraryIsFreedAllTheSame) {
   qputenv("CORVINA_DOUBLE_THROW", "Kestrin.ShowAbout");
   EXPECT_TRUE(KestrinRunOp(Db(), 0, 0));
   qunsetenv("CORVINA_DOUBLE_THROW");
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("failure inside the plug-in")});
+  // Another library's text goes below a Russian line.
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Ошибка выполнения программы\nfailure inside the plug-in")});
   EXPECT_TRUE(Calls().contains(QStringLiteral("Kestrin.Release")));
   EXPECT_EQ(gPlugInHandles[plKestrin], nullptr);
   EXPECT_FALSE(gIsProcRunning);

@@ -128,7 +128,8 @@ TEST_F(Launch, BusyFlagIsClearedOnEveryPath) {
   qputenv("CORVINA_DOUBLE_THROW", "UpdPrsScStDtEnd");
   EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 1);
   EXPECT_FALSE(gIsProcRunning);
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("failure inside the plug-in")});
+  // Another library's text goes below a Russian line.
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Ошибка выполнения программы\nfailure inside the plug-in")});
   EXPECT_TRUE(Calls().contains(QStringLiteral("Pellora.Release")));  // the interface is released all the same
   qunsetenv("CORVINA_DOUBLE_THROW");
 

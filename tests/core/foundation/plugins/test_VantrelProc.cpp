@@ -336,7 +336,8 @@ TEST_F(VantrelRun, ClosingUnloadAndFailures) {
   qputenv("CORVINA_DOUBLE_THROW", "RunReport038");
   EXPECT_TRUE(VantrelRunReport(Db(), 31, 0));
   qunsetenv("CORVINA_DOUBLE_THROW");
-  EXPECT_EQ(Errors, QStringList{QStringLiteral("failure inside the plug-in")});
+  // Another library's text goes below a Russian line.
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Ошибка выполнения программы\nfailure inside the plug-in")});
   EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.Release")));
   EXPECT_FALSE(gIsProcRunning);
 

@@ -542,7 +542,7 @@ TEST_F(PrivVarTest, SaveToUnwritableFileIsReported) {
   EXPECT_EQ(errors.Messages.size(), 1);
 }
 
-TEST_F(PrivVarTest, PrmRequestDefaultsAndCut) {
+TEST_F(PrivVarTest, PrmRequestDefaultsAndLists) {
   TPrmRequest r;
   EXPECT_EQ(r.TppIdSet, QStringLiteral("-1"));
   EXPECT_EQ(r.RqstStatusIdSet, QStringLiteral("-1"));
@@ -554,16 +554,31 @@ TEST_F(PrivVarTest, PrmRequestDefaultsAndCut) {
 
   r.IsPrmDtChecked = true;
   r.DtBeg = QDate(2020, 1, 2);
-  r.TppIdSet = QString(5000, QLatin1Char('1'));
+  // 5,000 characters of ids: written whole, read as the empty set (cut, the
+  // list would end inside an id).
+  QStringList ids;
+  for (int i = 0; ids.join(QLatin1Char(',')).size() < 5000; ++i) ids << QString::number(100001 + i);
+  const QString longList = ids.join(QLatin1Char(',')).left(5000);
+  r.TppIdSet = longList;
   r.RqstStatusIdSet = QStringLiteral("1,2");
   r.Save(File());
+  EXPECT_EQ(TIniFile(File()).ReadString(QStringLiteral("OptionsRequest"), QStringLiteral("TppIdSet"), {}), longList);
   TPrmRequest q;
   q.Load(File());
   EXPECT_TRUE(q.IsPrmDtChecked);
   EXPECT_EQ(q.DtBeg, QDate(2020, 1, 2));
-  EXPECT_EQ(q.TppIdSet.size(), TPrmRequest::cMaxIdSetLen);
+  EXPECT_EQ(q.TppIdSet, QString());
   EXPECT_EQ(q.RqstStatusIdSet, QStringLiteral("1,2"));
   EXPECT_TRUE(TIniFile(File()).SectionExists(QStringLiteral("OptionsRequest")));
+  // At its capacity a list reads whole; one that is no list of ids reads empty.
+  const QString full = longList.left(TPrmRequest::cMaxIdSetLen);
+  q.TppIdSet = full;
+  q.RqstStatusIdSet = QStringLiteral("1,x2");
+  q.Save(File());
+  TPrmRequest w;
+  w.Load(File());
+  EXPECT_EQ(w.TppIdSet, full);
+  EXPECT_EQ(w.RqstStatusIdSet, QString());
 }
 
 TEST_F(PrivVarTest, AppVarSectionsRoundTripSortedWithoutDuplicates) {

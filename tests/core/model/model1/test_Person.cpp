@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
+#include "PrintQString.h"
 #include "StrList.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
@@ -16,6 +17,7 @@
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
 #include "VarUtils.h"
+#include "XMLDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -272,6 +274,34 @@ TEST_F(PersonTest, DependantsAndXml) {
   EXPECT_EQ(r->Hist()->Sex(), QStringLiteral("М"));
   EXPECT_EQ(r->DtBirth(), QDate(1980, 5, 6));
   EXPECT_EQ(r->Id(), lst.GetItem(0)->Id());
+}
+
+// A date element of the patient's XML that is no date (30 February) fails the
+// load with the element named, as the case reader does; a good one is read.
+TEST_F(PersonTest, AnUnreadableDateOfTheXmlFailsTheLoad) {
+  const struct {
+    const char* Element;
+    const char* Text;
+    const char* Error;
+  } cases[] = {
+      {"PRS_DT_BITH", "30.02.1980", "Элемент <PRS_DT_BITH>: '30.02.1980' не является датой"},
+      {"PRS_PASP_DT", "30.02.1980", "Элемент <PRS_PASP_DT>: '30.02.1980' не является датой"},
+      {"PRS_DT_BITH", "1980-05-06", "Элемент <PRS_DT_BITH>: '1980-05-06' не является датой"},
+      {"PRS_DT_BITH", "06.05.1980", ""},
+      {"PRS_PASP_DT", "06.05.1980", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Element) + " " + c.Text);
+    TXMLDocument doc;
+    doc.LoadFromBytes(QStringLiteral("<PersonObj><PRS_ID>7</PRS_ID><PRS_SURNAME>Орлов</PRS_SURNAME><%1>%2</%1></PersonObj>")
+                          .arg(QLatin1String(c.Element), QLatin1String(c.Text))
+                          .toUtf8());
+    TPerson p(nullptr);
+    const bool ok = p.LoadFromXml(doc.DocumentElement());
+    EXPECT_EQ(p.LastError(), QString::fromUtf8(c.Error));
+    EXPECT_EQ(ok, !*c.Error);
+    if (ok) EXPECT_EQ(QString(c.Element) == "PRS_DT_BITH" ? QVariant(p.DtBirth()) : p.PaspDt(), QVariant(QDate(1980, 5, 6)));
+  }
 }
 
 TEST_F(PersonTest, ListLoadSetBasedMatchesPerItem) {

@@ -96,7 +96,7 @@ TEST_F(ModelTest, SaveTellsDuplicateAndServerFailure) {
   auto upd = Ind(QString(100, QChar('x')), dssEdit);  // longer than the column
   upd->SetId(100);
   EXPECT_FALSE(upd->Save());
-  EXPECT_TRUE(upd->LastError().startsWith("Error: ")) << upd->LastError().toStdString();
+  EXPECT_TRUE(upd->LastError().startsWith("Ошибка сервера базы данных\nError: ")) << upd->LastError().toStdString();
   EXPECT_TRUE(upd->LastError().contains(", ExecSQL: UPDATE EPMRIND"));
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 
@@ -201,7 +201,7 @@ TEST_F(ModelTest, PostAllStopsMergeAllGoesOn) {
     fill(lst);
     DtMdObj()->IBTrWrite()->StartTransaction();
     EXPECT_FALSE(lst.PostAll(nullptr));
-    EXPECT_TRUE(lst.LastError().startsWith("Error: "));
+    EXPECT_TRUE(lst.LastError().contains("\nError: ")) << lst.LastError().toStdString();  // below the Russian line
     EXPECT_EQ(lst.InsertedCount(), 1);
     DtMdObj()->IBTrWrite()->Rollback();
   }

@@ -172,7 +172,7 @@ TEST_F(LookupTest, BadListsAndFailuresGiveNil) {
   EXPECT_TRUE(Lkp->LastErrMsg().isEmpty());
   // A list item that is not a number never reaches the statement.
   EXPECT_EQ(Lkp->GetRsltObrLookupQry("1) OR (1=1"), nullptr);
-  EXPECT_TRUE(Lkp->LastErrMsg().startsWith("Error: "));
+  EXPECT_TRUE(Lkp->LastErrMsg().contains("\nError: ")) << Lkp->LastErrMsg().toStdString();
   // The operation lookups show their error as well.
   EXPECT_EQ(Lkp->GetOperByUslSetLookupQry(-1, "x", -1, kDt, k, c), nullptr);
   EXPECT_EQ(rec.Last(), Lkp->LastErrMsg());
