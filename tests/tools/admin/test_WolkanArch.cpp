@@ -362,13 +362,18 @@ TEST_F(WolkanArch, AFullArchiveFolderKeepsNoBackup) {
   QTemporaryDir fb;
   const QString gbak = QDir(fb.path()).filePath(QStringLiteral("gbak"));
   {
-    // -b -v <database> <backup> writes a small backup; the check restores.
+    // -b -v <database> <backup> writes a backup that fills the folder but
+    // one page; the check restores.
     QFile s(gbak);
     ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("#!/bin/sh\n[ \"$1\" = -b ] && printf backup > \"$4\"\nexit 0\n");
+    s.write("#!/bin/sh\nif [ \"$1\" = -b ]; then\n"
+            "  n=$(( $(df --output=avail -B1 \"$(dirname \"$4\")\" | tail -n 1) - 4096 ))\n"
+            "  [ \"$n\" -gt 0 ] && head -c \"$n\" /dev/zero > \"$4\"\nfi\nexit 0\n");
   }
   QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  filefailure::TSmallDisk disk(3 * 4096);  // the older backup, its list and one page more
+  // Room for the empty database the backup's check of rights creates and
+  // drops; the first backup then leaves a page for its list and no more.
+  filefailure::TSmallDisk disk(8 * 1024 * 1024);
   if (disk.Path().isEmpty()) GTEST_SKIP() << "no disk of its own can be mounted here";
   AdmVars().FirebirdDir = fb.path();
   AdmVars().DBArchCopyDir = disk.Path();

@@ -322,7 +322,9 @@ int dbArchTool(TfrmAdmProgress& progress, const QString& tool, const QStringList
 
 // Whether the user may create a database where gbak -c will: an empty one
 // is created there and dropped at once, as gbak would attach (the same
-// user, password and role). False with the text that says why.
+// user, password and role). False with the text that says why only when the
+// server refuses the right; any other failure of the probe (a full folder,
+// say) is left to gbak, whose own run tells it.
 bool dbArchCanCreate(const QString& target, const QStringList& params, const QString& user, QString& error) {
   TIBDatabase probe;
   probe.SetDatabaseName(target);
@@ -337,7 +339,7 @@ bool dbArchCanCreate(const QString& target, const QStringList& params, const QSt
                              "восстановление (SYSDBA или администратор сервера)")
                   .arg(user);
     else
-      error = e.Message();
+      return true;
     return false;
   }
 }
