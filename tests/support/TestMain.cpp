@@ -43,6 +43,18 @@ void WatchModalWindows(QTimer& timer) {
   timer.start(1000);
 }
 
+// The tests' own exception handler: the box shows the message as it is, so
+// a test asserts the text a routine raised; the programs' translating
+// handler (StartProgram) has tests of its own. Set again before every test:
+// a test that starts a program installs the translating one for good.
+void SetTestExceptionHandler() {
+  SetAppExceptionHandler([](QObject*, const std::exception& e) { ShowErrorMsg(ExceptionMessage(e)); });
+}
+
+class TTestExceptionHandler : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { SetTestExceptionHandler(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,10 +68,7 @@ int main(int argc, char** argv) {
   // A test's last window closing must not post the quit that would end the
   // next test's first modal loop (a dialog rejected before it was shown).
   QApplication::setQuitOnLastWindowClosed(false);
-  // The tests' own exception handler: the box shows the message as it is, so
-  // a test asserts the text a routine raised; the programs' translating
-  // handler (StartProgram) has tests of its own.
-  SetAppExceptionHandler([](QObject*, const std::exception& e) { ShowErrorMsg(ExceptionMessage(e)); });
+  SetTestExceptionHandler();
   // Rendered windows show the program's pictures, dates and Qt texts, whatever LANG says.
   // (A test of the programs' own start asks for neither with CORVINA_TEST_BARE_START.)
   if (!qEnvironmentVariableIsSet("CORVINA_TEST_BARE_START")) {
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
     SetProgramLocale();
   }
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TTestExceptionHandler);
   InstallTestScope();
   QTimer watchdog;
   WatchModalWindows(watchdog);

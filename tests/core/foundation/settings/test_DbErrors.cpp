@@ -3,6 +3,7 @@
 
 #include "DMObj.h"
 #include "DbFixture.h"
+#include "EngineError.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -18,28 +19,11 @@ protected:
   // Runs the statement in a no-wait transaction of its own and returns the
   // first line of the box ShowExceptionMsg would show for its error.
   static QString Explained(TIBDatabase* db, const QString& sql, TIBTransaction* trIn = nullptr) {
-    TIBTransaction own;
-    TIBTransaction* tr = trIn ? trIn : &own;
-    if (!trIn) {
-      own.SetDefaultDatabase(db);
-      own.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
-    }
-    TIBSQL q;
-    q.SetDatabase(db);
-    q.SetTransaction(tr);
-    try {
-      if (!tr->InTransaction()) tr->StartTransaction();
-      q.SetSQL(sql);
-      q.ExecQuery();
-      q.Close();
-    } catch (const EIBError& e) {
-      if (!trIn && tr->InTransaction()) tr->Rollback();
-      const QString box = TranslateErrorMsg(nullptr, &e, {}).BoxText;
-      if (qEnvironmentVariableIsSet("SHOW_DB_ERRORS")) qInfo("%s", qPrintable(e.Message()));
-      return box.section(QLatin1Char('\n'), 0, 0);
-    }
-    if (!trIn) tr->Rollback();
-    return QStringLiteral("(no error)");
+    const std::optional<EIBError> e = EngineErrorOf(db, sql, trIn);
+    if (!e) return QStringLiteral("(no error)");
+    const QString box = TranslateErrorMsg(nullptr, &*e, {}).BoxText;
+    if (qEnvironmentVariableIsSet("SHOW_DB_ERRORS")) qInfo("%s", qPrintable(e->Message()));
+    return box.section(QLatin1Char('\n'), 0, 0);
   }
 };
 

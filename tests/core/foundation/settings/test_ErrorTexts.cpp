@@ -6,6 +6,7 @@
 #include "DTools2Err.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
+#include "EngineError.h"
 #include "Exceptions.h"
 #include "FbTestServer.h"
 #include "IBDatabase.h"
@@ -22,34 +23,6 @@
 namespace {
 
 const QString cAskAdmin = QStringLiteral("(Обратитесь к администратору базы данных)");
-
-// The engine error of the statement run in a no-wait transaction of its own
-// on db (or in tr), none when it ran.
-std::optional<EIBError> EngineErrorOf(TIBDatabase* db, const QString& sql, TIBTransaction* trIn = nullptr) {
-  TIBTransaction own;
-  TIBTransaction* tr = trIn ? trIn : &own;
-  if (!trIn) {
-    own.SetDefaultDatabase(db);
-    own.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
-  }
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(tr);
-  try {
-    if (!tr->InTransaction()) tr->StartTransaction();
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  } catch (const EIBError& e) {
-    try {
-      if (!trIn && tr->InTransaction()) tr->Rollback();
-    } catch (const EIBError&) {  // a lost connection cannot roll back
-    }
-    return e;
-  }
-  if (!trIn) tr->Rollback();
-  return std::nullopt;
-}
 
 // The error of attaching db as it stands.
 std::optional<EIBError> AttachErrorOf(TIBDatabase& db) {
