@@ -573,6 +573,7 @@ TGuardVerdict TGuard::Run() {
     const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
                                        : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
     v.Refused << (s.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, s.Shown));
+    v.RefusedWhat << what;
   };
   run(batch);
   for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : v.ChildRows) += 1;
