@@ -75,6 +75,7 @@ public:
 struct TGuardVerdict {
   QStringList Failures, Refused, Skipped;
   QStringList RefusedWhat;  // the sentinels of Refused as named, without the texts shown
+  QStringList Written;      // the tables the edit alone wrote, as its statements named them
   int Columns = 0, ChildRows = 0, Rounds = 0;
 };
 

@@ -32,6 +32,9 @@
 #include "ServerPair.h"
 #include "UnEPMRTp.h"
 #include "UnDiagns.h"
+#include "UnEPMRTpGrp.h"
+#include "UnMedPrepPrice.h"
+#include "UnMedPrepSch.h"
 #include "UnEPMRInd.h"
 #include "UnJob.h"
 #include "UnOperation.h"
@@ -503,7 +506,12 @@ const TDriverRow cDrivers[] = {
                                {"DIAGNS", "DS_ID = 55"}});
      }},
     {"visit's patient", "TVisMd", [] {
-       return MakeModelDriver({StoredEntity<TVisMd>(85),
+       // Only the case editor's visit (update only) is written by the entity.
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = StoredEntity<TVisMd>(85)(obj);
+                                 static_cast<TVisMd*>(e.get())->SetUpdateOnly(true);
+                                 return e;
+                               },
                                EntityEdit<TVisMd>([](TVisMd* e, int round) { e->SetPrsId(round % 2 ? 100 : 101); }),
                                {"VISITMED", "VISMD_CD = 85"}});
      }},
@@ -525,6 +533,21 @@ const TDriverRow cDrivers[] = {
        return MakeModelDriver({StoredEntity<TPrsInsW>(75),
                                EntityEdit<TPrsInsW>([](TPrsInsW* e, int round) { e->SetNotes(RoundCode("Письмо ", round)); }),
                                {"PERSINSWARR", "PRSINSW_ID = 75"}});
+     }},
+    {"medicine's scheme code", "TMedPrepSch", [] {
+       return MakeModelDriver({StoredEntity<TMedPrepSch>(1),
+                               EntityEdit<TMedPrepSch>([](TMedPrepSch* e, int round) { e->SetCdExt(RoundCode("X", round)); }),
+                               {"MEDPREPSCH", "MDPREPSCH_ID = 1"}});
+     }},
+    {"medicine's price", "TMedPrepPrice", [] {
+       return MakeModelDriver({StoredEntity<TMedPrepPrice>(3),
+                               EntityEdit<TMedPrepPrice>([](TMedPrepPrice* e, int round) { e->SetPrice(11 + round % 50); }),
+                               {"MEDPREPPRICE", "MDPREPPR_ID = 3"}});
+     }},
+    {"group of record templates", "TEPMRTpGrp", [] {
+       return MakeModelDriver({StoredEntity<TEPMRTpGrp>(4),
+                               EntityEdit<TEPMRTpGrp>([](TEPMRTpGrp* e, int round) { e->SetName(RoundCode("Осмотры ", round)); }),
+                               {"EPMRTPGRP", "EPMRTPGRP_ID = 4"}});
      }},
     // The reference books.
     {"service card", "app/refbooks/services/DMRefUsl", [] { return MakeRefBookDriver(eServiceCard); }},
@@ -565,7 +588,7 @@ TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
-              << " rounds\n";
+              << " rounds; the save writes " << v.Written.join(", ").toStdString() << '\n';
     std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
     for (const QString& line : v.Failures) {
       bool listed = false;
