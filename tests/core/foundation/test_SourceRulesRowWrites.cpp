@@ -227,7 +227,7 @@ const std::vector<std::pair<const char*, const char*>> cRowWritesAllowed = {
     {"app/visits/DMPersCurs.cpp: PERSCURS(PRSCS_ID_PAR)",
      "moving courses under another sets their parent"},
     {"app/visits/DMPersCursEdtCsg.cpp: PERSCURS(CSG_ID)",
-     "the grouping of a course sets the clinical-statistical group it finds"},
+     "checking a course's service against the groups sets the single clinical-statistical group found for it"},
     {"app/visits/DMPersVisEdtSave.cpp: PERSSLUCH(DSUN_CD, PRSSL_DT_BEG, PRSSL_DT_END)",
      "deleting the closing service of a closed case clears the dates and main diagnosis its closing computed"},
     {"app/visits/DMPersCursEdtDays.cpp: PERSCURS(PRSCS_DAY_CNT)",
