@@ -186,7 +186,8 @@ void TEPMRMap::NoteRead(int epmrId, bool onWrite) {
       shown(rows(QStringLiteral("SELECT EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = :ID"), 3), items);
   for (const TListRow& f :
        rows(QStringLiteral("SELECT EPMRTPITM_ID FROM EPMRINDVAL WHERE EPMR_ID = :ID AND EPMRINDV_FILE IS NOT NULL"), 1))
-    FRead.ItmsWithFile.push_back(f.Key[0].toInt());
+    for (TEPMRTpItm* itm : r->Itms)
+      if (itm->Id() == f.Key[0].toInt()) FRead.Files[itm->Id()] = itm->FileData();
   if (r->IsProfExam) {
     FRead.Npr = rows(QStringLiteral("SELECT EPMR_ID, PKZNPR_ID FROM EPMRNPR WHERE EPMR_ID = :ID"), 2);
     FRead.Npr46 = rows(QStringLiteral("SELECT EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM "
@@ -655,12 +656,15 @@ bool TEPMRMap::Save(int& id) {
     WriteListDiff(db, {QStringLiteral("EPMRINDVALSET"),
                        {QStringLiteral("EPMR_ID"), QStringLiteral("EPMRTPITM_ID"), QStringLiteral("EPMRTPIV_ID")}, {}},
                   FRead.IndValSets, chosen);
+    // An item's file where it differs from the one read, checked against it.
     for (TEPMRTpItm* itm : r->Itms) {
-      const bool hadFile =
-          std::find(FRead.ItmsWithFile.begin(), FRead.ItmsWithFile.end(), itm->Id()) != FRead.ItmsWithFile.end();
-      if (!itm->FileData().isEmpty() || hadFile)
-        epmrMapExec(db, QStringLiteral("UPDATE EPMRINDVAL SET EPMRINDV_FILE = :F WHERE EPMR_ID = :ID AND EPMRTPITM_ID = :ITM"),
-                    {{"F", itm->FileData().isEmpty() ? VarNull() : QVariant(itm->FileData())}, {"ID", id}, {"ITM", itm->Id()}});
+      const auto read = FRead.Files.find(itm->Id());
+      const QVariant was = read == FRead.Files.end() ? VarNull() : QVariant(read->second);
+      const QVariant now = itm->FileData().isEmpty() ? VarNull() : QVariant(itm->FileData());
+      TChangedColumns changes;
+      changes.Add(QStringLiteral("EPMRINDV_FILE"), now, was);
+      WriteChangedColumns(db, QStringLiteral("EPMRINDVAL"), QStringLiteral("EPMR_ID = :ID AND EPMRTPITM_ID = :ITM"),
+                          {{QStringLiteral("ID"), id}, {QStringLiteral("ITM"), itm->Id()}}, changes);
     }
     // Development indicators; the later ones numbered in their order, a number another save took refusing.
     std::vector<TListRow> npr, npr46;

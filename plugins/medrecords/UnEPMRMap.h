@@ -2,6 +2,7 @@
 // TEPMRMap: loads a structured record from the database, checks that the
 // current user may save it, writes it back in one write transaction, and
 // answers the small look-ups of the record editor.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -140,7 +141,7 @@ private:
   struct TRead {
     std::vector<TListRow> FixFields, IndVals, IndValSets, Npr, Npr46;
     std::map<int, TListRow> Dgns;             // by VISDS_ID: (VISDS_ID): (DSUN_CD, DSCH_CD, DSTP_CD)
-    std::vector<int> ItmsWithFile;            // the items whose value holds a file
+    std::map<int, QByteArray> Files;          // the items whose value holds a file, with it as read
     std::vector<std::pair<QString, QVariant>> Hdr, HdrStored;  // the record row: as the save writes it, as stored
     // The visit's result and the service's record link as stored, for the visit and the service read.
     int RsltVisMdId = -1, LinkPrsUslId = -1;

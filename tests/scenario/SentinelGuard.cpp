@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -511,11 +512,33 @@ TGuardVerdict TGuard::Run() {
     FEd.Down();
     return v;
   }
-  // The edit alone: the columns it writes itself get no sentinel.
+  // The edit alone: the columns it writes itself get no sentinel. Its statements, observed, name
+  // the tables it writes: each must be one the guard watches.
   FEd.Open();
   const qint64 mark = LogMark();
   FEd.Edit(0);
-  const TGuardSave first = FEd.Save();
+  QStringList written;
+  TIBSQL::SetExecObserver([&written](const TIBSQL& q) {
+    static const QRegularExpression write(
+        QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|DELETE\s+FROM|MERGE\s+INTO)\s+"?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = write.match(q.SQL());
+    if (m.hasMatch() && !written.contains(m.captured(1).toUpper())) written << m.captured(1).toUpper();
+  });
+  TGuardSave first;
+  try {
+    first = FEd.Save();
+  } catch (...) {
+    TIBSQL::SetExecObserver({});
+    throw;
+  }
+  TIBSQL::SetExecObserver({});
+  v.Written = written;
+  // A save that writes nothing drives no write: its row proves nothing.
+  if (written.isEmpty()) v.Failures << QStringLiteral("%1: the edit alone wrote no statement").arg(FName);
+  for (const QString& t : written)
+    if (t != QLatin1String("SENTINEL_LOG") && std::none_of(FTables.begin(), FTables.end(), [&t](const TTable& w) { return w.Name == t; }))
+      v.Failures << QStringLiteral("%1: the save writes %2, which is neither a row nor a child the driver names").arg(FName, t);
   if (!first.Ok) {
     v.Failures << QStringLiteral("%1: the edit alone is not saved: %2").arg(FName, first.Shown);
     FEd.Down();
@@ -573,6 +596,7 @@ TGuardVerdict TGuard::Run() {
     const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
                                        : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
     v.Refused << (s.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, s.Shown));
+    v.RefusedWhat << what;
   };
   run(batch);
   for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : v.ChildRows) += 1;

@@ -30,6 +30,12 @@ struct TGuardChild {
   QString Table, Column;
   QVariant Key;
 };
+// A check of the editor's save that refuses it for another workstation's change of a column
+// (or a row) the edit does not write: What as the guard names the sentinel ("TABLE.COLUMN",
+// "a row of TABLE"), Why in words.
+struct TGuardCheck {
+  QString What, Why;
+};
 // What the editor's save came to, and the texts it showed.
 struct TGuardSave {
   bool Ok = false;
@@ -59,6 +65,8 @@ public:
   // Columns ("TABLE.COLUMN") the save writes with any change of the row as
   // its own mark (the saving user, say): no sentinel goes into them.
   virtual QStringList Stamps() const { return {}; }
+  // The checks that may refuse the save for a sentinel: any other refusal fails the guard.
+  virtual std::vector<TGuardCheck> Checks() const { return {}; }
 };
 
 // The guard's verdict on one editor: the failure lines (empty: it passes),
@@ -66,6 +74,8 @@ public:
 // sentinel into, with why.
 struct TGuardVerdict {
   QStringList Failures, Refused, Skipped;
+  QStringList RefusedWhat;  // the sentinels of Refused as named, without the texts shown
+  QStringList Written;      // the tables the edit alone wrote, as its statements named them
   int Columns = 0, ChildRows = 0, Rounds = 0;
 };
 

@@ -17,6 +17,7 @@ protected:
     ExecCommitted({
         "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
         "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (101, '20.04.1985', 0, 0)",
         "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSLONC_DT) VALUES (1, 100, '01.03.2024')",
         "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (1, 'sh001', 'Схема 1', "
         "'01.01.2020')",
@@ -40,6 +41,29 @@ protected:
         "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, VISUSL_CNT, VISUSL_QTY) VALUES (90, 85, 1, 1)",
         "INSERT INTO VISITUSL (VISUSL_ID, VISUSL_ID_PAR, OPER_ID, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
         "VISUSL_UET_QTTY) VALUES (91, 90, 1, 1, 1, 1, 0)",
+        // Reference books: a profession, an employer, operations combined, a service's operation
+        // and department, an indicator, a diagnosis.
+        "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (10, '000010', 'Токарь')",
+        "INSERT INTO JOB (JOB_ID, JOB_LEV, JOB_CD, JOB_NAME, JOB_DT_BEG, JOB_BUDGET, JOB_BRANCH) VALUES (20, 1, '000020', "
+        "'Завод', '01.01.2020', 0, 0)",
+        "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (2, 'A16.02', 'Операция 2')",
+        "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN, OPERCMBN_DT_BEG) VALUES (30, 1, 2, "
+        "'01.01.2020')",
+        "INSERT INTO USLOPERATION (USLOPER_ID, OPER_ID, USLOPER_DT_BEG) VALUES (40, 1, '01.01.2020')",
+        "INSERT INTO PODR (PODR_ID, PODR_CD, PODR_NAME) VALUES (5, '05', 'Терапия')",
+        "INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USLPODR_DT_BEG) VALUES (42, 5, '01.01.2020')",
+        "INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRIND_REQ, EPMRIND_SET) VALUES (45, 'Рост', 0, 0)",
+        "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD, DS_LEV, DS_NAME, DS_HEADER, DS_ENABLED) VALUES (55, 'K00', 'K00', 2, "
+        "'Болезнь', 0, 1)",
+        // The patient's policy, a guarantee letter on it, a social status.
+        "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (7, 100, 'АБ', "
+        "'123', '01.01.2015')",
+        "INSERT INTO PERSINSWARR (PRSINSW_ID, PRS_ID, PRSINS_ID, PRSINSW_NMB, PRSINSW_DT_BEG) VALUES (75, 100, 7, 'Г-1', "
+        "'01.03.2024')",
+        "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (65, 100, '01.01.2020')",
+        // A medicine's price, a group of record templates.
+        "INSERT INTO MEDPREPPRICE (MDPREPPR_ID, MDPREP_ID, MDPREPPR_PRICE, MDPREPPR_DT_BEG) VALUES (3, 1, 10, '01.01.2020')",
+        "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (4, 4, 'Осмотры')",
     });
   }
 };
@@ -50,7 +74,9 @@ public:
   explicit TModelDriver(TModelEntityRow row) : FRow(std::move(row)) {}
   void Open() override {
     FEntity = FRow.Make(DtMdObj());
-    ASSERT_TRUE(FEntity->Load()) << FEntity->LastError().toStdString();
+    if (FRow.Load) {
+      ASSERT_TRUE(FEntity->Load()) << FEntity->LastError().toStdString();
+    }
   }
   void Edit(int round) override {
     FEntity->SetDataSetState(dssEdit);

@@ -16,6 +16,8 @@ struct TModelEntityRow {
   TGuardRow Row;
   // Columns ("TABLE.COLUMN") the class writes with any change as the save's own mark.
   QStringList Stamps = {};
+  // False for a class its editor fills without a load (the values set as shown).
+  bool Load = true;
 };
 
 std::unique_ptr<TGuardedEditor> MakeModelDriver(TModelEntityRow row);

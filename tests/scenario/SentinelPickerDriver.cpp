@@ -45,6 +45,12 @@ public:
   }
   std::vector<TGuardRow> Rows() const override { return {{FPicker.Table, "VISMD_CD = 900"}}; }
   std::vector<TGuardChild> Children() const override { return {{FPicker.Table, "VISMD_CD", 900}}; }
+  // The behaviour list has no key: a row is found by its values as read, so a row whose group
+  // another changed is no longer the row read, and the save is refused.
+  std::vector<TGuardCheck> Checks() const override {
+    if (FPicker.Table != QLatin1String("VISMEDPOV")) return {};
+    return {{"VISMEDPOV.PKZPOVGR_ID", "the row, without a key, is found by its group as read: another's new group makes it another row"}};
+  }
 
 private:
   struct TPickerRow {

@@ -3,9 +3,12 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelClinicalDriver.h"
+#include "SentinelContractDriver.h"
 #include "SentinelModelDriver.h"
 #include "SentinelPickerDriver.h"
 #include "SentinelPlaces.h"
+#include "SentinelRefBookDriver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -28,7 +31,22 @@
 #include "MsgRecorder.h"
 #include "ServerPair.h"
 #include "UnEPMRTp.h"
+#include "UnDiagns.h"
+#include "UnEPMRTpGrp.h"
+#include "UnMedPrepPrice.h"
+#include "UnMedPrepSch.h"
+#include "UnEPMRInd.h"
+#include "UnJob.h"
+#include "UnOperation.h"
+#include "UnOperationCombined.h"
 #include "UnPersHist.h"
+#include "UnPersInsWarr.h"
+#include "UnPrsIns.h"
+#include "UnPrsScSt.h"
+#include "UnProfess.h"
+#include "UnUslOperation.h"
+#include "UnUslPodr.h"
+#include "UnVisitMed.h"
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
@@ -37,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -86,6 +105,12 @@ public:
   std::vector<TGuardChild> Children() const override {
     return {{"VISUSLSPCOCCUR", "VISUSL_ID", 600}, {"VISITDS", "VISUSL_ID", 600}, {"VISUSLRS", "VISUSL_ID", 600},
             {"PERSUSLITM", "VISUSL_ID", 600}};
+  }
+  // The main diagnosis of a service: the sentinels in the type of diagnosis 700 or in the service
+  // it belongs to take service 600's main diagnosis away, and a service without one is refused.
+  std::vector<TGuardCheck> Checks() const override {
+    const QString why = QStringLiteral("service 600 is left without its main diagnosis, which a visit's save requires");
+    return {{"VISITDS.DSTP_CD", why}, {"VISITDS.VISUSL_ID", why}};
   }
 
 private:
@@ -433,6 +458,106 @@ const TDriverRow cDrivers[] = {
                                EntityEdit<TVisUslOperAdd>([](TVisUslOperAdd* e, int round) { e->SetUetCnt(qint16(2 + round % 50)); }),
                                {"VISITUSL", "VISUSL_ID = 91"}});
      }},
+    {"profession", "TProfess", [] {
+       return MakeModelDriver({StoredEntity<TProfess>(10),
+                               EntityEdit<TProfess>([](TProfess* e, int round) {
+                                 e->SetCd(QStringLiteral("000010"));
+                                 e->SetName(RoundCode("Токарь ", round));
+                               }),
+                               {"PROFESS", "PRFS_ID = 10"},
+                               {},
+                               false});
+     }},
+    {"employer", "TJob", [] {
+       return MakeModelDriver({StoredEntity<TJob>(20),
+                               EntityEdit<TJob>([](TJob* e, int round) { e->SetChiefTitle(RoundCode("Директор ", round)); }),
+                               {"JOB", "JOB_ID = 20"}});
+     }},
+    {"operation", "TOper", [] {
+       return MakeModelDriver({StoredEntity<TOper>(1),
+                               EntityEdit<TOper>([](TOper* e, int round) { e->SetName(RoundCode("Операция ", round)); }),
+                               {"OPERATION", "OPER_ID = 1"}});
+     }},
+    {"combined operation", "TOperCombined", [] {
+       return MakeModelDriver({StoredEntity<TOperCombined>(30),
+                               EntityEdit<TOperCombined>([](TOperCombined* e, int round) {
+                                 e->SetDtEnd(QDate(2025, 1, 1).addDays(round));
+                               }),
+                               {"OPERATIONCOMBINED", "OPERCMBN_ID = 30"}});
+     }},
+    {"service's operation", "TUslOper", [] {
+       return MakeModelDriver({StoredEntity<TUslOper>(40),
+                               EntityEdit<TUslOper>([](TUslOper* e, int round) { e->SetDtEnd(QDate(2025, 1, 1).addDays(round)); }),
+                               {"USLOPERATION", "USLOPER_ID = 40"}});
+     }},
+    {"service's department", "TUslPodr", [] {
+       return MakeModelDriver({StoredEntity<TUslPodr>(42),
+                               EntityEdit<TUslPodr>([](TUslPodr* e, int round) { e->SetDtEnd(QDate(2025, 1, 1).addDays(round)); }),
+                               {"USLPODR", "USLPODR_ID = 42"}});
+     }},
+    {"record indicator", "TEPMRInd", [] {
+       return MakeModelDriver({StoredEntity<TEPMRInd>(45),
+                               EntityEdit<TEPMRInd>([](TEPMRInd* e, int round) { e->SetName(RoundCode("Рост ", round)); }),
+                               {"EPMRIND", "EPMRIND_ID = 45"}});
+     }},
+    {"diagnosis", "TDiagns", [] {
+       return MakeModelDriver({StoredEntity<TDiagns>(55),
+                               EntityEdit<TDiagns>([](TDiagns* e, int round) { e->SetName(RoundCode("Болезнь ", round)); }),
+                               {"DIAGNS", "DS_ID = 55"}});
+     }},
+    {"visit's patient", "TVisMd", [] {
+       // Only the case editor's visit (update only) is written by the entity.
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = StoredEntity<TVisMd>(85)(obj);
+                                 static_cast<TVisMd*>(e.get())->SetUpdateOnly(true);
+                                 return e;
+                               },
+                               EntityEdit<TVisMd>([](TVisMd* e, int round) { e->SetPrsId(round % 2 ? 100 : 101); }),
+                               {"VISITMED", "VISMD_CD = 85"}});
+     }},
+    {"patient's policy (a keyed child of the patient)", "TPrsChild", [] {
+       return MakeModelDriver({StoredEntity<TPrsIns>(7),
+                               EntityEdit<TPrsIns>([](TPrsIns* e, int round) {
+                                 e->SetValue(QStringLiteral("PRSINS_POLICY_NMB"), RoundCode("П-", round));
+                               }),
+                               {"PERSINS", "PRSINS_ID = 7"}});
+     }},
+    {"patient's social status", "TPrsScSt", [] {
+       return MakeModelDriver({StoredEntity<TPrsScSt>(65),
+                               EntityEdit<TPrsScSt>([](TPrsScSt* e, int round) {
+                                 e->SetValue(QStringLiteral("PRSSCST_DT_END"), QDate(2025, 1, 1).addDays(round));
+                               }),
+                               {"PERSSOCST", "PRSSCST_ID = 65"}});
+     }},
+    {"guarantee letter", "TPrsInsW", [] {
+       return MakeModelDriver({StoredEntity<TPrsInsW>(75),
+                               EntityEdit<TPrsInsW>([](TPrsInsW* e, int round) { e->SetNotes(RoundCode("Письмо ", round)); }),
+                               {"PERSINSWARR", "PRSINSW_ID = 75"}});
+     }},
+    {"medicine's scheme code", "TMedPrepSch", [] {
+       return MakeModelDriver({StoredEntity<TMedPrepSch>(1),
+                               EntityEdit<TMedPrepSch>([](TMedPrepSch* e, int round) { e->SetCdExt(RoundCode("X", round)); }),
+                               {"MEDPREPSCH", "MDPREPSCH_ID = 1"}});
+     }},
+    {"medicine's price", "TMedPrepPrice", [] {
+       return MakeModelDriver({StoredEntity<TMedPrepPrice>(3),
+                               EntityEdit<TMedPrepPrice>([](TMedPrepPrice* e, int round) { e->SetPrice(11 + round % 50); }),
+                               {"MEDPREPPRICE", "MDPREPPR_ID = 3"}});
+     }},
+    {"group of record templates", "TEPMRTpGrp", [] {
+       return MakeModelDriver({StoredEntity<TEPMRTpGrp>(4),
+                               EntityEdit<TEPMRTpGrp>([](TEPMRTpGrp* e, int round) { e->SetName(RoundCode("Осмотры ", round)); }),
+                               {"EPMRTPGRP", "EPMRTPGRP_ID = 4"}});
+     }},
+    // The reference books.
+    {"service card", "app/refbooks/services/DMRefUsl", [] { return MakeRefBookDriver(eServiceCard); }},
+    {"service price", "app/refbooks/services/DMRefUslLists", [] { return MakeRefBookDriver(eServicePrice); }},
+    {"CSG coefficient", "app/refbooks/classifiers/DMRefCSG", [] { return MakeRefBookDriver(eCsgCoefficient); }},
+    {"work-environment node", "app/refbooks/UnWorkEnv", [] { return MakeRefBookDriver(eWorkEnvNode); }},
+    // The clinical editors.
+    {"oncology case, a consilium", "app/clinical/DMPrsSlOncEdt", [] { return MakeClinicalDriver(eOncologyCase); }},
+    {"sick-leave certificate, a period", "app/clinical/DMHospSheet", [] { return MakeClinicalDriver(eSickLeaveCertificate); }},
+    {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
 };
 
 // Places found that need no driver of their own, with why in words.
@@ -449,8 +574,11 @@ struct TNotYetConverted {
   const char* Table;
   const char* Why;
 };
-// Empty: every guarded save keeps what the other workstation wrote.
-const std::vector<TNotYetConverted> cNotYetConverted = {};
+const std::vector<TNotYetConverted> cNotYetConverted = {
+    {"profession", "PROFESS",
+     "a profession reads no row of its own (no load): its editor sets code and name as shown, and an update "
+     "writes both; the program only inserts professions (the lookup's add)"},
+};
 
 }  // namespace
 
@@ -460,7 +588,7 @@ TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
-              << " rounds\n";
+              << " rounds; the save writes " << v.Written.join(", ").toStdString() << '\n';
     std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
     for (const QString& line : v.Failures) {
       bool listed = false;
@@ -479,7 +607,23 @@ TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
       if (QString::fromUtf8(cNotYetConverted[i].Editor) == QString::fromUtf8(d.Editor) && !listedSeen[i])
         ADD_FAILURE() << d.Editor << ": nothing lost in " << cNotYetConverted[i].Table
                       << " any more: take it off the not-yet-converted list";
-    for (const QString& line : v.Refused) std::cout << "  refused with the sentinel of " << line.toStdString() << '\n';
+    // A refusal counts only where the driver names the check that makes it, and why.
+    const std::vector<TGuardCheck> checks = editor->Checks();
+    std::vector<bool> checkSeen(checks.size(), false);
+    for (qsizetype r = 0; r < v.Refused.size(); ++r) {
+      const auto c = std::find_if(checks.begin(), checks.end(), [&](const TGuardCheck& k) { return k.What == v.RefusedWhat[r]; });
+      if (c == checks.end()) {
+        ADD_FAILURE() << d.Editor << ": refused with the sentinel of " << v.Refused[r].toStdString()
+                      << ", a change the edit did not make, and the driver names no check for it";
+        continue;
+      }
+      checkSeen[size_t(c - checks.begin())] = true;
+      std::cout << "  refused with the sentinel of " << v.Refused[r].toStdString() << " (" << c->Why.toStdString() << ")\n";
+    }
+    for (size_t i = 0; i < checks.size(); ++i)
+      if (!checkSeen[i])
+        ADD_FAILURE() << d.Editor << ": the check of " << checks[i].What.toStdString()
+                      << " refused nothing: take it off the driver";
     for (const QString& line : v.Skipped) std::cout << "  no sentinel: " << line.toStdString() << '\n';
   }
 }

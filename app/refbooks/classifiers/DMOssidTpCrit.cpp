@@ -58,17 +58,24 @@ bool TDtMdOssidTpCrit::ReadCriteria(std::vector<TOssidTpCritEntry>& list) {
   return ok;
 }
 
+// The priority of each criterion's place and its check mark, where they differ
+// from those read, each checked against them: a criterion another workstation
+// moved or marked meanwhile refuses the save.
 bool TDtMdOssidTpCrit::SaveCriteria(const std::vector<const TCd*>& order) {
   try {
     TWriteScope scope(IBTransR);
-    IBSQLTmp->SetSQL(QStringLiteral("UPDATE OSSIDTPCRIT SET OSSIDTPCRT_PRTY = :PRTY, OSSIDTPCRT_CHECKED = :CHECKED "
-                                    "WHERE OSSIDTPCRT_ID = :ID"));
     for (size_t i = 0; i < order.size(); ++i) {
-      IBSQLTmp->ParamByName(QStringLiteral("PRTY")).SetAsInteger(int(i));
-      IBSQLTmp->ParamByName(QStringLiteral("CHECKED")).SetAsInteger(order[i]->Checked ? 1 : 0);
-      IBSQLTmp->ParamByName(QStringLiteral("ID")).SetAsInteger(order[i]->Id);
+      TChangedColumns changes;
+      changes.Add(QStringLiteral("OSSIDTPCRT_PRTY"), int(i), int(order[i]->Prty));
+      changes.Add(QStringLiteral("OSSIDTPCRT_CHECKED"), order[i]->Checked ? 1 : 0, order[i]->CheckedRead ? 1 : 0);
+      if (changes.Empty()) continue;
+      IBSQLTmp->SetSQL(changes.Sql(QStringLiteral("OSSIDTPCRIT"), QStringLiteral("OSSIDTPCRT_ID = :OSSIDTPCRT_ID")));
+      IBSQLTmp->ParamByName(QStringLiteral("OSSIDTPCRT_ID")).SetAsInteger(order[i]->Id);
+      for (const auto& [name, value] : changes.Params()) IBSQLTmp->ParamByName(name).SetAsVariant(value);
       IBSQLTmp->ExecQuery();
+      const int rows = IBSQLTmp->RowsAffected();
       IBSQLTmp->Close();
+      RefuseUnlessRowWritten(rows);
     }
     scope.Commit();
     return true;

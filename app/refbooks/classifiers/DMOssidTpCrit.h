@@ -20,10 +20,11 @@ class TIBTransaction;
 // The object of one entry of a criteria list.
 class TCd : public TObject {
 public:
-  TCd(qint16 id, qint16 prty, bool checked) : Id(id), Prty(prty), Checked(checked) {}
+  TCd(qint16 id, qint16 prty, bool checked) : Id(id), Prty(prty), Checked(checked), CheckedRead(checked) {}
   qint16 Id;
-  qint16 Prty;
+  qint16 Prty;  // as read
   bool Checked;
+  bool CheckedRead;
 };
 
 // One criterion as the window lists it.

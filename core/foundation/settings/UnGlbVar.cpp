@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
@@ -301,7 +302,9 @@ bool TGlbVar::LoadScope(bool system, int lpuId) {
       const TGlbKey* k = FindKey(system, q.Fields(0).AsString());
       if (!k) continue;
       try {
-        AssignStored(*this, *k, q.Fields(1).AsVariant());
+        const QVariant stored = q.Fields(1).AsVariant();
+        AssignStored(*this, *k, stored);
+        if (byLpu) FRead[{system ? cSysLpuId : lpuId, QString::fromLatin1(k->Code)}] = {stored, StoredValue(*this, *k)};
       } catch (const EConvertError&) {
         if (!k->Guarded) throw;
       }
@@ -333,16 +336,45 @@ bool TGlbVar::SaveScope(bool system, int lpuId) {
     CutDescr(LpuBankDescr);
     CutDescr(LpuCntrctDescr);
   }
-  FSqlLst.clear();
-  for (const TGlbKey& k : ScopeKeys(system))
-    FSqlLst.push_back({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = :P0 WHERE (LPU_ID = :P1) AND (GLBV_CD = :P2)"),
-                       {StoredValue(*this, k), lpuId, QString::fromLatin1(k.Code)}});
+  // A key read: written only when changed since, checked against the value
+  // stored then; a key never read, against the value stored at the save (a key
+  // without a row is not written).
   // The settings commit their own rows: a caller's pending write is refused.
   TWriteScope scope(FDtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    ExecStatements();
+    TIBSQL& q = *FIBqryWrite;
+    std::vector<std::pair<QString, QVariant>> written;
+    for (const TGlbKey& k : ScopeKeys(system)) {
+      const QString code = QString::fromLatin1(k.Code);
+      const QVariant now = StoredValue(*this, k);
+      auto read = FRead.find({lpuId, code});
+      if (read == FRead.end()) {
+        q.SetSQL(QStringLiteral("SELECT GLBV_VALUE FROM GLBVAR WHERE (LPU_ID = :LPU_ID) AND (GLBV_CD = :GLBV_CD)"));
+        q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(lpuId);
+        q.ParamByName(QStringLiteral("GLBV_CD")).SetAsString(code);
+        q.ExecQuery();
+        const bool has = !q.Eof();
+        const QVariant stored = has ? q.Fields(0).AsVariant() : QVariant();
+        q.Close();
+        if (!has) continue;
+        read = FRead.insert({{lpuId, code}, {stored, stored}}).first;
+      }
+      written.emplace_back(code, now);
+      TChangedColumns changes;
+      changes.Add(QStringLiteral("GLBV_VALUE"), now, read->second.second, read->second.first);
+      if (changes.Empty()) continue;
+      q.SetSQL(changes.Sql(QStringLiteral("GLBVAR"), QStringLiteral("(LPU_ID = :LPU_ID) AND (GLBV_CD = :GLBV_CD)")));
+      q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(lpuId);
+      q.ParamByName(QStringLiteral("GLBV_CD")).SetAsString(code);
+      for (const auto& [name, value] : changes.Params()) q.ParamByName(name).SetAsVariant(value);
+      q.ExecQuery();
+      const int rows = q.RowsAffected();
+      q.Close();
+      RefuseUnlessRowWritten(rows);
+    }
     tr->Commit();
+    for (const auto& [code, now] : written) FRead[{lpuId, code}] = {now, now};
     return true;
   } catch (const std::exception& e) {
     if (tr->InTransaction()) tr->Rollback();

@@ -10,7 +10,9 @@
 // delete rows, so an older program cannot wipe a newer database's settings).
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDtMdObj;
@@ -157,6 +159,10 @@ private:
   std::unique_ptr<TIBSQL> FIBqryRead1;   // every read, on the read transaction
   std::unique_ptr<TIBSQL> FIBqryWrite;   // every write, on the write transaction
   std::vector<TStmt> FSqlLst;
+  // Per (LPU_ID, GLBV_CD) the value as stored and as the settings give it
+  // back, at the last load or save: a save writes only the keys changed
+  // since, each checked against the value stored then.
+  std::map<std::pair<int, QString>, std::pair<QVariant, QVariant>> FRead;
 };
 
 // The program's one store: created on the first call with the given

@@ -17,6 +17,7 @@
 #include "RefOssidTp.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
+#include "ServerPair.h"
 #include "RefWindowFixture.h"
 
 namespace {
@@ -307,6 +308,45 @@ TEST_F(OssidTpCritTest, DefaultsWithAndWithoutKeeping) {
   lock.reset();
   EXPECT_EQ(boxes.Texts().size(), 1);
   EXPECT_EQ(Text("SELECT OSSIDTPCRT_PRTY FROM OSSIDTPCRIT WHERE OSSIDTPCRT_ID = 18"), "40");
+}
+
+// A reads the criteria; another workstation removes the check of criterion 2; A moves
+// criterion 6 to the top and saves: B's removed check stays. When B then gives 6 another
+// priority and A, reading before, swaps 6 and 18, A's save is refused whole.
+TEST_F(OssidTpCritTest, ASaveKeepsWhatAnotherChangedMeanwhile) {
+  {
+    TDtMdOssidTpCrit dm(nullptr, Db());
+    ASSERT_TRUE(dm.LoadDefaults(false));
+  }
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  const auto readAndSave = [this](const char* another, TServerPair& p,
+                                  const std::function<void(std::vector<const TCd*>&)>& edit) {
+    TDtMdOssidTpCrit dm(nullptr, Db());
+    std::vector<TOssidTpCritEntry> list;
+    EXPECT_TRUE(dm.ReadCriteria(list));
+    ExecCommittedOn(p.B(), {QString::fromUtf8(another)});
+    std::vector<const TCd*> order;
+    for (const TOssidTpCritEntry& e : list) order.push_back(e.Cd.get());
+    edit(order);
+    return dm.SaveCriteria(order);
+  };
+  const auto toTop = [](std::vector<const TCd*>& order) {
+    const auto six = std::find_if(order.begin(), order.end(), [](const TCd* c) { return c->Id == 6; });
+    std::rotate(order.begin(), six, six + 1);
+  };
+  EXPECT_TRUE(readAndSave("UPDATE OSSIDTPCRIT SET OSSIDTPCRT_CHECKED = 0 WHERE OSSIDTPCRT_ID = 2", pair, toTop));
+  EXPECT_EQ(Text("SELECT LIST(OSSIDTPCRT_ID || ':' || OSSIDTPCRT_CHECKED, ',') FROM (SELECT * FROM OSSIDTPCRIT WHERE "
+                 "OSSIDTPCRT_ID IN (6, 18, 2) ORDER BY OSSIDTPCRT_PRTY)"),
+            "6:1,18:1,2:0");
+  MsgRecorder boxes;
+  EXPECT_FALSE(readAndSave("UPDATE OSSIDTPCRIT SET OSSIDTPCRT_PRTY = 5 WHERE OSSIDTPCRT_ID = 6", pair,
+                           [](std::vector<const TCd*>& order) { std::swap(order[0], order[1]); }));
+  EXPECT_TRUE(boxes.Texts().join("|").contains(cRowChangedByAnother)) << boxes.Texts().join("|").toStdString();
+  EXPECT_EQ(Text("SELECT LIST(OSSIDTPCRT_ID || ':' || OSSIDTPCRT_PRTY, ',') FROM (SELECT * FROM OSSIDTPCRIT WHERE "
+                 "OSSIDTPCRT_ID IN (6, 18) ORDER BY OSSIDTPCRT_ID)"),
+            "6:5,18:1");
+  pair.Stop();
 }
 
 TEST_F(OssidTpCritTest, WindowMovesSavesAndCancels) {

@@ -12,6 +12,7 @@
 #include "VarUtils.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -256,6 +257,29 @@ TEST_F(EPMRMapTest, TwoWorkstationsSavingARecordKeepEachOthersRows) {
   EXPECT_FALSE(b.Map->Save(id));
   EXPECT_TRUE(boxes.Last().contains(cRowChangedByAnother)) << boxes.Texts().join('|').toStdString();
   EXPECT_EQ(result(), QStringList{"301"});
+
+  // Item 501's file: B replaces it after A read it; A edits the item's number alone: B's file
+  // stays. Both replace it: the later save is refused.
+  const auto file = [this] {
+    return ValueCommitted("SELECT EPMRINDV_FILE FROM EPMRINDVAL WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501").toByteArray();
+  };
+  ExecCommitted({"UPDATE EPMRINDVAL SET EPMRINDV_FILE = 'F1' WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501"});
+  a.Open(DtMdObj(), 40);
+  ASSERT_EQ(Itm(*a.Record, 501)->FileData(), QByteArray("F1"));
+  ExecCommittedOn(pair.B(), {"UPDATE EPMRINDVAL SET EPMRINDV_FILE = 'F2' WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501"});
+  Itm(*a.Record, 501)->SetValNum(86);
+  ASSERT_TRUE(a.Map->Save(id)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(file(), QByteArray("F2"));
+  a.Open(DtMdObj(), 40);
+  ExecCommittedOn(pair.B(), {"UPDATE EPMRINDVAL SET EPMRINDV_FILE = 'F3' WHERE EPMR_ID = 40 AND EPMRTPITM_ID = 501"});
+  QByteArray bytes("F4");
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::ReadOnly);
+  Itm(*a.Record, 501)->LoadFile(&buf);
+  boxes.Clear();
+  EXPECT_FALSE(a.Map->Save(id));
+  EXPECT_TRUE(boxes.Last().contains(cRowChangedByAnother)) << boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(file(), QByteArray("F3"));
   b.Map.reset();
   a.Map.reset();
   pair.Stop();

@@ -6,7 +6,9 @@
 #include "DbFixture.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "IBQuery.h"
 #include "IBTransaction.h"
+#include "ServerPair.h"
 #include "VarUtils.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,32 @@ TEST_F(GlbVarTest, SaveWritesBoundValuesWithTheCut) {
   DtMdObj()->IBTrWrite()->StartTransaction();
   EXPECT_THROW(g.SaveSysKeys(), std::exception);
   DtMdObj()->IBTrWrite()->Rollback();
+}
+
+// Another workstation sets the institution's telephone after A read the settings; A sets
+// the minutes step and saves: both stand. When B then sets the step too, A's later step
+// is refused and B's stays.
+TEST_F(GlbVarTest, ASaveWritesOnlyTheKeysChangedSinceRead) {
+  {
+    TGlbVar g(DtMdObj());
+    ASSERT_TRUE(g.SyncLpuKeys(4));
+  }
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  TGlbVar g(DtMdObj());
+  ASSERT_TRUE(g.LoadLpuKeys(4));
+  ExecCommittedOn(pair.B(), {"UPDATE GLBVAR SET GLBV_VALUE = '22-33' WHERE LPU_ID = 4 AND GLBV_CD = 'LPU_TEL'"});
+  g.MmStep = 25;
+  ASSERT_TRUE(g.SaveLpuKeys(4));
+  EXPECT_EQ(Stored(4, QStringLiteral("LPU_TEL")).toString(), QStringLiteral("22-33"));
+  EXPECT_EQ(Stored(4, QStringLiteral("MM_STEP")).toString(), QStringLiteral("25"));
+  ExecCommittedOn(pair.B(), {"UPDATE GLBVAR SET GLBV_VALUE = '30' WHERE LPU_ID = 4 AND GLBV_CD = 'MM_STEP'"});
+  g.MmStep = 35;
+  ErrorCatcher errors;
+  EXPECT_FALSE(g.SaveLpuKeys(4));
+  EXPECT_TRUE(errors.Messages.join(" | ").contains(cRowChangedByAnother)) << errors.Messages.join(" | ").toStdString();
+  EXPECT_EQ(Stored(4, QStringLiteral("MM_STEP")).toString(), QStringLiteral("30"));
+  pair.Stop();
 }
 
 TEST_F(GlbVarTest, ActiveInstitution) {

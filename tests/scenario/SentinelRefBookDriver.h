@@ -1,0 +1,8 @@
+#pragma once
+// The reference books' drivers of the sentinel guard (SentinelRefBookDriver.cpp).
+#include "SentinelGuard.h"
+
+#include <memory>
+
+enum TRefBookEditor { eServiceCard, eServicePrice, eCsgCoefficient, eWorkEnvNode };
+std::unique_ptr<TGuardedEditor> MakeRefBookDriver(TRefBookEditor editor);
