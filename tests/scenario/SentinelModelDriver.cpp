@@ -86,7 +86,11 @@ public:
     const bool ok = FEntity->Save();
     return {ok, FEntity->LastError()};
   }
-  std::vector<TGuardRow> Rows() const override { return {FRow.Row}; }
+  std::vector<TGuardRow> Rows() const override {
+    std::vector<TGuardRow> rows{FRow.Row};
+    rows.insert(rows.end(), FRow.More.begin(), FRow.More.end());
+    return rows;
+  }
   QStringList Stamps() const override { return FRow.Stamps; }
 
 private:

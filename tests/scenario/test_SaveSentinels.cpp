@@ -9,6 +9,7 @@
 #include "SentinelPickerDriver.h"
 #include "SentinelPlaces.h"
 #include "SentinelRefBookDriver.h"
+#include "SentinelRequestDriver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -40,6 +41,7 @@
 #include "UnOperation.h"
 #include "UnOperationCombined.h"
 #include "UnPersHist.h"
+#include "UnPerson.h"
 #include "UnPersInsWarr.h"
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
@@ -549,6 +551,18 @@ const TDriverRow cDrivers[] = {
                                EntityEdit<TEPMRTpGrp>([](TEPMRTpGrp* e, int round) { e->SetName(RoundCode("Осмотры ", round)); }),
                                {"EPMRTPGRP", "EPMRTPGRP_ID = 4"}});
      }},
+    {"patient", "TPerson", [] {
+       return MakeModelDriver({StoredEntity<TPerson>(100),
+                               EntityEdit<TPerson>([](TPerson* e, int round) { e->SetKvReg(QString::number(10 + round)); }),
+                               {"PERSON", "PRS_CD = 100"},
+                               // The record's status and day of change; the copy of the latest name
+                               // record, kept by the name history's triggers on every write of it.
+                               {"PERSON.REC_STATUS", "PERSON.REC_DT_CHANGE", "PERSON.PRS_CUR_SURNAME_UP",
+                                "PERSON.PRS_CUR_NAME_UP", "PERSON.PRS_CUR_PATRONYMIC_UP", "PERSON.PRS_CUR_DT_UPDATE",
+                                "PERSON.PRS_CUR_CNT"},
+                               true,
+                               {{"PERSHIST", "PRS_ID = 100"}}});
+     }},
     // The reference books.
     {"service card", "app/refbooks/services/DMRefUsl", [] { return MakeRefBookDriver(eServiceCard); }},
     {"service price", "app/refbooks/services/DMRefUslLists", [] { return MakeRefBookDriver(eServicePrice); }},
@@ -558,6 +572,7 @@ const TDriverRow cDrivers[] = {
     {"oncology case, a consilium", "app/clinical/DMPrsSlOncEdt", [] { return MakeClinicalDriver(eOncologyCase); }},
     {"sick-leave certificate, a period", "app/clinical/DMHospSheet", [] { return MakeClinicalDriver(eSickLeaveCertificate); }},
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
+    {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
 };
 
 // Places found that need no driver of their own, with why in words.
@@ -575,6 +590,9 @@ struct TNotYetConverted {
   const char* Why;
 };
 const std::vector<TNotYetConverted> cNotYetConverted = {
+    {"patient", "PERSHIST",
+     "a patient's save writes its name record with every column as the patient holds it, whatever another "
+     "workstation wrote into that record since"},
     {"profession", "PROFESS",
      "a profession reads no row of its own (no load): its editor sets code and name as shown, and an update "
      "writes both; the program only inserts professions (the lookup's add)"},
