@@ -10,6 +10,7 @@
 #include "SentinelPlaces.h"
 #include "SentinelRefBookDriver.h"
 #include "SentinelRequestDriver.h"
+#include "SentinelVisit024Driver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -573,6 +574,7 @@ const TDriverRow cDrivers[] = {
     {"sick-leave certificate, a period", "app/clinical/DMHospSheet", [] { return MakeClinicalDriver(eSickLeaveCertificate); }},
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
     {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
+    {"024 visit, its temperature", "app/visits/DMPersVis024", MakeVisit024Driver},
 };
 
 // Places found that need no driver of their own, with why in words.
