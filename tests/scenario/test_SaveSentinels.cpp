@@ -518,6 +518,16 @@ const TDriverRow cDrivers[] = {
                                EntityEdit<TVisMd>([](TVisMd* e, int round) { e->SetPrsId(round % 2 ? 100 : 101); }),
                                {"VISITMED", "VISMD_CD = 85"}});
      }},
+    {"visit service's case", "TVisUsl", [] {
+       // The case editor's visit service (update only): its case.
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = StoredEntity<TVisUsl>(90)(obj);
+                                 static_cast<TVisUsl*>(e.get())->SetUpdateOnly(true);
+                                 return e;
+                               },
+                               EntityEdit<TVisUsl>([](TVisUsl* e, int round) { e->SetPrsSlId(round % 2 ? 50 : 51); }),
+                               {"VISITUSL", "VISUSL_ID = 90"}});
+     }},
     {"patient's policy (a keyed child of the patient)", "TPrsChild", [] {
        return MakeModelDriver({StoredEntity<TPrsIns>(7),
                                EntityEdit<TPrsIns>([](TPrsIns* e, int round) {
