@@ -579,6 +579,7 @@ const TDriverRow cDrivers[] = {
     {"service price", "app/refbooks/services/DMRefUslLists", [] { return MakeRefBookDriver(eServicePrice); }},
     {"CSG coefficient", "app/refbooks/classifiers/DMRefCSG", [] { return MakeRefBookDriver(eCsgCoefficient); }},
     {"work-environment node", "app/refbooks/UnWorkEnv", [] { return MakeRefBookDriver(eWorkEnvNode); }},
+    {"department", "app/refbooks/DMRefPodr", [] { return MakeRefBookDriver(eDepartment); }},
     // The clinical editors.
     {"oncology case, a consilium", "app/clinical/DMPrsSlOncEdt", [] { return MakeClinicalDriver(eOncologyCase); }},
     {"sick-leave certificate, a period", "app/clinical/DMHospSheet", [] { return MakeClinicalDriver(eSickLeaveCertificate); }},
