@@ -61,7 +61,9 @@ protected:
         "INSERT INTO PERSINSWARR (PRSINSW_ID, PRS_ID, PRSINS_ID, PRSINSW_NMB, PRSINSW_DT_BEG) VALUES (75, 100, 7, 'Г-1', "
         "'01.03.2024')",
         "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (65, 100, '01.01.2020')",
-        // A medicine's price, a group of record templates.
+        // Two cases of the patient (the visit service's case), a medicine's price, a group of record templates.
+        "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD) VALUES (50, 100)",
+        "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD) VALUES (51, 100)",
         "INSERT INTO MEDPREPPRICE (MDPREPPR_ID, MDPREP_ID, MDPREPPR_PRICE, MDPREPPR_DT_BEG) VALUES (3, 1, 10, '01.01.2020')",
         "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (4, 4, 'Осмотры')",
     });
@@ -86,7 +88,11 @@ public:
     const bool ok = FEntity->Save();
     return {ok, FEntity->LastError()};
   }
-  std::vector<TGuardRow> Rows() const override { return {FRow.Row}; }
+  std::vector<TGuardRow> Rows() const override {
+    std::vector<TGuardRow> rows{FRow.Row};
+    rows.insert(rows.end(), FRow.More.begin(), FRow.More.end());
+    return rows;
+  }
   QStringList Stamps() const override { return FRow.Stamps; }
 
 private:

@@ -18,6 +18,8 @@ struct TModelEntityRow {
   QStringList Stamps = {};
   // False for a class its editor fills without a load (the values set as shown).
   bool Load = true;
+  // Further rows the save writes.
+  std::vector<TGuardRow> More = {};
 };
 
 std::unique_ptr<TGuardedEditor> MakeModelDriver(TModelEntityRow row);

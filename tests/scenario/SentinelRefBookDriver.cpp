@@ -2,6 +2,7 @@
 // card, a service's price, a CSG coefficient, a work-environment node.
 #include "SentinelRefBookDriver.h"
 
+#include "PodrFixture.h"
 #include "UslFixture.h"
 
 #include "DMRefCSG.h"
@@ -34,6 +35,7 @@ public:
   explicit TRefBookDriver(TRefBookEditor editor) : FEditor(editor) {}
   void Open() override {
     switch (FEditor) {
+      case eDepartment: break;  // its own driver
       case eServiceCard:
         Usl->CloseUslEdt();
         Usl->SetEdtMode(1);
@@ -58,6 +60,7 @@ public:
   }
   void Edit(int round) override {
     switch (FEditor) {
+      case eDepartment: break;  // its own driver
       case eServiceCard:
         Usl->IBqryUslEdt->FieldByName("USL_NAME_SH")->SetAsString(RoundCode("П", round));
         break;
@@ -77,6 +80,7 @@ public:
     Shown.Clear();
     bool ok = false;
     switch (FEditor) {
+      case eDepartment: break;  // its own driver
       case eServiceCard:
         ok = Usl->ApplyUslEdt();
         break;
@@ -96,6 +100,7 @@ public:
   }
   std::vector<TGuardRow> Rows() const override {
     switch (FEditor) {
+      case eDepartment: break;  // its own driver
       case eServiceCard: return {{"USL", "USL_CD = 12"}};
       case eServicePrice: return {{"USLPRICE", "USLPR_ID = 1"}};
       case eCsgCoefficient: return {{"CLINSTATGRPCOEFF", "CSG_ID = 1"}};
@@ -131,6 +136,34 @@ private:
   std::unique_ptr<TWorkEnv> Node;
 };
 
+// The departments' book on department 20: its name.
+class TPodrDriver : public TDriver<PodrTest> {
+public:
+  void Open() override {
+    ASSERT_TRUE(Refresh());
+    ASSERT_TRUE(Podr->OpenPodrEdt(20));
+    Podr->RefData->Id = 20;
+  }
+  void Edit(int round) override {
+    Podr->IBQryPodrEdt->Edit();
+    Podr->IBQryPodrEdt->FieldByName("PODR_NAME")->SetValue(RoundCode("Стационар ", round));
+  }
+  TGuardSave Save() override {
+    Shown.Clear();
+    const bool ok = Podr->PostPodrEdt();
+    return {ok, Podr->LastError + '|' + Shown.Texts().join('|')};
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PODR", "PODR_ID = 20"}}; }
+  // A department's full code and name and its level: recomputed from its tree by every save of it.
+  QStringList Stamps() const override { return {"PODR.PODR_CD_JOIN", "PODR.PODR_NAME_JOIN", "PODR.PODR_LEV"}; }
+
+private:
+  MsgRecorder Shown;
+};
+
 }  // namespace
 
-std::unique_ptr<TGuardedEditor> MakeRefBookDriver(TRefBookEditor editor) { return std::make_unique<TRefBookDriver>(editor); }
+std::unique_ptr<TGuardedEditor> MakeRefBookDriver(TRefBookEditor editor) {
+  if (editor == eDepartment) return std::make_unique<TPodrDriver>();
+  return std::make_unique<TRefBookDriver>(editor);
+}

@@ -4,5 +4,5 @@
 
 #include <memory>
 
-enum TRefBookEditor { eServiceCard, eServicePrice, eCsgCoefficient, eWorkEnvNode };
+enum TRefBookEditor { eServiceCard, eServicePrice, eCsgCoefficient, eWorkEnvNode, eDepartment };
 std::unique_ptr<TGuardedEditor> MakeRefBookDriver(TRefBookEditor editor);

@@ -9,6 +9,8 @@
 #include "SentinelPickerDriver.h"
 #include "SentinelPlaces.h"
 #include "SentinelRefBookDriver.h"
+#include "SentinelRequestDriver.h"
+#include "SentinelVisit024Driver.h"
 
 #include "BookingFixture.h"
 #include "CaseEdtFixture.h"
@@ -40,6 +42,7 @@
 #include "UnOperation.h"
 #include "UnOperationCombined.h"
 #include "UnPersHist.h"
+#include "UnPerson.h"
 #include "UnPersInsWarr.h"
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
@@ -515,6 +518,16 @@ const TDriverRow cDrivers[] = {
                                EntityEdit<TVisMd>([](TVisMd* e, int round) { e->SetPrsId(round % 2 ? 100 : 101); }),
                                {"VISITMED", "VISMD_CD = 85"}});
      }},
+    {"visit service's case", "TVisUsl", [] {
+       // The case editor's visit service (update only): its case.
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = StoredEntity<TVisUsl>(90)(obj);
+                                 static_cast<TVisUsl*>(e.get())->SetUpdateOnly(true);
+                                 return e;
+                               },
+                               EntityEdit<TVisUsl>([](TVisUsl* e, int round) { e->SetPrsSlId(round % 2 ? 50 : 51); }),
+                               {"VISITUSL", "VISUSL_ID = 90"}});
+     }},
     {"patient's policy (a keyed child of the patient)", "TPrsChild", [] {
        return MakeModelDriver({StoredEntity<TPrsIns>(7),
                                EntityEdit<TPrsIns>([](TPrsIns* e, int round) {
@@ -549,15 +562,30 @@ const TDriverRow cDrivers[] = {
                                EntityEdit<TEPMRTpGrp>([](TEPMRTpGrp* e, int round) { e->SetName(RoundCode("Осмотры ", round)); }),
                                {"EPMRTPGRP", "EPMRTPGRP_ID = 4"}});
      }},
+    {"patient", "TPerson", [] {
+       return MakeModelDriver({StoredEntity<TPerson>(100),
+                               EntityEdit<TPerson>([](TPerson* e, int round) { e->SetKvReg(QString::number(10 + round)); }),
+                               {"PERSON", "PRS_CD = 100"},
+                               // The record's status and day of change; the copy of the latest name
+                               // record, kept by the name history's triggers on every write of it.
+                               {"PERSON.REC_STATUS", "PERSON.REC_DT_CHANGE", "PERSON.PRS_CUR_SURNAME_UP",
+                                "PERSON.PRS_CUR_NAME_UP", "PERSON.PRS_CUR_PATRONYMIC_UP", "PERSON.PRS_CUR_DT_UPDATE",
+                                "PERSON.PRS_CUR_CNT"},
+                               true,
+                               {{"PERSHIST", "PRS_ID = 100"}}});
+     }},
     // The reference books.
     {"service card", "app/refbooks/services/DMRefUsl", [] { return MakeRefBookDriver(eServiceCard); }},
     {"service price", "app/refbooks/services/DMRefUslLists", [] { return MakeRefBookDriver(eServicePrice); }},
     {"CSG coefficient", "app/refbooks/classifiers/DMRefCSG", [] { return MakeRefBookDriver(eCsgCoefficient); }},
     {"work-environment node", "app/refbooks/UnWorkEnv", [] { return MakeRefBookDriver(eWorkEnvNode); }},
+    {"department", "app/refbooks/DMRefPodr", [] { return MakeRefBookDriver(eDepartment); }},
     // The clinical editors.
     {"oncology case, a consilium", "app/clinical/DMPrsSlOncEdt", [] { return MakeClinicalDriver(eOncologyCase); }},
     {"sick-leave certificate, a period", "app/clinical/DMHospSheet", [] { return MakeClinicalDriver(eSickLeaveCertificate); }},
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
+    {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
+    {"024 visit, its temperature", "app/visits/DMPersVis024", MakeVisit024Driver},
 };
 
 // Places found that need no driver of their own, with why in words.
@@ -575,6 +603,9 @@ struct TNotYetConverted {
   const char* Why;
 };
 const std::vector<TNotYetConverted> cNotYetConverted = {
+    {"patient", "PERSHIST",
+     "a patient's save writes its name record with every column as the patient holds it, whatever another "
+     "workstation wrote into that record since"},
     {"profession", "PROFESS",
      "a profession reads no row of its own (no load): its editor sets code and name as shown, and an update "
      "writes both; the program only inserts professions (the lookup's add)"},
