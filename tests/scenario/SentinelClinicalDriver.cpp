@@ -20,17 +20,7 @@ class ClinicalSentinelTest : public HospSheetTest {
 protected:
   void SetUp() override {
     HospSheetTest::SetUp();
-    ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (18, '01.03.2006', 0, 0)",
-                   "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (70, 18, '01.03.2024')",
-                   "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (71, 70)",
-                   "INSERT INTO ONCCONSIL (ONCCNSL_ID, ONCCNSL_NAME) VALUES (1, 'Тактика')",
-                   "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, VISUSL_ID, PRSSLONC_DT, PRSSLONC_SUSP) "
-                   "VALUES (40, 18, 71, '01.03.2024', 1)",
-                   "INSERT INTO PERSSLONCCONSIL (PRSSLONCCNSL_ID, ONCCNSL_ID, PRSSLONCCNSL_DT, PRSSLONC_ID) "
-                   "VALUES (1, 1, '02.03.2024', 40)",
-                   "SET GENERATOR GEN_PRSSLONCCNSL_ID TO 10"});
-    AddCert(1, VarNull(), "01.06.2024", "910000000001");
-    AddItm(1, "01.06.2024", "05.06.2024");
+    AddOncCaseAndCertificate();
   }
 };
 

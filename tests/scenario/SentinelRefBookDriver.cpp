@@ -16,17 +16,7 @@ class RefBookSentinelTest : public UslTest {
 protected:
   void SetUp() override {
     UslTest::SetUp();
-    ExecCommitted({"INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, LPU_ID) "
-                   "VALUES (1, 11, 1, '01.01.2020', 1, 100, 100, 1)",
-                   "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_NAME, CSGTP_ID, CSG_DT_BEG) VALUES (1, '10', 'Группа', 1, "
-                   "'01.01.2019')",
-                   "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, CSGCF_DT_BEG, CSGCF_DT_END, CSGCF_VER_KSG, CSGCF_KSG_PG, "
-                   "CSGCF_BZTSZ, CSGCF_KOEF_Z, CSGCF_KOEF_D, CSGCF_SL_K) VALUES (1, '01.01.2024', '31.12.2024', 2024, 0, 0, "
-                   "1, 1, 0)",
-                   "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_NAME, WRKENV_LEV, WRKENV_DT_BEG) "
-                   "VALUES (1, 0, '4', 'Физические', 0, '01.01.2000')",
-                   "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_ID_PAR, WRKENV_CD, WRKENV_NAME, WRKENV_LEV, "
-                   "WRKENV_DT_BEG) VALUES (2, 0, 1, '4.2', 'Шум', 1, '01.01.2000')"});
+    AddPriceCsgAndWorkEnv();
   }
 };
 

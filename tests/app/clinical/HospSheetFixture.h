@@ -33,6 +33,9 @@ protected:
   // patient 100 an open case of March (certificate 1 continued by 2) and a
   // closed one of May (3); patient 200 a case of March (4, with a copy).
   void AddJournalCases();
+  // Patient 18's oncology case 40 (visit 70, service 71) with consilium 1, and
+  // certificate 1 with one period.
+  void AddOncCaseAndCertificate();
   // A new primary certificate with a valid number and cause, not yet saved.
   void NewPrimary(const QString& nmb = QStringLiteral("910000000001"));
   static QString Raised(const std::function<void()>& act);
