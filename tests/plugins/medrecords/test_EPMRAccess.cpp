@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -145,7 +147,17 @@ TEST_F(EPMRAccessTest, AFullDiskShowsNoCutFile) {
   const QByteArray jpeg = Jpeg();
   ASSERT_LT(jpeg.size(), 16 * 1024);
   ASSERT_TRUE(dm.LinkEPMRFile(800, WriteFile("scan.JPG", jpeg), err)) << err.toStdString();
+  // A temporary folder of this test's own: other tests running at once put
+  // their record copies in the system's.
+  QTemporaryDir ownTemp;
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
+  const auto restoreTmp = qScopeGuard([&oldTmp] {
+    if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTmp);
+  });
   const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+  ASSERT_EQ(temp.path(), QDir(ownTemp.path()).path());
   const QStringList copies = temp.entryList({QStringLiteral("EPMRBLOB_*")}, QDir::Files | QDir::Hidden);
   bool ok;
   {
