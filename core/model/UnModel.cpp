@@ -351,15 +351,18 @@ bool TObjModel::CheckDependents() {
   }
   FHasDependents = !captions.isEmpty();
   if (FHasDependents) FLastError = DependentsText(captions);
-  else if (!RefKey().isEmpty()) {
-    try {
-      FLastError = RefInUse(FDtMdObj, RefKey(), FId);
-    } catch (const std::exception& e) {
-      FLastError = ExceptionMessage(e);
-      return false;
-    }
-    FHasDependents = !FLastError.isEmpty();
+  else if (!RefKey().isEmpty()) return CheckRefKeyInUse();
+  return true;
+}
+
+bool TObjModel::CheckRefKeyInUse() {
+  try {
+    FLastError = RefInUse(FDtMdObj, RefKey(), FId);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
   }
+  FHasDependents = !FLastError.isEmpty();
   return true;
 }
 

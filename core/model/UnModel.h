@@ -197,6 +197,9 @@ protected:
   [[noreturn]] static void Fail(const QString& text);
   // "%s: объект DtMdObj неопределен!" in LastError when there is no TDtMdObj.
   bool CheckDtMdObj();
+  // Whether a row of another table names this one by its book's key
+  // (RefKey()): the text in LastError and HasDependents; false on a read error.
+  bool CheckRefKeyInUse();
   // Runs work in the write transaction it starts: commit, or rollback with
   // the error kept in LastError; false on failure. The start lies outside
   // the capture: when the transaction is already active, the layer's

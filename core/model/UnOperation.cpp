@@ -84,14 +84,7 @@ bool TOper::CheckDependents() {
     }
   }
   // Any other row that names the operation (a record template's item, ...).
-  try {
-    FLastError = RefInUse(FDtMdObj, RefKey(), FId);
-  } catch (const std::exception& e) {
-    FLastError = ExceptionMessage(e);
-    return false;
-  }
-  FHasDependents = !FLastError.isEmpty();
-  return true;
+  return CheckRefKeyInUse();
 }
 
 bool TOper::DoDelete() {
