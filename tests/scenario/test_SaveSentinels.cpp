@@ -59,6 +59,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -611,11 +612,28 @@ const std::vector<TNotYetConverted> cNotYetConverted = {
      "writes both; the program only inserts professions (the lookup's add)"},
 };
 
+// One case per driver, named after its editor, so that a failure names the editor and each
+// editor runs as a test of its own.
+class EverySaveKeepsWhatAnotherWorkstationWrote : public ::testing::TestWithParam<size_t> {};
+
+std::string DriverCaseName(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name;
+  for (const char c : std::string(cDrivers[info.param].Editor)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote,
+                         ::testing::Range(size_t(0), std::size(cDrivers)), DriverCaseName);
+
 }  // namespace
 
-TEST(SaveSentinels, EverySaveKeepsWhatAnotherWorkstationWrote) {
-  for (const TDriverRow& d : cDrivers) {
-    SCOPED_TRACE(d.Editor);
+TEST_P(EverySaveKeepsWhatAnotherWorkstationWrote, Driver) {
+  {
+    const TDriverRow& d = cDrivers[GetParam()];
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
