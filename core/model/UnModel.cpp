@@ -417,15 +417,17 @@ void TObjModel::GetAfterPostSql(QString& sql) { sql.clear(); }
 
 bool TObjModel::Load() {
   FNoted = TNotedRow();
+  FReadNothing = false;
   if (!DoLoad()) return false;
-  NoteUpdateValues();
+  if (!FReadNothing) NoteUpdateValues();
   return true;
 }
 
 bool TObjModel::LoadFromDataSet(TDataSet* dataSet) {
   FNoted = TNotedRow();
+  FReadNothing = false;
   if (!DoLoadFromDataSet(dataSet)) return false;
-  NoteUpdateValues();
+  if (!FReadNothing) NoteUpdateValues();
   return true;
 }
 
@@ -433,11 +435,13 @@ bool TObjModel::DoLoad() {
   const int id = FId;
   Clear();
   FId = id;
+  FReadNothing = true;
   return true;
 }
 
 bool TObjModel::DoLoadFromDataSet(TDataSet*) {
   FLastError.clear();
+  FReadNothing = true;
   return true;
 }
 

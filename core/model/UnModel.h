@@ -286,6 +286,10 @@ protected:
 
 private:
   void MarkDuplicate(const QString& sql);
+  // Set by the base DoLoad/DoLoadFromDataSet, which read no row: such a
+  // "load" notes nothing, so the entity's next update is written whole as
+  // set rather than checked against empty values it never read.
+  bool FReadNothing = false;
 };
 
 // Class reference of a TObjModel descendant: its virtual constructor.

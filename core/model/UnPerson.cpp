@@ -441,15 +441,12 @@ QString TPerson::LoadSql(const QDate& date) {
 void TPerson::TakeRow(TDataSet* q, const QDate& date) {
   auto v = [q](const char* n) { return q->FieldValue(n); };
   FOnDate = date;
-  FHist->SetSurname(VarToStr(v("PRS_SURNAME")));
-  FHist->SetName(VarToStr(v("PRS_NAME")));
-  FHist->SetPatronymic(v("PRS_PATRONYMIC"));
-  if (!VarIsNull(v("PRS_SEX"))) FHist->SetSex(VarToStr(v("PRS_SEX")));
-  if (!VarIsNull(v("PRSHIST_ID"))) FHist->SetId(v("PRSHIST_ID").toInt());
+  // The name record is read as stored, so that its save writes only what the
+  // user changed since (another workstation's change of the rest stands).
+  if (!FHist->LoadFromDataSet(q)) throw Exception(FHist->LastError());
   FHist->SetOwnerId(FId);
-  FDtBirth = v("PRS_DT_BITH").toDate();
-  if (!VarIsNull(v("PRS_DT_UPDATE"))) FHist->SetDtUpdate(v("PRS_DT_UPDATE").toDate());
   FHist->SetModified(false);
+  FDtBirth = v("PRS_DT_BITH").toDate();
   FSnils = v("PRS_SNILS");
   FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
   FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");

@@ -2,6 +2,7 @@
 
 #include "DMQry.h"
 #include "DTools2Qry.h"
+#include "IBQuery.h"
 #include "UnJob.h"
 #include "UnModelSql.h"
 
@@ -19,6 +20,21 @@ bool TProfess::Validate() {
   else if (FCd.length() > cCdLen) FLastError = QStringLiteral("Код не может быть больше %1 символов.").arg(cCdLen);
   else if (FName.isEmpty()) FLastError = QStringLiteral("Не указано значение поля '%1'").arg(QStringLiteral("Наименование"));
   return FLastError.isEmpty();
+}
+
+bool TProfess::DoLoad() {
+  const int id = FId;
+  TProfess::Clear();
+  FId = id;
+  if (!CheckDtMdObj()) return false;
+  TIBQuery* q = OpenRead(QStringLiteral("SELECT PRFS_CD, PRFS_NAME FROM PROFESS WHERE PRFS_ID = :ID"), {{"ID", FId}});
+  if (!q) return false;
+  if (!q->IsEmpty()) {
+    FCd = q->FieldValue("PRFS_CD").toString();
+    FName = q->FieldValue("PRFS_NAME").toString();
+  }
+  q->Close();
+  return true;
 }
 
 int TProfess::GetNewId() { return GenNewId(QStringLiteral("GEN_PRFS_ID")); }

@@ -16,6 +16,8 @@ public:
   void GetFindSql(QString& sql) override;
   void GetInsertSql(QString& sql) override;
   void Clear() override;
+  // The stored code and name of the profession of Id.
+  bool DoLoad() override;
 
   // The next six-digit code over the whole table.
   void GetNextCd(QString& cd);

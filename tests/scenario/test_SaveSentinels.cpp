@@ -468,9 +468,7 @@ const TDriverRow cDrivers[] = {
                                  e->SetCd(QStringLiteral("000010"));
                                  e->SetName(RoundCode("Токарь ", round));
                                }),
-                               {"PROFESS", "PRFS_ID = 10"},
-                               {},
-                               false});
+                               {"PROFESS", "PRFS_ID = 10"}});
      }},
     {"employer", "TJob", [] {
        return MakeModelDriver({StoredEntity<TJob>(20),
@@ -603,14 +601,7 @@ struct TNotYetConverted {
   const char* Table;
   const char* Why;
 };
-const std::vector<TNotYetConverted> cNotYetConverted = {
-    {"patient", "PERSHIST",
-     "a patient's save writes its name record with every column as the patient holds it, whatever another "
-     "workstation wrote into that record since"},
-    {"profession", "PROFESS",
-     "a profession reads no row of its own (no load): its editor sets code and name as shown, and an update "
-     "writes both; the program only inserts professions (the lookup's add)"},
-};
+const std::vector<TNotYetConverted> cNotYetConverted = {};
 
 // One case per driver, named after its editor, so that a failure names the editor and each
 // editor runs as a test of its own.

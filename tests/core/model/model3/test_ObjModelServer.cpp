@@ -6,6 +6,8 @@
 #include "ServerPair.h"
 #include "UnPersHist.h"
 #include "UnPersPar.h"
+#include "UnPerson.h"
+#include "UnProfess.h"
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
@@ -54,6 +56,7 @@ protected:
         "INSERT INTO VISITUSL (VISUSL_ID, VISUSL_ID_PAR, OPER_ID, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
         "VISUSL_UET_QTTY) VALUES (91, 90, 1, 1, 1, 1, 0)",
         "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (100, 101, 1)",
+        "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (10, '000010', 'Токарь')",
     });
     ASSERT_TRUE(Pair.Start(Db(), DbPath()));
   }
@@ -122,6 +125,18 @@ TEST_F(ObjModelServerTest, ALoadedEntityKeepsAnothersColumn) {
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Павел")); }), "Павел|Ильич",
        "UPDATE PERSHIST SET PRS_NAME = 'Пётр' WHERE PRSHIST_ID = 80",
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Семён")); }), "Пётр|Ильич"},
+      // The patient's name record, as the patient loads and saves it (after the row above).
+      {"PERSON's PERSHIST", Entity<TPerson>(100),
+       "SELECT PRS_NAME || '|' || PRS_SEX FROM PERSHIST WHERE PRSHIST_ID = 80",
+       "UPDATE PERSHIST SET PRS_SEX = 'Ж' WHERE PRSHIST_ID = 80",
+       Edit<TPerson>([](TPerson* e) { e->Hist()->SetName(QStringLiteral("Иван")); }), "Иван|Ж",
+       "UPDATE PERSHIST SET PRS_NAME = 'Илья' WHERE PRSHIST_ID = 80",
+       Edit<TPerson>([](TPerson* e) { e->Hist()->SetName(QStringLiteral("Лев")); }), "Илья|Ж"},
+      {"PROFESS", Entity<TProfess>(10), "SELECT PRFS_CD || '|' || PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10",
+       "UPDATE PROFESS SET PRFS_CD = '000011' WHERE PRFS_ID = 10",
+       Edit<TProfess>([](TProfess* e) { e->SetName(QStringLiteral("Слесарь")); }), "000011|Слесарь",
+       "UPDATE PROFESS SET PRFS_NAME = 'Фрезеровщик' WHERE PRFS_ID = 10",
+       Edit<TProfess>([](TProfess* e) { e->SetName(QStringLiteral("Сварщик")); }), "000011|Фрезеровщик"},
       {"PERSPAR",
        [](TDtMdObj* obj) {
          auto e = std::make_unique<TPersPar>(obj);
@@ -184,4 +199,29 @@ TEST_F(ObjModelServerTest, ALoadedEntityKeepsAnothersColumn) {
   ExecCommitted({"UPDATE VISITUSL SET VISUSL_CNT = 1, VISUSL_QTY = 1 WHERE VISUSL_ID = 91"});
   EXPECT_TRUE(move(QString()));
   EXPECT_EQ(moved(), "0|85|1|1.00");
+}
+
+namespace {
+// An entity that reads no row of its own (the base load): its editor sets the values as shown.
+class TSetAsShown : public TObjModel {
+public:
+  using TObjModel::TObjModel;
+  QString Name;
+  void GetUpdateSql(QString& sql) override {
+    sql = ParamUpdateSql(QStringLiteral("PROFESS"), {{QStringLiteral("PRFS_ID"), FId}, {QStringLiteral("PRFS_NAME"), Name}},
+                         QStringLiteral("PRFS_ID"));
+  }
+};
+}  // namespace
+
+// A load that reads nothing notes nothing: the save writes the values set, rather than being
+// refused for a stored row that differs from the empty values never read.
+TEST_F(ObjModelServerTest, AnEntityReadingNoRowWritesWhatItWasGiven) {
+  TSetAsShown e(DtMdObj());
+  e.SetId(10);
+  ASSERT_TRUE(e.Load());
+  e.SetDataSetState(dssEdit);
+  e.Name = QStringLiteral("Слесарь");
+  EXPECT_TRUE(e.Save()) << e.LastError().toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10").toString(), QStringLiteral("Слесарь"));
 }
