@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -213,6 +214,11 @@ struct TItem {
   int Row = -1;     // index into the rows, a column sentinel
   QString Column;
   int Child = -1;   // index into the children, a row sentinel
+  // A row of a child table that A read and does not write: B deletes it (Child indexes the
+  // child table), and it must stay deleted. Its key (KeyExpr) and stored values.
+  bool Gone = false;
+  QString GoneKey;
+  TRow GoneValues;
   QString What;     // as the failure line names it
   // After B's commit: the column's values by row key; the child row's condition.
   std::map<QString, QVariant> Before, Written;
@@ -294,6 +300,17 @@ private:
   }
   bool PlaceColumn(TIBSQL& q, TItem& item);
   bool PlaceChild(TIBSQL& q, TItem& item);
+  bool PlaceGone(TIBSQL& q, TItem& item);
+  int GoneCount(const TItem& item) const {
+    const TTable& t = Table(FChildren[size_t(item.Child)].Table);
+    return Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P0").arg(t.Name, t.KeyExpr()), {item.GoneKey})[0][0].toInt();
+  }
+  // The rows the edit alone wrote (the dry run's log) that the driver's rows do not pick, as rows
+  // of their own; the declared children of their tables with them.
+  void DeriveRows(qint64 mark, int& derived);
+  // Per child table, the first stored row holding the key that the edit alone did not write and
+  // nothing references: B deletes it in its round.
+  void GoneItems(std::vector<TItem>& items) const;
   // One round: A opens, B commits the items' sentinels, A edits and saves.
   // The save's result; the failure lines of the items whose sentinel did not stand.
   TGuardSave Round(std::vector<TItem>& items, QStringList& failures);
@@ -308,6 +325,8 @@ private:
   std::vector<TGuardChild> FChildren;
   std::vector<TTable> FTables;
   QStringList FPicked, FSkipped;
+  // The rows the edit alone wrote, as "TABLE|key".
+  QSet<QString> FWrittenKeys;
   // The rows of a table without a key as at the round's start (their key is their values, so
   // that a column's sentinel cannot be taken back by the key read before it).
   std::vector<std::vector<TRow>> FSnapshot;
@@ -386,6 +405,88 @@ bool TGuard::PlaceChild(TIBSQL& q, TItem& item) {
   return false;
 }
 
+bool TGuard::PlaceGone(TIBSQL& q, TItem& item) {
+  const TTable& t = Table(FChildren[size_t(item.Child)].Table);
+  try {
+    q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :P0").arg(t.Name, t.KeyExpr()));
+    q.ParamByName("P0").SetAsVariant(item.GoneKey);
+    q.ExecQuery();
+    if (q.RowsAffected() > 0) return true;
+    FSkipped << QStringLiteral("%1: %2 row %3 to delete is not there").arg(FName, t.Name, item.GoneKey);
+  } catch (const std::exception& e) {
+    FSkipped << QStringLiteral("%1: %2 row %3 cannot be deleted: %4").arg(FName, t.Name, item.GoneKey, ExceptionMessage(e).simplified());
+  }
+  return false;
+}
+
+void TGuard::DeriveRows(qint64 mark, int& derived) {
+  derived = 0;
+  FWrittenKeys.clear();
+  for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 ORDER BY LOG_ID", {mark}))
+    FWrittenKeys << r[0].toString() + "|" + r[2].toString();
+  QSet<QString> picked;
+  for (const TGuardRow& row : FRows) {
+    const TTable& t = Table(row.Table);
+    for (const TRow& k : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, row.Where)))
+      picked << t.Name + "|" + k[0].toString();
+  }
+  for (const TRow& r : Select(FEd.A(), "SELECT DISTINCT TRIM(TBL), ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark})) {
+    const QString table = r[0].toString(), key = r[1].toString();
+    const TTable& t = Table(table);
+    if (!t.HasPk || picked.contains(table + "|" + key)) continue;
+    picked << table + "|" + key;
+    const QString where = QStringLiteral("%1 = '%2'").arg(t.KeyExpr(), QString(key).replace("'", "''"));
+    FRows.push_back({table, where});
+    ++derived;
+    for (const auto& [child, col, parentCol] : FkChildren(FEd.A(), table)) {
+      const bool known = std::any_of(FTables.begin(), FTables.end(), [&](const TTable& w) { return w.Name == child; });
+      if (!known) FTables.push_back(ReadTable(FEd.A(), child));
+      for (const TRow& k : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(parentCol, table, where)))
+        FChildren.push_back({child, col, k[0]});
+    }
+  }
+}
+
+void TGuard::GoneItems(std::vector<TItem>& items) const {
+  QSet<QString> own;
+  for (const TGuardRow& row : FRows) {
+    const TTable& t = Table(row.Table);
+    for (const TRow& k : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, row.Where)))
+      own << t.Name + "|" + k[0].toString();
+  }
+  QSet<QString> tried;
+  for (size_t i = 0; i < FChildren.size(); ++i) {
+    const TGuardChild& ch = FChildren[i];
+    const TTable& t = Table(ch.Table);
+    if (!t.HasPk || tried.contains(ch.Table + "|" + ch.Column + "|" + ch.Key.toString())) continue;
+    tried << ch.Table + "|" + ch.Column + "|" + ch.Key.toString();
+    const QStringList cols = Stored(t);
+    const auto refs = FkChildren(FEd.A(), t.Name);
+    for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :P0 ORDER BY 1")
+                                             .arg(t.KeyExpr(), cols.join(", "), t.Name, ch.Column), {ch.Key})) {
+      const QString key = r[0].toString();
+      if (own.contains(t.Name + "|" + key) || FWrittenKeys.contains(t.Name + "|" + key)) continue;
+      // A row another row references is left alone: its delete would take them (or be refused).
+      bool referenced = false;
+      for (const auto& [child, col, parentCol] : refs) {
+        const auto at = std::find(cols.begin(), cols.end(), parentCol);
+        if (at == cols.end()) continue;
+        const QVariant v = r[size_t(1 + (at - cols.begin()))];
+        if (!v.isNull() && Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P0").arg(child, col), {v})[0][0].toInt() > 0)
+          referenced = true;
+      }
+      if (referenced) continue;
+      TItem item;
+      item.Child = int(i);
+      item.Gone = true;
+      item.GoneKey = key;
+      item.GoneValues = TRow(r.begin() + 1, r.end());
+      items.push_back(item);
+      break;
+    }
+  }
+}
+
 TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
   ++FRound;
   FEd.Open();
@@ -400,13 +501,13 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
     tr.StartTransaction();
     std::vector<TItem> placed;
     for (TItem& item : items)
-      if (item.Row >= 0 ? PlaceColumn(q, item) : PlaceChild(q, item)) placed.push_back(item);
+      if (item.Row >= 0 ? PlaceColumn(q, item) : item.Gone ? PlaceGone(q, item) : PlaceChild(q, item)) placed.push_back(item);
     tr.Commit();
     items = placed;
   }
   for (TItem& item : items)
     if (item.Row >= 0) item.Written = Values(item.Row, item.Column);
-    else item.ChildCount = ChildCount(item);
+    else if (!item.Gone) item.ChildCount = ChildCount(item);
   const qint64 mark = LogMark();
   FEd.Edit(FRound);
   const TGuardSave save = FEd.Save();
@@ -440,6 +541,16 @@ void TGuard::Restore(const std::vector<TItem>& items) {
         q.ParamByName("P1").SetAsVariant(key);
         q.ExecQuery();
       }
+    } else if (item.Gone) {
+      // The deleted row put back as it was stored, unless the save (wrongly) wrote it again.
+      const TTable& t = Table(FChildren[size_t(item.Child)].Table);
+      if (GoneCount(item) > 0) continue;
+      const QStringList cols = Stored(t);
+      QStringList marks;
+      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
+      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.GoneValues[size_t(i)]);
+      q.ExecQuery();
     } else {
       q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 ROWS 1").arg(FChildren[size_t(item.Child)].Table, item.ChildWhere));
       for (int i = 0; i < item.ChildParams.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.ChildParams[i]);
@@ -478,6 +589,12 @@ void TGuard::Verify(const std::vector<TItem>& items, qint64 mark, QStringList& f
                           .arg(FName, row.Table, item.Column, key, Shown(b), Shown(it->second),
                                LogSince(mark, row.Table, key, item.Column));
       }
+    } else if (item.Gone) {
+      const TGuardChild& ch = FChildren[size_t(item.Child)];
+      if (GoneCount(item) > 0)
+        failures << QStringLiteral("%1: the row %2 of %3 (%4 = %5) the other workstation deleted is written again; %6")
+                        .arg(FName, item.GoneKey, ch.Table, ch.Column, ch.Key.toString(),
+                             LogSince(mark, ch.Table, item.GoneKey, QString()));
     } else {
       const TGuardChild& ch = FChildren[size_t(item.Child)];
       if (ChildCount(item) != item.ChildCount)
@@ -544,6 +661,7 @@ TGuardVerdict TGuard::Run() {
     FEd.Down();
     return v;
   }
+  DeriveRows(mark, v.DerivedRows);
   QSet<QString> own;
   for (const QString& stamp : FEd.Stamps()) own << stamp;
   for (const TRow& r : Select(FEd.A(), "SELECT TBL || '.' || COL FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark}))
@@ -574,10 +692,14 @@ TGuardVerdict TGuard::Run() {
     item.Child = int(i);
     items.push_back(item);
   }
-  // All sentinels in one round; when the save does not go through, each half in a round of its
-  // own, down to single sentinels, so that every sentinel gets a round the save either takes
-  // or refuses because of it.
+  GoneItems(items);
+  // A round per table: the sentinels of its rows' columns, its sentinel rows and its deleted
+  // rows; when the save does not go through, each half in a round of its own, down to single
+  // sentinels, so that every sentinel gets a round the save either takes or refuses because of it.
   std::vector<TItem> batch = items;
+  const auto tableOf = [this](const TItem& item) {
+    return item.Row >= 0 ? FRows[size_t(item.Row)].Table : FChildren[size_t(item.Child)].Table;
+  };
   std::function<void(std::vector<TItem>)> run = [&](std::vector<TItem> group) {
     QStringList lines;
     std::vector<TItem> placed = group;
@@ -594,12 +716,20 @@ TGuardVerdict TGuard::Run() {
     }
     const TItem& item = placed.front();
     const QString what = item.Row >= 0 ? FRows[size_t(item.Row)].Table + "." + item.Column
-                                       : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
+                         : item.Gone ? QStringLiteral("a deleted row of %1").arg(FChildren[size_t(item.Child)].Table)
+                                     : QStringLiteral("a row of %1").arg(FChildren[size_t(item.Child)].Table);
     v.Refused << (s.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, s.Shown));
     v.RefusedWhat << what;
   };
-  run(batch);
-  for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : v.ChildRows) += 1;
+  QStringList order;
+  for (const TItem& item : batch)
+    if (!order.contains(tableOf(item))) order << tableOf(item);
+  for (const QString& table : order) {
+    std::vector<TItem> group;
+    std::copy_if(batch.begin(), batch.end(), std::back_inserter(group), [&](const TItem& i) { return tableOf(i) == table; });
+    run(group);
+  }
+  for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : item.Gone ? v.DeletedRows : v.ChildRows) += 1;
   v.Skipped = FSkipped;
   v.Skipped.removeDuplicates();
   FEd.Down();

@@ -4,7 +4,9 @@
 // writing transaction) go on the tables of the editor's rows and on the
 // tables holding their keys; before the editor's save another workstation
 // commits a distinct sentinel into every column of those rows the editor's
-// edit does not write itself, and a sentinel row into every child table.
+// edit does not write itself, a sentinel row into every child table, and
+// deletes a stored row of each child table that the edit does not write.
+// The rows the edit alone writes (its dry run, logged) join the driver's.
 // After the save each sentinel must still stand (read back, the log naming
 // the transaction that changed it), or the save must have been refused. All
 // sentinels go in one round; a save that does not go through is tried again
@@ -77,6 +79,8 @@ struct TGuardVerdict {
   QStringList RefusedWhat;  // the sentinels of Refused as named, without the texts shown
   QStringList Written;      // the tables the edit alone wrote, as its statements named them
   int Columns = 0, ChildRows = 0, Rounds = 0;
+  int DeletedRows = 0;  // child rows A read that B deleted before A's save
+  int DerivedRows = 0;  // rows the edit alone wrote that the driver did not name
 };
 
 TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor);

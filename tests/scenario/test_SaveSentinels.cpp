@@ -384,7 +384,9 @@ public:
   }
   std::vector<TGuardRow> Rows() const override {
     return {{"EPMR", "EPMR_ID = 40"},         {"EPMRINDVAL", "EPMR_ID = 40"}, {"EPMRFIXFIELD", "EPMR_ID = 40"},
-            {"EPMRNPR46", "EPMR_ID = 40"},    {"VISITDS", "EPMR_ID = 40"}};
+            {"EPMRNPR46", "EPMR_ID = 40"},    {"VISITDS", "EPMR_ID = 40"},
+            // The record's visit, whose result the record's save writes back.
+            {"VISITMED", "VISMD_CD IN (SELECT E.VISMD_ID FROM EPMR E WHERE E.EPMR_ID = 40)"}};
   }
   // The lists keyed by the record (EPMRINDVALSET and EPMRNPR among its declared children).
   std::vector<TGuardChild> Children() const override { return {{"VISITDS", "EPMR_ID", 40}}; }
@@ -627,7 +629,8 @@ TEST_P(EverySaveKeepsWhatAnotherWorkstationWrote, Driver) {
     const TDriverRow& d = cDrivers[GetParam()];
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
-    std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.Rounds
+    std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.DeletedRows
+              << " deleted rows, " << v.DerivedRows << " rows found by the dry run, " << v.Rounds
               << " rounds; the save writes " << v.Written.join(", ").toStdString() << '\n';
     std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
     for (const QString& line : v.Failures) {
