@@ -66,6 +66,7 @@ struct TTable {
   QString Name;
   std::vector<TColumn> Columns;
   QStringList Key;  // primary key columns, or every loggable column when there is none
+  QStringList LogKey;  // the key as the log's triggers write it (Key before any narrowing)
   bool HasPk = false;
   const TColumn* Find(const QString& name) const {
     for (const TColumn& c : Columns)
@@ -77,6 +78,12 @@ struct TTable {
     QStringList parts;
     for (const QString& k : Key) parts << QStringLiteral("COALESCE(CAST(%1%2 AS VARCHAR(64) CHARACTER SET UTF8), 'NULL')").arg(prefix, k);
     return parts.join(QStringLiteral(" || '|' || "));
+  }
+  // The row's key as the log names it.
+  QString LogKeyExpr() const {
+    TTable t = *this;
+    t.Key = LogKey;
+    return t.KeyExpr();
   }
 };
 
@@ -125,6 +132,7 @@ TTable ReadTable(TIBDatabase* db, const QString& name) {
   if (!t.HasPk)
     for (const TColumn& c : t.Columns)
       if (!c.Blob() && !c.Computed && !c.Octets()) t.Key << c.Name;
+  t.LogKey = t.Key;
   return t;
 }
 
@@ -311,6 +319,17 @@ private:
   // Per child table, the first stored row holding the key that the edit alone did not write and
   // nothing references: B deletes it in its round.
   void GoneItems(std::vector<TItem>& items) const;
+  // The stored rows of the editor's rows and children (keyed tables), by "TABLE|key": the
+  // columns they are stored with and their values.
+  std::map<QString, TRow> SnapshotRows() const;
+  // Everything written since the mark (by A or B) taken back, newest first, from the log and the
+  // snapshot: an inserted row deleted, a deleted one stored again, a changed column set back.
+  void TakeBack(qint64 mark, const std::map<QString, TRow>& snapshot);
+  // The rows A's edit adds to or removes from its lists: a rehearsal of the edit, taken back;
+  // then a round where B removed A's removals first (the save goes through) and one where B
+  // stored A's new keys first with another value (refused; with no value to differ, nothing
+  // to write).
+  void ListRounds(TGuardVerdict& v);
   // One round: A opens, B commits the items' sentinels, A edits and saves.
   // The save's result; the failure lines of the items whose sentinel did not stand.
   TGuardSave Round(std::vector<TItem>& items, QStringList& failures);
@@ -484,6 +503,188 @@ void TGuard::GoneItems(std::vector<TItem>& items) const {
       items.push_back(item);
       break;
     }
+  }
+}
+
+std::map<QString, TRow> TGuard::SnapshotRows() const {
+  std::map<QString, TRow> out;
+  const auto take = [&](const TTable& t, const QString& where, const QVariantList& params) {
+    for (const TRow& r : Select(FEd.A(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(t.LogKeyExpr(), Stored(t).join(", "), t.Name, where), params))
+      out[t.Name + "|" + r[0].toString()] = TRow(r.begin() + 1, r.end());
+  };
+  for (const TGuardRow& row : FRows) take(Table(row.Table), row.Where, {});
+  for (const TGuardChild& ch : FChildren) take(Table(ch.Table), QStringLiteral("%1 = :P0").arg(ch.Column), {ch.Key});
+  return out;
+}
+
+void TGuard::TakeBack(qint64 mark, const std::map<QString, TRow>& snapshot) {
+  const auto log = Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY, COL, OLD_VAL FROM SENTINEL_LOG WHERE LOG_ID > :P0 ORDER BY LOG_ID DESC", {mark});
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(FEd.B());
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(FEd.B());
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  for (const TRow& r : log) {
+    const TTable& t = Table(r[0].toString());
+    const QString op = r[1].toString(), key = r[2].toString();
+    if (op == "I") {
+      q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()));
+      q.ParamByName("P0").SetAsVariant(key);
+    } else if (op == "D") {
+      const auto it = snapshot.find(t.Name + "|" + key);
+      if (it == snapshot.end()) continue;
+      const QStringList cols = Stored(t);
+      QStringList marks;
+      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
+      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(it->second[size_t(i)]);
+    } else {
+      q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE %3 = :P1").arg(t.Name, r[3].toString(), t.LogKeyExpr()));
+      q.ParamByName("P0").SetAsVariant(r[4]);
+      q.ParamByName("P1").SetAsVariant(key);
+    }
+    q.ExecQuery();
+  }
+  tr.Commit();
+}
+
+void TGuard::ListRounds(TGuardVerdict& v) {
+  const std::map<QString, TRow> snapshot = SnapshotRows();
+  const int round = ++FRound;
+  // The rehearsal: what the edit adds and removes, from the log.
+  FEd.Open();
+  qint64 mark = LogMark();
+  FEd.Edit(round);
+  if (!FEd.Save().Ok) return;  // the sentinel rounds report a save that does not go through
+  std::vector<std::pair<QString, QString>> added, removed;  // (table, key)
+  std::map<QString, TRow> addedRows;
+  for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP IN ('I', 'D') ORDER BY LOG_ID", {mark})) {
+    const TTable& t = Table(r[0].toString());
+    const QString key = r[2].toString();
+    if (r[1].toString() == "I") {
+      added.emplace_back(t.Name, key);
+      const auto row = Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :P0").arg(Stored(t).join(", "), t.Name, t.LogKeyExpr()), {key});
+      if (!row.empty()) addedRows[t.Name + "|" + key] = row[0];
+    } else if (snapshot.count(t.Name + "|" + key)) {
+      removed.emplace_back(t.Name, key);
+    }
+  }
+  TakeBack(mark, snapshot);
+  const auto inB = [this](const std::function<void(TIBSQL&)>& fn) {
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(FEd.B());
+    tr.Params() << "read_committed" << "rec_version" << "nowait";
+    TIBSQL q;
+    q.SetDatabase(FEd.B());
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    fn(q);
+    tr.Commit();
+  };
+  const auto count = [this](const QString& table, const QString& key) {
+    const TTable& t = Table(table);
+    return Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()), {key})[0][0].toInt();
+  };
+  if (!removed.empty()) {
+    // B removes first what A's edit removes: A's removal of a row already gone goes through.
+    FEd.Open();
+    mark = LogMark();
+    inB([&](TIBSQL& q) {
+      for (const auto& [table, key] : removed) {
+        q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :P0").arg(table, Table(table).LogKeyExpr()));
+        q.ParamByName("P0").SetAsVariant(key);
+        q.ExecQuery();
+      }
+    });
+    FEd.Edit(round);
+    const TGuardSave save = FEd.Save();
+    ++v.Rounds;
+    if (!save.Ok)
+      v.Failures << QStringLiteral("%1: the edit removes a row another workstation removed already, and the save is refused: %2").arg(FName, save.Shown);
+    for (const auto& [table, key] : removed) {
+      if (count(table, key) > 0) v.Failures << QStringLiteral("%1: the row %2 of %3 both removed is there again").arg(FName, key, table);
+      v.Removed << table + " " + key;
+    }
+    TakeBack(mark, snapshot);
+  }
+  if (!added.empty()) {
+    // B stores first the rows A's edit adds, each with a value of its own where the row has one.
+    FEd.Open();
+    mark = LogMark();
+    bool anyValue = false;
+    std::map<QString, TRow> stored;  // B's rows as B committed them
+    inB([&](TIBSQL& q) {
+      for (const auto& [table, key] : added) {
+        const TTable& t = Table(table);
+        const auto it = addedRows.find(table + "|" + key);
+        if (it == addedRows.end()) continue;
+        const QStringList cols = Stored(t);
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+        q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
+        for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(it->second[size_t(i)]);
+        q.ExecQuery();
+        for (const TColumn& c : t.Columns) {
+          if (t.LogKey.contains(c.Name) || c.Computed || c.Binary()) continue;
+          bool changed = false;
+          for (const QString& expr : SentinelExprs(t, c)) {
+            try {
+              q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = :P0 AND %2 IS DISTINCT FROM %3").arg(t.Name, c.Name, expr, t.LogKeyExpr()));
+              q.ParamByName("P0").SetAsVariant(key);
+              q.ExecQuery();
+              changed = q.RowsAffected() > 0;
+            } catch (const std::exception&) {
+            }
+            if (changed) break;
+          }
+          if (changed) {
+            anyValue = true;
+            break;
+          }
+        }
+      }
+    });
+    for (const auto& [table, key] : added) {
+      const TTable& t = Table(table);
+      const auto row = Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :P0").arg(Stored(t).join(", "), t.Name, t.LogKeyExpr()), {key});
+      if (!row.empty()) stored[table + "|" + key] = row[0];
+    }
+    const qint64 saveMark = LogMark();
+    FEd.Edit(round);
+    const TGuardSave save = FEd.Save();
+    ++v.Rounds;
+    // A key the save makes anew each time (a generator's) cannot be stored first by another.
+    QSet<QString> insertedAgain;
+    for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'I'", {saveMark}))
+      insertedAgain << r[0].toString() + "|" + r[1].toString();
+    bool sameKeys = true;
+    for (const auto& [table, key] : added) {
+      const QString id = table + "|" + key;
+      if (!stored.count(id)) continue;
+      const auto now = Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :P0").arg(Stored(Table(table)).join(", "), table, Table(table).LogKeyExpr()), {key});
+      const bool kept = now.size() == 1 && now[0].size() == stored[id].size() &&
+                        std::equal(now[0].begin(), now[0].end(), stored[id].begin(),
+                                   [](const QVariant& a, const QVariant& b) { return a.isNull() == b.isNull() && a.toString() == b.toString(); });
+      if (!kept) v.Failures << QStringLiteral("%1: the row %2 of %3 another workstation stored first is not as it stored it; %4")
+                                   .arg(FName, key, table, LogSince(saveMark, table, key, QString()));
+      v.Added << table + " " + key;
+    }
+    if (save.Ok && !insertedAgain.isEmpty()) sameKeys = false;
+    if (!sameKeys) {
+      FSkipped << QStringLiteral("%1: the rows it adds take a new key each save (%2): no other workstation can store one first")
+                      .arg(FName, QStringList(insertedAgain.begin(), insertedAgain.end()).join(", "));
+    } else if (anyValue && save.Ok) {
+      v.Failures << QStringLiteral("%1: another workstation stored first the row the edit adds, with another value, and the save "
+                                   "still goes through (one of the two is lost)").arg(FName);
+    } else if (anyValue && !save.Shown.contains(cRowChangedByAnother)) {
+      v.Failures << QStringLiteral("%1: another workstation stored first the row the edit adds: refused with %2").arg(FName, save.Shown);
+    } else if (!anyValue && !save.Ok) {
+      v.Failures << QStringLiteral("%1: another workstation stored first the very row the edit adds, and the save is refused: %2")
+                        .arg(FName, save.Shown);
+    }
+    TakeBack(mark, snapshot);
   }
 }
 
@@ -730,6 +931,7 @@ TGuardVerdict TGuard::Run() {
     run(group);
   }
   for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : item.Gone ? v.DeletedRows : v.ChildRows) += 1;
+  ListRounds(v);
   v.Skipped = FSkipped;
   v.Skipped.removeDuplicates();
   FEd.Down();

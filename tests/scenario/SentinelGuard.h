@@ -7,6 +7,8 @@
 // edit does not write itself, a sentinel row into every child table, and
 // deletes a stored row of each child table that the edit does not write.
 // The rows the edit alone writes (its dry run, logged) join the driver's.
+// A row the edit removes from a list, B removes first: the save goes
+// through; a row it adds, B stores first with another value: refused.
 // After the save each sentinel must still stand (read back, the log naming
 // the transaction that changed it), or the save must have been refused. All
 // sentinels go in one round; a save that does not go through is tried again
@@ -81,6 +83,8 @@ struct TGuardVerdict {
   int Columns = 0, ChildRows = 0, Rounds = 0;
   int DeletedRows = 0;  // child rows A read that B deleted before A's save
   int DerivedRows = 0;  // rows the edit alone wrote that the driver did not name
+  // The rows ("TABLE key") the edit removes, removed first by B; and those it adds, stored first by B.
+  QStringList Removed, Added;
 };
 
 TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor);

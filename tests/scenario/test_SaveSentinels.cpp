@@ -630,7 +630,8 @@ TEST_P(EverySaveKeepsWhatAnotherWorkstationWrote, Driver) {
     std::unique_ptr<TGuardedEditor> editor = d.Make();
     const TGuardVerdict v = GuardEditor(QString::fromUtf8(d.Editor), *editor);
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.DeletedRows
-              << " deleted rows, " << v.DerivedRows << " rows found by the dry run, " << v.Rounds
+              << " deleted rows, " << v.DerivedRows << " rows found by the dry run, removes [" << v.Removed.join(", ").toStdString()
+              << "], adds [" << v.Added.join(", ").toStdString() << "], " << v.Rounds
               << " rounds; the save writes " << v.Written.join(", ").toStdString() << '\n';
     std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
     for (const QString& line : v.Failures) {
