@@ -25,14 +25,17 @@
 #include "PelloraProc.h"
 #include "PrintQString.h"
 #include "RegXmlPairText.h"
+#include "PlugInPrm.h"
 #include "RepPrm.h"
 #include "ServerPair.h"
+#include "ServiceRows.h"
 #include "ServiceTest.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -48,21 +51,35 @@
 #include <gtest/gtest.h>
 #include <map>
 
+// A row of the lock table in a test's name and messages: its kind.
+static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
+
 namespace {
 
-// Rows and the sums of the numeric columns of every table of the database
-// (from the catalogue), one text a table.
+// Rows and a sum per column of every table of the database (from the
+// catalogue), one text a table: numbers summed, dates as days, texts by
+// their hashes. Times of day and identifiers made at random (octets) differ
+// between two runs of the same data and are left out.
 std::map<QString, QString> TableFigures(TIBDatabase* db) {
   const QStringList cols = SqlRows(
-      db, QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), "
-                         "(SELECT LIST('COALESCE(SUM(CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)), 0)', "
-                         "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-                         "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-                         "AND F.RDB$FIELD_TYPE IN (7, 8, 10, 16, 27) AND F.RDB$COMPUTED_BLR IS NULL) "
-                         "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-                         "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
+      db, QStringLiteral(
+              "SELECT TRIM(R.RDB$RELATION_NAME), "
+              "(SELECT LIST('CAST(COALESCE(SUM(' || CASE WHEN F.RDB$FIELD_TYPE = 12 THEN "
+              "'DATEDIFF(DAY FROM DATE ''2000-01-01'' TO \"' || TRIM(RF.RDB$FIELD_NAME) || '\")' "
+              "WHEN F.RDB$FIELD_TYPE IN (14, 37) THEN "
+              "'CAST(HASH(\"' || TRIM(RF.RDB$FIELD_NAME) || '\") AS DOUBLE PRECISION)' "
+              "ELSE 'CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)' END || "
+              "'), 0) AS VARCHAR(24) CHARACTER SET ASCII)', "
+              "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+              "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+              "AND (F.RDB$FIELD_TYPE IN (7, 8, 10, 12, 16, 27) OR "
+              "(F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 1)) "
+              "AND F.RDB$COMPUTED_BLR IS NULL) "
+              "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
+              "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
   std::map<QString, QString> figures;
   QStringList parts;
+  qsizetype length = 0;
   const auto flush = [&] {
     if (parts.isEmpty()) return;
     for (const QString& row : SqlRows(db, parts.join(QStringLiteral(" UNION ALL ")))) {
@@ -70,6 +87,7 @@ std::map<QString, QString> TableFigures(TIBDatabase* db) {
       figures[row.left(bar)] = row.mid(bar + 1);
     }
     parts.clear();
+    length = 0;
   };
   for (const QString& row : cols) {
     const int comma = row.indexOf(QLatin1Char(','));
@@ -77,9 +95,12 @@ std::map<QString, QString> TableFigures(TIBDatabase* db) {
     // Its rows note the number of the transaction that wrote visit services:
     // no two runs have the same.
     if (table == QLatin1String("OSSID_SRCCHG")) continue;
-    parts << QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(8000)) FROM \"%1\"")
-                 .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
-    if (parts.size() == 40) flush();
+    const QString part = QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(12000) CHARACTER SET ASCII) FROM \"%1\"")
+                             .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
+    // A statement's text stays well under the engine's 64 KB.
+    if (length + part.size() > 40000) flush();
+    parts << part;
+    length += part.size();
   }
   flush();
   return figures;
@@ -146,13 +167,16 @@ public:
   QStringList Shown;
 };
 
-// Answers the windows of one run of any operation the same way every time:
-// its first dialog with OK and any later one closed, a box with Yes or OK,
-// an input box with "1"; calls AtFirst once, at the first window the run
-// shows (the run then holds its lock).
+// Answers the windows of one run of an operation the same way every time:
+// its first dialog with OK (after AtDialog set its controls) and any later
+// one closed, a box with Yes or OK, the input boxes with Inputs in turn
+// (then "1"); calls AtFirst once, at the first window the run shows (the run
+// then holds its lock).
 class TRunAnswers {
 public:
-  explicit TRunAnswers(std::function<void()> atFirst = {}) : AtFirst(std::move(atFirst)) {
+  explicit TRunAnswers(std::function<void()> atFirst = {}, QStringList inputs = {},
+                       std::function<void(QWidget*)> atDialog = {})
+      : AtFirst(std::move(atFirst)), Inputs(std::move(inputs)), AtDialog(std::move(atDialog)) {
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
@@ -161,6 +185,7 @@ public:
         // A window that stayed after its answer (a dialog that refused its OK) is closed.
         if (++Waits > 20) {
           Waits = 0;
+          Stayed << w->windowTitle();
           if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
           else w->close();
         }
@@ -173,23 +198,32 @@ public:
         if (AtFirst) AtFirst();
       }
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        Shown << box->text();
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
         QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
       } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
-        input->setTextValue(QStringLiteral("1"));
+        input->setTextValue(Inputs.isEmpty() ? QStringLiteral("1") : Inputs.takeFirst());
         QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        Shown << QString::fromLatin1(d->metaObject()->className());
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-        else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+        if (++Dialogs == 1 && ok) {
+          if (AtDialog) AtDialog(d);
+          QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+        } else {
+          QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+        }
       }
     });
     Poll.start();
   }
   std::function<void()> AtFirst;
+  QStringList Inputs;
+  std::function<void(QWidget*)> AtDialog;
   QTimer Poll;
   QPointer<QWidget> Last;
+  QStringList Shown, Stayed;
   bool Seen = false;
   int Dialogs = 0;
   int Waits = 0;
@@ -200,7 +234,7 @@ protected:
   void SetUp() override {
     ServiceTest::SetUp();
     ASSERT_TRUE(Tmp.isValid());
-    ExecCommitted(RegXmlPairBooksSql());
+    if (WithLoadBooks) ExecCommitted(RegXmlPairBooksSql());
     gIsAppClosing = gIsProcRunning = false;
     *gPrivVar = TPrivVar();
     gPrivVar->LPUId = 5;
@@ -333,6 +367,7 @@ protected:
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
+  bool WithLoadBooks = true;  // the reference rows the loads' files name
   QTemporaryDir Tmp;
   TServerPair Pair;
   std::unique_ptr<TIBDatabase> Ref;
@@ -387,111 +422,288 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every row of the lock table on two workstations. A service operation runs
-// on A through its launcher, and at A's first window (its lock then held) B
-// starts the same: refused before anything is shown or written, with the
-// row's caption and A's host; afterwards the rows and numeric sums of every
-// table are those of the same run alone on the reference copy. A row whose
-// run shows no window, and every window or command row, is held by A as its
-// launcher takes it while B starts it through the window's or command's own
-// routine. Once A let go, B takes the kind. Every kind has its row in
-// OPERLOCK and every row its kind. (The loads with their files are run whole
-// by TwoWorkstationsLoadTheSameFileOnce.)
-TEST_F(OperationTwiceTest, EachLockedOperationTwiceAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartPair());
-  MsgRecorder outer;
-  QStringList kinds;
-  for (const TOperationLockRow& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
-  kinds.sort();
-  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
-            kinds.join(" ").toStdString());
-  const auto refB = std::make_unique<TDtMdRef>(nullptr, Pair.ObjB());
-  gDtMdRef = refB.get();
-  // B's start of a row's operation, as the program starts it.
-  const auto startB = [&](const TOperationLockRow& row) -> bool {
+
+// ---- every row of the lock table, each on data it changes -----------------
+
+// What a row's run is fed with: the committed rows (and files) it changes
+// and the answers of its dialogs; or, for an operation that writes no row on
+// any data, why.
+class EachLockedOperationTwiceAtOnce;
+struct TOperationFeed {
+  const char* Kind;
+  std::function<void(EachLockedOperationTwiceAtOnce&)> Rows;
+  std::function<void(TReportPrm&)> Prm;
+  QStringList Inputs;
+  std::function<void(QWidget*)> AtDialog;
+  const char* WritesNothing = nullptr;
+};
+
+class EachLockedOperationTwiceAtOnce : public OperationTwiceTest,
+                                       public ::testing::WithParamInterface<TOperationLockRow> {
+public:
+  EachLockedOperationTwiceAtOnce() { WithLoadBooks = false; }
+  static const std::vector<TOperationFeed>& Feeds();
+  static const TOperationFeed* FeedOf(const QString& kind) {
+    for (const TOperationFeed& f : Feeds())
+      if (kind == QLatin1String(f.Kind)) return &f;
+    return nullptr;
+  }
+
+protected:
+  void TearDown() override {
+    gDtMdRef = nullptr;
+    RefObj.reset();
+    OperationTwiceTest::TearDown();
+  }
+  // The row's operation started as the program starts it, on a connection
+  // and its objects: a service operation through its launcher, a window
+  // through its action, a main-window command through its routine.
+  bool Start(const TOperationLockRow& row, TIBDatabase* db, TDtMdObj* obj) {
     const QString target = QString::fromUtf8(row.Target);
     switch (row.Way) {
-      case 'P': PelloraRunOp(Pair.B(), std::uint8_t(row.Code), 0, QString()); return true;
-      case 'X': return RunKladrCommand(target, Pair.ObjB());
+      case 'P': PelloraRunOp(db, std::uint8_t(row.Code), 0, QString()); return true;
+      case 'X': return RunKladrCommand(target, obj);
       case 'M': {
         TfrmBloodTstDataLoad w;
-        w.SetDtMdObj(Pair.ObjB());
+        w.SetDtMdObj(obj);
         w.btnLoadClick();
         return true;
       }
       case 'F': {
         TfrmPrsIdent w(nullptr);
-        w.SetDtMdObj(Pair.ObjB());
+        w.SetDtMdObj(obj);
         w.actPrsUpdateExecute();
         return true;
       }
-      case 'W':
-        if (target == QLatin1String("TfrmRefProfess")) TfrmRefProfess().actDataImportExecute();
-        else if (target == QLatin1String("TfrmRefWorkEnv")) TfrmRefWorkEnv().actDataImportExecute();
-        else if (target == QLatin1String("TfrmRefRegion")) TfrmRefRegion().actDataImportExecute();
-        else return false;
-        return true;
+      case 'W': {
+        // The reference windows work on the reference data module of their connection.
+        TDtMdRef ref(nullptr, obj);
+        TDtMdRef* const old = gDtMdRef;
+        gDtMdRef = &ref;
+        bool known = true;
+        if (target == QLatin1String("TfrmRefProfess")) {
+          TfrmRefProfess w;
+          if (!File.isEmpty()) w.ImportFile = File;
+          w.actDataImportExecute();
+        } else if (target == QLatin1String("TfrmRefWorkEnv")) {
+          TfrmRefWorkEnv().actDataImportExecute();
+        } else if (target == QLatin1String("TfrmRefRegion")) {
+          TfrmRefRegion().actDataImportExecute();
+        } else {
+          known = false;
+        }
+        gDtMdRef = old;
+        return known;
+      }
       default: return false;
     }
-  };
+  }
   // B started while A holds the kind: refused with A's host, nothing shown
   // or written.
-  const auto expectRefused = [&](const TOperationLockRow& row) {
+  void ExpectRefused(const TOperationLockRow& row) {
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
     MsgRecorder boxes;
-    ASSERT_TRUE(startB(row)) << "no launcher for the row";
+    ASSERT_TRUE(Start(row, Pair.B(), Pair.ObjB())) << "no launcher for the row";
     EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
               QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
                   .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
                   .toStdString());
     EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
     EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
-  };
-  QStringList ranByLauncher;  // the kinds whose A ran through its launcher
-  for (const TOperationLockRow& row : OperationLockTable()) {
-    SCOPED_TRACE(row.Kind);
-    const QString kind = QString::fromLatin1(row.Kind), caption = QString::fromUtf8(row.Caption);
-    if (row.Way == 'P') {
-      // A's own run through the launcher, B started at A's first window; the
-      // rows afterwards those of the same run alone on the reference copy.
-      const std::uint8_t code = std::uint8_t(row.Code);
-      {
-        TRunAnswers alone;
-        PelloraRunOp(Ref.get(), code, 0, QString());
-      }
-      const auto aloneFigures = TableFigures(Ref.get());
-      bool startedB = false;
-      {
-        TRunAnswers a([&] {
-          startedB = true;
-          expectRefused(row);
-        });
-        PelloraRunOp(Db(), code, 0, QString());
-      }
-      EXPECT_EQ(Changed(aloneFigures, TableFigures(Db())).join("; ").toStdString(), "");
-      EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
-      if (startedB) {
-        ranByLauncher << kind;
-        continue;
-      }
-      // A run that shows no window: A holds the kind as its launcher takes it.
-    }
+  }
+  // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
+  void HeldByAThenTakenByB(const TOperationLockRow& row) {
+    MsgRecorder outer;
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
-      expectRefused(row);
-      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(kind)),
+      ExpectRefused(row);
+      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.Kind)),
                 QStringList{"1"});
     }
     TOperationLock b;
-    EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
+    EXPECT_TRUE(b.Acquire(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+        << b.RefusalText().toStdString();
   }
-  // The loads (both of them) and most service operations show a window while they run.
-  EXPECT_TRUE(ranByLauncher.contains(QStringLiteral("SERVICE_27")) && ranByLauncher.contains(QStringLiteral("SERVICE_28")))
-      << ranByLauncher.join(' ').toStdString();
-  RecordProperty("RanByLauncher", ranByLauncher.join(' ').toStdString());
-  gDtMdRef = nullptr;
+
+  std::unique_ptr<TDtMdObj> RefObj;
+  QString File;  // the file a window's load reads, where the window names it
+};
+
+// Each row on two workstations with its feed. The run alone on a reference
+// copy of the fed data changes it; A's run through the row's launcher, with
+// B's start of the same at A's first window (or, for a run that shows none,
+// while A holds the kind, A running afterwards), gives exactly the figures
+// of that run alone, B refused in Russian with the row's caption and A's
+// host before anything is shown or written.
+TEST_P(EachLockedOperationTwiceAtOnce, Row) {
+  const TOperationLockRow& row = GetParam();
+  const TOperationFeed* feed = FeedOf(QString::fromLatin1(row.Kind));
+  ASSERT_NE(feed, nullptr) << "the row has no feed";
+  if (feed->Rows) feed->Rows(*this);
+  if (feed->Prm) feed->Prm(gReportPrm);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartPair());
+  if (feed->WritesNothing) {
+    RecordProperty("WritesNothing", feed->WritesNothing);
+    HeldByAThenTakenByB(row);
+    return;
+  }
+  RefObj = std::make_unique<TDtMdObj>(nullptr, Ref.get());
+  const TReportPrm prm = gReportPrm;  // the dialogs write their answers back
+  const auto start = TableFigures(Db());
+  bool showsWindow = false;
+  {
+    TRunAnswers alone({}, feed->Inputs, feed->AtDialog);
+    ASSERT_TRUE(Start(row, Ref.get(), RefObj.get()));
+    showsWindow = alone.Seen;
+    RecordProperty("Shown", alone.Shown.join(" | ").toStdString());
+    EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
+  }
+  const auto alone = TableFigures(Ref.get());
+  ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
+  gReportPrm = prm;
+  if (showsWindow) {
+    bool startedB = false;
+    TRunAnswers a(
+        [&] {
+          startedB = true;
+          ExpectRefused(row);
+        },
+        feed->Inputs, feed->AtDialog);
+    Start(row, Db(), DtMdObj());
+    EXPECT_TRUE(startedB);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(HeldByAThenTakenByB(row));
+    TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    Start(row, Db(), DtMdObj());
+  }
+  EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
+      << "one run: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::testing::ValuesIn(OperationLockTable()),
+                         [](const ::testing::TestParamInfo<TOperationLockRow>& info) {
+                           return std::string(info.param.Kind);
+                         });
+
+// Every row has its feed and every feed its row; every kind its OPERLOCK
+// row and every OPERLOCK row its kind.
+TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
+  QStringList kinds, problems;
+  for (const TOperationLockRow& row : OperationLockTable()) {
+    kinds << QString::fromLatin1(row.Kind);
+    if (!EachLockedOperationTwiceAtOnce::FeedOf(kinds.last())) problems << kinds.last() + QStringLiteral(": no feed");
+  }
+  for (const TOperationFeed& f : EachLockedOperationTwiceAtOnce::Feeds()) {
+    if (!kinds.contains(QLatin1String(f.Kind))) problems << QLatin1String(f.Kind) + QStringLiteral(": a feed of no row");
+    if (f.WritesNothing && (f.Rows || f.Prm))
+      problems << QLatin1String(f.Kind) + QStringLiteral(": fed, yet said to write nothing");
+    if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
+  }
+  EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  kinds.sort();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
+            kinds.join(" ").toStdString());
+}
+
+namespace {
+
+void March(TReportPrm& p) {
+  p.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  p.DtEnd = DateToPrm(QDate(2024, 3, 31));
+}
+
+}  // namespace
+
+const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
+  // The substitutions' data with the rows of the operation's own test.
+  const auto subst = [](std::initializer_list<void (*)(TIBDatabase*)> more) {
+    std::vector<void (*)(TIBDatabase*)> fns(more);
+    return [fns](EachLockedOperationTwiceAtOnce& t) {
+      SubstRows(t.Db());
+      for (auto fn : fns) fn(t.Db());
+    };
+  };
+  const auto marchAnd = [](std::function<void(TReportPrm&)> more) {
+    return [more](TReportPrm& p) {
+      March(p);
+      if (more) more(p);
+    };
+  };
+  static const std::vector<TOperationFeed> feeds = {
+      {"SERVICE_7", subst({SocialStatusRows}), {}, {}, {}},
+      {"SERVICE_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
+      {"SERVICE_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
+      {"SERVICE_11", subst({}), March, {},
+       [](QWidget* d) {
+         if (auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"))) box->setChecked(true);
+       }},
+      {"SERVICE_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
+      {"SERVICE_13", subst({SnilsAddressRows}), {}, {}, {}},
+      {"SERVICE_14", subst({ContractRows}),
+       [](TReportPrm& p) {
+         p.UslIdSet.Set(QStringLiteral("200, 300"));
+         p.Dt = DateToPrm(QDate(2024, 9, 5));
+       },
+       {}, {}},
+      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}},
+      {"SERVICE_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
+      {"SERVICE_17", subst({SnilsAddressRows}), {}, {}, {}},
+      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}},
+      {"SERVICE_19", subst({AgeSexServiceRows}), March, {}, {}},
+      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); },
+       [](TReportPrm& p) { p.LogChangeIdSet.Set(QStringLiteral("2022, 2024")); }, {}, {}},
+      {"SERVICE_21", {}, {}, {}, {},
+       "hands a message for the patient's e-mail address to the mail program: no row is written on any data"},
+      {"SERVICE_22", {}, {}, {}, {},
+       "hands a message for the e-mail addresses of the patients of an age and sex to the mail program: no row is "
+       "written on any data"},
+      {"SERVICE_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
+      {"SERVICE_24", subst({CareProfileRows}), March, {}, {}},
+      {"SERVICE_25", subst({}), March, {QStringLiteral("7")}, {}},
+      {"SERVICE_26", subst({DentistryOperationRows}),
+       [](TReportPrm& p) {
+         p.MdSpcIdSet.Set(QStringLiteral("7, 8"));
+         p.OperUETIdSet.Set(QStringLiteral("-1"));
+       },
+       {}, {}},
+      {"SERVICE_27",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.ExecCommitted(RegXmlPairBooksSql());
+         t.PrepareLoad(kDbf);
+       },
+       {}, {}, {}},
+      {"SERVICE_28",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.ExecCommitted(RegXmlPairBooksSql());
+         t.PrepareLoad(kXmlPair);
+       },
+       {}, {}, {}},
+      {"SERVICE_30", subst({}), marchAnd([](TReportPrm& p) {
+         p.UslIdSet.Set(QStringLiteral("200"));
+         p.SpcOccurId = 6;
+       }),
+       {}, {}},
+      {"SERVICE_31", subst({}), marchAnd([](TReportPrm& p) {
+         p.UslIdSet.Set(QStringLiteral("200"));
+         p.VisGlId = 4;
+       }),
+       {}, {}},
+      {"SERVICE_32", subst({}), marchAnd([](TReportPrm& p) {
+         p.UslIdSet.Set(QStringLiteral("200, 300"));
+         p.OssidAccTpId = 2;
+         p.OssidHdId = 202403;
+       }),
+       {}, {}},
+      {"SERVICE_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
+      {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
+      {"SERVICE_35", subst({CardRows}), {}, {}, {}},
+      {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
+  };
+  return feeds;
 }
 
 }  // namespace
