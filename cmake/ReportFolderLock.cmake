@@ -12,7 +12,15 @@ set(corvina_report_folder_tests
   VantrelMenu.RegisterOfRenderedServicesShowsItsPreview
   ClinicMonthTest.StatisticianRunsTheDataCheckFromTheMainMenu
   ClinicMonthTest.StatisticianCalculatesTheRegistryThroughTheRegistryLibrary
-  ClinicMonthTest.StatisticianWritesTheAccountFilesFromTheRegistryWindow)
+  ClinicMonthTest.StatisticianWritesTheAccountFilesFromTheRegistryWindow
+  # The operations twice at once: those that print their journal, and the
+  # loads that compare what the run alone showed with what A's run shows.
+  OperationTwiceTest.TwoWorkstationsLoadTheSameFileOnce
+  OperationTwiceTest.ASecondStartWhileALoadRunsIsRefused
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_11
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_14
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_15
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_18)
 # The reference-book load dialog reads the books of Init/XML beside the
 # program folder: the tests that fill that folder run one at a time.
 set(corvina_init_xml_tests

@@ -229,3 +229,10 @@ void LogChangeRows(TIBDatabase* db) {
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (4, '2023-01-01 00:00:00')",
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (5, '2024-03-01 00:00:00')"});
 }
+
+void SubstBookRows(TIBDatabase* db) {
+  ExecCommittedOn(db, {"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (4, '1.0', "
+                       "'Посещение', '2020-01-01')",
+                       "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME, SPCOCCUR_DT_BEG, USLTP_ID) "
+                       "VALUES (6, '6', 'Особый случай', '2020-01-01', 1)"});
+}

@@ -45,3 +45,6 @@ void CardRows(TIBDatabase* db);
 void ContractRows(TIBDatabase* db);
 // Change-log rows from 2021 to 2024.
 void LogChangeRows(TIBDatabase* db);
+// The visit goal 4 and the special case 6 (visit services of compulsory
+// insurance) that the substitutions' dialogs offer.
+void SubstBookRows(TIBDatabase* db);

@@ -20,6 +20,7 @@
 #include "RefRegion.h"
 #include "RefWorkEnv.h"
 #include "MnCorvina.h"
+#include "LibraryMsgLog.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
 #include "PelloraProc.h"
@@ -41,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 // A row of the lock table in a test's name and messages: its kind.
 static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
@@ -214,6 +217,10 @@ public:
         } else {
           QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
         }
+      } else {
+        // A report's preview of the run's journal.
+        Shown << QString::fromLatin1(w->metaObject()->className());
+        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
       }
     });
     Poll.start();
@@ -436,6 +443,8 @@ struct TOperationFeed {
   QStringList Inputs;
   std::function<void(QWidget*)> AtDialog;
   const char* WritesNothing = nullptr;
+  // The run prints its journal with the message-log template, and stops without it.
+  bool MsgLog = false;
 };
 
 class EachLockedOperationTwiceAtOnce : public OperationTwiceTest,
@@ -545,6 +554,10 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
   if (feed->Prm) feed->Prm(gReportPrm);
   ASSERT_FALSE(HasFailure());
   ASSERT_NO_FATAL_FAILURE(StartPair());
+  std::optional<TLibraryMsgLog> msgLog;
+  if (feed->MsgLog) {
+    ASSERT_TRUE(msgLog.emplace().Ok());
+  }
   if (feed->WritesNothing) {
     RecordProperty("WritesNothing", feed->WritesNothing);
     HeldByAThenTakenByB(row);
@@ -640,22 +653,28 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
       {"SERVICE_11", subst({}), March, {},
        [](QWidget* d) {
          if (auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"))) box->setChecked(true);
-       }},
+       },
+       nullptr, true},
       {"SERVICE_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
       {"SERVICE_13", subst({SnilsAddressRows}), {}, {}, {}},
       {"SERVICE_14", subst({ContractRows}),
        [](TReportPrm& p) {
+         p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.Dt = DateToPrm(QDate(2024, 9, 5));
        },
-       {}, {}},
-      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}},
+       {}, {}, nullptr, true},
+      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
       {"SERVICE_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
       {"SERVICE_17", subst({SnilsAddressRows}), {}, {}, {}},
-      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}},
+      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
       {"SERVICE_19", subst({AgeSexServiceRows}), March, {}, {}},
-      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); },
-       [](TReportPrm& p) { p.LogChangeIdSet.Set(QStringLiteral("2022, 2024")); }, {}, {}},
+      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
+       [](QWidget* d) {
+         // Every year of the journal ticked.
+         for (QListWidget* list : d->findChildren<QListWidget*>())
+           for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+       }},
       {"SERVICE_21", {}, {}, {}, {},
        "hands a message for the patient's e-mail address to the mail program: no row is written on any data"},
       {"SERVICE_22", {}, {}, {}, {},
@@ -682,17 +701,20 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
          t.PrepareLoad(kXmlPair);
        },
        {}, {}, {}},
-      {"SERVICE_30", subst({}), marchAnd([](TReportPrm& p) {
+      {"SERVICE_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = p.PrmSpcOccurChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.SpcOccurId = 6;
        }),
        {}, {}},
-      {"SERVICE_31", subst({}), marchAnd([](TReportPrm& p) {
+      {"SERVICE_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = p.PrmVisGlChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.VisGlId = 4;
        }),
        {}, {}},
       {"SERVICE_32", subst({}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.OssidAccTpId = 2;
          p.OssidHdId = 202403;
