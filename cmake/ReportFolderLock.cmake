@@ -25,7 +25,8 @@ set(corvina_report_folder_tests
 # program folder: the tests that fill that folder run one at a time.
 set(corvina_init_xml_tests
   ServiceMenu.LoadRefStdRowListsAndLoadsTheBooks
-  ClinicMonthTest.AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
+  ClinicMonthTest.AdministratorLoadsTheReferenceBooksThroughTheLoadDialog
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_0)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   # A test run again as a program role (name/RL_...) shares the folder too.
   string(REGEX REPLACE "/RL_[A-Z]+$" "" base "${t}")

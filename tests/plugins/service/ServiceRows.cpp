@@ -236,3 +236,20 @@ void SubstBookRows(TIBDatabase* db) {
                        "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME, SPCOCCUR_DT_BEG, USLTP_ID) "
                        "VALUES (6, '6', 'Особый случай', '2020-01-01', 1)"});
 }
+
+void UetRows(TIBDatabase* db) {
+  ExecCommittedOn(db, {"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG) VALUES (156, '1.1.3.156', '01.01.2020')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (900, '15.06.1980')",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (60, 900, '10.03.2024 10:30')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT, VISUSL_UET_QTTY) VALUES "
+                 "(600, 60, 156, 7, 5, 3, 0)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT, VISUSL_UET_QTTY) VALUES "
+                 "(601, 60, 156, 8, 5, 3, 0)",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_QTTY) VALUES (1, 7, 2.00)"});
+}
+
+QByteArray V009BookXml() {
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet><zglv><date>01.02.2021</date></zglv>"
+                        "<zap><IDRMP>301</IDRMP><RMPNAME>Лечение завершено</RMPNAME><DL_USLOV>3</DL_USLOV></zap></packet>")
+      .toUtf8();
+}

@@ -3,6 +3,8 @@
 // (after ServiceTest's institutions and departments), so that the
 // operations' own tests and the tests that run them through the program
 // start from the same data.
+#include <QByteArray>
+
 class TIBDatabase;
 
 // The substitutions' visits, services, cases and courses of March and April
@@ -48,3 +50,9 @@ void LogChangeRows(TIBDatabase* db);
 // The visit goal 4 and the special case 6 (visit services of compulsory
 // insurance) that the substitutions' dialogs offer.
 void SubstBookRows(TIBDatabase* db);
+// Service 1.1.3.156 of patient 900's visit of 10.03.2024 with two visit
+// services, operation 7 of 2 units (the other without units).
+void UetRows(TIBDatabase* db);
+// The book V009 (results of treatment) of 01.02.2021 with one row, as a
+// file of the reference-book load reads it.
+QByteArray V009BookXml();

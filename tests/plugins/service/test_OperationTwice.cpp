@@ -211,12 +211,11 @@ public:
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         Shown << QString::fromLatin1(d->metaObject()->className());
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        if (++Dialogs == 1 && ok) {
-          if (AtDialog) AtDialog(d);
-          QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-        } else {
-          QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
-        }
+        const bool first = ++Dialogs == 1;
+        if (first && AtDialog) AtDialog(d);
+        // A dialog without OK runs its work from its own buttons and is closed by AtDialog.
+        if (first && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+        else if (!first || !AtDialog) QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
       } else {
         // A report's preview of the run's journal.
         Shown << QString::fromLatin1(w->metaObject()->className());
@@ -460,6 +459,7 @@ public:
 
 protected:
   void TearDown() override {
+    if (Cleanup) Cleanup();
     gDtMdRef = nullptr;
     RefObj.reset();
     OperationTwiceTest::TearDown();
@@ -536,8 +536,21 @@ protected:
         << b.RefusalText().toStdString();
   }
 
+  // The book V009 in Init/XML beside the program folder, where the load
+  // dialog lists the books (the folder is the test's, under its lock).
+  void InitXmlBook() {
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Cleanup = [folder] { QDir(folder).removeRecursively(); };
+    QFile f(folder + QStringLiteral("/V009.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(V009BookXml());
+  }
+
   std::unique_ptr<TDtMdObj> RefObj;
   QString File;  // the file a window's load reads, where the window names it
+  std::function<void()> Cleanup;
 };
 
 // Each row on two workstations with its feed. The run alone on a reference
@@ -647,6 +660,23 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
     };
   };
   static const std::vector<TOperationFeed> feeds = {
+      // One book of the folder the load dialog lists, ticked and loaded.
+      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlBook(); }, {}, {},
+       [](QWidget* d) {
+         auto* list = d->findChild<QListWidget*>();
+         auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
+         if (!list || !execute) return;
+         for (int i = 0; i < list->count(); ++i)
+           if (list->item(i)->text().startsWith(QLatin1String("V009."))) list->item(i)->setCheckState(Qt::Checked);
+         // Run from the event loop, where the load's question is answered; then closed.
+         QMetaObject::invokeMethod(
+             d,
+             [d, execute] {
+               execute->click();
+               static_cast<QDialog*>(d)->reject();
+             },
+             Qt::QueuedConnection);
+       }},
       {"SERVICE_7", subst({SocialStatusRows}), {}, {}, {}},
       {"SERVICE_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
       {"SERVICE_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
@@ -701,6 +731,7 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
          t.PrepareLoad(kXmlPair);
        },
        {}, {}, {}},
+      {"SERVICE_29", [](EachLockedOperationTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
       {"SERVICE_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = p.PrmSpcOccurChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
