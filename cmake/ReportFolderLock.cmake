@@ -26,7 +26,8 @@ set(corvina_report_folder_tests
 set(corvina_init_xml_tests
   ServiceMenu.LoadRefStdRowListsAndLoadsTheBooks
   ClinicMonthTest.AdministratorLoadsTheReferenceBooksThroughTheLoadDialog
-  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_0)
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_0
+  OperationLockTable/EachLockedOperationTwiceAtOnce.Row/REFWORKENV_LOAD)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   # A test run again as a program role (name/RL_...) shares the folder too.
   string(REGEX REPLACE "/RL_[A-Z]+$" "" base "${t}")

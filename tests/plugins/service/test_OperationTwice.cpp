@@ -22,6 +22,14 @@
 #include "MnCorvina.h"
 #include "LibraryMsgLog.h"
 #include "MsgRecorder.h"
+#include "KladrFixture.h"
+#include "LoadKladr.h"
+#include "Addr.h"
+#include "DMAddr.h"
+#include "CheckListBox.h"
+#include "RefBookFiles.h"
+#include "RepReport.h"
+#include "AppProc.h"
 #include "OperationLock.h"
 #include "PelloraProc.h"
 #include "PrintQString.h"
@@ -39,6 +47,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -458,9 +467,16 @@ public:
   }
 
 protected:
+  void SetUp() override {
+    OperationTwiceTest::SetUp();
+    OldShow = RepSetShowHandler([](TfrxReport&) {});  // the journals' previews are not shown
+  }
   void TearDown() override {
-    if (Cleanup) Cleanup();
+    for (auto it = Cleanups.rbegin(); it != Cleanups.rend(); ++it) (*it)();
+    RepSetShowHandler(OldShow);
     gDtMdRef = nullptr;
+    if (gDtMdAddr == Addr.get()) gDtMdAddr = nullptr;
+    Addr.reset();
     RefObj.reset();
     OperationTwiceTest::TearDown();
   }
@@ -471,7 +487,13 @@ protected:
     const QString target = QString::fromUtf8(row.Target);
     switch (row.Way) {
       case 'P': PelloraRunOp(db, std::uint8_t(row.Code), 0, QString()); return true;
-      case 'X': return RunKladrCommand(target, obj);
+      case 'X':
+        // The address dialog of a command reads the classifier through the address module.
+        if (!gDtMdAddr) {
+          Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
+          gDtMdAddr = Addr.get();
+        }
+        return RunKladrCommand(target, obj);
       case 'M': {
         TfrmBloodTstDataLoad w;
         w.SetDtMdObj(obj);
@@ -536,21 +558,49 @@ protected:
         << b.RefusalText().toStdString();
   }
 
-  // The book V009 in Init/XML beside the program folder, where the load
-  // dialog lists the books (the folder is the test's, under its lock).
-  void InitXmlBook() {
+  // A file of Init/XML beside the program folder, where the reference-book
+  // loads look for their books (the folder is the test's, under its lock).
+  void InitXmlFile(const QString& name, const QByteArray& bytes) {
     const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
-    Cleanup = [folder] { QDir(folder).removeRecursively(); };
-    QFile f(folder + QStringLiteral("/V009.xml"));
+    Cleanups.push_back([folder] { QDir(folder).removeRecursively(); });
+    QFile f(folder + QLatin1Char('/') + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(V009BookXml());
+    f.write(bytes);
+  }
+  // The classifier's four DBF files in a folder of the test, the KLADR
+  // folder of the settings.
+  void KladrFiles() {
+    const QString dir = Tmp.filePath(QStringLiteral("kladr"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    TKladrDbfSet::Base().Write(dir);
+    gPrivVar->DirKLADR = dir;
+  }
+  // ... and its region 72 loaded.
+  void KladrLoaded() {
+    ASSERT_NO_FATAL_FAILURE(KladrFiles());
+    TDtMdKladrProc proc(nullptr, DtMdObj());
+    int added = 0, changed = 0, deleted = 0;
+    QStringList log;
+    ASSERT_TRUE(proc.LoadKladr(gPrivVar->DirKLADR, {QStringLiteral("72")}, added, changed, deleted, log));
+  }
+  // The message-log template in a Report folder of the test, where this
+  // program's commands look for it.
+  void HostMsgLog() {
+    const QString folder = Tmp.filePath(QStringLiteral("Report"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"),
+                            folder + QStringLiteral("/MsgLog.fr3")));
+    SetReportDir(folder);
+    Cleanups.push_back([] { SetReportDir(QString()); });
   }
 
   std::unique_ptr<TDtMdObj> RefObj;
   QString File;  // the file a window's load reads, where the window names it
-  std::function<void()> Cleanup;
+  std::vector<std::function<void()>> Cleanups;  // run at the test's end, last first
+  std::unique_ptr<TDtMdAddr> Addr;
+  TRepShowHandler OldShow;
 };
 
 // Each row on two workstations with its feed. The run alone on a reference
@@ -637,6 +687,13 @@ TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
 
 namespace {
 
+// The OK of a dialog's button box, from the event loop.
+void ClickBoxOk(QWidget* d) {
+  auto* buttons = d->findChild<QDialogButtonBox*>();
+  QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+  if (ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+}
+
 void March(TReportPrm& p) {
   p.DtBeg = DateToPrm(QDate(2024, 3, 1));
   p.DtEnd = DateToPrm(QDate(2024, 3, 31));
@@ -661,7 +718,8 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
   };
   static const std::vector<TOperationFeed> feeds = {
       // One book of the folder the load dialog lists, ticked and loaded.
-      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlBook(); }, {}, {},
+      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
+       {}, {},
        [](QWidget* d) {
          auto* list = d->findChild<QListWidget*>();
          auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
@@ -755,6 +813,66 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
       {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
       {"SERVICE_35", subst({CardRows}), {}, {}, {}},
       {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
+      {"PRSIDENT", {}, {}, {}, {}, nullptr},
+      {"BLOODTSTLOAD", {}, {}, {}, {}, nullptr},
+      {"REFPROFESS_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
+         QFile f(t.File);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write(ProfessXml());
+       },
+       {}, {}, {}},
+      {"REFWORKENV_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
+       {}},
+      // The folder dialog confirmed on the classifier's folder.
+      {"REGION_IMPORT", [](EachLockedOperationTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
+       ClickBoxOk},
+      // The regions of the files listed, 72 ticked.
+      {"KLADR_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrFiles();
+         t.HostMsgLog();
+       },
+       {}, {},
+       [](QWidget* w) {
+         auto* d = qobject_cast<TfrmLoadKladr*>(w);
+         if (!d) return;
+         d->btnDbfRgn->click();
+         d->chLstBxRgn->SetChecked(1, true);  // "72 Тюменская обл"
+         ClickBoxOk(d);
+       }},
+      // Каменка's patient moved to Мысовка.
+      {"KLADR_REPLACE",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         KladrPatientAt(t.Db(), QStringLiteral("7200100000100"));
+         t.HostMsgLog();
+       },
+       {}, {QStringLiteral("72.001.000.001.00")},
+       [](QWidget* w) {
+         auto* d = qobject_cast<TfrmAddr*>(w);
+         if (!d) return;
+         d->Parts.RgnCd = QStringLiteral("72");
+         d->Parts.DistrCd = QStringLiteral("001");
+         d->Parts.TownCd = QStringLiteral("001");
+         d->Parts.NaspnCd = QStringLiteral("001");
+       }},
+      // The descriptions of the loaded classifier emptied first.
+      {"KLADR_DESCR",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         t.ExecCommitted({"UPDATE KLADR SET KLADR_DESCR = NULL"});
+       },
+       {}, {}, {}},
+      {"KLADR_FILL",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         KladrPatientByText(t.Db());
+         t.HostMsgLog();
+       },
+       {}, {QString()}, {}},
   };
   return feeds;
 }
