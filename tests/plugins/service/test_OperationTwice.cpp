@@ -23,6 +23,8 @@
 #include "LibraryMsgLog.h"
 #include "MsgRecorder.h"
 #include "KladrFixture.h"
+#include "BloodTstOuterFiles.h"
+#include "PrsIdentProtocol.h"
 #include "LoadKladr.h"
 #include "Addr.h"
 #include "DMAddr.h"
@@ -497,12 +499,15 @@ protected:
       case 'M': {
         TfrmBloodTstDataLoad w;
         w.SetDtMdObj(obj);
+        if (!File.isEmpty()) w.SetOuterDbPath(File);
         w.btnLoadClick();
         return true;
       }
       case 'F': {
+        // The answer file loaded into the window, its first row current.
         TfrmPrsIdent w(nullptr);
         w.SetDtMdObj(obj);
+        if (!File.isEmpty() && !w.LoadFile(File)) return false;
         w.actPrsUpdateExecute();
         return true;
       }
@@ -535,7 +540,11 @@ protected:
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
     MsgRecorder boxes;
-    ASSERT_TRUE(Start(row, Pair.B(), Pair.ObjB())) << "no launcher for the row";
+    // B only starts the operation: a window's file is A's (its load is a run of its own).
+    const QString file = std::exchange(File, QString());
+    const bool started = Start(row, Pair.B(), Pair.ObjB());
+    File = file;
+    ASSERT_TRUE(started) << "no launcher for the row";
     EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
               QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
                   .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
@@ -813,8 +822,29 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
       {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
       {"SERVICE_35", subst({CardRows}), {}, {}, {}},
       {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
-      {"PRSIDENT", {}, {}, {}, {}, nullptr},
-      {"BLOODTSTLOAD", {}, {}, {}, {}, nullptr},
+      // The fund knows patient 1 of the substitutions as Иванович.
+      {"PRSIDENT",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         SubstRows(t.Db());
+         t.File = t.Tmp.filePath(QStringLiteral("sm000005t72_2403n_prot.xml"));
+         WriteProtocol(t.File, Sm({{"ID_PAC", "1"}, {"FAM", "Иванов"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"DR", "1988-06-15"},
+                                   {"W", "1"}, {"DATA_USL", "2024-03-05"}},
+                                  Sma({{"FAM", "Иванович"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"W", "1"}, {"DR", "1988-06-15"},
+                                       {"CODEREM", "202"}, {"REM", "Не совпадает фамилия"}})));
+       },
+       {}, {}, {}},
+      // The earlier register with one patient and his visit.
+      {"BLOODTSTLOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.File = t.Tmp.filePath(QStringLiteral("blood"));
+         ASSERT_TRUE(QDir().mkpath(t.File));
+         TBloodTstOuterFiles files(t.File);
+         files.AddPatient({{"AmbNumber", 1}, {"Number", 7}, {"Lastname", "Сидоров"}, {"Name", "Петр"}, {"Sex", "м"},
+                           {"Birthday", QDate(1970, 1, 1)}});
+         files.AddVisit({{"AmbNumber", 1}, {"RedealDate", QDate(2010, 3, 1)}});
+         files.Save();
+       },
+       {}, {}, {}},
       {"REFPROFESS_LOAD",
        [](EachLockedOperationTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
