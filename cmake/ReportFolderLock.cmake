@@ -29,8 +29,10 @@ set(corvina_init_xml_tests
   OperationLockTable/EachLockedOperationTwiceAtOnce.Row/SERVICE_0
   OperationLockTable/EachLockedOperationTwiceAtOnce.Row/REFWORKENV_LOAD)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
-  # A test run again as a program role (name/RL_...) shares the folder too.
-  string(REGEX REPLACE "/RL_[A-Z]+$" "" base "${t}")
+  # A test run again as a program role (name/RL_...) shares the folder too;
+  # a value-parameterised test is named without the value its name shows.
+  string(REGEX REPLACE " +# GetParam\\(\\) = .*$" "" base "${t}")
+  string(REGEX REPLACE "/RL_[A-Z]+$" "" base "${base}")
   if(base IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)
   endif()
