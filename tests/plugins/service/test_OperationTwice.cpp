@@ -540,8 +540,10 @@ protected:
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
     MsgRecorder boxes;
-    // B only starts the operation: a window's file is A's (its load is a run of its own).
-    const QString file = std::exchange(File, QString());
+    // B starts the same with the same file; the identification window's
+    // file load is a run of its own (under the same lock), so B starts only
+    // its substitution there.
+    const QString file = row.Way == 'F' ? std::exchange(File, QString()) : File;
     const bool started = Start(row, Pair.B(), Pair.ObjB());
     File = file;
     ASSERT_TRUE(started) << "no launcher for the row";
