@@ -1,6 +1,7 @@
 // An operation run twice at once, on two workstations or twice on one,
 // writes its rows once: the second start is refused in Russian naming the
-// holder, before the library is touched.
+// holder, before the library is touched. Every row of the lock table is a
+// test case of its own, run on the rows and files its feed gives it.
 #include "AppDef.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -439,7 +440,6 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-
 // ---- every row of the lock table, each on data it changes -----------------
 
 // What a row's run is fed with: the committed rows (and files) it changes
@@ -448,9 +448,13 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
 class EachLockedOperationTwiceAtOnce;
 struct TOperationFeed {
   const char* Kind;
+  // The rows and files, committed before the workstations start.
   std::function<void(EachLockedOperationTwiceAtOnce&)> Rows;
+  // The parameters its dialogs show (and return with OK).
   std::function<void(TReportPrm&)> Prm;
+  // The answers of its input boxes, in turn.
   QStringList Inputs;
+  // Sets the first dialog's controls before its OK (a dialog without OK: runs and closes it).
   std::function<void(QWidget*)> AtDialog;
   const char* WritesNothing = nullptr;
   // The run prints its journal with the message-log template, and stops without it.
