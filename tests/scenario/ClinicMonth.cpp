@@ -121,18 +121,6 @@ TFreshDb::~TFreshDb() {
 QStringList TFreshDb::Rows(const QString& sql) const { return SqlRows(FDb.get(), sql); }
 QString TFreshDb::Value(const QString& sql) const { return Rows(sql).value(0); }
 
-TLibraryMsgLog::TLibraryMsgLog() {
-  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
-  FPath = reports + QStringLiteral("/MsgLog.fr3");
-  FOwn = !QFile::exists(FPath);
-  FOk = QDir().mkpath(reports) &&
-        (!FOwn || QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"), FPath));
-}
-
-TLibraryMsgLog::~TLibraryMsgLog() {
-  if (FOwn) QFile::remove(FPath);
-}
-
 TClinicMainWindow::TClinicMainWindow(const QString& dbPath, TDtMdObj* obj) {
   gPrivDir = FPrivDir.path();
   gReportPrm = TReportPrm();

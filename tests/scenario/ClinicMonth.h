@@ -8,6 +8,7 @@
 // patients (patients.csv) and the visits of the month (visits.csv, written
 // by make_visits.py).
 #include "DbFixture.h"
+#include "LibraryMsgLog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -80,20 +81,6 @@ private:
 // The references of the month's tables that point to a missing row, as
 // "TABLE.COLUMN -> TARGET: count" (test_CrossChecks), over a database's rows.
 QStringList MonthOrphans(const std::function<QStringList(const QString&)>& rows);
-
-// While it lives, the message-log template is in the Report folder beside
-// the test programs, where a library loaded from Bin looks for it (a test
-// using it holds that folder's lock, cmake/ReportFolderLock.cmake).
-class TLibraryMsgLog {
-public:
-  TLibraryMsgLog();
-  ~TLibraryMsgLog();
-  bool Ok() const { return FOk; }
-
-private:
-  QString FPath;
-  bool FOwn = false, FOk = false;
-};
 
 // While it lives, the program's main window on the database, with the
 // program's own connection (which it hands to the libraries) and its

@@ -128,8 +128,7 @@ TEST_F(KladrCommandTest, LoadTakesTheTickedRegionsAndReportsTheCounts) {
 TEST_F(KladrCommandTest, ReplacementAsksTheCodeAndTheNewAddress) {
   WithTemplate();
   ASSERT_TRUE(Load());
-  const QString kamenka = AddrId("7200100000100").toString();
-  ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG) VALUES (1, %1)").arg(kamenka)});
+  KladrPatientAt(Db(), QStringLiteral("7200100000100"));
   Boxes.QueueInput(QStringLiteral("72"));
   Run(cReplace);
   EXPECT_EQ(Boxes.Texts(), QStringList{"В строке кода отсутствует разделительный символ \".\""});
@@ -151,7 +150,7 @@ TEST_F(KladrCommandTest, ReplacementAsksTheCodeAndTheNewAddress) {
 TEST_F(KladrCommandTest, FillAndDescriptionCommandsReportSuccess) {
   WithTemplate();
   ASSERT_TRUE(Load());
-  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_ADDR_REG) VALUES (1, 'Тюменская,обл,,,Тюмень,г,,,,')"});
+  KladrPatientByText(Db());
   Boxes.QueueInput(std::nullopt);
   Run(cFill);
   EXPECT_TRUE(Boxes.Boxes().empty());

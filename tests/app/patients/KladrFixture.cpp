@@ -120,3 +120,13 @@ QString KladrTest::Snapshot() const {
   tr.Commit();
   return out;
 }
+
+void KladrPatientAt(TIBDatabase* db, const QString& code) {
+  ExecCommittedOn(db, {QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG) VALUES (1, (SELECT ADDR_ID FROM KLADR "
+                                      "WHERE CODE = '%1'))")
+                           .arg(code)});
+}
+
+void KladrPatientByText(TIBDatabase* db) {
+  ExecCommittedOn(db, {"INSERT INTO PERSON (PRS_CD, PRS_ADDR_REG) VALUES (1, 'Тюменская,обл,,,Тюмень,г,,,,')"});
+}

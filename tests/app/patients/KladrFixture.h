@@ -47,6 +47,12 @@ struct TKladrDbfSet {
   void RemoveStreet(const QString& code);
 };
 
+// Patient 1 of the classifier's tests, committed on a database: registered
+// at the address of a loaded code, or with only the registration text of
+// the town Тюмень.
+void KladrPatientAt(TIBDatabase* db, const QString& code);
+void KladrPatientByText(TIBDatabase* db);
+
 class KladrTest : public DbTest {
 protected:
   void SetUp() override;

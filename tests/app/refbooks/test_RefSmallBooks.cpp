@@ -4,6 +4,7 @@
 // import, the fixed lists, the first-names exchange, the wrong-diagnosis
 // lookups, the treatment results' switch, the similar diagnoses' report,
 // the visit goals' delete with replacement and the category levels.
+#include "RefBookFiles.h"
 #include "CallersWrite.h"
 #include "RefWindowFixture.h"
 
@@ -222,8 +223,7 @@ TEST_F(RefSmallBooksTest, ProfessionsOrderByTitleClicksAndImportTheStandardFile)
   {
     QFile f(w->ImportFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PROFESS><REC PRFS_CD=\"3\" PRFS_NAME=\"Врач\"/>"
-            "<REC PRFS_CD=\"2\" PRFS_NAME=\"Бухгалтер-ревизор\"/></PROFESS>");
+    f.write(ProfessXml());
   }
   ds->Locate("PRFS_CD", "10");
   MsgRecorder msgs;

@@ -4,6 +4,7 @@
 // parent nodes, the lookups, the print, the exchange file's export and load
 // and the maintenance commands; the screenshots of the window and its two
 // dialogs.
+#include "RefBookFiles.h"
 #include "RefWindowFixture.h"
 
 #include <QAction>
@@ -444,9 +445,11 @@ TEST_F(RefWorkEnvTest, LoadCommitsRebuildsTheDescriptionsAndCounts) {
     Win->actDataImport->trigger();
     EXPECT_EQ(no.Texts(), QStringList{QStringLiteral("Загрузить данные из файла: %1?").arg(file)});
   }
-  write("<FACTHRM><REC WRKENV_LEV=\"1\" WRKENV_CD=\"4.3\" WRKENV_CD_PAR=\"4\" WRKENV_NAME=\"Свет\" WRKENV_FREQ=\"6\" "
-        "WRKENV_DT_BEG=\"01.01.2000\"/><REC WRKENV_LEV=\"0\" WRKENV_CD=\"4\" WRKENV_NAME=\"Физика\" WRKENV_FREQ=\"3\" "
-        "WRKENV_DT_BEG=\"01.01.2000\"/></FACTHRM>");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WorkEnvXml());
+  }
   {
     MsgRecorder yes;
     Win->actDataImport->trigger();

@@ -1,43 +1,60 @@
 // An operation run twice at once, on two workstations or twice on one,
 // writes its rows once: the second start is refused in Russian naming the
-// holder, before the library is touched.
+// holder, before the library is touched. Every row of the lock table is a
+// test case of its own, run on the rows and files its feed gives it.
+#include "Addr.h"
 #include "AppDef.h"
+#include "AppProc.h"
 #include "AppType.h"
+#include "BloodTstDataLoad.h"
+#include "BloodTstOuterFiles.h"
+#include "CheckListBox.h"
 #include "ClientDataSet.h"
-#include "DM.h"
-#include "DMFileDBF.h"
-#include "DMObj.h"
 #include "DbConnect.h"
 #include "DllProc.h"
-#include "IBDatabase.h"
-#include "LoadRecordSeam.h"
-#include "BloodTstDataLoad.h"
+#include "DM.h"
+#include "DMAddr.h"
+#include "DMFileDBF.h"
+#include "DMObj.h"
 #include "DMRef.h"
+#include "IBDatabase.h"
+#include "KladrFixture.h"
+#include "LibraryMsgLog.h"
+#include "LoadKladr.h"
+#include "LoadRecordSeam.h"
 #include "MenuCmd.h"
-#include "MnKladr.h"
-#include "PrsIdent.h"
-#include "RefProfess.h"
-#include "RefRegion.h"
-#include "RefWorkEnv.h"
 #include "MnCorvina.h"
+#include "MnKladr.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
 #include "PelloraProc.h"
+#include "PlugInPrm.h"
 #include "PrintQString.h"
+#include "PrsIdent.h"
+#include "PrsIdentProtocol.h"
+#include "RefBookFiles.h"
+#include "RefProfess.h"
+#include "RefRegion.h"
+#include "RefWorkEnv.h"
 #include "RegXmlPairText.h"
 #include "RepPrm.h"
+#include "RepReport.h"
 #include "ServerPair.h"
+#include "ServiceRows.h"
 #include "ServiceTest.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,22 +64,37 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+
+// A row of the lock table in a test's name and messages: its kind.
+static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
 
 namespace {
 
-// Rows and the sums of the numeric columns of every table of the database
-// (from the catalogue), one text a table.
+// Rows and a sum per column of every table of the database (from the
+// catalogue), one text a table: numbers summed, dates as days, texts by
+// their hashes. Times of day and identifiers made at random (octets) differ
+// between two runs of the same data and are left out.
 std::map<QString, QString> TableFigures(TIBDatabase* db) {
   const QStringList cols = SqlRows(
-      db, QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), "
-                         "(SELECT LIST('COALESCE(SUM(CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)), 0)', "
-                         "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-                         "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-                         "AND F.RDB$FIELD_TYPE IN (7, 8, 10, 16, 27) AND F.RDB$COMPUTED_BLR IS NULL) "
-                         "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-                         "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
+      db, QStringLiteral(
+              "SELECT TRIM(R.RDB$RELATION_NAME), "
+              "(SELECT LIST('CAST(COALESCE(SUM(' || CASE WHEN F.RDB$FIELD_TYPE = 12 THEN "
+              "'DATEDIFF(DAY FROM DATE ''2000-01-01'' TO \"' || TRIM(RF.RDB$FIELD_NAME) || '\")' "
+              "WHEN F.RDB$FIELD_TYPE IN (14, 37) THEN "
+              "'CAST(HASH(\"' || TRIM(RF.RDB$FIELD_NAME) || '\") AS DOUBLE PRECISION)' "
+              "ELSE 'CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)' END || "
+              "'), 0) AS VARCHAR(24) CHARACTER SET ASCII)', "
+              "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+              "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+              "AND (F.RDB$FIELD_TYPE IN (7, 8, 10, 12, 16, 27) OR "
+              "(F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 1)) "
+              "AND F.RDB$COMPUTED_BLR IS NULL) "
+              "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
+              "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
   std::map<QString, QString> figures;
   QStringList parts;
+  qsizetype length = 0;
   const auto flush = [&] {
     if (parts.isEmpty()) return;
     for (const QString& row : SqlRows(db, parts.join(QStringLiteral(" UNION ALL ")))) {
@@ -70,6 +102,7 @@ std::map<QString, QString> TableFigures(TIBDatabase* db) {
       figures[row.left(bar)] = row.mid(bar + 1);
     }
     parts.clear();
+    length = 0;
   };
   for (const QString& row : cols) {
     const int comma = row.indexOf(QLatin1Char(','));
@@ -77,9 +110,12 @@ std::map<QString, QString> TableFigures(TIBDatabase* db) {
     // Its rows note the number of the transaction that wrote visit services:
     // no two runs have the same.
     if (table == QLatin1String("OSSID_SRCCHG")) continue;
-    parts << QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(8000)) FROM \"%1\"")
-                 .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
-    if (parts.size() == 40) flush();
+    const QString part = QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(12000) CHARACTER SET ASCII) FROM \"%1\"")
+                             .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
+    // A statement's text stays well under the engine's 64 KB.
+    if (length + part.size() > 40000) flush();
+    parts << part;
+    length += part.size();
   }
   flush();
   return figures;
@@ -146,13 +182,16 @@ public:
   QStringList Shown;
 };
 
-// Answers the windows of one run of any operation the same way every time:
-// its first dialog with OK and any later one closed, a box with Yes or OK,
-// an input box with "1"; calls AtFirst once, at the first window the run
-// shows (the run then holds its lock).
+// Answers the windows of one run of an operation the same way every time:
+// its first dialog with OK (after AtDialog set its controls) and any later
+// one closed, a box with Yes or OK, the input boxes with Inputs in turn
+// (then "1"); calls AtFirst once, at the first window the run shows (the run
+// then holds its lock).
 class TRunAnswers {
 public:
-  explicit TRunAnswers(std::function<void()> atFirst = {}) : AtFirst(std::move(atFirst)) {
+  explicit TRunAnswers(std::function<void()> atFirst = {}, QStringList inputs = {},
+                       std::function<void(QWidget*)> atDialog = {})
+      : AtFirst(std::move(atFirst)), Inputs(std::move(inputs)), AtDialog(std::move(atDialog)) {
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
@@ -161,6 +200,7 @@ public:
         // A window that stayed after its answer (a dialog that refused its OK) is closed.
         if (++Waits > 20) {
           Waits = 0;
+          Stayed << w->windowTitle();
           if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
           else w->close();
         }
@@ -173,23 +213,35 @@ public:
         if (AtFirst) AtFirst();
       }
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        Shown << box->text();
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
         QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
       } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
-        input->setTextValue(QStringLiteral("1"));
+        input->setTextValue(Inputs.isEmpty() ? QStringLiteral("1") : Inputs.takeFirst());
         QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        Shown << QString::fromLatin1(d->metaObject()->className());
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-        else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+        const bool first = ++Dialogs == 1;
+        if (first && AtDialog) AtDialog(d);
+        // A dialog without OK runs its work from its own buttons and is closed by AtDialog.
+        if (first && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+        else if (!first || !AtDialog) QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+      } else {
+        // A report's preview of the run's journal.
+        Shown << QString::fromLatin1(w->metaObject()->className());
+        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
       }
     });
     Poll.start();
   }
   std::function<void()> AtFirst;
+  QStringList Inputs;
+  std::function<void(QWidget*)> AtDialog;
   QTimer Poll;
   QPointer<QWidget> Last;
+  QStringList Shown, Stayed;
   bool Seen = false;
   int Dialogs = 0;
   int Waits = 0;
@@ -200,7 +252,7 @@ protected:
   void SetUp() override {
     ServiceTest::SetUp();
     ASSERT_TRUE(Tmp.isValid());
-    ExecCommitted(RegXmlPairBooksSql());
+    if (WithLoadBooks) ExecCommitted(RegXmlPairBooksSql());
     gIsAppClosing = gIsProcRunning = false;
     *gPrivVar = TPrivVar();
     gPrivVar->LPUId = 5;
@@ -333,6 +385,7 @@ protected:
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
+  bool WithLoadBooks = true;  // the reference rows the loads' files name
   QTemporaryDir Tmp;
   TServerPair Pair;
   std::unique_ptr<TIBDatabase> Ref;
@@ -387,111 +440,477 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every row of the lock table on two workstations. A service operation runs
-// on A through its launcher, and at A's first window (its lock then held) B
-// starts the same: refused before anything is shown or written, with the
-// row's caption and A's host; afterwards the rows and numeric sums of every
-// table are those of the same run alone on the reference copy. A row whose
-// run shows no window, and every window or command row, is held by A as its
-// launcher takes it while B starts it through the window's or command's own
-// routine. Once A let go, B takes the kind. Every kind has its row in
-// OPERLOCK and every row its kind. (The loads with their files are run whole
-// by TwoWorkstationsLoadTheSameFileOnce.)
-TEST_F(OperationTwiceTest, EachLockedOperationTwiceAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartPair());
-  MsgRecorder outer;
-  QStringList kinds;
-  for (const TOperationLockRow& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
-  kinds.sort();
-  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
-            kinds.join(" ").toStdString());
-  const auto refB = std::make_unique<TDtMdRef>(nullptr, Pair.ObjB());
-  gDtMdRef = refB.get();
-  // B's start of a row's operation, as the program starts it.
-  const auto startB = [&](const TOperationLockRow& row) -> bool {
+// ---- every row of the lock table, each on data it changes -----------------
+
+// What a row's run is fed with: the committed rows (and files) it changes
+// and the answers of its dialogs; or, for an operation that writes no row on
+// any data, why.
+class EachLockedOperationTwiceAtOnce;
+struct TOperationFeed {
+  const char* Kind;
+  // The rows and files, committed before the workstations start.
+  std::function<void(EachLockedOperationTwiceAtOnce&)> Rows;
+  // The parameters its dialogs show (and return with OK).
+  std::function<void(TReportPrm&)> Prm;
+  // The answers of its input boxes, in turn.
+  QStringList Inputs;
+  // Sets the first dialog's controls before its OK (a dialog without OK: runs and closes it).
+  std::function<void(QWidget*)> AtDialog;
+  const char* WritesNothing = nullptr;
+  // The run prints its journal with the message-log template, and stops without it.
+  bool MsgLog = false;
+};
+
+class EachLockedOperationTwiceAtOnce : public OperationTwiceTest,
+                                       public ::testing::WithParamInterface<TOperationLockRow> {
+public:
+  EachLockedOperationTwiceAtOnce() { WithLoadBooks = false; }
+  static const std::vector<TOperationFeed>& Feeds();
+  static const TOperationFeed* FeedOf(const QString& kind) {
+    for (const TOperationFeed& f : Feeds())
+      if (kind == QLatin1String(f.Kind)) return &f;
+    return nullptr;
+  }
+
+protected:
+  void SetUp() override {
+    OperationTwiceTest::SetUp();
+    OldShow = RepSetShowHandler([](TfrxReport&) {});  // the journals' previews are not shown
+  }
+  void TearDown() override {
+    for (auto it = Cleanups.rbegin(); it != Cleanups.rend(); ++it) (*it)();
+    RepSetShowHandler(OldShow);
+    gDtMdRef = nullptr;
+    if (gDtMdAddr == Addr.get()) gDtMdAddr = nullptr;
+    Addr.reset();
+    RefObj.reset();
+    OperationTwiceTest::TearDown();
+  }
+  // The row's operation started as the program starts it, on a connection
+  // and its objects: a service operation through its launcher, a window
+  // through its action, a main-window command through its routine.
+  bool Start(const TOperationLockRow& row, TIBDatabase* db, TDtMdObj* obj) {
     const QString target = QString::fromUtf8(row.Target);
     switch (row.Way) {
-      case 'P': PelloraRunOp(Pair.B(), std::uint8_t(row.Code), 0, QString()); return true;
-      case 'X': return RunKladrCommand(target, Pair.ObjB());
+      case 'P': PelloraRunOp(db, std::uint8_t(row.Code), 0, QString()); return true;
+      case 'X':
+        // The address dialog of a command reads the classifier through the address module.
+        if (!gDtMdAddr) {
+          Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
+          gDtMdAddr = Addr.get();
+        }
+        return RunKladrCommand(target, obj);
       case 'M': {
         TfrmBloodTstDataLoad w;
-        w.SetDtMdObj(Pair.ObjB());
+        w.SetDtMdObj(obj);
+        if (!File.isEmpty()) w.SetOuterDbPath(File);
         w.btnLoadClick();
         return true;
       }
       case 'F': {
+        // The answer file loaded into the window, its first row current.
         TfrmPrsIdent w(nullptr);
-        w.SetDtMdObj(Pair.ObjB());
+        w.SetDtMdObj(obj);
+        if (!File.isEmpty() && !w.LoadFile(File)) return false;
         w.actPrsUpdateExecute();
         return true;
       }
-      case 'W':
-        if (target == QLatin1String("TfrmRefProfess")) TfrmRefProfess().actDataImportExecute();
-        else if (target == QLatin1String("TfrmRefWorkEnv")) TfrmRefWorkEnv().actDataImportExecute();
-        else if (target == QLatin1String("TfrmRefRegion")) TfrmRefRegion().actDataImportExecute();
-        else return false;
-        return true;
+      case 'W': {
+        // The reference windows work on the reference data module of their connection.
+        TDtMdRef ref(nullptr, obj);
+        TDtMdRef* const old = gDtMdRef;
+        gDtMdRef = &ref;
+        bool known = true;
+        if (target == QLatin1String("TfrmRefProfess")) {
+          TfrmRefProfess w;
+          if (!File.isEmpty()) w.ImportFile = File;
+          w.actDataImportExecute();
+        } else if (target == QLatin1String("TfrmRefWorkEnv")) {
+          TfrmRefWorkEnv().actDataImportExecute();
+        } else if (target == QLatin1String("TfrmRefRegion")) {
+          TfrmRefRegion().actDataImportExecute();
+        } else {
+          known = false;
+        }
+        gDtMdRef = old;
+        return known;
+      }
       default: return false;
     }
-  };
+  }
   // B started while A holds the kind: refused with A's host, nothing shown
   // or written.
-  const auto expectRefused = [&](const TOperationLockRow& row) {
+  void ExpectRefused(const TOperationLockRow& row) {
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
     MsgRecorder boxes;
-    ASSERT_TRUE(startB(row)) << "no launcher for the row";
+    // B starts the same with the same file; the identification window's
+    // file load is a run of its own (under the same lock), so B starts only
+    // its substitution there.
+    const QString file = row.Way == 'F' ? std::exchange(File, QString()) : File;
+    const bool started = Start(row, Pair.B(), Pair.ObjB());
+    File = file;
+    ASSERT_TRUE(started) << "no launcher for the row";
     EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
               QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
                   .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
                   .toStdString());
     EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
     EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
-  };
-  QStringList ranByLauncher;  // the kinds whose A ran through its launcher
-  for (const TOperationLockRow& row : OperationLockTable()) {
-    SCOPED_TRACE(row.Kind);
-    const QString kind = QString::fromLatin1(row.Kind), caption = QString::fromUtf8(row.Caption);
-    if (row.Way == 'P') {
-      // A's own run through the launcher, B started at A's first window; the
-      // rows afterwards those of the same run alone on the reference copy.
-      const std::uint8_t code = std::uint8_t(row.Code);
-      {
-        TRunAnswers alone;
-        PelloraRunOp(Ref.get(), code, 0, QString());
-      }
-      const auto aloneFigures = TableFigures(Ref.get());
-      bool startedB = false;
-      {
-        TRunAnswers a([&] {
-          startedB = true;
-          expectRefused(row);
-        });
-        PelloraRunOp(Db(), code, 0, QString());
-      }
-      EXPECT_EQ(Changed(aloneFigures, TableFigures(Db())).join("; ").toStdString(), "");
-      EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
-      if (startedB) {
-        ranByLauncher << kind;
-        continue;
-      }
-      // A run that shows no window: A holds the kind as its launcher takes it.
-    }
+  }
+  // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
+  void HeldByAThenTakenByB(const TOperationLockRow& row) {
+    MsgRecorder outer;
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
-      expectRefused(row);
-      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(kind)),
+      ExpectRefused(row);
+      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.Kind)),
                 QStringList{"1"});
     }
     TOperationLock b;
-    EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
+    EXPECT_TRUE(b.Acquire(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+        << b.RefusalText().toStdString();
   }
-  // The loads (both of them) and most service operations show a window while they run.
-  EXPECT_TRUE(ranByLauncher.contains(QStringLiteral("SERVICE_27")) && ranByLauncher.contains(QStringLiteral("SERVICE_28")))
-      << ranByLauncher.join(' ').toStdString();
-  RecordProperty("RanByLauncher", ranByLauncher.join(' ').toStdString());
-  gDtMdRef = nullptr;
+
+  // A file of Init/XML beside the program folder, where the reference-book
+  // loads look for their books (the folder is the test's, under its lock).
+  void InitXmlFile(const QString& name, const QByteArray& bytes) {
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Cleanups.push_back([folder] { QDir(folder).removeRecursively(); });
+    QFile f(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // The classifier's four DBF files in a folder of the test, the KLADR
+  // folder of the settings.
+  void KladrFiles() {
+    const QString dir = Tmp.filePath(QStringLiteral("kladr"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    TKladrDbfSet::Base().Write(dir);
+    gPrivVar->DirKLADR = dir;
+  }
+  // ... and its region 72 loaded.
+  void KladrLoaded() {
+    ASSERT_NO_FATAL_FAILURE(KladrFiles());
+    TDtMdKladrProc proc(nullptr, DtMdObj());
+    int added = 0, changed = 0, deleted = 0;
+    QStringList log;
+    ASSERT_TRUE(proc.LoadKladr(gPrivVar->DirKLADR, {QStringLiteral("72")}, added, changed, deleted, log));
+  }
+  // The message-log template in a Report folder of the test, where this
+  // program's commands look for it.
+  void HostMsgLog() {
+    const QString folder = Tmp.filePath(QStringLiteral("Report"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"),
+                            folder + QStringLiteral("/MsgLog.fr3")));
+    SetReportDir(folder);
+    Cleanups.push_back([] { SetReportDir(QString()); });
+  }
+
+  std::unique_ptr<TDtMdObj> RefObj;
+  QString File;  // the file a window's load reads, where the window names it
+  std::vector<std::function<void()>> Cleanups;  // run at the test's end, last first
+  std::unique_ptr<TDtMdAddr> Addr;
+  TRepShowHandler OldShow;
+};
+
+// Each row on two workstations with its feed. The run alone on a reference
+// copy of the fed data changes it; A's run through the row's launcher, with
+// B's start of the same at A's first window (or, for a run that shows none,
+// while A holds the kind, A running afterwards), gives exactly the figures
+// of that run alone, B refused in Russian with the row's caption and A's
+// host before anything is shown or written.
+TEST_P(EachLockedOperationTwiceAtOnce, Row) {
+  const TOperationLockRow& row = GetParam();
+  const TOperationFeed* feed = FeedOf(QString::fromLatin1(row.Kind));
+  ASSERT_NE(feed, nullptr) << "the row has no feed";
+  if (feed->Rows) feed->Rows(*this);
+  if (feed->Prm) feed->Prm(gReportPrm);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartPair());
+  std::optional<TLibraryMsgLog> msgLog;
+  if (feed->MsgLog) {
+    ASSERT_TRUE(msgLog.emplace().Ok());
+  }
+  if (feed->WritesNothing) {
+    RecordProperty("WritesNothing", feed->WritesNothing);
+    HeldByAThenTakenByB(row);
+    return;
+  }
+  RefObj = std::make_unique<TDtMdObj>(nullptr, Ref.get());
+  const TReportPrm prm = gReportPrm;  // the dialogs write their answers back
+  const auto start = TableFigures(Db());
+  bool showsWindow = false;
+  {
+    TRunAnswers alone({}, feed->Inputs, feed->AtDialog);
+    ASSERT_TRUE(Start(row, Ref.get(), RefObj.get()));
+    showsWindow = alone.Seen;
+    RecordProperty("Shown", alone.Shown.join(" | ").toStdString());
+    EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
+  }
+  const auto alone = TableFigures(Ref.get());
+  ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
+  gReportPrm = prm;
+  if (showsWindow) {
+    bool startedB = false;
+    TRunAnswers a(
+        [&] {
+          startedB = true;
+          ExpectRefused(row);
+        },
+        feed->Inputs, feed->AtDialog);
+    Start(row, Db(), DtMdObj());
+    EXPECT_TRUE(startedB);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(HeldByAThenTakenByB(row));
+    TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    Start(row, Db(), DtMdObj());
+  }
+  EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
+      << "one run: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::testing::ValuesIn(OperationLockTable()),
+                         [](const ::testing::TestParamInfo<TOperationLockRow>& info) {
+                           return std::string(info.param.Kind);
+                         });
+
+// Every row has its feed and every feed its row; every kind its OPERLOCK
+// row and every OPERLOCK row its kind.
+TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
+  QStringList kinds, problems;
+  for (const TOperationLockRow& row : OperationLockTable()) {
+    kinds << QString::fromLatin1(row.Kind);
+    if (!EachLockedOperationTwiceAtOnce::FeedOf(kinds.last())) problems << kinds.last() + QStringLiteral(": no feed");
+  }
+  for (const TOperationFeed& f : EachLockedOperationTwiceAtOnce::Feeds()) {
+    if (!kinds.contains(QLatin1String(f.Kind))) problems << QLatin1String(f.Kind) + QStringLiteral(": a feed of no row");
+    if (f.WritesNothing && (f.Rows || f.Prm))
+      problems << QLatin1String(f.Kind) + QStringLiteral(": fed, yet said to write nothing");
+    if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
+  }
+  EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  kinds.sort();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
+            kinds.join(" ").toStdString());
+}
+
+namespace {
+
+// The OK of a dialog's button box, from the event loop.
+void ClickBoxOk(QWidget* d) {
+  auto* buttons = d->findChild<QDialogButtonBox*>();
+  QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+  if (ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+}
+
+void March(TReportPrm& p) {
+  p.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  p.DtEnd = DateToPrm(QDate(2024, 3, 31));
+}
+
+}  // namespace
+
+const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
+  // The substitutions' data with the rows of the operation's own test.
+  const auto subst = [](std::initializer_list<void (*)(TIBDatabase*)> more) {
+    std::vector<void (*)(TIBDatabase*)> fns(more);
+    return [fns](EachLockedOperationTwiceAtOnce& t) {
+      SubstRows(t.Db());
+      for (auto fn : fns) fn(t.Db());
+    };
+  };
+  const auto marchAnd = [](std::function<void(TReportPrm&)> more) {
+    return [more](TReportPrm& p) {
+      March(p);
+      if (more) more(p);
+    };
+  };
+  static const std::vector<TOperationFeed> feeds = {
+      // One book of the folder the load dialog lists, ticked and loaded.
+      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
+       {}, {},
+       [](QWidget* d) {
+         auto* list = d->findChild<QListWidget*>();
+         auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
+         if (!list || !execute) return;
+         for (int i = 0; i < list->count(); ++i)
+           if (list->item(i)->text().startsWith(QLatin1String("V009."))) list->item(i)->setCheckState(Qt::Checked);
+         // Run from the event loop, where the load's question is answered; then closed.
+         QMetaObject::invokeMethod(
+             d,
+             [d, execute] {
+               execute->click();
+               static_cast<QDialog*>(d)->reject();
+             },
+             Qt::QueuedConnection);
+       }},
+      {"SERVICE_7", subst({SocialStatusRows}), {}, {}, {}},
+      {"SERVICE_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
+      {"SERVICE_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
+      {"SERVICE_11", subst({}), March, {},
+       [](QWidget* d) {
+         if (auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"))) box->setChecked(true);
+       },
+       nullptr, true},
+      {"SERVICE_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
+      {"SERVICE_13", subst({SnilsAddressRows}), {}, {}, {}},
+      {"SERVICE_14", subst({ContractRows}),
+       [](TReportPrm& p) {
+         p.IsPrmUslChecked = true;
+         p.UslIdSet.Set(QStringLiteral("200, 300"));
+         p.Dt = DateToPrm(QDate(2024, 9, 5));
+       },
+       {}, {}, nullptr, true},
+      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
+      {"SERVICE_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
+      {"SERVICE_17", subst({SnilsAddressRows}), {}, {}, {}},
+      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
+      {"SERVICE_19", subst({AgeSexServiceRows}), March, {}, {}},
+      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
+       [](QWidget* d) {
+         // Every year of the journal ticked.
+         for (QListWidget* list : d->findChildren<QListWidget*>())
+           for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+       }},
+      {"SERVICE_21", {}, {}, {}, {},
+       "hands a message for the patient's e-mail address to the mail program: no row is written on any data"},
+      {"SERVICE_22", {}, {}, {}, {},
+       "hands a message for the e-mail addresses of the patients of an age and sex to the mail program: no row is "
+       "written on any data"},
+      {"SERVICE_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
+      {"SERVICE_24", subst({CareProfileRows}), March, {}, {}},
+      {"SERVICE_25", subst({}), March, {QStringLiteral("7")}, {}},
+      {"SERVICE_26", subst({DentistryOperationRows}),
+       [](TReportPrm& p) {
+         p.MdSpcIdSet.Set(QStringLiteral("7, 8"));
+         p.OperUETIdSet.Set(QStringLiteral("-1"));
+       },
+       {}, {}},
+      {"SERVICE_27",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.ExecCommitted(RegXmlPairBooksSql());
+         t.PrepareLoad(kDbf);
+       },
+       {}, {}, {}},
+      {"SERVICE_28",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.ExecCommitted(RegXmlPairBooksSql());
+         t.PrepareLoad(kXmlPair);
+       },
+       {}, {}, {}},
+      {"SERVICE_29", [](EachLockedOperationTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
+      {"SERVICE_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = p.PrmSpcOccurChecked = true;
+         p.UslIdSet.Set(QStringLiteral("200"));
+         p.SpcOccurId = 6;
+       }),
+       {}, {}},
+      {"SERVICE_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = p.PrmVisGlChecked = true;
+         p.UslIdSet.Set(QStringLiteral("200"));
+         p.VisGlId = 4;
+       }),
+       {}, {}},
+      {"SERVICE_32", subst({}), marchAnd([](TReportPrm& p) {
+         p.IsPrmUslChecked = true;
+         p.UslIdSet.Set(QStringLiteral("200, 300"));
+         p.OssidAccTpId = 2;
+         p.OssidHdId = 202403;
+       }),
+       {}, {}},
+      {"SERVICE_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
+      {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
+      {"SERVICE_35", subst({CardRows}), {}, {}, {}},
+      {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
+      // The fund knows patient 1 of the substitutions as Иванович.
+      {"PRSIDENT",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         SubstRows(t.Db());
+         t.File = t.Tmp.filePath(QStringLiteral("sm000005t72_2403n_prot.xml"));
+         WriteProtocol(t.File, Sm({{"ID_PAC", "1"}, {"FAM", "Иванов"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"DR", "1988-06-15"},
+                                   {"W", "1"}, {"DATA_USL", "2024-03-05"}},
+                                  Sma({{"FAM", "Иванович"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"W", "1"}, {"DR", "1988-06-15"},
+                                       {"CODEREM", "202"}, {"REM", "Не совпадает фамилия"}})));
+       },
+       {}, {}, {}},
+      // The earlier register with one patient and his visit.
+      {"BLOODTSTLOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.File = t.Tmp.filePath(QStringLiteral("blood"));
+         ASSERT_TRUE(QDir().mkpath(t.File));
+         TBloodTstOuterFiles files(t.File);
+         files.AddPatient({{"AmbNumber", 1}, {"Number", 7}, {"Lastname", "Сидоров"}, {"Name", "Петр"}, {"Sex", "м"},
+                           {"Birthday", QDate(1970, 1, 1)}});
+         files.AddVisit({{"AmbNumber", 1}, {"RedealDate", QDate(2010, 3, 1)}});
+         files.Save();
+       },
+       {}, {}, {}},
+      {"REFPROFESS_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
+         QFile f(t.File);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write(ProfessXml());
+       },
+       {}, {}, {}},
+      {"REFWORKENV_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
+       {}},
+      // The folder dialog confirmed on the classifier's folder.
+      {"REGION_IMPORT", [](EachLockedOperationTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
+       ClickBoxOk},
+      // The regions of the files listed, 72 ticked.
+      {"KLADR_LOAD",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrFiles();
+         t.HostMsgLog();
+       },
+       {}, {},
+       [](QWidget* w) {
+         auto* d = qobject_cast<TfrmLoadKladr*>(w);
+         if (!d) return;
+         d->btnDbfRgn->click();
+         d->chLstBxRgn->SetChecked(1, true);  // "72 Тюменская обл"
+         ClickBoxOk(d);
+       }},
+      // Каменка's patient moved to Мысовка.
+      {"KLADR_REPLACE",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         KladrPatientAt(t.Db(), QStringLiteral("7200100000100"));
+         t.HostMsgLog();
+       },
+       {}, {QStringLiteral("72.001.000.001.00")},
+       [](QWidget* w) {
+         auto* d = qobject_cast<TfrmAddr*>(w);
+         if (!d) return;
+         d->Parts.RgnCd = QStringLiteral("72");
+         d->Parts.DistrCd = QStringLiteral("001");
+         d->Parts.TownCd = QStringLiteral("001");
+         d->Parts.NaspnCd = QStringLiteral("001");
+       }},
+      // The descriptions of the loaded classifier emptied first.
+      {"KLADR_DESCR",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         t.ExecCommitted({"UPDATE KLADR SET KLADR_DESCR = NULL"});
+       },
+       {}, {}, {}},
+      {"KLADR_FILL",
+       [](EachLockedOperationTwiceAtOnce& t) {
+         t.KladrLoaded();
+         KladrPatientByText(t.Db());
+         t.HostMsgLog();
+       },
+       {}, {QString()}, {}},
+  };
+  return feeds;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "RegXmlPairText.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
+#include "ServiceRows.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
@@ -191,7 +192,11 @@ TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
                                  QStringLiteral("WHO. Справочники физического развития ребенка")}));
 
   const QString zglv = QStringLiteral("<zglv><date>01.02.2021</date></zglv>");
-  write("V009.xml", QStringLiteral("<zap><IDRMP>301</IDRMP><RMPNAME>Лечение завершено</RMPNAME><DL_USLOV>3</DL_USLOV></zap>"), zglv);
+  {
+    QFile f(folder + QStringLiteral("/V009.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(V009BookXml());
+  }
   write("V025.xml", QStringLiteral("<zap><IDPC>1.0</IDPC><N_PC>Посещение</N_PC><DATEBEG>01.01.2018</DATEBEG></zap>"), QString());
   write("v010.xml", QStringLiteral("<zap><IDSP>x</IDSP><SPNAME>Плохой</SPNAME></zap>"), zglv);
   write("F002.xml", QStringLiteral("<insCompany><smocod>77010</smocod><nam_smok>Страховая</nam_smok></insCompany>"),

@@ -5,6 +5,7 @@
 #include "DMServiceDLL.h"
 #include "DTools2Text.h"
 #include "MsgRecorder.h"
+#include "ServiceRows.h"
 #include "SubstTest.h"
 #include "VarUtils.h"
 
@@ -35,29 +36,7 @@ protected:
 // with its employer and status (a new period copying them, the old one
 // ended the day before). A second run finds nothing to do.
 TEST_F(ServicePrs, ProfessionsOfWorkingPatients) {
-  ExecCommitted({
-      "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (1, 'W', 'Работающий')",
-      "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (2, 'S', 'Служащий')",
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (4, '1970-01-01')",
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (5, '1970-01-01')",
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (6, '1970-01-01')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (901, 1, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (902, 1, 502, '2024-05-10 12:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (903, 2, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (904, 3, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (905, 4, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (906, 5, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRFS_ID, PRSSL_DT_CREATE) VALUES (907, 6, 501, '2024-05-10 09:00')",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, SCST_ID) VALUES (1, 2, '2020-01-01', 2)",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, PRSSCST_DT_END, SCST_ID) VALUES (2, 2, '2024-01-01', "
-      "'2024-12-31', 2)",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, SCST_ID) VALUES (3, 3, '2020-01-01', 2)",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, SCST_ID, PRFS_ID) VALUES (4, 4, '2020-01-01', 2, 501)",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, SCST_ID, PRFS_ID) VALUES (5, 5, '2024-05-10', 2, 502)",
-      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, SCST_ID, PRFS_ID, JOB_ID, PRSSCST_JOB_NAME) "
-      "VALUES (6, 6, '2020-01-01', 2, 502, 7, 'Завод')",
-      "SET GENERATOR GEN_PRSSCST_ID TO 100",
-  });
+  WorkingPatientRows(Db());
   const auto periods = [this] {
     return Value(QStringLiteral(
                      "SELECT LIST(R, '; ') FROM (SELECT PRS_CD || ':' || COALESCE(PRFS_ID, '-') || ':' || PRSSCST_DT_BEG || "
@@ -105,11 +84,7 @@ TEST_F(ServicePrs, ProfessionsOfWorkingPatients) {
 // dates close each open period that a later one follows; a second run of
 // the end dates changes nothing.
 TEST_F(ServicePrs, SocialStatusAndEndDates) {
-  ExecCommitted({"INSERT INTO SOCST (SCST_ID, SCST_CD) VALUES (3, '12')",
-                 "INSERT INTO PERSSOCST (PRS_CD, PRSSCST_DT_BEG, SCST_ID) VALUES (2, '2010-01-01', 3)",
-                 "INSERT INTO PERSSOCST (PRS_CD, PRSSCST_DT_BEG, SCST_ID) VALUES (2, '2015-03-01', 3)",
-                 "INSERT INTO PERSSOCST (PRS_CD, PRSSCST_DT_BEG, PRSSCST_DT_END, SCST_ID) VALUES (2, '2012-01-01', "
-                 "'2012-06-30', 3)"});
+  SocialStatusRows(Db());
   MsgRecorder boxes;
   EXPECT_FALSE(Obj->SetPrsScStByCd("99"));
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Код: -1; Значение социального статуса в кодом '99' не найдено!")));
@@ -132,18 +107,7 @@ TEST_F(ServicePrs, SocialStatusAndEndDates) {
 // ---- SNILS, house keys, residence address ---------------------------------------
 
 TEST_F(ServicePrs, SnilsHouseKeysAndResidenceAddress) {
-  ExecCommitted({
-      "UPDATE PERSON SET PRS_SNILS = '123 456 789 01' WHERE PRS_CD = 1",
-      "UPDATE PERSON SET PRS_SNILS = '123456789' WHERE PRS_CD = 2",
-      "UPDATE PERSON SET PRS_SNILS = 'abc' WHERE PRS_CD = 3",
-      "INSERT INTO PERSON (PRS_CD, PRS_SNILS) VALUES (4, '123456789012')",
-      // Patient 1: registration house 5 letter А, flat 12, residence empty;
-      // patient 2: a residence address of its own.
-      "UPDATE PERSON SET ADDR_ID_REG = 70, STRT_ID_REG = 71, PRS_ADDR_REG = 'ул. Лесная', PRS_HS_NMB_REG = 5, "
-      "PRS_HS_LIT_REG = 'А', PRS_KV_REG = '12' WHERE PRS_CD = 1",
-      "UPDATE PERSON SET ADDR_ID_REG = 70, PRS_HS_NMB_REG = 9, ADDR_ID_PLC = 80, PRS_HS_NMB_PLC = 3 WHERE PRS_CD = 2",
-      "INSERT INTO UCHADDRHS (UCHAH_ID, ADDR_ID, UCHAH_HS_NMB, UCHAH_CRPS_NMB, UCHAH_HS_KEY) VALUES (1, 70, 7, 2, 'old')",
-  });
+  SnilsAddressRows(Db());
   std::int32_t count = -1;
   EXPECT_TRUE(Obj->FormatSNILS(&count));
   EXPECT_EQ(count, 2);
@@ -182,23 +146,7 @@ TEST_F(ServicePrs, SnilsHouseKeysAndResidenceAddress) {
 // 2, residence of patient 3). Patient 2 is already linked twice on one date
 // and has no current link; patient 3 is linked by residence only.
 TEST_F(ServicePrs, DistrictLinks) {
-  QString key5;
-  HsKeyMake(5, VarNull(), VarNull(), VarNull(), VarNull(), VarNull(), key5);
-  ExecCommitted({
-      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_AGE_MORE_EQ, UCH_AGE_LESS_EQ, UCH_DT_BEG) VALUES (11, '11', 5, 0, 120, "
-      "'2000-01-01')",
-      QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, ADDR_ID, UCH_CD, UCHAH_HS_NMB, UCHAH_HS_KEY) VALUES (1, 70, 11, 5, '%1')")
-          .arg(key5)
-          .toUtf8()
-          .constData(),
-      "UPDATE PERSON SET ADDR_ID_REG = 70, PRS_HS_NMB_REG = 5 WHERE PRS_CD IN (1, 2)",
-      "UPDATE PERSON SET ADDR_ID_PLC = 70, PRS_HS_NMB_PLC = 5 WHERE PRS_CD = 3",
-      "UPDATE PERSON SET PRS_SEX = 'М' WHERE PRS_CD IN (1, 3)",
-      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, PRSUCH_DT_BEG, UCH_CD) VALUES (40, 2, '2023-01-01', 11)",
-      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, PRSUCH_DT_BEG, UCH_CD) VALUES (41, 2, '2023-01-01', 11)",
-      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, PRSUCH_DT_BEG, UCH_CD) VALUES (39, 2, '2022-01-01', 11)",
-      "SET GENERATOR GEN_PRSUCH_ID TO 100",
-  });
+  DistrictLinkRows(Db());
   Prm.Dt = DateToPrm(QDate(2024, 9, 2));
   Prm.IsUchLinkAddrReg = true;
   MsgRecorder boxes;
@@ -228,16 +176,7 @@ TEST_F(ServicePrs, DistrictLinks) {
 // ---- cards, attachment, examination month -----------------------------------------
 
 TEST_F(ServicePrs, CardsAttachmentAndExaminationMonth) {
-  ExecCommitted({
-      // Patient 1 has a card in 31; the number 2 in 31 is taken by patient 3's card.
-      "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (1, 31, '77')",
-      "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (3, 32, '2')",
-      "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (1, 31, '2')",
-      "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '2020-02-01', PRS_SRVCE_DT_END = '2021-02-01' WHERE PRS_CD = 1",
-      "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '2022-03-01' WHERE PRS_CD = 2",
-      "INSERT INTO PERSLPU (PRSLPU_ID, PRS_ID, LPU_ID, PRSLPU_DT_BEG) VALUES (50, 2, 6, '2022-03-01')",
-      "UPDATE PERSSLUCH SET PRSSL_MONTH_NEXT_DSP = 4 WHERE PRSSL_ID = 60",
-  });
+  CardRows(Db());
   MsgRecorder boxes;
   boxes.QueueInput(QStringLiteral("99"));
   boxes.QueueInput(QStringLiteral("01"));
@@ -292,34 +231,7 @@ TEST_F(ServicePrs, CardsAttachmentAndExaminationMonth) {
 // has no patient. The realisation day is the begin day in the chosen
 // month, the 30th for the 31st in September.
 TEST_F(ServicePrs, ContractRealisation) {
-  ExecCommitted({
-      "UPDATE USL SET USL_CD_JOIN = '2.00' WHERE USL_CD = 200",
-      "UPDATE USL SET USL_CD_JOIN = '3.00' WHERE USL_CD = 300",
-      "INSERT INTO USLPRICE (USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (200, 9, 5, '2024-01-01', 150.5, 1)",
-      "INSERT INTO USLPRICE (USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (300, 9, 5, '2024-01-01', 20, 1)",
-      "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, TPP_ID, CNTRCT_NMB_REG, DOCTSPC_ID) "
-      "VALUES (1, 1, '2024-01-31', '2024-12-31', 9, 'П-1', 71)",
-      "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, TPP_ID, CNTRCT_NMB_REG) "
-      "VALUES (2, 2, '2024-02-15', '2024-12-31', 9, 'П-2')",
-      "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, TPP_ID, CNTRCT_NMB_REG) "
-      "VALUES (3, 3, '2024-01-10', '2024-12-31', 9, 'П-3')",
-      "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, TPP_ID, CNTRCT_NMB_REG) "
-      "VALUES (4, '2024-01-10', '2024-12-31', 9, 'П-4')",
-      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (11, 1)",
-      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (12, 1)",
-      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (21, 2)",
-      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (31, 3)",
-      "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (41, 4)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (11, 200, 2)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (12, 200, 2)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (21, 200, 1)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (21, 300, 1)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (31, 200, 1)",
-      "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY) VALUES (41, 200, 1)",
-      "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_QTTY) VALUES (1, '2024-03-31', 200, 2)",
-      "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_QTTY) VALUES (1, '2024-04-30', 200, 1)",
-      "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_QTTY) VALUES (3, '2024-03-10', 200, 1)",
-  });
+  ContractRows(Db());
   const auto added = [this] {
     return Rows(QStringLiteral("CONTRACTCRADD"),
                   QStringLiteral("CNTRCT_ID || ':' || CNTRCTCRADD_DT || ':' || USL_ID || ':' || COALESCE(CNTRCTCRADD_PRICE, '-') || ':' || "
@@ -370,12 +282,7 @@ TEST_F(ServicePrs, ContractRealisation) {
 // ---- change log -----------------------------------------------------------------------
 
 TEST_F(ServicePrs, ChangeLogCleaning) {
-  ExecCommitted({"INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (1, '2021-01-01 00:00:00')",
-                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (2, '2022-06-01 10:00:00')",
-                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (3, '2022-12-31 23:59:59')",
-                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (6, '2022-12-31 23:59:59.500')",
-                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (4, '2023-01-01 00:00:00')",
-                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (5, '2024-03-01 00:00:00')"});
+  LogChangeRows(Db());
   const auto keys = [this] { return Column(QStringLiteral("LOGCHANGE"), QStringLiteral("LGCH_KEY_ID"), QStringLiteral("LGCH_KEY_ID")); };
   MsgRecorder boxes;
   // A bad item stops before anything is deleted (the good years first).

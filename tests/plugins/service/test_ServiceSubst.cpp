@@ -10,6 +10,7 @@
 #include "MsgRecorder.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
+#include "ServiceRows.h"
 #include "SubstTest.h"
 #include "VarUtils.h"
 
@@ -83,14 +84,7 @@ class ServicePodr : public ServiceSubst {
 protected:
   void SetUp() override {
     ServiceSubst::SetUp();
-    ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (34, 5, '04', 'Кабинет')",
-                   "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_OTD_CD) VALUES (33, 5, '03', "
-                   "'Стационар', '001')",
-                   "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (34, 41)",
-                   "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (33, 41)",
-                   "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (31, 42)",
-                   "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 42)",
-                   "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (33, 43)"});
+    PodrProfileRows(Db());
   }
 };
 
@@ -144,20 +138,7 @@ TEST_F(ServicePodr, CourseAmbiguityAndTheSlotJournal) {
 // 1.1.3.058; patient 3 (М) aged 38 on both dates keeps the service. A case
 // of "1.1.3.036" whose new code has no service is left alone.
 TEST_F(ServiceSubst, ServiceReplacementByAgeAndSex) {
-  ExecCommitted({"INSERT INTO USL (USL_CD, USLGRP_CD, USL_CD_EXT) VALUES (135, 5, '1.1.3.035')",
-                 "INSERT INTO USL (USL_CD, USLGRP_CD, USL_CD_EXT) VALUES (155, 5, '1.1.3.055')",
-                 "INSERT INTO USL (USL_CD, USLGRP_CD, USL_CD_EXT) VALUES (158, 5, '1.1.3.058')",
-                 "INSERT INTO USL (USL_CD, USLGRP_CD, USL_CD_EXT) VALUES (136, 5, '1.1.3.036')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (51, 1, 135, '2024-03-01', '2024-03-02', '2024-03-01 09:00')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (52, 2, 135, '2024-03-01', '2024-03-02', '2024-06-30 09:00')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (53, 3, 135, '2024-03-01', '2024-03-02', '2025-12-01 09:00')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (54, 1, 136, '2024-03-01', '2024-03-02', '2024-03-01 09:00')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (55, 1, 135, '2024-04-01', '2024-04-02', '2024-04-01 09:00')"});
+  AgeSexServiceRows(Db());
   March();
   MsgRecorder boxes;
   Obj->ReplaceUslCd();
@@ -273,11 +254,7 @@ TEST_F(ServiceSubst, RegistryPeriodSetsAndClears) {
 // asked; an answer that is no number leaves the slot with the conversion
 // error, and a cancelled box runs nothing.
 TEST_F(ServiceSubst, PlaceOfVisit) {
-  ExecCommitted({"INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG, PLCVIS_DT_END) VALUES (21, 2, '2020-01-01', '2024-03-10')",
-                 "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG) VALUES (22, 2, '2024-03-11')",
-                 "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG) VALUES (11, 1, '2020-01-01')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
-                 "VALUES (56, 2, 200, '2024-03-31', '2024-04-05', '2024-03-31 16:00')"});
+  PlaceVisitRows(Db());
   March();
   MsgRecorder boxes;
   boxes.QueueInput(QStringLiteral("x2"));
@@ -312,11 +289,7 @@ TEST_F(ServiceSubst, PlaceOfVisit) {
 // ---- dentistry operations, examination kind, care profile, default operation, interruption reason
 
 TEST_F(ServiceSubst, DentistryOperationsOfSpecialities) {
-  ExecCommitted({"INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A01')", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'A02')",
-                 "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (3, 'A03')",
-                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_QTTY) VALUES (1, 1, 1)",
-                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_QTTY) VALUES (2, 2, 1)",
-                 "INSERT INTO MEDSPECOPER (MDSPC_ID, USLGRP_ID, OPER_ID, MDSPCOP_DEFLT) VALUES (7, 3, 1, 1)"});
+  DentistryOperationRows(Db());
   MsgRecorder boxes;
   Prm.OperUETIdSet.Set(QStringLiteral("-1"));
   for (const char* spc : {"-1", ""}) {
@@ -336,8 +309,7 @@ TEST_F(ServiceSubst, DentistryOperationsOfSpecialities) {
 }
 
 TEST_F(ServiceSubst, ExaminationKindFromTheTemplates) {
-  ExecCommitted({"INSERT INTO TMPLTDDRG (USL_CD, MDSPC_ID, MDEXM_ID) VALUES (200, 7, 501)",
-                 "INSERT INTO TMPLTDDRG (USL_CD, MDSPC_ID, MDEXM_ID) VALUES (300, 8, 502)"});
+  ExamTemplateRows(Db());
   MsgRecorder boxes;
   boxes.QueueInput(QStringLiteral("300"));
   boxes.QueueInput(QStringLiteral("12"));
@@ -352,9 +324,7 @@ TEST_F(ServiceSubst, ExaminationKindFromTheTemplates) {
 }
 
 TEST_F(ServiceSubst, CareProfileDefaultOperationAndInterruptionReason) {
-  ExecCommitted({"INSERT INTO MEDSPECOPER (MDSPC_ID, USLGRP_ID, OPER_ID, MDSPCOP_DEFLT) VALUES (7, 5, 61, 1)",
-                 "INSERT INTO REASINTRCASE (RSINTRCS_ID, RSINTRCS_CD, RSINTRCS_DT_BEG) VALUES (90, 0, '2020-01-01')",
-                 "UPDATE VISITUSL SET TPP_CD = 2 WHERE VISUSL_ID = 101"});
+  CareProfileRows(Db());
   March();
   MsgRecorder boxes;
   Prm.MdSpcId = 7;

@@ -8,7 +8,8 @@
 //   folder listing) and write rows (INSERT, UPDATE ... SET, DELETE, applied
 //   updates, executed statements or procedures); a window's sources are the
 //   files defining its class and those defining the classes of the headers
-//   they include (app and plugins), a command's those of its routine;
+//   they include (app and plugins), a command's those of its routine (a
+//   routine of the main window itself by its body and what it calls);
 // - every FennickRunOp call: a check print (operation 2) locks its payment
 //   first (LockPayForPrint in the same routine), the others are allowed.
 // A row of OperationLockTable found nowhere, or an allowed place that no
@@ -39,7 +40,6 @@ const QMap<QString, QString>& AllowedTwice() {
       {"W TfrmDocPattern",
        "puts a text file's content into a field of the record being edited: one row, saved by the window's edit"},
       {"M TfrmGlbVars", "the settings window: setup, each value one row of its own"},
-      {"X О программе...", "shows the program's version and files: reads only"},
       {"Fennick app/mainwindow/PrmUser.cpp 4", "the register's own setup window: setup, no document"},
       {"Fennick app/mainwindow/PrmUser.cpp std::uint8_t(op)",
        "register operations without a payment document: X report, shift close (the register refuses a second close "
@@ -129,19 +129,55 @@ bool ReadsFileAndWritesRows(const QSet<QString>& sources) {
   return reads && writes;
 }
 
+// The .cpp files of app and plugins that define a function of the name
+// (free or a member).
+QSet<QString> FunctionDefiners(const QString& name) {
+  const QRegularExpression def(QStringLiteral("^\\w[\\w:<>*& ]*\\b%1\\(").arg(name), QRegularExpression::MultilineOption);
+  QSet<QString> out;
+  for (const TSourceFile& f : SourceFiles())
+    if (f.Path.endsWith(QLatin1String(".cpp")) && f.Text.contains(def)) out << f.Path;
+  return out;
+}
+
+// The body of the first definition of the function in the text, braces included.
+QString FunctionBody(const QString& text, const QString& name) {
+  const QRegularExpression def(QStringLiteral("^\\w[\\w:<>*& ]*\\b%1\\([^;{]*\\{").arg(name),
+                               QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = def.match(text);
+  if (!m.hasMatch()) return QString();
+  const qsizetype open = m.capturedEnd() - 1;
+  int depth = 0;
+  for (qsizetype i = open; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('{')) ++depth;
+    if (text[i] == QLatin1Char('}') && --depth == 0) return text.mid(open, i - open + 1);
+  }
+  return text.mid(open);
+}
+
 // The routine a main-window command of the option runs: the first call in
-// the branch of the main window's dispatch that tests the option.
+// the branch of the main window's dispatch that tests the option, by the
+// files defining it. A routine of the main window itself (its file holds
+// every command) stands for its own body: that file when the body reads a
+// file or writes rows, else the files of the functions it calls (not those
+// called on an object).
 QSet<QString> CommandSeeds(const QString& opt) {
-  const QString& mn = Tree().ByPath.value(QStringLiteral("app/mainwindow/MnCorvina.cpp"))->Text;
+  const QString dispatch = QStringLiteral("app/mainwindow/MnCorvina.cpp");
+  const QString& mn = Tree().ByPath.value(dispatch)->Text;
   const QRegularExpression branch(
       QStringLiteral("MenuCmdHasOpt\\(cmd, \"%1\"\\)\\)\\s*\\{\\s*(\\w+)\\(").arg(QRegularExpression::escape(opt)));
   const QRegularExpressionMatch m = branch.match(mn);
   QSet<QString> out;
   if (!m.hasMatch()) return out;
-  const QRegularExpression def(QStringLiteral("^\\w[\\w:<>*& ]*\\b%1\\(").arg(m.captured(1)),
-                               QRegularExpression::MultilineOption);
-  for (const TSourceFile& f : SourceFiles())
-    if (f.Path.endsWith(QLatin1String(".cpp")) && f.Text.contains(def)) out << f.Path;
+  out = FunctionDefiners(m.captured(1));
+  if (!out.remove(dispatch)) return out;
+  const QString body = FunctionBody(mn, m.captured(1));
+  if (body.contains(ReadsFile()) || body.contains(WritesRows())) return out << dispatch;
+  static const QRegularExpression call(QStringLiteral(R"((?<![\w.>:])([A-Za-z_]\w*)\s*\()"));
+  for (auto it = call.globalMatch(body); it.hasNext();) {
+    const QString name = it.next().captured(1);
+    for (const QString& f : FunctionDefiners(name))
+      if (f != dispatch) out << f;
+  }
   return out;
 }
 

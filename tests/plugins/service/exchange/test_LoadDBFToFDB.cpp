@@ -6,6 +6,7 @@
 #include "DMLoadDBFToFDBExt.h"
 #include "LoadDbfFixture.h"
 #include "MsgRecorder.h"
+#include "ServiceRows.h"
 
 #include <QScopeGuard>
 
@@ -291,14 +292,7 @@ TEST_F(LoadDbfTest, UslCdUETSetAndUetRecalculation) {
   EXPECT_EQ(loader.UslCdUETLst, (QStringList{"A", "B"}));
   loader.SetUslCdUETSet("");
   EXPECT_TRUE(loader.UslCdUETLst.isEmpty());
-  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG) VALUES (156, '1.1.3.156', '01.01.2020')",
-                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (900, '15.06.1980')",
-                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (60, 900, '10.03.2024 10:30')",
-                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT, VISUSL_UET_QTTY) VALUES "
-                 "(600, 60, 156, 7, 5, 3, 0)",
-                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT, VISUSL_UET_QTTY) VALUES "
-                 "(601, 60, 156, 8, 5, 3, 0)",
-                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_QTTY) VALUES (1, 7, 2.00)"});
+  UetRows(Db());
   ASSERT_TRUE(loader.RecalcVisUslUet(QDate(2024, 3, 1), QDate(2024, 3, 10))) << loader.LastErrMsg.toStdString();
   const QString row = "SELECT VISUSL_QTY || '/' || VISUSL_CNT || '/' || VISUSL_UET_QTTY || '/' || COALESCE(VISUSL_UET_CNT, -1) "
                       "FROM VISITUSL WHERE VISUSL_ID = %1";
