@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -171,7 +172,78 @@ QHash<QString, QStringList> SchemaPrimaryKeys(const QStringList& scripts) {
   return keys;
 }
 
+namespace {
+
+// The spans (start, end) of the top-level arguments of the argument text that starts at `from`.
+std::vector<std::pair<qsizetype, qsizetype>> rwArgumentSpans(const QString& s, qsizetype from, qsizetype end) {
+  std::vector<std::pair<qsizetype, qsizetype>> out;
+  int depth = 0;
+  qsizetype start = from;
+  for (qsizetype i = from; i < end; ++i) {
+    const QChar c = s[i];
+    if (c == '"' || c == '\'') {
+      const QChar q = c;
+      for (++i; i < end && s[i] != q; ++i)
+        if (s[i] == '\\') ++i;
+      continue;
+    }
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    else if (c == ')' || c == '}' || c == ']') --depth;
+    else if (c == ',' && depth == 0) {
+      out.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  out.emplace_back(start, end);
+  return out;
+}
+
+// The parameter names of a parameter text "T a, const U& b = x)".
+QStringList rwParamNames(const QString& params) {
+  static const QRegularExpression last(QStringLiteral(R"((\w+)\s*(?:\[[^\]]*\])?\s*$)"));
+  QStringList out;
+  QString inner = params.trimmed();
+  if (inner.endsWith(')')) inner.chop(1);
+  for (const auto& [b, e] : rwArgumentSpans(inner, 0, inner.size())) {
+    QString p = inner.mid(b, e - b);
+    const qsizetype eq = p.indexOf('=');
+    if (eq >= 0) p = p.left(eq);
+    const auto m = last.match(p);
+    out << (m.hasMatch() ? m.captured(1) : QString());
+  }
+  return out;
+}
+
+// The functions that hand one of their parameters to an update object's modify
+// (SetModifySQL(param)): name -> the parameter's index.
+std::multimap<QString, int> rwModifySinks(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression handed(QStringLiteral(R"(\bSetModifySQL\s*\(\s*(\w+)\s*\))"));
+  std::multimap<QString, int> out;
+  for (const TSourceFile& f : files)
+    for (const TSourceFunction& fn : FunctionsOf(f)) {
+      const QStringList names = rwParamNames(fn.Params);
+      const QString body = fn.Body();
+      for (auto it = handed.globalMatch(body); it.hasNext();) {
+        const qsizetype k = names.indexOf(it.next().captured(1));
+        if (k >= 0) out.emplace(fn.Name, int(k));
+      }
+    }
+  return out;
+}
+
+// Whether the "(" at `paren` opens the parameter list of a definition of the name.
+bool rwIsDefinition(const std::vector<TSourceFunction>& functions, const QString& name, qsizetype paren) {
+  return std::any_of(functions.begin(), functions.end(),
+                     [&](const TSourceFunction& fn) { return fn.Name == name && paren == fn.ParamsEnd - fn.Params.size() - 1; });
+}
+
+}  // namespace
+
 QStringList RowWritesBesideTheMechanism(const std::vector<TSourceFile>& files, const QHash<QString, QStringList>& keys) {
+  // Update objects' modify texts reach SetModifySQL through helpers: a function
+  // handing its parameter on, a function returning the text (or a value of its
+  // own type whose member is handed on).
+  const std::multimap<QString, int> sinks = rwModifySinks(files);
   static const QRegularExpression update(
       QStringLiteral(R"(\bUPDATE\s+(\w+|%\d)(?:\s+(?!SET\b)\w+)?\s+SET\s+(.+?)\s+WHERE\s+(.+))"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -207,11 +279,44 @@ QStringList RowWritesBesideTheMechanism(const std::vector<TSourceFile>& files, c
     const auto inBody = [&bodies](qsizetype pos) {
       return std::any_of(bodies.begin(), bodies.end(), [pos](const auto& b) { return pos >= b.first && pos < b.second; });
     };
-    // The update objects' modifies.
+    // The update objects' modifies: SetModifySQL's argument, and the argument a
+    // helper hands on to it.
     std::vector<std::pair<qsizetype, qsizetype>> modifies;
     for (auto it = modifyObject.globalMatch(s); it.hasNext();) {
       const auto m = it.next();
       modifies.emplace_back(m.capturedEnd(), m.capturedEnd() + CallArguments(s, m.capturedEnd()).size());
+    }
+    const std::vector<TSourceFunction> functions = FunctionsOf(f);
+    for (auto sink = sinks.begin(); sink != sinks.end(); ++sink) {
+      const QRegularExpression call(QStringLiteral(R"((?<![\w:~])(?:\w+(?:->|\.))?%1\s*\()").arg(sink->first));
+      for (auto it = call.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        if (rwIsDefinition(functions, sink->first, m.capturedEnd() - 1)) continue;
+        const qsizetype from = m.capturedEnd();
+        const auto spans = rwArgumentSpans(s, from, from + CallArguments(s, from).size());
+        if (size_t(sink->second) < spans.size()) modifies.push_back(spans[size_t(sink->second)]);
+      }
+    }
+    const auto inModify = [&modifies](qsizetype pos) {
+      return std::any_of(modifies.begin(), modifies.end(), [pos](const auto& a) { return pos >= a.first && pos < a.second; });
+    };
+    // A function of the file whose text (or a member of its value) a modify takes.
+    for (const TSourceFunction& fn : functions) {
+      const QRegularExpression called(QStringLiteral(R"((?<![\w:~])%1\s*\()").arg(fn.Name));
+      bool handedOn = false;
+      for (auto it = called.globalMatch(s); it.hasNext() && !handedOn;) {
+        const auto m = it.next();
+        if (rwIsDefinition(functions, fn.Name, m.capturedEnd() - 1)) continue;
+        if (inModify(m.capturedStart())) handedOn = true;
+        // "const T v = Fn(...)" and then v.Member handed on.
+        const qsizetype lineStart = s.lastIndexOf('\n', m.capturedStart()) + 1;
+        const auto v = QRegularExpression(QStringLiteral(R"((\w+)\s*=\s*$)")).match(s.mid(lineStart, m.capturedStart() - lineStart));
+        if (v.hasMatch()) {
+          const QRegularExpression member(QStringLiteral(R"(\b%1\.\w+)").arg(v.captured(1)));
+          for (auto mi = member.globalMatch(s, m.capturedEnd()); mi.hasNext() && !handedOn;) handedOn = inModify(mi.next().capturedStart());
+        }
+      }
+      if (handedOn) modifies.emplace_back(fn.BodyStart, fn.BodyEnd);
     }
     const bool runsRowModify = s.contains(QLatin1String("ExecRowModify("));
     for (const TJoinedLiteral& l : JoinedLiterals(s)) {
@@ -219,8 +324,7 @@ QStringList RowWritesBesideTheMechanism(const std::vector<TSourceFile>& files, c
       if (!m.hasMatch() || inBody(l.Pos)) continue;
       const QString table = m.captured(1).toUpper();
       if (!table.startsWith('%') && !rwPinsEveryKey(m.captured(3), keys.value(table))) continue;
-      if (std::any_of(modifies.begin(), modifies.end(), [&l](const auto& a) { return l.Pos >= a.first && l.Pos < a.second; }))
-        continue;
+      if (inModify(l.Pos)) continue;
       if (runsRowModify) {  // a text held in a variable that a statement run by ExecRowModify takes
         const qsizetype stmt = std::max({s.lastIndexOf(';', l.Pos), s.lastIndexOf('{', l.Pos), s.lastIndexOf('}', l.Pos)}) + 1;
         const auto v = assigned.match(s.mid(stmt, l.Pos - stmt).trimmed());

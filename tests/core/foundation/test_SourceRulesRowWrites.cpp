@@ -50,6 +50,22 @@ TEST(SourceRules, RowWritesAreFoundHoweverWritten) {
       {"void F() {\n  const QString set = QStringLiteral(\"UPDATE T SET A = :A WHERE ID = :OLD_ID\");\n"
        "  s->SetSQL(set);\n  q->ExecRowModify(s);\n}",
        {}},
+      // A modify handed on by a helper: its parameter, a text it returns, a member of its value.
+      {"U* TX::NewUpd(Q* q, const QString& ins, const QString& mod) {\n  u->SetModifySQL(mod);\n  return u;\n}\n"
+       "void F() { NewUpd(q, \"INSERT INTO T (A) VALUES (:A)\", \"UPDATE T SET A = :A WHERE ID = :OLD_ID\"); }",
+       {}},
+      {"U* TX::NewUpd(Q* q, const QString& ins, const QString& mod) {\n  u->SetModifySQL(mod);\n  return u;\n}\n"
+       "void F() { NewUpd(q, \"UPDATE T SET A = :A WHERE ID = :OLD_ID\", QString()); }",
+       {"app/x.cpp: T(A)"}},
+      {"QString Mod(const QString& t) {\n  return QStringLiteral(\"UPDATE %1 SET A = :A WHERE ID = :OLD_ID\").arg(t);\n}\n"
+       "void F() { u->SetModifySQL(Mod(\"T\")); }",
+       {}},
+      {"TSql Texts(const QString& t) {\n  return {QStringLiteral(\"UPDATE %1 SET A = :A WHERE ID = :OLD_ID\").arg(t)};\n}\n"
+       "void F() {\n  const TSql s = Texts(\"T\");\n  u->SetModifySQL(s.Modify);\n}",
+       {}},
+      {"QString Mod(const QString& t) {\n  return QStringLiteral(\"UPDATE %1 SET A = :A WHERE ID = :OLD_ID\").arg(t);\n}\n"
+       "void F() { Exec(Mod(\"T\")); }",
+       {"app/x.cpp: %1(A)"}},
       {"void F() { Exec(\"UPDATE T SET A = 1 WHERE A IS NULL\"); }", {}},
       {"void F() { Exec(\"UPDATE L SET V = 1 WHERE P = :P\"); }", {}},
       {"// UPDATE T SET A = 1 WHERE ID = 2\nvoid F() { q->ExecRowStatement(u->Query(ukDelete)); }", {}},
@@ -96,18 +112,10 @@ const std::vector<std::pair<const char*, const char*>> cRowWritesAllowed = {
      "the address book's descriptions are recomputed from its codes after a relink"},
     {"app/patients/DMKladrRelink.cpp: PERSON(ADDR_ID%1, STRT_ID%1)",
      "relinking an address entry sets the address and street of each patient's address of that kind that named the old one"},
-    {"app/patients/DMPers.cpp: %1(%2)",
-     "the patient editor's update object modify text, built here and applied by the dataset layer, which writes only the columns the user changed"},
-    {"app/patients/DMPersLinks.cpp: PERSPAR(FAMREL_ID, PRSCS_ID_BITH, PRS_CD, PRS_CD_PAR)",
-     "the family links editor's update object modify text, handed to the update object and applied by the dataset layer, which writes only the columns the user changed"},
-    {"app/patients/DMPersRecs.cpp: %1(%2)",
-     "the patient's record lists' update object modify texts, handed to the update objects and applied by the dataset layer, which writes only the columns the user changed"},
     {"app/patients/DMPersRecs.cpp: PODR(PRSCRD_NMB)",
      "taking a new card number raises the department's card counter by one and returns it"},
     {"app/patients/DMPersRecs.cpp: ModifySQL()",
      "the card's modify text is kept only to name the statement in an error; the update object applies it through the dataset layer"},
-    {"app/patients/DMPrsDirEdt.cpp: PERSDIR(%1)",
-     "the referral editor's update object modify text, handed to the update object and applied by the dataset layer, which writes only the columns the user changed"},
     // app/cases
     {"app/cases/DMPersSluch.cpp: VISITUSL(OSSIDHDITM_ID, PRSSL_ID)",
      "binding a visit service to a case sets its case and clears its registry item, which the binding makes stale"},
@@ -234,8 +242,6 @@ const std::vector<std::pair<const char*, const char*>> cRowWritesAllowed = {
      "the course's day count is recomputed from its dates"},
     {"app/visits/DMPersVis.cpp: VISITUSL(VISMD_CD)",
      "moving a visit service into another visit sets its visit, only while it is still in the source one"},
-    {"app/visits/DMPersCursEdt.cpp: %1(%2)",
-     "the course editor's update object modify texts, handed to the update objects and applied by the dataset layer, which writes only the columns the user changed"},
     // plugins/registry
     {"plugins/registry/DMOssidIB.cpp: OSSIDHDITM(OSSIDHDITM_SM)",
      "the registry item's sum is recomputed from its closed rows"},
