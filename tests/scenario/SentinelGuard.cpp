@@ -332,7 +332,7 @@ private:
   void ListRounds(TGuardVerdict& v);
   // One round: A opens, B commits the items' sentinels, A edits and saves.
   // The save's result; the failure lines of the items whose sentinel did not stand.
-  TGuardSave Round(std::vector<TItem>& items, QStringList& failures);
+  TGuardSave Round(std::vector<TItem>& items, QStringList& failures, bool retried = false);
   // The failure lines of the items whose sentinel did not stand.
   void Verify(const std::vector<TItem>& items, qint64 mark, QStringList& failures) const;
   // The sentinels taken back, so that the next round starts from the fixture's rows.
@@ -688,7 +688,7 @@ void TGuard::ListRounds(TGuardVerdict& v) {
   }
 }
 
-TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
+TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool retried) {
   ++FRound;
   FEd.Open();
   PickRows();
@@ -712,8 +712,26 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures) {
   const qint64 mark = LogMark();
   FEd.Edit(FRound);
   const TGuardSave save = FEd.Save();
+  const bool wroteNothing =
+      save.Ok && Select(FEd.A(), "SELECT COUNT(*) FROM SENTINEL_LOG WHERE LOG_ID > :P0", {mark})[0][0].toInt() == 0;
   Verify(items, mark, failures);
   Restore(items);
+  if (!wroteNothing) return save;
+  // A round the save takes must have written A's edit: an edit setting the value already stored
+  // (after a refused round, say) proves nothing of the sentinels. Tried once more with the next
+  // round's value; where a sentinel can make the edit moot (a keyless row turned into the one A
+  // adds, a sentinel row that is the one A adds) it is said, not failed.
+  if (!retried) return Round(items, failures, true);
+  QStringList what;
+  bool moot = false;
+  for (const TItem& item : items) {
+    const QString table = item.Row >= 0 ? FRows[size_t(item.Row)].Table : FChildren[size_t(item.Child)].Table;
+    what << (item.Row >= 0 ? table + "." + item.Column : (item.Gone ? QStringLiteral("a deleted row of ") : QStringLiteral("a row of ")) + table);
+    moot = moot || !Table(table).HasPk || (item.Row < 0 && !item.Gone);
+  }
+  const QString line = QStringLiteral("%1: rounds %2 and %3 wrote nothing of the edit with the sentinels of %4")
+                           .arg(FName).arg(FRound - 1).arg(FRound).arg(what.join(", "));
+  (moot ? FSkipped : failures) << line;
   return save;
 }
 

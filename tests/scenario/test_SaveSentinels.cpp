@@ -175,6 +175,11 @@ public:
   std::vector<TGuardChild> Children() const override {
     return {{"VISITDS", "VISUSL_ID", 81}, {"VISUSLSPCOCCUR", "VISUSL_ID", 81}};
   }
+  // The row's date places service A02 in the case's visit of that date, as read: another's move of
+  // a visit's date changes which visit that is, and the save is refused.
+  std::vector<TGuardCheck> Checks() const override {
+    return {{"VISITMED.VIS_DT", "the results row's date picks the visit its service goes into by the visits' dates as read"}};
+  }
 };
 
 // The patient card of patient 100: the series of its policy (the dated records).
