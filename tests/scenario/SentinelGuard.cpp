@@ -45,6 +45,28 @@ std::vector<TRow> Select(TIBDatabase* db, const QString& sql, const QVariantList
 
 QString Shown(const QVariant& v) { return v.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v.toString()); }
 
+// fn's statements on the attachment, in one transaction of their own, committed.
+void InOneTransaction(TIBDatabase* db, const std::function<void(TIBSQL&)>& fn) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  fn(q);
+  tr.Commit();
+}
+
+// A row of the table stored with the values of its columns.
+void InsertRow(TIBSQL& q, const QString& table, const QStringList& cols, const std::vector<QVariant>& values) {
+  QStringList marks;
+  for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+  q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", ")));
+  for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(values[size_t(i)]);
+  q.ExecQuery();
+}
+
 // A column of the catalogue.
 struct TColumn {
   QString Name;
@@ -337,6 +359,7 @@ private:
   void Verify(const std::vector<TItem>& items, qint64 mark, QStringList& failures) const;
   // The sentinels taken back, so that the next round starts from the fixture's rows.
   void Restore(const std::vector<TItem>& items);
+  void RestoreIn(TIBSQL& q, const std::vector<TItem>& items);
 
   QString FName;
   TGuardedEditor& FEd;
@@ -406,12 +429,8 @@ bool TGuard::PlaceChild(TIBSQL& q, TItem& item) {
       where << QStringLiteral("%1 = :P%2").arg(c.Name).arg(params.size());
       params << v;
     }
-    QStringList marks;
-    for (int i = 0; i < params.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
     try {
-      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
-      for (int i = 0; i < params.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(params[i]);
-      q.ExecQuery();
+      InsertRow(q, t.Name, cols, std::vector<QVariant>(params.begin(), params.end()));
       item.ChildWhere = where.join(QStringLiteral(" AND "));
       item.ChildParams = params;
       return true;
@@ -519,35 +538,26 @@ std::map<QString, TRow> TGuard::SnapshotRows() const {
 
 void TGuard::TakeBack(qint64 mark, const std::map<QString, TRow>& snapshot) {
   const auto log = Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY, COL, OLD_VAL FROM SENTINEL_LOG WHERE LOG_ID > :P0 ORDER BY LOG_ID DESC", {mark});
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(FEd.B());
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q;
-  q.SetDatabase(FEd.B());
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  for (const TRow& r : log) {
-    const TTable& t = Table(r[0].toString());
-    const QString op = r[1].toString(), key = r[2].toString();
-    if (op == "I") {
-      q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()));
-      q.ParamByName("P0").SetAsVariant(key);
-    } else if (op == "D") {
-      const auto it = snapshot.find(t.Name + "|" + key);
-      if (it == snapshot.end()) continue;
-      const QStringList cols = Stored(t);
-      QStringList marks;
-      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
-      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(it->second[size_t(i)]);
-    } else {
-      q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE %3 = :P1").arg(t.Name, r[3].toString(), t.LogKeyExpr()));
-      q.ParamByName("P0").SetAsVariant(r[4]);
-      q.ParamByName("P1").SetAsVariant(key);
+  InOneTransaction(FEd.B(), [&](TIBSQL& q) {
+    for (const TRow& r : log) {
+      const TTable& t = Table(r[0].toString());
+      const QString op = r[1].toString(), key = r[2].toString();
+      if (op == "D") {
+        const auto it = snapshot.find(t.Name + "|" + key);
+        if (it != snapshot.end()) InsertRow(q, t.Name, Stored(t), it->second);
+        continue;
+      }
+      if (op == "I") {
+        q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()));
+        q.ParamByName("P0").SetAsVariant(key);
+      } else {
+        q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE %3 = :P1").arg(t.Name, r[3].toString(), t.LogKeyExpr()));
+        q.ParamByName("P0").SetAsVariant(r[4]);
+        q.ParamByName("P1").SetAsVariant(key);
+      }
+      q.ExecQuery();
     }
-    q.ExecQuery();
-  }
-  tr.Commit();
+  });
 }
 
 void TGuard::ListRounds(TGuardVerdict& v) {
@@ -572,17 +582,7 @@ void TGuard::ListRounds(TGuardVerdict& v) {
     }
   }
   TakeBack(mark, snapshot);
-  const auto inB = [this](const std::function<void(TIBSQL&)>& fn) {
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(FEd.B());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    TIBSQL q;
-    q.SetDatabase(FEd.B());
-    q.SetTransaction(&tr);
-    tr.StartTransaction();
-    fn(q);
-    tr.Commit();
-  };
+  const auto inB = [this](const std::function<void(TIBSQL&)>& fn) { InOneTransaction(FEd.B(), fn); };
   const auto count = [this](const QString& table, const QString& key) {
     const TTable& t = Table(table);
     return Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()), {key})[0][0].toInt();
@@ -620,12 +620,7 @@ void TGuard::ListRounds(TGuardVerdict& v) {
         const TTable& t = Table(table);
         const auto it = addedRows.find(table + "|" + key);
         if (it == addedRows.end()) continue;
-        const QStringList cols = Stored(t);
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-        q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
-        for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(it->second[size_t(i)]);
-        q.ExecQuery();
+        InsertRow(q, t.Name, Stored(t), it->second);
         for (const TColumn& c : t.Columns) {
           if (t.LogKey.contains(c.Name) || c.Computed || c.Binary()) continue;
           bool changed = false;
@@ -692,20 +687,12 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool 
   ++FRound;
   FEd.Open();
   PickRows();
-  {
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(FEd.B());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    TIBSQL q;
-    q.SetDatabase(FEd.B());
-    q.SetTransaction(&tr);
-    tr.StartTransaction();
+  InOneTransaction(FEd.B(), [&](TIBSQL& q) {
     std::vector<TItem> placed;
     for (TItem& item : items)
       if (item.Row >= 0 ? PlaceColumn(q, item) : item.Gone ? PlaceGone(q, item) : PlaceChild(q, item)) placed.push_back(item);
-    tr.Commit();
     items = placed;
-  }
+  });
   for (TItem& item : items)
     if (item.Row >= 0) item.Written = Values(item.Row, item.Column);
     else if (!item.Gone) item.ChildCount = ChildCount(item);
@@ -736,13 +723,10 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool 
 }
 
 void TGuard::Restore(const std::vector<TItem>& items) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(FEd.B());
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q;
-  q.SetDatabase(FEd.B());
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
+  InOneTransaction(FEd.B(), [&](TIBSQL& q) { RestoreIn(q, items); });
+}
+
+void TGuard::RestoreIn(TIBSQL& q, const std::vector<TItem>& items) {
   QSet<int> copied;
   for (const TItem& item : items) {
     if (item.Row >= 0) {
@@ -763,13 +747,7 @@ void TGuard::Restore(const std::vector<TItem>& items) {
     } else if (item.Gone) {
       // The deleted row put back as it was stored, unless the save (wrongly) wrote it again.
       const TTable& t = Table(FChildren[size_t(item.Child)].Table);
-      if (GoneCount(item) > 0) continue;
-      const QStringList cols = Stored(t);
-      QStringList marks;
-      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
-      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.GoneValues[size_t(i)]);
-      q.ExecQuery();
+      if (GoneCount(item) == 0) InsertRow(q, t.Name, Stored(t), item.GoneValues);
     } else {
       q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 ROWS 1").arg(FChildren[size_t(item.Child)].Table, item.ChildWhere));
       for (int i = 0; i < item.ChildParams.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(item.ChildParams[i]);
@@ -781,16 +759,8 @@ void TGuard::Restore(const std::vector<TItem>& items) {
     const TTable& t = Table(FRows[size_t(r)].Table);
     q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.Name, FRows[size_t(r)].Where));
     q.ExecQuery();
-    const QStringList cols = Stored(t);
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-    for (const TRow& values : FSnapshot[size_t(r)]) {
-      q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.Name, cols.join(", "), marks.join(", ")));
-      for (int i = 0; i < cols.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(values[size_t(i)]);
-      q.ExecQuery();
-    }
+    for (const TRow& values : FSnapshot[size_t(r)]) InsertRow(q, t.Name, Stored(t), values);
   }
-  tr.Commit();
 }
 
 void TGuard::Verify(const std::vector<TItem>& items, qint64 mark, QStringList& failures) const {
