@@ -6,6 +6,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "SqlRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,40 +24,20 @@ using TRow = std::vector<QVariant>;
 
 // The rows of a select with its :P0, :P1... parameters, read in a transaction of their own.
 std::vector<TRow> Select(TIBDatabase* db, const QString& sql, const QVariantList& params = {}) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(&tr);
-  q.SetSQL(sql);
-  tr.StartTransaction();
-  for (int i = 0; i < params.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(params[i]);
   std::vector<TRow> out;
-  for (q.ExecQuery(); !q.Eof(); q.Next()) {
-    TRow row;
-    for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.Fields(i).IsNull() ? QVariant() : q.Fields(i).AsVariant());
-    out.push_back(row);
-  }
-  q.Close();
-  tr.Commit();
+  SqlInOwnTransaction(db, [&](TIBSQL& q) {
+    q.SetSQL(sql);
+    for (int i = 0; i < params.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(params[i]);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      TRow row;
+      for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.Fields(i).IsNull() ? QVariant() : q.Fields(i).AsVariant());
+      out.push_back(row);
+    }
+  });
   return out;
 }
 
 QString Shown(const QVariant& v) { return v.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v.toString()); }
-
-// fn's statements on the attachment, in one transaction of their own, committed.
-void InOneTransaction(TIBDatabase* db, const std::function<void(TIBSQL&)>& fn) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  fn(q);
-  tr.Commit();
-}
 
 // A row of the table stored with the values of its columns.
 void InsertRow(TIBSQL& q, const QString& table, const QStringList& cols, const std::vector<QVariant>& values) {
@@ -538,7 +519,7 @@ std::map<QString, TRow> TGuard::SnapshotRows() const {
 
 void TGuard::TakeBack(qint64 mark, const std::map<QString, TRow>& snapshot) {
   const auto log = Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY, COL, OLD_VAL FROM SENTINEL_LOG WHERE LOG_ID > :P0 ORDER BY LOG_ID DESC", {mark});
-  InOneTransaction(FEd.B(), [&](TIBSQL& q) {
+  SqlInOwnTransaction(FEd.B(), [&](TIBSQL& q) {
     for (const TRow& r : log) {
       const TTable& t = Table(r[0].toString());
       const QString op = r[1].toString(), key = r[2].toString();
@@ -582,7 +563,7 @@ void TGuard::ListRounds(TGuardVerdict& v) {
     }
   }
   TakeBack(mark, snapshot);
-  const auto inB = [this](const std::function<void(TIBSQL&)>& fn) { InOneTransaction(FEd.B(), fn); };
+  const auto inB = [this](const std::function<void(TIBSQL&)>& fn) { SqlInOwnTransaction(FEd.B(), fn); };
   const auto count = [this](const QString& table, const QString& key) {
     const TTable& t = Table(table);
     return Select(FEd.A(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :P0").arg(t.Name, t.LogKeyExpr()), {key})[0][0].toInt();
@@ -687,7 +668,7 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool 
   ++FRound;
   FEd.Open();
   PickRows();
-  InOneTransaction(FEd.B(), [&](TIBSQL& q) {
+  SqlInOwnTransaction(FEd.B(), [&](TIBSQL& q) {
     std::vector<TItem> placed;
     for (TItem& item : items)
       if (item.Row >= 0 ? PlaceColumn(q, item) : item.Gone ? PlaceGone(q, item) : PlaceChild(q, item)) placed.push_back(item);
@@ -723,7 +704,7 @@ TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool 
 }
 
 void TGuard::Restore(const std::vector<TItem>& items) {
-  InOneTransaction(FEd.B(), [&](TIBSQL& q) { RestoreIn(q, items); });
+  SqlInOwnTransaction(FEd.B(), [&](TIBSQL& q) { RestoreIn(q, items); });
 }
 
 void TGuard::RestoreIn(TIBSQL& q, const std::vector<TItem>& items) {

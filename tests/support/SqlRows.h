@@ -7,24 +7,32 @@
 #include "IBTransaction.h"
 
 #include <QStringList>
+#include <functional>
 
-inline QStringList SqlRows(TIBDatabase* db, const QString& sql) {
+// fn's statements on a connection, in one transaction of their own, committed.
+inline void SqlInOwnTransaction(TIBDatabase* db, const std::function<void(TIBSQL&)>& fn) {
   TIBTransaction tr;
   tr.SetDefaultDatabase(db);
   tr.Params() << "read_committed" << "rec_version" << "nowait";
   TIBSQL q;
   q.SetDatabase(db);
   q.SetTransaction(&tr);
-  q.SetSQL(sql);
   tr.StartTransaction();
-  QStringList out;
-  for (q.ExecQuery(); !q.Eof(); q.Next()) {
-    QStringList cols;
-    for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
-    out << cols.join(',');
-  }
+  fn(q);
   q.Close();
   tr.Commit();
+}
+
+inline QStringList SqlRows(TIBDatabase* db, const QString& sql) {
+  QStringList out;
+  SqlInOwnTransaction(db, [&](TIBSQL& q) {
+    q.SetSQL(sql);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      QStringList cols;
+      for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
+      out << cols.join(',');
+    }
+  });
   return out;
 }
 
