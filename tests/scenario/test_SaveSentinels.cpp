@@ -3,6 +3,7 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelBookDriver.h"
 #include "SentinelClinicalDriver.h"
 #include "SentinelContractDriver.h"
 #include "SentinelModelDriver.h"
@@ -586,6 +587,20 @@ const TDriverRow cDrivers[] = {
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
     {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
     {"024 visit, its temperature", "app/visits/DMPersVis024", MakeVisit024Driver},
+    // The books saved through their own routines: doctors, the administrator's books, reference books, settings.
+    {"doctor's card, the surname", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctor); }},
+    {"doctor's reception segment, its end", "app/booking/DMRefDoctTime", [] { return MakeBookDriver(eDoctorTime); }},
+    {"cash-register device, its description", "app/mainwindow/DMRefCRM", [] { return MakeBookDriver(eCashRegister); }},
+    {"user of the program, the description", "app/mainwindow/DMUsGrant", [] { return MakeBookDriver(eUserGrant); }},
+    {"insurer, its name", "app/refbooks/DMRefInsCmp", [] { return MakeBookDriver(eInsurer); }},
+    {"registry criteria, a check mark", "app/refbooks/classifiers/DMOssidTpCrit", [] { return MakeBookDriver(eOssidCriterion); }},
+    {"diagnosis, its name", "app/refbooks/classifiers/DMRefDiagns", [] { return MakeBookDriver(eDiagnosis); }},
+    {"medical speciality, its name", "app/refbooks/classifiers/DMRefMdSpc", [] { return MakeBookDriver(eMedSpec); }},
+    {"disease character, its name", "app/refbooks/common/DMRefCase", [] { return MakeBookDriver(eDiseaseCharacter); }},
+    {"privilege, its name", "app/refbooks/common/DMRefPers", [] { return MakeBookDriver(ePrivilege); }},
+    {"report name, its description", "app/refbooks/doctorbooks/DMRepName", [] { return MakeBookDriver(eReportName); }},
+    {"examination kind, its name", "app/refbooks/services/DMRefTmplMedExm", [] { return MakeBookDriver(eMedExmKind); }},
+    {"institution's settings, the minutes' step", "core/foundation/settings/UnGlbVar", [] { return MakeBookDriver(eSettings); }},
 };
 
 // Places found that need no driver of their own, with why in words.

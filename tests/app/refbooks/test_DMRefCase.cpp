@@ -56,11 +56,8 @@ TEST_F(DMRefCaseTest, DiseaseCharacterDeleteWithReplacement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExecCommitted({"DELETE FROM DSCHAR", "DELETE FROM PERSCURSDIAGNSEND", "DELETE FROM VISITDS",
-                   "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (1, 'Острое', '2019-01-01')",
-                   "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (2, 'Хроническое', '2019-01-01')",
-                   "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSCH_CD) VALUES (5, 'A01', 2)",
-                   "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSCH_CD) VALUES (6, 'A01', 2)"});
+    ExecCommitted({"DELETE FROM DSCHAR", "DELETE FROM PERSCURSDIAGNSEND", "DELETE FROM VISITDS"});
+    AddDiseaseCharacters();
     TIBQuery* ds = Dm->IBqryDSChar;
     ds->Close();
     ds->Open();

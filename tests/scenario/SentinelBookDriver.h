@@ -1,0 +1,24 @@
+#pragma once
+// The drivers of the sentinel guard for the books of the doctors, the
+// administrator's books and the reference books written through their own
+// update routines, and the institution's settings (SentinelBookDriver.cpp).
+#include "SentinelGuard.h"
+
+#include <memory>
+
+enum TBookEditor {
+  eDoctor,           // a doctor's card: the surname
+  eDoctorTime,       // a doctor's reception segment: its end
+  eCashRegister,     // a cash-register device: its description
+  eUserGrant,        // a user of the program: the description
+  eInsurer,          // an insurer: its name
+  eOssidCriterion,   // the order of registry criteria: a check mark
+  eDiagnosis,        // a diagnosis of the classifier: its name
+  eMedSpec,          // a medical speciality: its name
+  eDiseaseCharacter, // a disease character (the case books): its name
+  ePrivilege,        // a privilege (the patient books): its name
+  eReportName,       // a report name: its description
+  eMedExmKind,       // an examination kind of the templates: its name
+  eSettings,         // the institution's settings: the minutes' step
+};
+std::unique_ptr<TGuardedEditor> MakeBookDriver(TBookEditor editor);
