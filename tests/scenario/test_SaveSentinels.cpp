@@ -7,6 +7,7 @@
 #include "SentinelClinicalDriver.h"
 #include "SentinelContractDriver.h"
 #include "SentinelModelDriver.h"
+#include "SentinelPatientDriver.h"
 #include "SentinelPickerDriver.h"
 #include "SentinelPlaces.h"
 #include "SentinelRefBookDriver.h"
@@ -45,6 +46,7 @@
 #include "UnPersHist.h"
 #include "UnPerson.h"
 #include "UnPersInsWarr.h"
+#include "UnPersPar.h"
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
 #include "UnProfess.h"
@@ -587,6 +589,32 @@ const TDriverRow cDrivers[] = {
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
     {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
     {"024 visit, its temperature", "app/visits/DMPersVis024", MakeVisit024Driver},
+    // The contracts', patients', register's, visits' and registry's editors and their entity classes.
+    {"contract, an item's quantity", "app/contracts/DMCntrctItm", MakeContractItemDriver},
+    {"contract, a row of its additional realisation", "app/contracts/DMCntrctCrAdd", MakeContractCrAddDriver},
+    {"contract, a payment's cash received", "app/contracts/DMCntrctPay", MakeContractPayDriver},
+    {"patient card, an outpatient card", "app/patients/DMPersRecs", [] { return MakePatientDriver(TPatientEditor::CardRecord); }},
+    {"district", "app/patients/DMUch", [] { return MakePatientDriver(TPatientEditor::District); }},
+    {"emergency notification", "app/register/DMExtraNotif", [] { return MakePatientDriver(TPatientEditor::EmergencyNotice); }},
+    {"character of disease", "app/register/DMPrsDSChar", MakeDiseaseCharacterDriver},
+    {"dispensary record", "app/visits/DMPersDsp", [] { return MakePatientDriver(TPatientEditor::DispensaryRecord); }},
+    {"COVID-19 drug row", "core/model/UnDrugCOVID", [] { return MakePatientDriver(TPatientEditor::CovidDrug); }},
+    {"registry item's date exception", "plugins/registry/OssidHdItm", MakeRegistryExceptDriver},
+    {"patient's representative", "TPersPar", [] {
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = std::make_unique<TPersPar>(obj);
+                                 e->SetPrsCd(100);
+                                 e->SetPrsCdPar(101);
+                                 return std::unique_ptr<TObjModel>(std::move(e));
+                               },
+                               EntityEdit<TPersPar>([](TPersPar* e, int round) { e->SetFamRelId(round % 2 ? 1 : 2); }),
+                               {"PERSPAR", "PRS_CD = 100 AND PRS_CD_PAR = 101"}});
+     }},
+    {"record template's item", "TEPMRTpItm", [] {
+       return MakeModelDriver({StoredEntity<TEPMRTpItm>(7),
+                               EntityEdit<TEPMRTpItm>([](TEPMRTpItm* e, int round) { e->SetName(RoundCode("Жалобы ", round)); }),
+                               {"EPMRTPITM", "EPMRTPITM_ID = 7"}});
+     }},
     // The books saved through their own routines: doctors, the administrator's books, reference books, settings.
     {"doctor's card, the surname", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctor); }},
     {"doctor's reception segment, its end", "app/booking/DMRefDoctTime", [] { return MakeBookDriver(eDoctorTime); }},
