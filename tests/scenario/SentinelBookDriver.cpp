@@ -59,6 +59,7 @@ public:
       case eDiagnosis: AddDiagnoses(); break;
       case eMedSpec: AddMedSpecs(); break;
       case eDiseaseCharacter: AddDiseaseCharacters(); break;
+      case eSpecialCase: AddSpecialCases(); break;
       case ePrivilege: AddPrivileges(); break;
       case eReportName: AddReportNames(); break;
       case eMedExmKind: AddMedExmTemplates(); break;
@@ -105,6 +106,11 @@ public:
         Ds->Open();
         ASSERT_TRUE(Ds->Locate("DSCH_CD", 2));
         break;
+      case eSpecialCase:
+        ASSERT_TRUE(Dm->RefreshSpcOccur(VarNull(), VarNull(), QDate(2020, 1, 1), false, QString()));
+        Ds = Dm->IBqrySpcOccur;
+        ASSERT_TRUE(Ds->Locate("SPCOCCUR_ID", 1));
+        break;
       case ePrivilege:
         Ds = Dm->IBqryPrvlg;
         Ds->Close();
@@ -149,6 +155,7 @@ public:
       case eDiagnosis: Ds->FieldByName("DS_NAME")->SetText(RoundCode("Тиф ", round)); break;
       case eMedSpec: Ds->FieldByName("MDSPC_NAME")->SetText(RoundCode("Терапия ", round)); break;
       case eDiseaseCharacter: Ds->FieldByName("DSCH_NAME")->SetText(RoundCode("Хроническое ", round)); break;
+      case eSpecialCase: Ds->FieldByName("SPCOCCUR_NAME")->SetText(RoundCode("Прежний ", round)); break;
       case ePrivilege: Ds->FieldByName("PRVLG_NAME")->SetText(RoundCode("Ветеран ", round)); break;
       case eReportName: Ds->FieldByName("RPNM_DESCR")->SetText(RoundCode("Направление ", round)); break;
       case eMedExmKind: Ds->FieldByName("MDEXMTP_NAME")->SetText(RoundCode("Диспансеризация ", round)); break;
@@ -171,6 +178,8 @@ public:
       case eDiagnosis: return {{"DIAGNS", "DS_ID = 11"}};
       case eMedSpec: return {{"MEDSPEC", "MDSPC_ID = 1"}};
       case eDiseaseCharacter: return {{"DSCHAR", "DSCH_CD = 2"}};
+      // The flags a save sets are taken off the other rows: every row of the book.
+      case eSpecialCase: return {{"SPCOCCURENCE", "SPCOCCUR_ID > 0"}};
       case ePrivilege: return {{"PRVLG", "PRVLG_ID = 2"}};
       case eReportName: return {{"REPNAME", "RPNM_FILE = 'A.fr3'"}};
       case eMedExmKind: return {{"MEDEXMTP", "MDEXMTP_ID = 3"}};
@@ -252,6 +261,88 @@ public:
 
 private:
   MsgRecorder Shown;
+};
+
+// Doctor 1's details, each row written as it is posted: day 100 (02.03.2020) of the time
+// sheet, speciality 11, its link to department 10, service 100 and its coefficient.
+class TDoctorDetailDriver : public TDriver<BookingSegmentTest> {
+public:
+  explicit TDoctorDetailDriver(TBookEditor editor) : FEditor(editor) {}
+  void Up() override {
+    TDriver::Up();
+    AddDoctorDetails();
+  }
+  void Open() override {
+    ASSERT_TRUE(Dm->LoadDoct(1, 1));
+    switch (FEditor) {
+      case eDoctorDay:
+        Ds = Dm->IBqryTimeTrackEdt;
+        ASSERT_TRUE(Ds->Locate("TMTR_ID", 100));
+        break;
+      case eDoctorSpec:
+        Ds = Dm->IBqryDoctSpecEdt;
+        ASSERT_TRUE(Ds->Locate("DOCTSPC_ID", 11));
+        break;
+      case eDoctorDept:
+        ASSERT_TRUE(Dm->IBqryDoctSpecEdt->Locate("DOCTSPC_ID", 11));
+        Ds = Dm->clDSDoctPodr;
+        ASSERT_TRUE(Ds->Locate("PODR_ID", 10));
+        break;
+      case eDoctorService:
+        Ds = Dm->IBqryDoctUslEdt;
+        ASSERT_TRUE(Ds->Locate("USL_ID", 100));
+        break;
+      case eDoctorCoeff:
+        ASSERT_TRUE(Dm->IBqryDoctUslEdt->Locate("USL_ID", 100));
+        Ds = Dm->clDSDoctUslCf;
+        ASSERT_EQ(Ds->RecordCount(), 1);
+        break;
+      default: break;
+    }
+  }
+  void Edit(int round) override {
+    Ds->Edit();
+    switch (FEditor) {
+      case eDoctorDay: Ds->FieldByName("TMTR_DT")->SetValue(QDate(2020, 3, 3).addDays(round % 20)); break;
+      case eDoctorSpec: Ds->FieldByName("DOCTSPC_CAB_NMB")->SetText(RoundCode("К", round)); break;
+      case eDoctorDept: Ds->FieldByName("DOCTPODR_DT_END")->SetValue(QDate(2030, 1, 1).addDays(round)); break;
+      case eDoctorService: Ds->FieldByName("DOCTU_DT_END")->SetValue(QDate(2030, 1, 1).addDays(round)); break;
+      case eDoctorCoeff: Ds->FieldByName("DOCTUSLCF_PREM")->SetValue(2 + round % 50); break;
+      default: break;
+    }
+  }
+  TGuardSave Save() override {
+    TGuardSave s = PostRow(Ds, Shown);
+    s.Ok = s.Ok && !Dm->DetailsPending();
+    return s;
+  }
+  std::vector<TGuardRow> Rows() const override {
+    switch (FEditor) {
+      case eDoctorDay: return {{"TIMETRACK", "TMTR_ID = 100"}};
+      case eDoctorSpec: return {{"DOCTSPEC", "DOCTSPC_ID = 11"}};
+      case eDoctorDept: return {{"DOCTPODR", "DOCTSPC_ID = 11"}};
+      case eDoctorService: return {{"DOCTUSL", "DOCT_ID = 1"}};
+      case eDoctorCoeff: return {{"DOCTUSLCF", "DOCT_ID = 1"}};
+      default: return {};
+    }
+  }
+  // The link, service and coefficient rows have no key of their own: the save finds each by
+  // the columns that name it as read, so another's change of one of them makes it another row.
+  std::vector<TGuardCheck> Checks() const override {
+    const QString why = QStringLiteral("the row, without a key, is found by the columns naming it as read: another's change "
+                                       "of one of them makes it another row");
+    switch (FEditor) {
+      case eDoctorDept: return {{"DOCTPODR.PODR_ID", why}, {"DOCTPODR.DOCTPODR_DT_BEG", why}};
+      case eDoctorService: return {{"DOCTUSL.USL_ID", why}};
+      case eDoctorCoeff: return {{"DOCTUSLCF.USL_ID", why}, {"DOCTUSLCF.DOCTUSLCF_DT", why}};
+      default: return {};
+    }
+  }
+
+private:
+  TBookEditor FEditor;
+  MsgRecorder Shown;
+  TDataSet* Ds = nullptr;
 };
 
 // ---------------------------------------------------------------- the administrator's books
@@ -367,6 +458,11 @@ std::unique_ptr<TGuardedEditor> MakeBookDriver(TBookEditor editor) {
   switch (editor) {
     case eDoctor: return std::make_unique<TDoctorDriver>();
     case eDoctorTime: return std::make_unique<TDoctorTimeDriver>();
+    case eDoctorDay:
+    case eDoctorSpec:
+    case eDoctorDept:
+    case eDoctorService:
+    case eDoctorCoeff: return std::make_unique<TDoctorDetailDriver>(editor);
     case eCashRegister: return std::make_unique<TCashRegisterDriver>();
     case eUserGrant: return std::make_unique<TUserGrantDriver>();
     case eSettings: return std::make_unique<TSettingsDriver>();

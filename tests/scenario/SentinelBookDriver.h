@@ -9,6 +9,11 @@
 enum TBookEditor {
   eDoctor,           // a doctor's card: the surname
   eDoctorTime,       // a doctor's reception segment: its end
+  eDoctorDay,        // a doctor's day of reception: its date
+  eDoctorSpec,       // a doctor's speciality: its room
+  eDoctorDept,       // a speciality's department link: its end
+  eDoctorService,    // a doctor's service: its end
+  eDoctorCoeff,      // a service's pay coefficient: the bonus
   eCashRegister,     // a cash-register device: its description
   eUserGrant,        // a user of the program: the description
   eInsurer,          // an insurer: its name
@@ -16,6 +21,7 @@ enum TBookEditor {
   eDiagnosis,        // a diagnosis of the classifier: its name
   eMedSpec,          // a medical speciality: its name
   eDiseaseCharacter, // a disease character (the case books): its name
+  eSpecialCase,      // a special case (the case books), the one carrying a flag: its name
   ePrivilege,        // a privilege (the patient books): its name
   eReportName,       // a report name: its description
   eMedExmKind,       // an examination kind of the templates: its name

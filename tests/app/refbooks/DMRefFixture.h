@@ -163,6 +163,15 @@ protected:
                    "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSCH_CD) VALUES (5, 'A01', 2)",
                    "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSCH_CD) VALUES (6, 'A01', 2)"});
   }
+  // Special cases 1 (code '1', carrying the flag of a cancer suspicion's end) and 5 (code
+  // '5', carrying the flag of a suspicion), both of service kind 1.
+  void AddSpecialCases() {
+    ExecCommitted({"INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, USLTP_ID, SPCOCCUR_CD, SPCOCCUR_NAME, SPCOCCUR_DT_BEG, SPCOCCUR_REQ, "
+                   "SPCOCCUR_ONCSUSP_END, SPCOCCUR_PODUSH) VALUES (1, 1, '1', 'Прежний', '2019-01-01', 0, 1, 0)",
+                   "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, USLTP_ID, SPCOCCUR_CD, SPCOCCUR_NAME, SPCOCCUR_DT_BEG, SPCOCCUR_REQ, "
+                   "SPCOCCUR_ONCSUSP_END, SPCOCCUR_PODUSH) VALUES (5, 1, '5', 'Другой', '2019-01-01', 0, 0, 1)",
+                   "SET GENERATOR GEN_SPCOCCUR_ID TO 50"});
+  }
   // Privileges 1 ('010') and 2 ('020'), privilege 2 held by patients 7 and 8.
   void AddPrivileges() {
     ExecCommitted({"INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Инвалид')",
