@@ -11,7 +11,7 @@
 namespace {
 
 // The character of disease of March 2024: the diagnosis 13 (J06.9 of Иванова's visit 3 on
-// 05.03.2024, without a character) given one.
+// 05.03.2024, without a character) given one, another than the one read.
 class TDiseaseCharacterDriver : public TDriver<JournalTest> {
 public:
   void Up() override {
@@ -23,11 +23,11 @@ public:
     Dm = std::make_unique<TDtMdPrsDSChar>(nullptr, DtMdObj());
     ASSERT_TRUE(Dm->OpenPrsLst(QDate(2024, 3, 31), QDate(2024, 3, 1)) && Dm->OpenDsChLst()) << Dm->ErrMsg().toStdString();
   }
-  void Edit(int round) override {
+  void Edit(int) override {
     TClientDataSet* ds = Dm->clDSPrsDS;
     ASSERT_TRUE(ds->Locate("VISDS_ID", 13));
     ds->Edit();
-    ds->FieldByName("DSCH_CD_NEW")->SetValue(round % 2 ? 3 : 2);
+    ds->FieldByName("DSCH_CD_NEW")->SetValue(ds->FieldByName("DSCH_CD_NEW")->AsInteger() == 2 ? 3 : 2);
     ds->Post();
   }
   TGuardSave Save() override {

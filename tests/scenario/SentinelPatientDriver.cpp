@@ -24,7 +24,7 @@
 namespace {
 
 // The patient card of patient 100 (Иванова) with her card "77" of department 11: the card put into
-// the archive or taken back, saved with the patient.
+// the archive or taken back (the other of what was read), saved with the patient.
 class TPatientCardDriver : public TDriver<PersTest> {
 public:
   void Up() override {
@@ -32,11 +32,11 @@ public:
     AddCard(cIvanova, QStringLiteral("77"));
   }
   void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
-  void Edit(int round) override {
+  void Edit(int) override {
     TIBQuery* crd = Dm->IBqryPersCrdEdt;
     ASSERT_TRUE(crd->Locate("PRSCRD_NMB", QStringLiteral("77")));
     crd->Edit();
-    crd->FieldByName("PRSCRD_IN_ARCHIVE")->SetValue((round + 1) % 2);
+    crd->FieldByName("PRSCRD_IN_ARCHIVE")->SetValue(1 - crd->FieldByName("PRSCRD_IN_ARCHIVE")->AsInteger());
     crd->Post();
   }
   TGuardSave Save() override {
@@ -49,6 +49,12 @@ public:
   std::vector<TGuardChild> Children() const override {
     return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
             {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
+  }
+  // A card has no key: its save finds it by its department, number and suffix as read.
+  std::vector<TGuardCheck> Checks() const override {
+    const QString why = QStringLiteral("the card is found by its department, number and suffix as read: another's change "
+                                       "of one of them makes it another card");
+    return {{"PERSCRD.PODR_ID", why}, {"PERSCRD.PRSCRD_NMB", why}, {"PERSCRD.PRSCRD_SUFF_CD", why}};
   }
 
 private:
@@ -110,7 +116,7 @@ private:
 };
 
 // The dispensary record 1 of the patient (opened by diagnosis 701): whether high-tech care is
-// required.
+// required, turned over.
 class TDispensaryDriver : public TDriver<VisitRecordsTest> {
 public:
   void Up() override {
@@ -121,7 +127,10 @@ public:
     Dm = std::make_unique<TDtMdPersDsp>(nullptr, DtMdObj());
     ASSERT_TRUE(Dm->OpenPrsDspEdt(1, VarNull(), 1));
   }
-  void Edit(int round) override { Dm->IBqryPersDspEdt()->FieldByName("PRSDSP_HT_REQ")->SetValue((round + 1) % 2); }
+  void Edit(int) override {
+    TField* req = Dm->IBqryPersDspEdt()->FieldByName("PRSDSP_HT_REQ");
+    req->SetValue(1 - req->AsInteger());
+  }
   TGuardSave Save() override {
     Boxes->Clear();
     Errors->Messages.clear();

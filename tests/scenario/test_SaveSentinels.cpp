@@ -607,13 +607,16 @@ const TDriverRow cDrivers[] = {
                                  e->SetPrsCdPar(101);
                                  return std::unique_ptr<TObjModel>(std::move(e));
                                },
-                               EntityEdit<TPersPar>([](TPersPar* e, int round) { e->SetFamRelId(round % 2 ? 1 : 2); }),
+                               EntityEdit<TPersPar>([](TPersPar* e, int) { e->SetFamRelId(e->FamRelId() == 1 ? 2 : 1); }),
                                {"PERSPAR", "PRS_CD = 100 AND PRS_CD_PAR = 101"}});
      }},
     {"record template's item", "TEPMRTpItm", [] {
        return MakeModelDriver({StoredEntity<TEPMRTpItm>(7),
                                EntityEdit<TEPMRTpItm>([](TEPMRTpItm* e, int round) { e->SetName(RoundCode("Жалобы ", round)); }),
-                               {"EPMRTPITM", "EPMRTPITM_ID = 7"}});
+                               {"EPMRTPITM", "EPMRTPITM_ID = 7"},
+                               // The sort text and level, built again from the order number and the
+                               // parent's by every save of an item.
+                               {"EPMRTPITM.EPMRTPITM_N_REC_JOIN", "EPMRTPITM.EPMRTPITM_LEV"}});
      }},
     // The books saved through their own routines: doctors, the administrator's books, reference books, settings.
     {"doctor's card, the surname", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctor); }},
