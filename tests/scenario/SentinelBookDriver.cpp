@@ -56,7 +56,8 @@ public:
     gDtMdRef = Dm.get();
     switch (FEditor) {
       case eInsurer: AddInsurers(); break;
-      case eDiagnosis: AddDiagnoses(); break;
+      case eDiagnosis:
+      case eDiagnosisCode: AddDiagnoses(); break;
       case eMedSpec: AddMedSpecs(); break;
       case eDiseaseCharacter: AddDiseaseCharacters(); break;
       case eSpecialCase: AddSpecialCases(); break;
@@ -82,15 +83,17 @@ public:
         ASSERT_TRUE(Ds->Locate("INSC_CD", 1));
         break;
       }
-      case eDiagnosis: {
+      case eDiagnosis:
+      case eDiagnosisCode: {
         // The level below A00, as the window shows it after "level down".
         auto* dm = Own(new TDtMdRefDiagns(nullptr, DtMdObj()));
         dm->RefData->ParentId = 1;
         dm->RefData->ParentCd = QStringLiteral("A00");
         dm->RefData->Level = 1;
-        ASSERT_TRUE(dm->RefreshDiagns(11));
+        const int id = FEditor == eDiagnosis ? 11 : 10;
+        ASSERT_TRUE(dm->RefreshDiagns(id));
         Ds = dm->IBqryDiagns;
-        ASSERT_TRUE(Ds->Locate("DS_ID", 11));
+        ASSERT_TRUE(Ds->Locate("DS_ID", id));
         break;
       }
       case eMedSpec: {
@@ -153,6 +156,7 @@ public:
     switch (FEditor) {
       case eInsurer: Ds->FieldByName("INSC_NAME")->SetText(RoundCode("Страховая ", round)); break;
       case eDiagnosis: Ds->FieldByName("DS_NAME")->SetText(RoundCode("Тиф ", round)); break;
+      case eDiagnosisCode: Ds->FieldByName("DS_CD")->SetText(round % 2 ? QStringLiteral("7") : QStringLiteral("8")); break;
       case eMedSpec: Ds->FieldByName("MDSPC_NAME")->SetText(RoundCode("Терапия ", round)); break;
       case eDiseaseCharacter: Ds->FieldByName("DSCH_NAME")->SetText(RoundCode("Хроническое ", round)); break;
       case eSpecialCase: Ds->FieldByName("SPCOCCUR_NAME")->SetText(RoundCode("Прежний ", round)); break;
@@ -176,6 +180,8 @@ public:
     switch (FEditor) {
       case eInsurer: return {{"INSCOMP", "INSC_CD = 1"}};
       case eDiagnosis: return {{"DIAGNS", "DS_ID = 11"}};
+      // The row and the one below it, whose joined code follows.
+      case eDiagnosisCode: return {{"DIAGNS", "DS_ID = 10"}, {"DIAGNS", "DS_ID = 100"}};
       case eMedSpec: return {{"MEDSPEC", "MDSPC_ID = 1"}};
       case eDiseaseCharacter: return {{"DSCHAR", "DSCH_CD = 2"}};
       // The flags a save sets are taken off the other rows: every row of the book.
@@ -347,9 +353,11 @@ private:
 
 // ---------------------------------------------------------------- the administrator's books
 
-// Cash-register device 2 with its code row: its description, saved by the device's editor.
+// Cash-register device 2 with its code row: its description or the register's code of its
+// code row, saved by the device's editor.
 class TCashRegisterDriver : public TDriver<DbTest> {
 public:
+  explicit TCashRegisterDriver(bool code) : FCode(code) {}
   void Up() override {
     TDriver::Up();
     gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
@@ -363,7 +371,17 @@ public:
     Crm->IBqryCRMDev->Edit();
     Crm->OpenCRMDevPrm(2);
   }
-  void Edit(int round) override { Crm->IBqryCRMDev->FieldByName("CRMD_DESCR")->SetValue(RoundCode("Касса ", round)); }
+  void Edit(int round) override {
+    if (!FCode) {
+      Crm->IBqryCRMDev->FieldByName("CRMD_DESCR")->SetValue(RoundCode("Касса ", round));
+      return;
+    }
+    TIBQuery* codes = Crm->PrmQuery(0);
+    ASSERT_TRUE(codes->Locate("CRMDPRM_ID_APP", 1));
+    codes->Edit();
+    codes->FieldByName("CRMDPRM_ID_CRM")->SetValue(2 + round % 50);
+    codes->Post();
+  }
   TGuardSave Save() override {
     Shown.Clear();
     const bool ok = Crm->SaveCRMDev();
@@ -378,6 +396,7 @@ private:
     delete gDtMdLookup;
     gDtMdLookup = nullptr;
   }
+  bool FCode;
   MsgRecorder Shown;
   std::unique_ptr<TDtMdRefCRM> Crm;
 };
@@ -463,7 +482,8 @@ std::unique_ptr<TGuardedEditor> MakeBookDriver(TBookEditor editor) {
     case eDoctorDept:
     case eDoctorService:
     case eDoctorCoeff: return std::make_unique<TDoctorDetailDriver>(editor);
-    case eCashRegister: return std::make_unique<TCashRegisterDriver>();
+    case eCashRegister: return std::make_unique<TCashRegisterDriver>(false);
+    case eCashRegisterCode: return std::make_unique<TCashRegisterDriver>(true);
     case eUserGrant: return std::make_unique<TUserGrantDriver>();
     case eSettings: return std::make_unique<TSettingsDriver>();
     default: return std::make_unique<TRefBookDriver>(editor);

@@ -15,10 +15,12 @@ enum TBookEditor {
   eDoctorService,    // a doctor's service: its end
   eDoctorCoeff,      // a service's pay coefficient: the bonus
   eCashRegister,     // a cash-register device: its description
+  eCashRegisterCode, // a cash-register device's code row: the register's code
   eUserGrant,        // a user of the program: the description
   eInsurer,          // an insurer: its name
   eOssidCriterion,   // the order of registry criteria: a check mark
   eDiagnosis,        // a diagnosis of the classifier: its name
+  eDiagnosisCode,    // a diagnosis with one below it: its code, the subtree rebuilt
   eMedSpec,          // a medical speciality: its name
   eDiseaseCharacter, // a disease character (the case books): its name
   eSpecialCase,      // a special case (the case books), the one carrying a flag: its name
