@@ -63,7 +63,8 @@ public:
       case eSpecialCase: AddSpecialCases(); break;
       case ePrivilege: AddPrivileges(); break;
       case eReportName: AddReportNames(); break;
-      case eMedExmKind: AddMedExmTemplates(); break;
+      case eMedExmKind:
+      case eMedExmTemplate: AddMedExmTemplates(); break;
       case eOssidCriterion: {
         // The criteria as the window's defaults command writes them.
         TDtMdOssidTpCrit dm(nullptr, Db());
@@ -127,11 +128,17 @@ public:
         ASSERT_TRUE(Ds->Locate("RPNM_FILE", "A.fr3"));
         break;
       }
-      case eMedExmKind: {
+      case eMedExmKind:
+      case eMedExmTemplate: {
         auto* dm = Own(new TDtMdRefTmplMedExm(nullptr, DtMdObj()));
         ASSERT_TRUE(dm->RefreshMedExmTp(3, VarNull(), QString()));
         Ds = dm->IBqryMedExmTp;
         ASSERT_TRUE(Ds->Locate("MDEXMTP_ID", 3));
+        if (FEditor == eMedExmTemplate) {
+          // Service 902 of kind 3, with its ages.
+          Ds = dm->IBqryTmplMedExm;
+          ASSERT_TRUE(Ds->Locate("TMPLMDEXM_ID", 2));
+        }
         break;
       }
       case eOssidCriterion: {
@@ -163,6 +170,7 @@ public:
       case ePrivilege: Ds->FieldByName("PRVLG_NAME")->SetText(RoundCode("Ветеран ", round)); break;
       case eReportName: Ds->FieldByName("RPNM_DESCR")->SetText(RoundCode("Направление ", round)); break;
       case eMedExmKind: Ds->FieldByName("MDEXMTP_NAME")->SetText(RoundCode("Диспансеризация ", round)); break;
+      case eMedExmTemplate: Ds->FieldByName("TMPLMDEXM_GRP_NMB")->SetValue(3 + round % 50); break;
       default: break;
     }
   }
@@ -189,6 +197,7 @@ public:
       case ePrivilege: return {{"PRVLG", "PRVLG_ID = 2"}};
       case eReportName: return {{"REPNAME", "RPNM_FILE = 'A.fr3'"}};
       case eMedExmKind: return {{"MEDEXMTP", "MDEXMTP_ID = 3"}};
+      case eMedExmTemplate: return {{"TMPLMEDEXM", "TMPLMDEXM_ID = 2"}};
       case eOssidCriterion: return {{"OSSIDTPCRIT", "OSSIDTPCRT_ID > 0"}};
       default: return {};
     }

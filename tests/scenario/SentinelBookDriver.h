@@ -27,6 +27,7 @@ enum TBookEditor {
   ePrivilege,        // a privilege (the patient books): its name
   eReportName,       // a report name: its description
   eMedExmKind,       // an examination kind of the templates: its name
+  eMedExmTemplate,   // a service row of an examination kind's template: its group
   eSettings,         // the institution's settings: the minutes' step
 };
 std::unique_ptr<TGuardedEditor> MakeBookDriver(TBookEditor editor);

@@ -639,6 +639,7 @@ const TDriverRow cDrivers[] = {
     {"privilege, its name", "app/refbooks/common/DMRefPers", [] { return MakeBookDriver(ePrivilege); }},
     {"report name, its description", "app/refbooks/doctorbooks/DMRepName", [] { return MakeBookDriver(eReportName); }},
     {"examination kind, its name", "app/refbooks/services/DMRefTmplMedExm", [] { return MakeBookDriver(eMedExmKind); }},
+    {"examination kind's service row, its group", "app/refbooks/services/DMRefTmplMedExm", [] { return MakeBookDriver(eMedExmTemplate); }},
     {"institution's settings, the minutes' step", "core/foundation/settings/UnGlbVar", [] { return MakeBookDriver(eSettings); }},
 };
 
