@@ -369,7 +369,10 @@ public:
   explicit TCashRegisterDriver(bool code) : FCode(code) {}
   void Up() override {
     TDriver::Up();
+    // The code rows' names come from the lookups, as in the program.
+    FKeptLookup = gDtMdLookup;
     gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    FOwnLookup = true;
     AddCashRegistersAndUsers(Db());
   }
   void Open() override {
@@ -402,10 +405,14 @@ private:
   void Close() override { Crm.reset(); }
   void Down() override {
     TDriver::Down();
+    if (!FOwnLookup) return;
+    FOwnLookup = false;
     delete gDtMdLookup;
-    gDtMdLookup = nullptr;
+    gDtMdLookup = FKeptLookup;
   }
   bool FCode;
+  bool FOwnLookup = false;
+  TDtMdLookup* FKeptLookup = nullptr;
   MsgRecorder Shown;
   std::unique_ptr<TDtMdRefCRM> Crm;
 };
