@@ -328,10 +328,14 @@ void TDtMdCntrct::ItemUpdate(TDataSet* ds, TUpdateKind kind) {
     const bool recOpen = IBqryCntrctEdt->Active() && !IBqryCntrctEdt->IsEmpty();
     int cntrctId = int(VarToIntDef(recOpen ? Val(IBqryCntrctEdt, "CNTRCT_ID") : Val(ds, "CNTRCT_ID"), -1));
     if (cntrctId == -1) cntrctId = FCntrctId;
-    if (kind != ukDelete) {
-      Fld(ds, "CNTRCT_ID")->SetValue(cntrctId);
-      TField* nmb = Fld(ds, "CNTRCTANNX_NMB");
-      TField* annxDt = Fld(ds, "CNTRCTANNX_DT");
+    TField* nmb = Fld(ds, "CNTRCTANNX_NMB");
+    TField* annxDt = Fld(ds, "CNTRCTANNX_DT");
+    // A changed item whose annex number and date stay as read keeps the annex it was read in,
+    // whatever another workstation wrote into that annex since.
+    const bool annexAsRead =
+        kind == ukModify && VarSame(nmb->Value(), nmb->OldValue()) && VarSame(annxDt->Value(), annxDt->OldValue());
+    if (kind != ukDelete) Fld(ds, "CNTRCT_ID")->SetValue(cntrctId);
+    if (kind != ukDelete && !annexAsRead) {
       s->SetSQL(QStringLiteral("SELECT CNTRCTANNX_ID, CNTRCTANNX_DT FROM CONTRACTANNX WHERE (CNTRCT_ID = :CNTRCT_ID) AND "
                                "(CNTRCTANNX_NMB = :CNTRCTANNX_NMB)"));
       s->ParamByName(QStringLiteral("CNTRCT_ID")).SetAsInteger(cntrctId);
@@ -358,7 +362,7 @@ void TDtMdCntrct::ItemUpdate(TDataSet* ds, TUpdateKind kind) {
                        {"CNTRCTANNX_DT", annxDt->AsDate()}});
         Fld(ds, "CNTRCTANNX_ID")->SetValue(newId);
       }
-    } else {
+    } else if (kind == ukDelete) {
       QString msg;
       const QVariant key = QVariantList{Fld(ds, "CNTRCTANNX_ID")->OldValue(), Fld(ds, "USL_ID")->OldValue()};
       if (FAppProcObj->CheckRecInUse(4, key, msg)) throw Exception(msg);

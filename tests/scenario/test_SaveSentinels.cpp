@@ -3,9 +3,11 @@
 // per editor (its fixture, its real data module, one unrelated edit); the
 // guard (SentinelGuard) places the sentinels and reads them back.
 #include "SentinelGuard.h"
+#include "SentinelBookDriver.h"
 #include "SentinelClinicalDriver.h"
 #include "SentinelContractDriver.h"
 #include "SentinelModelDriver.h"
+#include "SentinelPatientDriver.h"
 #include "SentinelPickerDriver.h"
 #include "SentinelPlaces.h"
 #include "SentinelRefBookDriver.h"
@@ -44,6 +46,7 @@
 #include "UnPersHist.h"
 #include "UnPerson.h"
 #include "UnPersInsWarr.h"
+#include "UnPersPar.h"
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
 #include "UnProfess.h"
@@ -592,6 +595,58 @@ const TDriverRow cDrivers[] = {
     {"contract, its note", "app/contracts/DMCntrct", MakeContractDriver},
     {"request, its description", "app/cases/DMRequestEdt", MakeRequestDriver},
     {"024 visit, its temperature", "app/visits/DMPersVis024", MakeVisit024Driver},
+    // The contracts', patients', register's, visits' and registry's editors and their entity classes.
+    {"contract, an item's quantity", "app/contracts/DMCntrctItm", MakeContractItemDriver},
+    {"contract, a row of its additional realisation", "app/contracts/DMCntrctCrAdd", MakeContractCrAddDriver},
+    {"contract, a payment's cash received", "app/contracts/DMCntrctPay", MakeContractPayDriver},
+    {"patient card, an outpatient card", "app/patients/DMPersRecs", [] { return MakePatientDriver(TPatientEditor::CardRecord); }},
+    {"district", "app/patients/DMUch", [] { return MakePatientDriver(TPatientEditor::District); }},
+    {"emergency notification", "app/register/DMExtraNotif", [] { return MakePatientDriver(TPatientEditor::EmergencyNotice); }},
+    {"character of disease", "app/register/DMPrsDSChar", MakeDiseaseCharacterDriver},
+    {"dispensary record", "app/visits/DMPersDsp", [] { return MakePatientDriver(TPatientEditor::DispensaryRecord); }},
+    {"COVID-19 drug row", "core/model/UnDrugCOVID", [] { return MakePatientDriver(TPatientEditor::CovidDrug); }},
+    {"registry item's date exception", "plugins/registry/OssidHdItm", MakeRegistryExceptDriver},
+    {"patient's representative", "TPersPar", [] {
+       return MakeModelDriver({[](TDtMdObj* obj) {
+                                 auto e = std::make_unique<TPersPar>(obj);
+                                 e->SetPrsCd(100);
+                                 e->SetPrsCdPar(101);
+                                 return std::unique_ptr<TObjModel>(std::move(e));
+                               },
+                               EntityEdit<TPersPar>([](TPersPar* e, int) { e->SetFamRelId(e->FamRelId() == 1 ? 2 : 1); }),
+                               {"PERSPAR", "PRS_CD = 100 AND PRS_CD_PAR = 101"}});
+     }},
+    {"record template's item", "TEPMRTpItm", [] {
+       return MakeModelDriver({StoredEntity<TEPMRTpItm>(7),
+                               EntityEdit<TEPMRTpItm>([](TEPMRTpItm* e, int round) { e->SetName(RoundCode("Жалобы ", round)); }),
+                               {"EPMRTPITM", "EPMRTPITM_ID = 7"},
+                               // The sort text and level, built again from the order number and the
+                               // parent's by every save of an item.
+                               {"EPMRTPITM.EPMRTPITM_N_REC_JOIN", "EPMRTPITM.EPMRTPITM_LEV"}});
+     }},
+    // The books saved through their own routines: doctors, the administrator's books, reference books, settings.
+    {"doctor's card, the surname", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctor); }},
+    {"doctor's reception segment, its end", "app/booking/DMRefDoctTime", [] { return MakeBookDriver(eDoctorTime); }},
+    {"doctor's day of reception, its date", "app/booking/DMRefDoctTime", [] { return MakeBookDriver(eDoctorDay); }},
+    {"doctor's speciality, its room", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctorSpec); }},
+    {"speciality's department link, its end", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctorDept); }},
+    {"doctor's service, its end", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctorService); }},
+    {"service's pay coefficient, the bonus", "app/booking/DMRefDoct", [] { return MakeBookDriver(eDoctorCoeff); }},
+    {"cash-register device, its description", "app/mainwindow/DMRefCRM", [] { return MakeBookDriver(eCashRegister); }},
+    {"cash-register device, a code row", "app/mainwindow/DMRefCRM", [] { return MakeBookDriver(eCashRegisterCode); }},
+    {"user of the program, the description", "app/mainwindow/DMUsGrant", [] { return MakeBookDriver(eUserGrant); }},
+    {"insurer, its name", "app/refbooks/DMRefInsCmp", [] { return MakeBookDriver(eInsurer); }},
+    {"registry criteria, a check mark", "app/refbooks/classifiers/DMOssidTpCrit", [] { return MakeBookDriver(eOssidCriterion); }},
+    {"diagnosis, its name", "app/refbooks/classifiers/DMRefDiagns", [] { return MakeBookDriver(eDiagnosis); }},
+    {"diagnosis with one below it, its code", "app/refbooks/classifiers/DMRefDiagns", [] { return MakeBookDriver(eDiagnosisCode); }},
+    {"medical speciality, its name", "app/refbooks/classifiers/DMRefMdSpc", [] { return MakeBookDriver(eMedSpec); }},
+    {"disease character, its name", "app/refbooks/common/DMRefCase", [] { return MakeBookDriver(eDiseaseCharacter); }},
+    {"special case carrying a flag, its name", "app/refbooks/common/DMRefCase", [] { return MakeBookDriver(eSpecialCase); }},
+    {"privilege, its name", "app/refbooks/common/DMRefPers", [] { return MakeBookDriver(ePrivilege); }},
+    {"report name, its description", "app/refbooks/doctorbooks/DMRepName", [] { return MakeBookDriver(eReportName); }},
+    {"examination kind, its name", "app/refbooks/services/DMRefTmplMedExm", [] { return MakeBookDriver(eMedExmKind); }},
+    {"examination kind's service row, its group", "app/refbooks/services/DMRefTmplMedExm", [] { return MakeBookDriver(eMedExmTemplate); }},
+    {"institution's settings, the minutes' step", "core/foundation/settings/UnGlbVar", [] { return MakeBookDriver(eSettings); }},
 };
 
 // Places found that need no driver of their own, with why in words.

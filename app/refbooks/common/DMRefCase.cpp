@@ -23,6 +23,7 @@
 #include "IBTransaction.h"
 #include "UnUslGrp.h"
 #include "UnVisGl.h"
+#include "VarUtils.h"
 
 namespace {
 using namespace RefDef;
@@ -330,9 +331,18 @@ TRefBookDef DispTpRslt() {
 
 // Clears a flag on every special case before a row that carries it is
 // written, so that at most one row carries it; false after an error box.
-bool ClearFlagOnOthers(TDtMdRef* dm, TDataSet* ds, const QString& flag) {
-  if (ds->FieldByName(flag)->AsInteger() != 1) return true;
-  if (dm->DtMdObj->ExecSql(QStringLiteral("UPDATE SPCOCCURENCE SET %1 = 0").arg(flag))) return true;
+// A flag this save sets (a new row carrying it, or a row turning it on) is
+// taken off every other row; a save that leaves the flag as read touches no
+// other row, so that another workstation's move of it meanwhile stands.
+bool ClearFlagOnOthers(TDtMdRef* dm, TDataSet* ds, TUpdateKind kind, const QString& flag) {
+  const TField* f = ds->FieldByName(flag);
+  if (f->AsInteger() != 1) return true;
+  QString sql = QStringLiteral("UPDATE SPCOCCURENCE SET %1 = 0 WHERE (%1 = 1)").arg(flag);
+  if (kind == ukModify) {
+    if (VarToIntDef(f->OldValue(), 0) == 1) return true;
+    sql += QStringLiteral(" AND (SPCOCCUR_ID <> %1)").arg(VarToIntDef(ds->FieldByName("SPCOCCUR_ID")->OldValue(), -1));
+  }
+  if (dm->DtMdObj->ExecSql(sql)) return true;
   ShowErrorMsg(dm->DtMdObj->LastErrMsg());
   return false;
 }
@@ -371,7 +381,7 @@ TRefBookDef SpcOccur() {
     IB(ds)->OnUpdateRecord = [dm](TDataSet* s, TUpdateKind kind, TUpdateAction& action) {
       if (kind != ukDelete)
         for (const char* flag : {"SPCOCCUR_ONCSUSP_END", "SPCOCCUR_PODUSH"})
-          if (!ClearFlagOnOthers(dm, s, flag)) throw EAbort();
+          if (!ClearFlagOnOthers(dm, s, kind, flag)) throw EAbort();
       IB(s)->UpdateObject()->Apply(kind);
       action = uaApplied;
     };

@@ -80,6 +80,15 @@ protected:
   }
   QString Text(const QString& sql) const { return ValueCommitted(sql).toString(); }
 
+  // Doctor 1's details: speciality 11 in department 10 from 01.01.2020, services 100 and
+  // 101 from 01.01.2020, service 100 with a salary coefficient of 1.5 from that date.
+  void AddDoctorDetails() {
+    ExecCommitted({"INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 10, '01.01.2020')",
+                   "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 100, '01.01.2020')",
+                   "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 101, '01.01.2020')",
+                   "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT, DOCTUSLCF_SLRY) VALUES (1, 100, '01.01.2020', 1.5)"});
+  }
+
   std::unique_ptr<TDtMdRefDoct> Dm;
 
 private:

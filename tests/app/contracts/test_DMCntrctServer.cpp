@@ -164,6 +164,22 @@ TEST_F(CntrctServerTest, SecondSaveOfAnItemChangedMeanwhileIsRefusedAndKeepsItsE
   EXPECT_TRUE(row().contains(QStringLiteral("60:3"))) << row().toStdString();
 }
 
+// Another workstation renumbers and re-dates annex 60 after the first one read its item of
+// service 100: the first one's change of the item's quantity keeps the item in annex 60 and the
+// annex as the other one wrote it (not an annex of the number read, made anew, 60 removed).
+TEST_F(CntrctServerTest, AnItemSaveKeepsItsAnnexAsAnotherWroteIt) {
+  MakeSavedCntrct();
+  Id = 50;
+  ASSERT_TRUE(Dm->IBqryCntrctItmEdt->Locate(QStringLiteral("CNTRCTANNX_ID;USL_ID"), QVariantList{60, 100}));
+  ExecCommittedOn(Pair.B(), {"UPDATE CONTRACTANNX SET CNTRCTANNX_NMB = 3, CNTRCTANNX_DT = '04.03.2024' WHERE CNTRCTANNX_ID = 60"});
+  Set(Dm->IBqryCntrctItmEdt, "CNTRCTITM_QTTY", 4);
+  ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
+  EXPECT_EQ(Value("SELECT LIST(R, ' ') FROM (SELECT A.CNTRCTANNX_ID || ':' || A.CNTRCTANNX_NMB || ':' || "
+                  "A.CNTRCTANNX_DT || ':' || I.CNTRCTITM_QTTY AS R FROM CONTRACTANNX A JOIN CONTRACTITM I ON "
+                  "I.CNTRCTANNX_ID = A.CNTRCTANNX_ID WHERE A.CNTRCT_ID = 50 ORDER BY A.CNTRCTANNX_ID)").toString(),
+            QStringLiteral("60:3:2024-03-04:4.00 61:2:2024-03-05:2.00"));
+}
+
 // A new contract's number is drawn at the end of its save: while the save writes its items another
 // workstation draws the next number of the same counter at once, and the contract takes the one after.
 TEST_F(CntrctServerTest, ANewContractLocksItsCounterOnlyAtTheEndOfItsSave) {

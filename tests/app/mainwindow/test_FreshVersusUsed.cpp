@@ -7,6 +7,7 @@
 // module to an editor, so that each such window has a row here or an entry
 // saying why not.
 #include "CntrctFixture.h"
+#include "CashUserRows.h"
 #include "FreshUsedRows.h"
 #include "ExtraNotifFixture.h"
 #include "PersFixture.h"
@@ -520,16 +521,8 @@ protected:
         "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (2, '102', 'Быков', 'Олег')",
         "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
         "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
-        "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER, CRMD_MODEL, CRMD_USE_ACCESS_PASSWORD, "
-        "CRMD_WRITE_LOG_FILE) VALUES (1, 'Касса 1', '00106701234567', 67, 0, 0)",
-        "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER, CRMD_MODEL, CRMD_USE_ACCESS_PASSWORD, "
-        "CRMD_WRITE_LOG_FILE) VALUES (2, 'Касса 2', '00106707654321', 61, 1, 0)",
-        "INSERT INTO CRMDEVPRM (CRMD_ID, CRMDPRMTP_ID, CRMDPRM_ID_APP, CRMDPRM_ID_CRM) VALUES (2, 0, 1, 1)",
-        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, REPORT_ENABLED, "
-        "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (1, 'OLD', 'Б', '2020-01-01', '2020-12-31', 1, 0, 0, 0)",
-        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
-        "REFERENCE_ENABLED, ANONIM_ENABLED, CRM_PASSWORD) VALUES (2, 'DOC', 'А', CURRENT_DATE, 0, 1, 0, 1, '77')",
     });
+    AddCashRegistersAndUsers(Db());
     Boxes = std::make_unique<MsgRecorder>(true);
   }
   void TearDown() override {

@@ -99,6 +99,12 @@ void PersTest::NewPatient(const QString& surname, const QString& name, const QSt
   Dm->IBqryPersEdt->FieldByName("PRS_DT_BITH")->SetValue(birth);
 }
 
+void PersTest::AddCard(int prsCd, const QString& nmb) {
+  ExecCommitted({QStringLiteral("INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_IN_ARCHIVE) VALUES (%1, 11, '%2', 0)")
+                     .arg(prsCd)
+                     .arg(nmb)});
+}
+
 int PersTest::Count(const QString& table, const QString& where) const {
   return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
 }

@@ -29,6 +29,8 @@ protected:
   // Opens an empty edit row and starts a new patient with these names.
   void NewPatient(const QString& surname, const QString& name, const QString& patronymic, const QString& sex,
                   const QDate& birth);
+  // A card of the patient in department 11 ("02") with the number, in the card index.
+  void AddCard(int prsCd, const QString& nmb);
   // The first column of the first row of a committed read.
   QVariant Scalar(const QString& sql) const { return ValueCommitted(sql); }
   int Count(const QString& table, const QString& where = QStringLiteral("1 = 1")) const;

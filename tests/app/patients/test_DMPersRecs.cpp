@@ -191,8 +191,8 @@ TEST_F(DMPersRecsTest, DistrictRulesInTheirOrder) {
 }
 
 TEST_F(DMPersRecsTest, CardRules) {
-  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_IN_ARCHIVE) VALUES (200, 11, '55', 0)",
-                 "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_IN_ARCHIVE) "
+  AddCard(cPetrov, "55");
+  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_IN_ARCHIVE) "
                  "VALUES (200, 11, '56', '1', 0)"});
   const QDate on(2020, 1, 1);
   // A card's refusal is a box: the failed check above its reason.

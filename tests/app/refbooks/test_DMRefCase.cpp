@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "MsgRecorder.h"
+#include "ServerPair.h"
 
 namespace {
 
@@ -56,11 +57,8 @@ TEST_F(DMRefCaseTest, DiseaseCharacterDeleteWithReplacement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExecCommitted({"DELETE FROM DSCHAR", "DELETE FROM PERSCURSDIAGNSEND", "DELETE FROM VISITDS",
-                   "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (1, 'Острое', '2019-01-01')",
-                   "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (2, 'Хроническое', '2019-01-01')",
-                   "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSCH_CD) VALUES (5, 'A01', 2)",
-                   "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSCH_CD) VALUES (6, 'A01', 2)"});
+    ExecCommitted({"DELETE FROM DSCHAR", "DELETE FROM PERSCURSDIAGNSEND", "DELETE FROM VISITDS"});
+    AddDiseaseCharacters();
     TIBQuery* ds = Dm->IBqryDSChar;
     ds->Close();
     ds->Open();
@@ -225,8 +223,7 @@ TEST_F(DMRefCaseTest, DispensaryKindsRefreshTheirResultsAndCheckTheDates) {
 }
 
 TEST_F(DMRefCaseTest, SpecialCaseFlags) {
-  ExecCommitted({"INSERT INTO SPCOCCURENCE (USLTP_ID, SPCOCCUR_CD, SPCOCCUR_NAME, SPCOCCUR_DT_BEG, SPCOCCUR_REQ, "
-                 "SPCOCCUR_ONCSUSP_END, SPCOCCUR_PODUSH) VALUES (1, '1', 'Прежний', '2019-01-01', 0, 1, 1)"});
+  AddSpecialCases();
   ASSERT_TRUE(Dm->RefreshSpcOccur(VarNull(), VarNull(), QDate(2020, 1, 1), false, QString()));
   TIBQuery* ds = Dm->IBqrySpcOccur;
   auto fill = [&](const QString& code) {
@@ -253,6 +250,47 @@ TEST_F(DMRefCaseTest, SpecialCaseFlags) {
   EXPECT_ANY_THROW(ds->Post());
   EXPECT_EQ(Text("SELECT LIST(SPCOCCUR_CD) FROM SPCOCCURENCE WHERE SPCOCCUR_ONCSUSP_END = 1"), "2");
   EXPECT_EQ(Raised([&] { ds->FieldByName("USLTP_ID")->SetText("9"); }).isEmpty(), false);
+}
+
+// A special case's save takes a flag off the other rows only when it sets the flag itself: a
+// name edited on the row carrying a flag keeps it there, another workstation's move of a
+// flag meanwhile stands, and a flag turned on leaves every other row.
+TEST_F(DMRefCaseTest, ASpecialCaseSaveClearsOnlyTheFlagItSets) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  const auto flags = [this] {
+    return Text("SELECT LIST(SPCOCCUR_ID || ':' || SPCOCCUR_ONCSUSP_END || SPCOCCUR_PODUSH, ',') FROM (SELECT * FROM "
+                "SPCOCCURENCE ORDER BY SPCOCCUR_ID)");
+  };
+  TIBQuery* ds = Dm->IBqrySpcOccur;
+  MsgRecorder boxes;
+  const struct {
+    const char* Name;
+    int Id;
+    std::vector<std::pair<const char*, QVariant>> Values;
+    const char* Another;  // committed by the other workstation after A read the rows
+    const char* Flags;    // afterwards, "id:<suspicion's end><suspicion>" by id
+  } cases[] = {
+      {"the name of the row carrying a flag", 1, {{"SPCOCCUR_NAME", "Прежний случай"}}, "", "1:10,5:01"},
+      {"the name, another moved the suspicion's end meanwhile", 1, {{"SPCOCCUR_NAME", "Случай"}},
+       "UPDATE SPCOCCURENCE SET SPCOCCUR_ONCSUSP_END = IIF(SPCOCCUR_ID = 5, 1, 0)", "1:00,5:11"},
+      {"the suspicion turned on, taken off the row holding it", 1, {{"SPCOCCUR_ONCSUSP_END", 0}, {"SPCOCCUR_PODUSH", 1}}, "", "1:01,5:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExecCommitted({"DELETE FROM SPCOCCURENCE"});
+    AddSpecialCases();
+    ASSERT_TRUE(Dm->RefreshSpcOccur(VarNull(), VarNull(), QDate(2020, 1, 1), false, QString()));
+    ASSERT_TRUE(ds->Locate("SPCOCCUR_ID", c.Id));
+    if (*c.Another) ExecCommittedOn(pair.B(), {QString::fromUtf8(c.Another)});
+    ds->Edit();
+    for (const auto& [field, value] : c.Values) ds->FieldByName(field)->SetValue(value);
+    EXPECT_EQ(Raised([ds] { ds->Post(); }), QString());
+    EXPECT_EQ(flags(), QString::fromUtf8(c.Flags));
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+  ds->Close();
+  pair.Stop();
 }
 
 }  // namespace

@@ -47,11 +47,8 @@ TEST_F(DMRefPersTest, PrivilegeDeleteWithReplacement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExecCommitted({"DELETE FROM PRVLG", "DELETE FROM PERSPRVLG",
-                   "INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Инвалид')",
-                   "INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (2, '020', 'Ветеран')",
-                   "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID) VALUES (10, 7, 2)",
-                   "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID) VALUES (11, 8, 2)"});
+    ExecCommitted({"DELETE FROM PRVLG", "DELETE FROM PERSPRVLG"});
+    AddPrivileges();
     TIBQuery* ds = Dm->IBqryPrvlg;
     ds->Close();
     ds->Open();

@@ -196,10 +196,7 @@ TEST_F(DoctorBooksTest, AgesKeepTheirMonths) {
 namespace {
 
 TEST_F(DoctorBooksTest, ReportNamesKeepTheReferralTemplatesInStep) {
-  ExecCommitted({"INSERT INTO REPNAME (RPNM_FILE, RPNM_DESCR) VALUES ('A.fr3', 'Направление')",
-                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (1, 'Окулист', 'A.fr3')",
-                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (2, 'ЛОР', 'A.fr3')",
-                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (3, 'Хирург', 'C.fr3')"});
+  AddReportNames();
   MsgRecorder msgs;
   auto* w = OpenBook<TfrmRepName>("Имя отчета");
   ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();

@@ -29,22 +29,7 @@ class DiagnsTest : public RefWindowTest {
 protected:
   void SetUp() override {
     RefWindowTest::SetUp();
-    const auto row = [](int id, const char* par, const char* cd, const char* name, int header, int lev, const char* un,
-                        const char* join, const char* nameJoin) {
-      return QStringLiteral("INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DS_CD, DS_NAME, DS_HEADER, DS_LEV, DSUN_CD, DS_CD_JOIN, "
-                            "DS_NAME_JOIN, DS_ENABLED, DS_DSP_UCH, DS_CD_CHLD_BEG, DS_CD_CHLD_END) VALUES (%1, %2, '%3', "
-                            "'%4', %5, %6, '%7', '%8', '%9', 1, 0, '0', '9')")
-          .arg(id).arg(QLatin1String(par), QLatin1String(cd), QString::fromUtf8(name)).arg(header).arg(lev)
-          .arg(QLatin1String(un), QLatin1String(join), QString::fromUtf8(nameJoin));
-    };
-    ExecCommitted({row(1, "NULL", "A00", "Кишечные", 1, 0, "A00", "A00", "Кишечные"),
-                   row(2, "NULL", "B00", "Герпес", 0, 0, "B00", "B00", "Герпес"),
-                   row(10, "1", "0", "Холера", 1, 1, "A000", "A00.0", "Кишечные: Холера"),
-                   row(11, "1", "1", "Тиф", 0, 1, "A001", "A00.1", "Кишечные: Тиф"),
-                   row(100, "10", "1", "Классическая", 0, 2, "A0001", "A00.0.1", "Кишечные: Холера: Классическая"),
-                   row(20, "2", "1", "Простой", 0, 1, "B001", "B00.1", "Герпес: Простой"),
-                   row(21, "2", "2", "Опоясывающий", 0, 1, "B002", "B00.2", "Герпес: Опоясывающий"),
-                   "SET GENERATOR GEN_DS_ID TO 1000"});
+    AddDiagnoses();
   }
   void TearDown() override {
     Win.reset();

@@ -37,15 +37,7 @@ class RefInsCmpTest : public RefWindowTest {
 protected:
   void SetUp() override {
     RefWindowTest::SetUp();
-    ExecCommitted({"INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGN_OKATO) VALUES ('77', 'Москва', 'г', '45000')",
-                   "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGN_OKATO) VALUES ('50', 'Московская', 'обл', '46000')",
-                   "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (1, '77001', 'Первая', '77')",
-                   "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (2, '77002', 'Вторая', '77')",
-                   "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD, INSC_ID_DLG, INSC_DT_BEG, INSC_DT_END) "
-                   "VALUES (3, '50003', 'Третья', '50', 2, '01.01.2019', '31.12.2019')",
-                   "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD) VALUES (10, 5, 2)",
-                   "INSERT INTO CONTRACT (CNTRCT_ID, INSC_ID) VALUES (20, 2)",
-                   "ALTER SEQUENCE GEN_INSC_CD RESTART WITH 10"});
+    AddInsurers();
     Win = Open<TfrmRefInsCmp>(QStringLiteral("Справочник|Регламентированный|Страховая компания (F002)"));
     ASSERT_NE(Win, nullptr);
     Ds = Win->MainDataSet;

@@ -26,14 +26,7 @@ class MedSpecTest : public RefWindowTest {
 protected:
   void SetUp() override {
     RefWindowTest::SetUp();
-    ExecCommitted({"INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
-                   "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (2, 76, 'Педиатрия', '01.01.2000')",
-                   "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG, MDSPC_DT_END) VALUES (3, 12, "
-                   "'Старая', '01.01.2000', '31.12.2010')",
-                   "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (5, 'Амбулаторные')",
-                   "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01.001', 'Осмотр', '01.01.2000')",
-                   "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (2, 'A01.002', 'Прием', '01.01.2000')",
-                   "SET GENERATOR GEN_MDSPC_ID TO 50"});
+    AddMedSpecs();
   }
   void TearDown() override {
     Win.reset();

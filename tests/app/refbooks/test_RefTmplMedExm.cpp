@@ -32,32 +32,7 @@ class TmplMedExmTest : public RefWindowTest {
 protected:
   void SetUp() override {
     RefWindowTest::SetUp();
-    QStringList sql;
-    for (int cd : {901, 902, 903})
-      sql << QStringLiteral("INSERT INTO USL (USL_CD, USL_LEV, USL_CDE, USL_NAME, USLTP_ID, SELR_CD, USL_DT_BEG) VALUES (%1, 0, "
-                            "'%2', 'Услуга %1', 1, 1, '01.01.2000')")
-                 .arg(cd)
-                 .arg(cd - 900, 2, 10, QLatin1Char('0'))
-          << QStringLiteral("EXECUTE PROCEDURE UPD_USL_DESCR(%1, '.')").arg(cd)
-          << QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_DT_BEG) VALUES (%1, 'A01.%1', '01.01.2000')").arg(cd)
-          << QStringLiteral("INSERT INTO USLOPERATION (USLOPER_ID, OPER_ID, USL_ID, USLOPER_DT_BEG) VALUES (%1, %1, %1, "
-                            "'01.01.2000')")
-                 .arg(cd);
-    sql << "INSERT INTO DISPTP (DSPTP_ID, DSPTP_NAME) VALUES ('ДВ1', 'Диспансеризация взрослых')"
-        << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME, SUFF_CD, VISGL_CD, DSPTP_ID) VALUES (3, 'Диспансеризация', 'Д', 5, "
-           "'ДВ1')"
-        << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Периодический')"
-        << "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ) VALUES "
-           "(1, 3, 901, 1, 1, 0)"
-        << "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ) VALUES "
-           "(2, 3, 902, 2, 0, 1)"
-        << "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_IN_OSSID, TMPLMDEXM_REQ) VALUES "
-           "(3, 4, 902, 1, 1, 0)"
-        << "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
-           "TMPLMDEXMAGE_AGE_STEP, TMPLMDEXMAGE_AGE_SET) VALUES (2, 'Ж', 18, 30, 3, '18, 24')"
-        << "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, MDEXMTP_ID) VALUES (1, 1, 3)"
-        << "SET GENERATOR GEN_TMPLMDEXM_ID TO 10";
-    ExecCommitted(sql);
+    AddMedExmTemplates();
   }
   void TearDown() override {
     Win.reset();

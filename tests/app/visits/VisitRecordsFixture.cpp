@@ -61,6 +61,11 @@ void VisitRecordsTest::SetUp() {
   Errors = std::make_unique<ErrorCatcher>();
 }
 
+void VisitRecordsTest::StoreDispensaryRecord() {
+  ExecCommitted({"INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ, PRSDSP_HT_EXISTS) "
+                 "VALUES (1, 200, 701, 0, 0)"});
+}
+
 void VisitRecordsTest::TearDown() {
   Errors.reset();
   Boxes.reset();

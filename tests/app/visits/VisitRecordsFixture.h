@@ -26,6 +26,8 @@ protected:
   void TearDown() override;
   // The number of rows a select counts.
   int Count(const QString& sql) const { return Value(sql).toInt(); }
+  // The stored dispensary record 1 of the patient: opened by I10 of visit 500 (diagnosis 701), open.
+  void StoreDispensaryRecord();
 
   std::unique_ptr<MsgRecorder> Boxes;
   std::unique_ptr<ErrorCatcher> Errors;

@@ -36,11 +36,6 @@ protected:
   QVariant E(const char* field) const { return Edt()->FieldByName(QLatin1String(field))->Value(); }
   QString S(const char* field) const { return Edt()->FieldByName(QLatin1String(field))->AsString(); }
   void Set(const char* field, const QVariant& v) { Edt()->FieldByName(QLatin1String(field))->SetValue(v); }
-  // The stored record 1: opened by I10 of visit 500, open.
-  void StoreOpenRecord() {
-    ExecCommitted({"INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_HT_REQ, PRSDSP_HT_EXISTS) "
-                   "VALUES (1, 200, 701, 0, 0)"});
-  }
 
   std::unique_ptr<TDtMdPersDsp> Dm;
 };
@@ -111,7 +106,7 @@ TEST_F(PersDspTest, RecordChecksRefuseThePostAndKeepTheValues) {
 }
 
 TEST_F(PersDspTest, DuplicateAndSimilarObservationsAreRefused) {
-  StoreOpenRecord();
+  StoreDispensaryRecord();
   const struct {
     int visDs;
     const char* start;
@@ -185,7 +180,7 @@ TEST_F(PersDspTest, SavedRecordWithDiagnosesAndPlanGoesWholeOnDelete) {
 }
 
 TEST_F(PersDspTest, DeletingARecordInTheDatabaseTakesItsRowsWithIt) {
-  StoreOpenRecord();
+  StoreDispensaryRecord();
   ExecCommitted({"INSERT INTO PERSDISPDS (PRSDSP_ID, DSUN_CD, DSTP_ID) VALUES (1, 'J069', 2)",
                  "INSERT INTO PERSDISPITM (PRSDSP_ID, PRSDSPITM_DT_PLAN) VALUES (1, '01.06.2024')",
                  "DELETE FROM PERSDISP"});
@@ -193,7 +188,7 @@ TEST_F(PersDspTest, DeletingARecordInTheDatabaseTakesItsRowsWithIt) {
 }
 
 TEST_F(PersDspTest, EditorStaysOpenWithoutChangesAndClearsTheOpening) {
-  StoreOpenRecord();
+  StoreDispensaryRecord();
   ExecCommitted({"UPDATE PERSDISP SET VISMD_ID_END = 501, DSPCS_CD = 1"});
   TPerson person(DtMdObj());
   person.SetId(cPrsId);
