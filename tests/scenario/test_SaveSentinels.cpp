@@ -735,7 +735,7 @@ TEST_P(EverySaveKeepsWhatAnotherWorkstationWrote, Driver) {
 // Every place of the sources writing rows through the changed-columns mechanism by a routine of
 // its own, and every entity class with an update text of its own, has a driver above (or an entry
 // saying why it needs none); every driver's and entry's place is still found.
-TEST(SaveSentinels, DISABLED_EveryFoundEditorHasADriver) {
+TEST(SaveSentinels, EveryFoundEditorHasADriver) {
   const TSentinelPlaces places = SentinelPlaces(SourceFiles());
   ASSERT_GT(places.FilesRead, 500) << "the source tree was not read";
   ASSERT_GT(places.Files.size(), 20);
