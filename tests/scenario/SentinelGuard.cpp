@@ -832,10 +832,26 @@ TGuardVerdict TGuard::Run() {
     return v;
   }
   DeriveRows(mark, v.DerivedRows);
-  QSet<QString> own;
+  // A driver's row picking several rows of a keyed table: a row each, so that what the edit
+  // writes in one of them takes no sentinel out of the others.
+  for (size_t i = 0; i < FRows.size(); ++i) {
+    const TTable& t = Table(FRows[i].Table);
+    if (!t.HasPk) continue;
+    const auto keys = Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, FRows[i].Where));
+    if (keys.size() < 2) continue;
+    const QString table = t.Name, expr = t.KeyExpr();
+    FRows.erase(FRows.begin() + std::ptrdiff_t(i));
+    for (const TRow& k : keys) FRows.insert(FRows.begin() + std::ptrdiff_t(i++), {table, QStringLiteral("%1 = '%2'").arg(expr, k[0].toString().replace("'", "''"))});
+    --i;
+  }
+  // The columns the edit writes itself: of a keyed table per row, of a table without a key
+  // (whose rows are found by their values) in every row; the driver's stamps in every row.
+  QSet<QString> own, ownInRow;
   for (const QString& stamp : FEd.Stamps()) own << stamp;
-  for (const TRow& r : Select(FEd.A(), "SELECT TBL || '.' || COL FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark}))
-    own << r[0].toString();
+  for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), ROW_KEY, COL FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U'", {mark})) {
+    if (!Table(r[0].toString()).HasPk) own << r[0].toString() + "." + r[2].toString();
+    ownInRow << r[0].toString() + "|" + r[1].toString() + "|" + r[2].toString();
+  }
   // A table without a key is found by its values: not by those the edit writes itself.
   for (TTable& t : FTables) {
     if (t.HasPk) continue;
@@ -846,10 +862,15 @@ TGuardVerdict TGuard::Run() {
   std::vector<TItem> items;
   for (size_t i = 0; i < FRows.size(); ++i) {
     const TTable& t = Table(FRows[i].Table);
+    QStringList keys;
+    if (t.HasPk)
+      for (const TRow& k : Select(FEd.A(), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.KeyExpr(), t.Name, FRows[i].Where)))
+        keys << k[0].toString();
     for (const TColumn& c : t.Columns) {
       // The row's key and the columns that pick it stay as they are.
       const bool picks = QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.Name)).match(FRows[i].Where).hasMatch();
-      if ((t.HasPk && t.Key.contains(c.Name)) || picks || c.Computed || c.Binary() || own.contains(t.Name + "." + c.Name))
+      const bool written = std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return ownInRow.contains(t.Name + "|" + k + "|" + c.Name); });
+      if ((t.HasPk && t.Key.contains(c.Name)) || picks || c.Computed || c.Binary() || written || own.contains(t.Name + "." + c.Name))
         continue;
       TItem item;
       item.Row = int(i);
