@@ -56,12 +56,12 @@ stop)
     kill "$pid" 2>/dev/null || true
     # Ended once it is gone or a zombie: the server runs detached, and whoever
     # reaps it may take a second more.
-    for _ in $(seq 1 250); do
+    for _ in $(seq 1 50); do
       state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
       [ -z "$state" ] || [ "$state" = Z ] && break
       sleep 0.02
     done
-    # A server that did not end in 5 seconds is ended by force: no test
+    # A server that did not end within about a second is ended by force: no test
     # may leave a server running behind it.
     kill -9 "$pid" 2>/dev/null || true
     rm -f "$root/server.pid"

@@ -332,7 +332,8 @@ private:
   // then a round where B removed A's removals first (the save goes through) and one where B
   // stored A's new keys first with another value (refused; with no value to differ, nothing
   // to write).
-  void ListRounds(TGuardVerdict& v);
+  // True when the edit adds or removes a row.
+  bool ListRounds(TGuardVerdict& v);
   // One round: A opens, B commits the items' sentinels, A edits and saves.
   // The save's result; the failure lines of the items whose sentinel did not stand.
   TGuardSave Round(std::vector<TItem>& items, QStringList& failures, bool retried = false);
@@ -541,14 +542,14 @@ void TGuard::TakeBack(qint64 mark, const std::map<QString, TRow>& snapshot) {
   });
 }
 
-void TGuard::ListRounds(TGuardVerdict& v) {
+bool TGuard::ListRounds(TGuardVerdict& v) {
   const std::map<QString, TRow> snapshot = SnapshotRows();
   const int round = ++FRound;
   // The rehearsal: what the edit adds and removes, from the log.
   FEd.Open();
   qint64 mark = LogMark();
   FEd.Edit(round);
-  if (!FEd.Save().Ok) return;  // the sentinel rounds report a save that does not go through
+  if (!FEd.Save().Ok) return false;  // the sentinel rounds report a save that does not go through
   std::vector<std::pair<QString, QString>> added, removed;  // (table, key)
   std::map<QString, TRow> addedRows;
   for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), OP, ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP IN ('I', 'D') ORDER BY LOG_ID", {mark})) {
@@ -657,11 +658,17 @@ void TGuard::ListRounds(TGuardVerdict& v) {
     } else if (anyValue && !save.Shown.contains(cRowChangedByAnother)) {
       v.Failures << QStringLiteral("%1: another workstation stored first the row the edit adds: refused with %2").arg(FName, save.Shown);
     } else if (!anyValue && !save.Ok) {
-      v.Failures << QStringLiteral("%1: another workstation stored first the very row the edit adds, and the save is refused: %2")
-                        .arg(FName, save.Shown);
+      // Counted as a refusal, which its driver must name (a numbered list's number is taken, say).
+      QStringList tables;
+      for (const auto& [table, key] : added)
+        if (!tables.contains(table)) tables << table;
+      const QString what = QStringLiteral("the added row of %1, stored first by another").arg(tables.join(", "));
+      v.Refused << (save.Shown.contains(cRowChangedByAnother) ? what : QStringLiteral("%1 (%2)").arg(what, save.Shown));
+      v.RefusedWhat << what;
     }
     TakeBack(mark, snapshot);
   }
+  return !added.empty() || !removed.empty();
 }
 
 TGuardSave TGuard::Round(std::vector<TItem>& items, QStringList& failures, bool retried) {
@@ -921,7 +928,16 @@ TGuardVerdict TGuard::Run() {
     run(group);
   }
   for (const TItem& item : batch) (item.Row >= 0 ? v.Columns : item.Gone ? v.DeletedRows : v.ChildRows) += 1;
-  ListRounds(v);
+  // An edit adding or removing a row (a tick turned over, say) does the other from the state it
+  // leaves: the list rounds once more from there, then everything taken back.
+  if (ListRounds(v)) {
+    const std::map<QString, TRow> snapshot = SnapshotRows();
+    const qint64 before = LogMark();
+    FEd.Open();
+    FEd.Edit(++FRound);
+    if (FEd.Save().Ok) ListRounds(v);
+    TakeBack(before, snapshot);
+  }
   v.Skipped = FSkipped;
   v.Skipped.removeDuplicates();
   FEd.Down();

@@ -48,6 +48,10 @@ public:
   // The behaviour list has no key: a row is found by its values as read, so a row whose group
   // another changed is no longer the row read, and the save is refused.
   std::vector<TGuardCheck> Checks() const override {
+    if (FPicker.Table == QLatin1String("VISMEDNPR46"))
+      return {{"the added row of VISMEDNPR46, stored first by another",
+               "the list is numbered: a row another stored first under the number A gives is refused even with A's values, "
+               "the number being taken"}};
     if (FPicker.Table != QLatin1String("VISMEDPOV")) return {};
     return {{"VISMEDPOV.PKZPOVGR_ID", "the row, without a key, is found by its group as read: another's new group makes it another row"}};
   }

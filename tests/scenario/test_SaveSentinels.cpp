@@ -365,6 +365,10 @@ private:
 // indicators are read too): the number of item 501.
 class TRecordDriver : public TDriver<EPMRMapTest> {
 public:
+  // The value of item 501; or the fixed field of the days of illness, given or cleared (a row of
+  // the record's fixed values added or removed).
+  enum TEdit { eItemValue, eIllDays };
+  explicit TRecordDriver(TEdit edit = eItemValue) : FEdit(edit) {}
   void Up() override {
     TDriver::Up();
     ExecCommitted({
@@ -382,7 +386,10 @@ public:
     });
   }
   void Open() override { Rec.Open(DtMdObj(), 40); }
-  void Edit(int round) override { Itm(*Rec.Record, 501)->SetValNum(100 + round); }
+  void Edit(int round) override {
+    if (FEdit == eItemValue) Itm(*Rec.Record, 501)->SetValNum(100 + round);
+    if (FEdit == eIllDays) Rec.Record->IllDays = Rec.Record->IllDays == -1 ? std::int16_t(3 + round % 20) : std::int16_t(-1);
+  }
   TGuardSave Save() override {
     Shown.Clear();
     Errors.Messages.clear();
@@ -404,6 +411,7 @@ private:
     Rec.Map.reset();
     Rec.Record.reset();
   }
+  TEdit FEdit;
   TOpenRecord Rec;
   MsgRecorder Shown;
   ErrorCatcher Errors;
@@ -443,6 +451,8 @@ const TDriverRow cDrivers[] = {
     {"visit picker, status praesens", "app/visits/DMGetVisSet", [] { return MakePickerDriver(eStatusPraesens); }},
     {"medical record template", "plugins/medrecords/DMEPMRTpEdt", [] { return std::make_unique<TRecordTemplateDriver>(); }},
     {"medical record", "plugins/medrecords/UnEPMRMap", [] { return std::make_unique<TRecordDriver>(); }},
+    {"medical record, days of illness given or cleared", "plugins/medrecords/UnEPMRMap",
+     [] { return std::make_unique<TRecordDriver>(TRecordDriver::eIllDays); }},
     {"registry account", "app/registries/OssidAcc", MakeAccountDriver},
     {"payment certificate", "app/register/certif/UnPersCertifPay TPersCertifPay", [] { return std::make_unique<TCertificateDriver>(); }},
     // The entity classes: one generic driver, the class on its stored row, one column edited.
