@@ -1,6 +1,6 @@
 // The patients', register's and visits' editors' drivers of the sentinel guard, each on its
 // label's fixture: an outpatient card of the patient card, a district, an emergency notification,
-// a dispensary record, a COVID-19 drug row.
+// a dispensary record, a COVID-19 drug row; the patient card's policy.
 #include "SentinelPatientDriver.h"
 
 #include "ExtraNotifFixture.h"
@@ -23,15 +23,50 @@
 
 namespace {
 
-// The patient card of patient 100 (Иванова) with her card "77" of department 11: the card put into
-// the archive or taken back (the other of what was read), saved with the patient.
-class TPatientCardDriver : public TDriver<PersTest> {
+// The patient card of patient 100 (Иванова), one of its records edited and saved with the patient.
+class TPatientCardBase : public TDriver<PersTest> {
+public:
+  void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
+  TGuardSave Save() override {
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const bool ok = Dm->SavePrs();
+    return {ok, (Errors.Messages + Boxes.Texts()).join('|')};
+  }
+  std::vector<TGuardChild> Children() const override {
+    return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
+            {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
+  }
+
+private:
+  void AfterStart() override { gGarvioIntf->SetDBHandle(Db()->Handle()); }
+};
+
+// Her policy: its series (the dated records).
+class TPolicyDriver : public TPatientCardBase {
+public:
+  void Up() override {
+    TDriver::Up();
+    ExecCommitted({"INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                   "VALUES (100, 2, 2, 'АБ', '777', '01.01.2020')"});
+  }
+  void Edit(int round) override {
+    TIBQuery* ins = Dm->IBqryPersInsEdt;
+    ASSERT_TRUE(ins->Locate("PRS_CD", cIvanova));
+    ins->Edit();
+    ins->FieldByName("PRSINS_POLICY_SER")->SetValue(Code("С", round));
+    ins->Post();
+  }
+  std::vector<TGuardRow> Rows() const override { return {{"PERSINS", "PRS_CD = 100"}, {"PERSON", "PRS_CD = 100"}}; }
+};
+
+// Her card "77" of department 11: put into the archive or taken back (the other of what was read).
+class TPatientCardDriver : public TPatientCardBase {
 public:
   void Up() override {
     TDriver::Up();
     AddCard(cIvanova, QStringLiteral("77"));
   }
-  void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
   void Edit(int) override {
     TIBQuery* crd = Dm->IBqryPersCrdEdt;
     ASSERT_TRUE(crd->Locate("PRSCRD_NMB", QStringLiteral("77")));
@@ -39,26 +74,13 @@ public:
     crd->FieldByName("PRSCRD_IN_ARCHIVE")->SetValue(1 - crd->FieldByName("PRSCRD_IN_ARCHIVE")->AsInteger());
     crd->Post();
   }
-  TGuardSave Save() override {
-    Boxes.Clear();
-    Errors.Messages.clear();
-    const bool ok = Dm->SavePrs();
-    return {ok, (Errors.Messages + Boxes.Texts()).join('|')};
-  }
   std::vector<TGuardRow> Rows() const override { return {{"PERSCRD", "PRS_CD = 100"}, {"PERSON", "PRS_CD = 100"}}; }
-  std::vector<TGuardChild> Children() const override {
-    return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
-            {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
-  }
   // A card has no key: its save finds it by its department, number and suffix as read.
   std::vector<TGuardCheck> Checks() const override {
     const QString why = QStringLiteral("the card is found by its department, number and suffix as read: another's change "
                                        "of one of them makes it another card");
     return {{"PERSCRD.PODR_ID", why}, {"PERSCRD.PRSCRD_NMB", why}, {"PERSCRD.PRSCRD_SUFF_CD", why}};
   }
-
-private:
-  void AfterStart() override { gGarvioIntf->SetDBHandle(Db()->Handle()); }
 };
 
 // The districts of institution 1: the name of district 5, written at its post.
@@ -205,6 +227,7 @@ private:
 
 std::unique_ptr<TGuardedEditor> MakePatientDriver(TPatientEditor editor) {
   switch (editor) {
+    case TPatientEditor::Policy: return std::make_unique<TPolicyDriver>();
     case TPatientEditor::CardRecord: return std::make_unique<TPatientCardDriver>();
     case TPatientEditor::District: return std::make_unique<TDistrictDriver>();
     case TPatientEditor::EmergencyNotice: return std::make_unique<TEmergencyNoticeDriver>();

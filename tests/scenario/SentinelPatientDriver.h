@@ -6,6 +6,7 @@
 #include <memory>
 
 enum class TPatientEditor {
+  Policy,            // the patient card's policy
   CardRecord,        // the patient card's record of an outpatient card
   District,          // the districts' book, a district
   EmergencyNotice,   // an emergency notification

@@ -185,38 +185,6 @@ public:
   }
 };
 
-// The patient card of patient 100: the series of its policy (the dated records).
-class TPolicyDriver : public TDriver<PersTest> {
-public:
-  void Up() override {
-    TDriver::Up();
-    ExecCommitted({"INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
-                   "VALUES (100, 2, 2, 'АБ', '777', '01.01.2020')"});
-  }
-  void Open() override { ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr); }
-  void Edit(int round) override {
-    TIBQuery* ins = Dm->IBqryPersInsEdt;
-    ASSERT_TRUE(ins->Locate("PRS_CD", cIvanova));
-    ins->Edit();
-    ins->FieldByName("PRSINS_POLICY_SER")->SetValue(Code("С", round));
-    ins->Post();
-  }
-  TGuardSave Save() override {
-    Boxes.Clear();
-    Errors.Messages.clear();
-    const bool ok = Dm->SavePrs();
-    return {ok, (Errors.Messages + Boxes.Texts()).join('|')};
-  }
-  std::vector<TGuardRow> Rows() const override { return {{"PERSINS", "PRS_CD = 100"}, {"PERSON", "PRS_CD = 100"}}; }
-  std::vector<TGuardChild> Children() const override {
-    return {{"PERSINS", "PRS_CD", 100}, {"PERSCRD", "PRS_CD", 100}, {"PERSLPU", "PRS_ID", 100}, {"PERSUCH", "PRS_CD", 100},
-            {"PERSINV", "PRS_CD", 100}, {"PERSPRVLG", "PRS_CD", 100}, {"PERSSOCST", "PRS_CD", 100}};
-  }
-
-private:
-  void AfterStart() override { gGarvioIntf->SetDBHandle(Db()->Handle()); }
-};
-
 // The treatment course 800: its history number.
 class TCourseDriver : public TDriver<CoursesTest> {
 public:
@@ -439,7 +407,7 @@ const TDriverRow cDrivers[] = {
     {"visit editor, a diagnosis", "app/visits/DMPersVisEdtSave", [] { return std::make_unique<TVisitDriver>(TVisitDriver::eDiagnosis); }},
     {"case editor", "app/cases/DMPersSluchEdt", [] { return std::make_unique<TCaseDriver>(); }},
     {"examination results", "app/cases/DMPersSluchEdtMdExm", [] { return std::make_unique<TMdExmDriver>(); }},
-    {"patient card, a policy", "app/patients/DMPers", [] { return std::make_unique<TPolicyDriver>(); }},
+    {"patient card, a policy", "app/patients/DMPers", [] { return MakePatientDriver(TPatientEditor::Policy); }},
     {"treatment course", "app/visits/DMPersCursEdtSave", [] { return std::make_unique<TCourseDriver>(); }},
     {"booking", "app/booking/UnPrsUsl", [] { return std::make_unique<TBookingDriver>(); }},
     {"case editor, working-condition exclusions", "app/cases/DMPersSluchEdtDir", [] { return std::make_unique<TWorkEnvExclDriver>(); }},
