@@ -2,6 +2,7 @@
 // The entity classes' driver of the sentinel guard (SentinelModelDriver.cpp):
 // one generic driver, a row per class (its stored row, its one edit).
 #include "SentinelGuard.h"
+#include "StoredEntity.h"
 
 #include <memory>
 
@@ -24,16 +25,6 @@ struct TModelEntityRow {
 
 std::unique_ptr<TGuardedEditor> MakeModelDriver(TModelEntityRow row);
 
-// An entity of class T on the row of key id (under parent when given).
-template <class T>
-std::function<std::unique_ptr<TObjModel>(TDtMdObj*)> StoredEntity(int id, const QVariant& parent = QVariant()) {
-  return [id, parent](TDtMdObj* obj) {
-    auto e = std::make_unique<T>(obj);
-    e->SetId(id);
-    if (parent.isValid()) e->SetParentId(parent);
-    return std::unique_ptr<TObjModel>(std::move(e));
-  };
-}
 template <class T>
 std::function<void(TObjModel*, int)> EntityEdit(std::function<void(T*, int)> set) {
   return [set](TObjModel* e, int round) { set(static_cast<T*>(e), round); };

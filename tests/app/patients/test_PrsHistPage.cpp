@@ -2,6 +2,7 @@
 // date already taken is refused and written at once on another, the
 // current record only takes a new date, the only record is not deleted.
 #include "PersEdtFixture.h"
+#include "SqlRows.h"
 
 #include "DMPers.h"
 #include "IBQuery.h"
@@ -83,15 +84,7 @@ TEST_F(PrsHistTest, ARecordHeldByAnotherWorkstationIsToldInRussianFirst) {
   Open(cPetrov, 1);
   Form->ShowPage(13);
   auto other = OpenConnection();
-  TIBTransaction holder;
-  holder.SetDefaultDatabase(other.get());
-  holder.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
-  holder.StartTransaction();
-  TIBSQL hold;
-  hold.SetDatabase(other.get());
-  hold.SetTransaction(&holder);
-  hold.SetSQL(QStringLiteral("UPDATE PERSHIST SET PRS_SURNAME = PRS_SURNAME WHERE PRS_ID = 200"));
-  hold.ExecQuery();
+  SqlRowLock holder(other.get(), QStringLiteral("UPDATE PERSHIST SET PRS_SURNAME = PRS_SURNAME WHERE PRS_ID = 200"));
   QString box;
   bool stayed = false;
   OnModal<TfrmPersHistEdt>([&](TfrmPersHistEdt* e) {
@@ -102,7 +95,7 @@ TEST_F(PrsHistTest, ARecordHeldByAnotherWorkstationIsToldInRussianFirst) {
     e->btnCancel->click();
   });
   Form->framePrsHist->actEdt->trigger();
-  holder.Rollback();
+  holder.Release();
   EXPECT_EQ(box.section('\n', 0, 0),
             "Конфликт блокировок на транзакции без ожидания (Повторите процедуру через некоторое время)")
       << box.toStdString();

@@ -2,6 +2,7 @@
 // from payments, additional credits and service charges, the hand entries,
 // the running balance and total, and the window with its editor, offscreen.
 #include "PersFixture.h"
+#include "SqlRows.h"
 
 #include "ClientDataSet.h"
 #include "DMPers.h"
@@ -271,15 +272,7 @@ TEST_F(PersAccountTest, ARowHeldByAnotherWorkstationIsToldInRussianFirst) {
   Win->actCalc->trigger();
   const QString before = Rows();
   auto other = OpenConnection();
-  TIBTransaction holder;
-  holder.SetDefaultDatabase(other.get());
-  holder.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
-  holder.StartTransaction();
-  TIBSQL hold;
-  hold.SetDatabase(other.get());
-  hold.SetTransaction(&holder);
-  hold.SetSQL(QStringLiteral("UPDATE PERSACCOUNT SET PRSACC_DESCR = PRSACC_DESCR WHERE PRS_ID = %1").arg(cIvanova));
-  hold.ExecQuery();
+  SqlRowLock holder(other.get(), QStringLiteral("UPDATE PERSACCOUNT SET PRSACC_DESCR = PRSACC_DESCR WHERE PRS_ID = %1").arg(cIvanova));
   const QString lock =
       QStringLiteral("Конфликт блокировок на транзакции без ожидания (Повторите процедуру через некоторое время)");
   const auto firstLine = [](const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); };
@@ -294,6 +287,6 @@ TEST_F(PersAccountTest, ARowHeldByAnotherWorkstationIsToldInRussianFirst) {
   ASSERT_FALSE(copy->Eof());
   Win->actDelete->trigger();
   EXPECT_TRUE(Boxes.Last().startsWith(lock)) << Boxes.Texts().join("\n").toStdString();
-  holder.Rollback();
+  holder.Release();
   EXPECT_EQ(Rows(), before);
 }

@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "IBQuery.h"
 #include "ServerPair.h"
+#include "StoredEntity.h"
 #include "UnPersHist.h"
 #include "UnPersPar.h"
 #include "UnPerson.h"
@@ -27,34 +28,14 @@ protected:
     DbTest::SetUp();
     ExecCommitted({
         "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
-        "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSLONC_DT) VALUES (1, 100, '01.03.2024')",
-        "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (1, 'sh001', 'Схема 1', "
-        "'01.01.2020')",
-        "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (2, 'sh002', 'Схема 2', "
-        "'01.01.2020')",
-        "INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD, MDPREP_NAME) VALUES (1, '000001', 'Препарат 1')",
-        "INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD, MDPREP_NAME) VALUES (2, '000002', 'Препарат 2')",
-        "INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) VALUES (1, "
-        "1, 'sh001', 'X1', '01.01.2020')",
-        "INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) VALUES (2, "
-        "2, 'sh001', 'X2', '01.01.2020')",
+        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+    });
+    ExecCommitted(StoredEntityRows());
+    ExecCommitted({
         "INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) VALUES (3, "
         "1, 'sh002', 'X3', '01.01.2020')",
         "INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) VALUES (4, "
         "2, 'sh002', 'X4', '01.01.2020')",
-        "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (50, 1, 2, 1)",
-        "INSERT INTO PERSSLONCUSLMED (PRSSLONCUSLMD_ID, PRSSLONCUSL_ID, MDTHRSCH_ID, MDPREP_ID) VALUES (60, 50, 1, 1)",
-        "INSERT INTO PERSSLONCUSLMEDINJ (PRSSLONCUSLMDINJ_ID, PRSSLONCUSLMD_ID, PRSSLONCUSLMDINJ_DT, "
-        "PRSSLONCUSLMDINJ_INP_QTTY, PRSSLONCUSLMDINJ_ALL_QTTY, PRSSLONCUSLMDINJ_RED) VALUES (70, 60, '05.03.2024', 1.5, "
-        "3, 0)",
-        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
-        "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, "
-        "USER_ID) VALUES (80, 100, 'Иванов', 'Петр', 'Олегович', 'М', '01.01.2020', 1)",
-        "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (1, 'A16.01', 'Операция')",
-        "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (85, 100, '05.03.2024')",
-        "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, VISUSL_CNT, VISUSL_QTY) VALUES (90, 85, 1, 1)",
-        "INSERT INTO VISITUSL (VISUSL_ID, VISUSL_ID_PAR, OPER_ID, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
-        "VISUSL_UET_QTTY) VALUES (91, 90, 1, 1, 1, 1, 0)",
         "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (100, 101, 1)",
         "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (10, '000010', 'Токарь')",
     });
@@ -67,15 +48,6 @@ protected:
   TServerPair Pair;
 };
 
-template <class T>
-std::function<std::unique_ptr<TObjModel>(TDtMdObj*)> Entity(int id, const QVariant& parent = QVariant()) {
-  return [id, parent](TDtMdObj* obj) {
-    auto e = std::make_unique<T>(obj);
-    e->SetId(id);
-    if (parent.isValid()) e->SetParentId(parent);
-    return std::unique_ptr<TObjModel>(std::move(e));
-  };
-}
 template <class T>
 std::function<void(TObjModel*)> Edit(std::function<void(T*)> set) {
   return [set](TObjModel* e) { set(static_cast<T*>(e)); };
@@ -100,39 +72,39 @@ TEST_F(ObjModelServerTest, ALoadedEntityKeepsAnothersColumn) {
     const char* Kept;
   };
   const TRow rows[] = {
-      {"PERSSLONCUSL", Entity<TPrsSlOncUsl>(50),
+      {"PERSSLONCUSL", StoredEntity<TPrsSlOncUsl>(50),
        "SELECT PRSSLONCUSL_PPTR || '|' || COALESCE(ONCUSLHTP_ID, 0) FROM PERSSLONCUSL WHERE PRSSLONCUSL_ID = 50",
        "UPDATE PERSSLONCUSL SET ONCUSLHTP_ID = 3 WHERE PRSSLONCUSL_ID = 50",
        Edit<TPrsSlOncUsl>([](TPrsSlOncUsl* e) { e->SetPptr(false); }), "0|3",
        "UPDATE PERSSLONCUSL SET ONCUSLHTP_ID = 5 WHERE PRSSLONCUSL_ID = 50",
        Edit<TPrsSlOncUsl>([](TPrsSlOncUsl* e) { e->SetOncUslHTpId(6); }), "0|5"},
-      {"PERSSLONCUSLMED", Entity<TPrsSlOncUslMed>(60),
+      {"PERSSLONCUSLMED", StoredEntity<TPrsSlOncUslMed>(60),
        "SELECT MDTHRSCH_ID || '|' || MDPREP_ID FROM PERSSLONCUSLMED WHERE PRSSLONCUSLMD_ID = 60",
        "UPDATE PERSSLONCUSLMED SET MDTHRSCH_ID = 2 WHERE PRSSLONCUSLMD_ID = 60",
        Edit<TPrsSlOncUslMed>([](TPrsSlOncUslMed* e) { e->SetMdPrepId(2); }), "2|2",
        "UPDATE PERSSLONCUSLMED SET MDPREP_ID = 1 WHERE PRSSLONCUSLMD_ID = 60",
        Edit<TPrsSlOncUslMed>([](TPrsSlOncUslMed* e) { e->SetMdPrepId(1); }), "2|1"},
-      {"PERSSLONCUSLMEDINJ", Entity<TPrsSlOncUslMedInj>(70),
+      {"PERSSLONCUSLMEDINJ", StoredEntity<TPrsSlOncUslMedInj>(70),
        "SELECT PRSSLONCUSLMDINJ_INP_QTTY || '|' || PRSSLONCUSLMDINJ_ALL_QTTY FROM PERSSLONCUSLMEDINJ WHERE "
        "PRSSLONCUSLMDINJ_ID = 70",
        "UPDATE PERSSLONCUSLMEDINJ SET PRSSLONCUSLMDINJ_ALL_QTTY = 4 WHERE PRSSLONCUSLMDINJ_ID = 70",
        Edit<TPrsSlOncUslMedInj>([](TPrsSlOncUslMedInj* e) { e->SetInpQtty(2); }), "2.000|4.000",
        "UPDATE PERSSLONCUSLMEDINJ SET PRSSLONCUSLMDINJ_INP_QTTY = 2.5 WHERE PRSSLONCUSLMDINJ_ID = 70",
        Edit<TPrsSlOncUslMedInj>([](TPrsSlOncUslMedInj* e) { e->SetInpQtty(2.7); }), "2.500|4.000"},
-      {"PERSHIST", Entity<TPrsHist>(80),
+      {"PERSHIST", StoredEntity<TPrsHist>(80),
        "SELECT PRS_NAME || '|' || PRS_PATRONYMIC FROM PERSHIST WHERE PRSHIST_ID = 80",
        "UPDATE PERSHIST SET PRS_PATRONYMIC = 'Ильич' WHERE PRSHIST_ID = 80",
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Павел")); }), "Павел|Ильич",
        "UPDATE PERSHIST SET PRS_NAME = 'Пётр' WHERE PRSHIST_ID = 80",
        Edit<TPrsHist>([](TPrsHist* e) { e->SetName(QStringLiteral("Семён")); }), "Пётр|Ильич"},
       // The patient's name record, as the patient loads and saves it (after the row above).
-      {"PERSON's PERSHIST", Entity<TPerson>(100),
+      {"PERSON's PERSHIST", StoredEntity<TPerson>(100),
        "SELECT PRS_NAME || '|' || PRS_SEX FROM PERSHIST WHERE PRSHIST_ID = 80",
        "UPDATE PERSHIST SET PRS_SEX = 'Ж' WHERE PRSHIST_ID = 80",
        Edit<TPerson>([](TPerson* e) { e->Hist()->SetName(QStringLiteral("Иван")); }), "Иван|Ж",
        "UPDATE PERSHIST SET PRS_NAME = 'Илья' WHERE PRSHIST_ID = 80",
        Edit<TPerson>([](TPerson* e) { e->Hist()->SetName(QStringLiteral("Лев")); }), "Илья|Ж"},
-      {"PROFESS", Entity<TProfess>(10), "SELECT PRFS_CD || '|' || PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10",
+      {"PROFESS", StoredEntity<TProfess>(10), "SELECT PRFS_CD || '|' || PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10",
        "UPDATE PROFESS SET PRFS_CD = '000011' WHERE PRFS_ID = 10",
        Edit<TProfess>([](TProfess* e) { e->SetName(QStringLiteral("Слесарь")); }), "000011|Слесарь",
        "UPDATE PROFESS SET PRFS_NAME = 'Фрезеровщик' WHERE PRFS_ID = 10",
@@ -149,7 +121,7 @@ TEST_F(ObjModelServerTest, ALoadedEntityKeepsAnothersColumn) {
        Edit<TPersPar>([](TPersPar* e) { e->SetFamRelId(2); }), "2|7",
        "UPDATE PERSPAR SET FAMREL_ID = 3 WHERE PRS_CD = 100 AND PRS_CD_PAR = 101",
        Edit<TPersPar>([](TPersPar* e) { e->SetFamRelId(4); }), "3|7"},
-      {"VISITUSL", Entity<TVisUslOperAdd>(91, 90),
+      {"VISITUSL", StoredEntity<TVisUslOperAdd>(91, 90),
        "SELECT VISUSL_UET_CNT || '|' || COALESCE(VISUSL_TOOTH_NMB, 0) FROM VISITUSL WHERE VISUSL_ID = 91",
        "UPDATE VISITUSL SET VISUSL_TOOTH_NMB = 12 WHERE VISUSL_ID = 91",
        Edit<TVisUslOperAdd>([](TVisUslOperAdd* e) { e->SetUetCnt(3); }), "3|12",
