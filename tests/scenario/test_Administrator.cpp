@@ -12,6 +12,7 @@
 #include "IBQuery.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ TEST_F(ClinicMonthTest, AdministratorLoadsTheReferenceBooksThroughTheLoadDialog)
   RunClinicScript(Db(), QStringLiteral("clinic.sql"));
   GlbVarGet(DtMdObj());
   ASSERT_TRUE(gGlbVar->LoadSysKeys());
-  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+  const QString folder = SharedFolder(TSharedFolder::InitXml);
   QDir(folder).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(folder));
   const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });

@@ -1,6 +1,7 @@
 // Test entry: the Firebird root folder of the build, one QApplication
 // (offscreen unless told otherwise) for the whole test program, then GoogleTest.
-// A modal window that no test answers would wait for ever: the watchdog
+// A test sharing a folder beside the test programs holds its lock
+// (SharedFolder.h). A modal window that no test answers would wait for ever: the watchdog
 // fails the running test and closes it. Each test ends with its own modal
 // waiters and window-class stand-ins (TestScope.h).
 #include "AppHandlers.h"
@@ -8,6 +9,7 @@
 #include "DTools2Msg.h"
 #include "FbRoot.h"
 #include "ProgramStart.h"
+#include "SharedFolder.h"
 #include "TestScope.h"
 
 #include <QApplication>
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new TTestExceptionHandler);
   InstallTestScope();
+  InstallSharedFolderLocks();
   QTimer watchdog;
   WatchModalWindows(watchdog);
   return RUN_ALL_TESTS();

@@ -22,6 +22,7 @@
 #include "AppProc.h"
 #include "DBGridEh.h"
 #include "DMImage.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 #include "DataSetModel.h"
 #include "DTools2Win.h"
@@ -488,7 +489,7 @@ TEST_F(EPMCTest, SigningAndPrintingThroughTheLibrary) {
   EXPECT_FALSE(W->actWrite->isEnabled());
   EXPECT_FALSE(W->actDel->isEnabled());
 
-  const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report/1"));
+  const QString dir = SharedFolder(TSharedFolder::Report) + QStringLiteral("/1");
   ASSERT_TRUE(QDir().mkpath(dir));
   const QString file = dir + QStringLiteral("/EPMR.fr3");
   QFile::remove(file);

@@ -17,6 +17,7 @@
 #include "ClinicalForms.h"
 #include "HospSheet.h"
 #include "DTools2Win.h"
+#include "SharedFolder.h"
 #include "UnFormFacade.h"
 #include "UnPerson.h"
 #include "MsgRecorder.h"
@@ -244,7 +245,7 @@ TEST_F(MenuCommandsTest, AFormPlaceFileThatCannotBeDeletedIsReported) {
 
 TEST_F(MenuCommandsTest, HistoryOfPrintedForms) {
   MsgRecorder shown(true);
-  const QString dir = ExeDirFile(QStringLiteral("../Report/720001/"));
+  const QString dir = SharedFolder(TSharedFolder::Report) + QStringLiteral("/720001/");
   QDir(dir).removeRecursively();
   W->RunCommand(Cmd("Сервис|Дополнительные возможности|История печатных форм документов"));
   EXPECT_EQ(shown.Texts(), QStringList({"История печатных форм не найдена!"}));

@@ -37,6 +37,7 @@
 #include "RefRsltObr.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
+#include "SharedFolder.h"
 #include "UnFormFacade.h"
 
 namespace {
@@ -218,7 +219,8 @@ TEST_F(RefSmallBooksTest, ProfessionsOrderByTitleClicksAndImportTheStandardFile)
   EXPECT_EQ(w->OrderBy, "PRFS_NAME ASC");
   EXPECT_EQ(Column(ds, "PRFS_NAME"), (QStringList{"Агроном", "Бухгалтер"}));
   // The standard file: asked, loaded, committed, and the new rows show at once.
-  EXPECT_EQ(TfrmRefProfess::ImportFileName(), ExeDirFile("../Init/XML/Profess.xml"));
+  EXPECT_EQ(QDir::cleanPath(TfrmRefProfess::ImportFileName()),
+            SharedFolderPath(TSharedFolder::InitXml) + QStringLiteral("/Profess.xml"));
   w->ImportFile = FTmp.filePath("Profess.xml");
   {
     QFile f(w->ImportFile);

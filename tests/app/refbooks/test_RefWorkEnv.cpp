@@ -39,6 +39,7 @@
 #include "RepPrm.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST_F(RefWorkEnvTest, TheKindSwitchesTheTreeTheActionsAndTheFile) {
   EXPECT_EQ(Win->grBxWorkEnv->title(), "Вид работ");
   EXPECT_EQ(Shown(), "5");
   EXPECT_EQ(Win->ExportFileName(), Tmp.path() + "/WorkKnd_2021.xml");
-  EXPECT_EQ(Win->ImportFileName(), ExeDirFile("../Init/XML/WorkKnd_2021.xml"));
+  EXPECT_EQ(QDir::cleanPath(Win->ImportFileName()),
+            SharedFolderPath(TSharedFolder::InitXml) + QStringLiteral("/WorkKnd_2021.xml"));
   AnswerEditor("2", "Работа на высоте");
   Win->actWorkEnvInsRoot->trigger();
   EXPECT_EQ(NodeRow(101), "1/0/0/2/Работа на высоте/0/-");

@@ -460,6 +460,26 @@ TEST(ExchangeSources, NoNarrowingCastOfAFileValue) {
                    .isEmpty());
 }
 
+// The Report and Init folders beside the test programs are shared by every
+// test program of the build: a test reaches them only through
+// SharedFolder.h, which fails a test using them that does not hold the
+// folder's lock. No test source spells their path itself.
+TEST(SourceRules, TestsReachTheSharedFoldersThroughTheirHelper) {
+  ASSERT_GT(TestSourceFiles().size(), 300u) << "no test files: CORVINA_SOURCE_DIR";
+  static const QRegularExpression spelled(QStringLiteral(R"re("/?\.\./(?:Report|Init)\b)re"));
+  const QStringList found = MatchesIn(TestSourceFiles(), spelled, [](const QString& path) {
+    return path != QLatin1String("tests/support/SharedFolder.cpp");
+  });
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+  // "@" stands for the parent folder, so that this file spells no such path.
+  for (const char* bad : {R"(ExeDirFile(QStringLiteral("@/Report/720001/")))", R"(QStringLiteral("/@/Init/XML"))",
+                          R"(QDir(d).filePath("@/Report"))"})
+    EXPECT_TRUE(spelled.match(QString::fromUtf8(bad).replace(QLatin1Char('@'), QStringLiteral(".."))).hasMatch())
+        << bad;
+  for (const char* good : {R"(Tmp.filePath(QStringLiteral("Report")))", R"(SOURCE_DIR "/Report/MsgLog.fr3")"})
+    EXPECT_FALSE(spelled.match(QString::fromUtf8(good)).hasMatch()) << good;
+}
+
 namespace {
 
 // The calls of CloseOwnedForms whose answer is dropped: an expression

@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "PrintQString.h"
 #include "Screenshot.h"
+#include "SharedFolder.h"
 #include "UnEPMCPrm.h"
 
 #include <QAction>
@@ -151,7 +152,7 @@ TEST_F(MiravoLibTest, PrintingNeedsTheTemplateAndPreparesTheRecordsPage) {
   gEPMCPrm.EPMRTpId = 1;
   gEPMCPrm.PrsId = 300;
   gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-  const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
+  const QString dir = SharedFolder(TSharedFolder::Report);
   const QString file = dir + QStringLiteral("/EPMR.fr3");
   QFile::remove(file);
   {

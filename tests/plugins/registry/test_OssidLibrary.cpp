@@ -16,6 +16,7 @@
 #include "PrmRepGrp.h"
 #include "Screenshot.h"
 #include "ServerPair.h"
+#include "SharedFolder.h"
 #include "VarUtils.h"
 
 #include <QAbstractButton>
@@ -108,7 +109,8 @@ TEST_F(OssidLibrary, HostCallingOrderOnTheSharedConnection) {
       EXPECT_GT(Transactions(), hostOnly);  // the library's own read transaction
       TBoxCloser boxes;
       EXPECT_TRUE(intf->CalcRegistry());
-      EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir())));
+      EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файл отчета: %1/MsgLog.fr3 не найден")
+                                             .arg(SharedFolder(TSharedFolder::Report))));
       boxes.Texts.clear();
       intf->MakeXML();
       intf->MakeDBF();

@@ -42,6 +42,7 @@
 #include "ServerPair.h"
 #include "ServiceRows.h"
 #include "ServiceTest.h"
+#include "SharedFolder.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 
@@ -576,7 +577,7 @@ protected:
   // A file of Init/XML beside the program folder, where the reference-book
   // loads look for their books (the folder is the test's, under its lock).
   void InitXmlFile(const QString& name, const QByteArray& bytes) {
-    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+    const QString folder = SharedFolder(TSharedFolder::InitXml);
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
     Cleanups.push_back([folder] { QDir(folder).removeRecursively(); });

@@ -11,6 +11,7 @@
 #include "RepPrm.h"
 #include "Screenshot.h"
 #include "ServiceTest.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
@@ -167,7 +168,8 @@ TEST_F(PelloraLibrary, EachSubstitutionIsReachedByItsCode) {
   gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
   gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
   TLibraryScript script;
-  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  const QString noTemplate =
+      QStringLiteral("Файл отчета: %1/MsgLog.fr3 не найден").arg(SharedFolder(TSharedFolder::Report));
   struct Case {
     int Code;
     QStringList Answers;
@@ -207,7 +209,8 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
   gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
   gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
   TLibraryScript script;
-  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  const QString noTemplate =
+      QStringLiteral("Файл отчета: %1/MsgLog.fr3 не найден").arg(SharedFolder(TSharedFolder::Report));
   const QString noScSt = QStringLiteral("Код: -1; Значение социального статуса в кодом 'X' не найдено!");
   // The change-log dialog lists the years present.
   ExecCommitted({"INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (1, '2019-05-01 10:00')"});
@@ -251,7 +254,8 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
 // journal finds no template beside the program).
 TEST_F(PelloraLibrary, EachDispensarisationExportIsReachedByItsCode) {
   const QTemporaryDir dir;
-  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  const QString noTemplate =
+      QStringLiteral("Файл отчета: %1/MsgLog.fr3 не найден").arg(SharedFolder(TSharedFolder::Report));
   TLibraryScript script;
   struct Case {
     int Code;

@@ -10,9 +10,11 @@
 #include "MsgRecorder.h"
 #include "RegXmlPairText.h"
 #include "RepPrm.h"
+#include "LibraryMsgLog.h"
 #include "Screenshot.h"
 #include "ServiceRows.h"
 #include "ServiceTest.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
@@ -150,7 +152,7 @@ TEST_F(ServiceMenu, ExportRowsOpenTheirDialogs) {
 // dates (or end in a blank); the ticked books load in list order, each
 // committed; nothing ticked and a failing book are told in a box.
 TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
-  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+  const QString folder = SharedFolder(TSharedFolder::InitXml);
   QDir(folder).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(folder));
   const auto write = [&](const char* name, const QString& body, const QString& header) {
@@ -278,14 +280,8 @@ TEST_F(ServiceMenu, LoadDbfRowOpensItsDialog) {
 // text and writes nothing.
 TEST_F(ServiceMenu, LoadXmlRowLoadsThePair) {
   ExecCommitted(RegXmlPairBooksSql());
-  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
-  const bool hadReports = QDir(reports).exists();
-  ASSERT_TRUE(QDir().mkpath(reports));
-  const QString msgLog = reports + QStringLiteral("/MsgLog.fr3");
-  const bool hadMsgLog = QFile::exists(msgLog);
-  if (!hadMsgLog) {
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", msgLog));
-  }
+  const TLibraryMsgLog msgLog;
+  ASSERT_TRUE(msgLog.Ok());
   const QString l = WriteRegXmlPair(Tmp.path(), XmlPers(QStringLiteral("P1")), XmlZap(1, QStringLiteral("P1")));
   // Every modal window of the run: the dialog is filled and confirmed, the
   // library's boxes answered, the preview of the list closed.
@@ -331,6 +327,4 @@ TEST_F(ServiceMenu, LoadXmlRowLoadsThePair) {
                                 QStringLiteral("Предварительный просмотр")}));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 1);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-  if (!hadMsgLog) QFile::remove(msgLog);
-  if (!hadReports) QDir(reports).removeRecursively();
 }

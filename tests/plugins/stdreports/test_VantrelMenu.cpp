@@ -7,6 +7,7 @@
 #include "DllProc.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
+#include "SharedFolder.h"
 #include "UnGlbVar.h"
 #include "VantrelProc.h"
 #include "VantrelTest.h"
@@ -258,8 +259,7 @@ TEST_F(VantrelMenu, RegisterOfRenderedServicesShowsItsPreview) {
   PrmSetup = [] { gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402; };
   // The library reads the register's fixed template from the Report folder
   // beside the test programs: put there for this test and removed.
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../Report/");
-  QDir().mkpath(folder);
+  const QString folder = SharedFolder(TSharedFolder::Report) + QLatin1Char('/');
   const QString placed = folder + QStringLiteral("ReestrR6.fr3");
   QFile::remove(placed);
   ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/ReestrR6.fr3"), placed));
