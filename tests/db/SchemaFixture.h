@@ -7,14 +7,16 @@
 #include <QString>
 #include <set>
 
+// Every row of a one-column query, trimmed, run on the statement.
+inline std::set<QString> SqlNames(TIBSQL& q, const QString& sql) {
+  std::set<QString> out;
+  q.SetSQL(sql);
+  for (q.ExecQuery(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsString().trimmed());
+  q.Close();
+  return out;
+}
+
 class SchemaTest : public DbSqlTest {
 protected:
-  // Every row of a one-column query, trimmed.
-  std::set<QString> Names(const QString& sql) {
-    std::set<QString> out;
-    q.SetSQL(sql);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsString().trimmed());
-    q.Close();
-    return out;
-  }
+  std::set<QString> Names(const QString& sql) { return SqlNames(q, sql); }
 };

@@ -91,13 +91,7 @@ class TRefColumnsDriver {
 public:
   TRefColumnsDriver(TIBTransaction& tr, TIBSQL& q) : tr(tr), q(q) { tr.StartTransaction(); }
 
-  std::set<QString> Names(const QString& sql) {
-    std::set<QString> out;
-    q.SetSQL(sql);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsString().trimmed());
-    q.Close();
-    return out;
-  }
+  std::set<QString> Names(const QString& sql) { return SqlNames(q, sql); }
   void Exec(const QString& sql) {
     q.SetSQL(sql);
     q.ExecQuery();

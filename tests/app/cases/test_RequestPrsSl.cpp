@@ -206,6 +206,15 @@ protected:
     W->UpdateActions();
   }
   int Current() const { return W->CurPrsSlList()->FieldByName("PRSSL_ID")->AsInteger(); }
+  // Request 1 opened on its computed list, the scheme calculation run and its question answered Yes.
+  void CalcSchemes() {
+    W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+    OnList(true);
+    ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
+    Boxes->Clear();
+    Boxes->QueueAnswer(true);
+    W->actRqstPrsSlSchmCalc->trigger();
+  }
   std::unique_ptr<TfrmRequestEdt> W;
 };
 }  // namespace
@@ -400,12 +409,7 @@ TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
   };
   for (const auto& r : runs) {
     ExecCommitted({QString::fromUtf8(r.Sql)});
-    W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
-    OnList(true);
-    ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
-    Boxes->Clear();
-    Boxes->QueueAnswer(true);
-    W->actRqstPrsSlSchmCalc->trigger();
+    ASSERT_NO_FATAL_FAILURE(CalcSchemes());
     ASSERT_EQ(Boxes->Texts().size(), 2) << Boxes->Texts().join(" | ").toStdString();
     EXPECT_EQ(Boxes->Texts()[0], "Рассчитать схемы для всего списка?");
     EXPECT_TRUE(Boxes->Last().startsWith(r.Box)) << Boxes->Last().toStdString();
@@ -432,12 +436,7 @@ TEST_F(RequestPrsSlWinTest, ASkippedCaseIsNoSuccess) {
   ExecCommitted({"ALTER TABLE MEDEXMTP DROP DSPTP_ID",
                  "ALTER TABLE MEDEXMTP ADD DSPTP_ID COMPUTED BY "
                  "(CASE WHEN MDEXMTP_ID = 3 THEN CAST(1 / (MDEXMTP_ID - 3) AS CHAR(3)) END)"});
-  W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
-  OnList(true);
-  ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
-  Boxes->Clear();
-  Boxes->QueueAnswer(true);
-  W->actRqstPrsSlSchmCalc->trigger();
+  ASSERT_NO_FATAL_FAILURE(CalcSchemes());
   const QStringList texts = Boxes->Texts();
   ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
   EXPECT_EQ(texts[0], "Рассчитать схемы для всего списка?");
