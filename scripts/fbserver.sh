@@ -8,7 +8,8 @@
 # start lays out a Firebird root folder of its own (links to the system
 # engine, a copy of intl/ and of the security database), sets the SYSDBA
 # password through an embedded attachment (read from the environment, never
-# from the command line), starts the server and waits until it listens.
+# from the command line), starts the server and waits until it listens
+# (a port another server took meanwhile fails the start).
 # stop ends the server by its process id (by force after 5 seconds).
 set -euo pipefail
 ENGINE="${CORVINA_FIREBIRD_ENGINE_DIR:-/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/firebird/3.0}"
@@ -42,12 +43,24 @@ CONF
     FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA "$root/security3.fdb" >/dev/null
   FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" nohup "$SERVER" >"$root/server.log" 2>&1 &
   echo $! > "$root/server.pid"
+  pid="$(cat "$root/server.pid")"
+  # The port was free when the caller chose it, but another test's server may
+  # have taken it since: the answer counts only from a socket of this server.
+  hexport="$(printf '%04X' "$port")"
+  ours() {
+    local inode
+    for inode in $(awk -v p=":$hexport" '$2 ~ p"$" && $4 == "0A" {print $10}' /proc/net/tcp); do
+      ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+    done
+    return 1
+  }
   for _ in $(seq 1 100); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "fbserver: listening on 127.0.0.1:$port"; exit 0; fi
-    kill -0 "$(cat "$root/server.pid")" 2>/dev/null || { echo "fbserver: the server ended" >&2; cat "$root/server.log" >&2; exit 4; }
+    if ours; then echo "fbserver: listening on 127.0.0.1:$port"; exit 0; fi
+    kill -0 "$pid" 2>/dev/null || { echo "fbserver: the server ended" >&2; cat "$root/server.log" >&2; exit 4; }
     sleep 0.1
   done
-  echo "fbserver: no answer on port $port" >&2
+  kill -9 "$pid" 2>/dev/null || true
+  echo "fbserver: no answer from this server on port $port" >&2
   exit 4
   ;;
 stop)

@@ -24,15 +24,20 @@ bool RunScript(const QStringList& args, const QString& password, int timeoutMs, 
 bool TFbTestServer::Start(const QString& folder, QString& error) {
   FFolder = folder;
   Password = QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
-  QTcpServer probe;  // a port nobody listens on right now
-  if (!probe.listen(QHostAddress::LocalHost, 0)) {
-    error = probe.errorString();
-    return false;
+  // A port nobody listens on right now. Another test's server may take it
+  // before this one listens (the script then fails): tried again on a new port.
+  for (int attempt = 0; attempt < 3 && !FStarted; ++attempt) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+      error = probe.errorString();
+      return false;
+    }
+    Port = probe.serverPort();
+    probe.close();
+    FStarted = RunScript({QStringLiteral("start"), FFolder + QStringLiteral("/server"), QString::number(Port)},
+                         Password, 30000, &error);
+    if (!FStarted) RunScript({QStringLiteral("stop"), FFolder + QStringLiteral("/server")}, QString(), 10000, nullptr);
   }
-  Port = probe.serverPort();
-  probe.close();
-  FStarted = RunScript({QStringLiteral("start"), FFolder + QStringLiteral("/server"), QString::number(Port)}, Password,
-                       30000, &error);
   return FStarted;
 }
 
