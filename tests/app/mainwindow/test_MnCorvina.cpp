@@ -403,10 +403,15 @@ TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '%1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")
                      .arg(DbVersionOfProgram(gPrivVar->ProgramVersion))});
   EXPECT_TRUE(w.CheckRightsAndVersion());
-  // A database of the version before is refused until it is updated.
-  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.0' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
-  rec.Clear();
-  EXPECT_FALSE(w.CheckRightsAndVersion());
+  // A database of an earlier version is refused until it is updated.
+  for (const char* earlier : {"1.0", "1.1"}) {
+    ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '%1' WHERE GLBV_CD = 'GLBV_DB_VERSION'").arg(earlier)});
+    rec.Clear();
+    EXPECT_FALSE(w.CheckRightsAndVersion());
+    EXPECT_EQ(rec.Last(), QStringLiteral("Не удалось проверить права пользователя и версию БД\n"
+                                         "Версия программы: %1 не соответствует версии базы данных: %2 !")
+                              .arg(gPrivVar->ProgramVersion, QLatin1String(earlier)));
+  }
   ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.00.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
   rec.Clear();
   EXPECT_FALSE(w.CheckRightsAndVersion());

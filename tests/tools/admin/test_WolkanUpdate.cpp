@@ -11,12 +11,15 @@
 #include "FbRoot.h"
 #include "FbService.h"
 #include "MsgRecorder.h"
+#include "OperationLock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,16 +265,31 @@ TEST(WolkanUpdateServer, RunUpdateAndExtractThroughTheServer) {
 
 
 namespace {
-// A database of the 1.0.0 reference script as it was shipped, at version
-// 1.0, through the installation's own update scripts: version 1.1, the
-// invoice items' service id an INTEGER that takes 40000, the contract sum
-// rounded per item, and the metadata equal to this version's reference.
-TEST(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
+// One row per reference script shipped with a version (data/
+// CreateMetaData_<v>.sql): a database made by it, at its version
+// <major>.<minor>, through the installation's own update scripts becomes a
+// database of this program's version: the invoice items' service id an
+// INTEGER that takes 40000, each contract item's charge rounded to cents,
+// the operation locks' rows, and the metadata equal to this version's
+// reference. A change left in the script of a version already shipped
+// never reaches the database of that version, and its row fails.
+class WolkanUpdateShipped : public testing::TestWithParam<std::string> {};
+
+std::vector<std::string> ShippedVersions() {
+  std::vector<std::string> r;
+  const QRegularExpression name(QStringLiteral(R"(^CreateMetaData_(\d+\.\d+)\.\d+\.sql$)"));
+  for (const QString& f : QDir(QStringLiteral(CORVINA_TEST_DATA_DIR)).entryList({QStringLiteral("CreateMetaData_*.sql")}))
+    if (const auto m = name.match(f); m.hasMatch()) r.push_back(m.captured(1).toStdString());
+  return r;
+}
+
+TEST_P(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
+  const QString version = QString::fromStdString(GetParam());
   QTemporaryDir dir, arch;
   ASSERT_TRUE(dir.isValid() && arch.isValid());
   const QString file = QDir(dir.path()).filePath(QStringLiteral("OLD.FDB"));
   CreateDatabaseFromScript(file, QStringLiteral("SYSDBA"), QString(),
-                           QStringLiteral(CORVINA_TEST_DATA_DIR "/CreateMetaData_1.0.0.sql"));
+                           QStringLiteral(CORVINA_TEST_DATA_DIR "/CreateMetaData_%1.0.sql").arg(version));
   const auto open = [&] {
     auto db = std::make_unique<TIBDatabase>();
     db->SetDatabaseName(file);
@@ -279,16 +297,13 @@ TEST(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
     db->Open();
     return db;
   };
-  const auto uslIdType = [](TIBDatabase* db) {
-    return ValueCommittedOn(db, "SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R INNER JOIN RDB$FIELDS F ON "
-                                "(F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE) WHERE R.RDB$RELATION_NAME = 'OSSIDACCOUNTFITM' "
-                                "AND R.RDB$FIELD_NAME = 'USL_ID'")
-        .toInt();
+  const auto value = [](TIBDatabase* db, const char* sql) {
+    return ValueCommittedOn(db, sql).toString().trimmed();
   };
   {
     auto db = open();
-    EXPECT_EQ(uslIdType(db.get()), 7);  // SMALLINT
-    ExecCommittedOn(db.get(), {"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0')",
+    ExecCommittedOn(db.get(), {QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) "
+                                              "VALUES (-1, 'GLBV_DB_VERSION', '%1')").arg(version),
                                "INSERT INTO PAYKIND (PKND_ID, PKND_CF, PKND_NAME) VALUES (9, 1.5, 'Вид')",
                                "INSERT INTO CONTRACT (CNTRCT_ID, PKND_ID, CNTRCT_QTTY_REQ) VALUES (31, 9, 1)",
                                "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 1)",
@@ -304,39 +319,55 @@ TEST(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
   mgr.SetConnection(QString(), QString(), file, QStringLiteral("SYSDBA"), QStringLiteral("x"));
   QString error;
   ASSERT_TRUE(mgr.ReadDBVersion(error)) << error.toStdString();
-  EXPECT_EQ(mgr.DBVersion, QStringLiteral("1.0"));
+  EXPECT_EQ(mgr.DBVersion, version);
   QString message;
   ASSERT_TRUE(mgr.LoadUpdateScripts(message)) << message.toStdString();
-  ASSERT_EQ(mgr.Scripts.size(), 1u);
-  EXPECT_EQ(QFileInfo(mgr.Scripts[0]->FilePath).fileName(), QStringLiteral("Result_1_1.sql"));
-  mgr.Scripts[0]->Selected = true;
+  // Every script after the version's own, the program's version last.
+  ASSERT_FALSE(mgr.Scripts.empty());
+  const QString own = DbVersionOfProgram(QStringLiteral(CORVINA_VERSION));
+  EXPECT_EQ(QFileInfo(mgr.Scripts.back()->FilePath).fileName(), ScriptNameOfVersion(own));
+  for (const auto& s : mgr.Scripts) {
+    EXPECT_NE(QFileInfo(s->FilePath).fileName(), ScriptNameOfVersion(version));
+    s->Selected = true;
+  }
   mgr.ValidateSelectedScripts();
-  ASSERT_EQ(mgr.Scripts[0]->State, TScript::Validated) << mgr.Log.Lines().join('\n').toStdString();
+  for (const auto& s : mgr.Scripts) ASSERT_EQ(s->State, TScript::Validated) << mgr.Log.Lines().join('\n').toStdString();
   QString outcome;
   ASSERT_TRUE(mgr.RunUpdate(outcome)) << mgr.Log.Lines().join('\n').toStdString();
   EXPECT_EQ(outcome, QStringLiteral("Обновление установлено успешно!"));
-  EXPECT_EQ(mgr.DBVersion, QStringLiteral("1.1"));
-  EXPECT_EQ(mgr.DBVersion, DbVersionOfProgram(QStringLiteral(CORVINA_VERSION)));
+  EXPECT_EQ(mgr.DBVersion, own);
   {
     auto db = open();
-    EXPECT_EQ(uslIdType(db.get()), 8);  // INTEGER
     EXPECT_EQ(ProgramRoleRightsMissing(db.get()), QStringList());
     ExecCommittedOn(db.get(), {"INSERT INTO OSSIDACCOUNTFITM (OSSIDACC_ID, OSSIDACCFI_N_REC, USL_ID) VALUES (1, 1, 40000)",
                                "EXECUTE PROCEDURE UPD_CONTRACT_SM(31)"});
-    EXPECT_EQ(ValueCommittedOn(db.get(), "SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 1").toInt(), 40000);
-    EXPECT_EQ(ValueCommittedOn(db.get(), "SELECT CAST(CNTRCT_SM AS VARCHAR(20)) FROM CONTRACT WHERE CNTRCT_ID = 31")
-                  .toString()
-                  .trimmed(),
+    EXPECT_EQ(value(db.get(), "SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 1"), QStringLiteral("40000"));
+    EXPECT_EQ(value(db.get(), "SELECT CAST(ITEM_CHARGE(99.99, 1, 1.5) AS VARCHAR(20)) FROM RDB$DATABASE"),
+              QStringLiteral("149.99"));
+    EXPECT_EQ(value(db.get(), "SELECT CAST(CNTRCT_SM AS VARCHAR(20)) FROM CONTRACT WHERE CNTRCT_ID = 31"),
               QStringLiteral("149.9900"));
+    // One lock row per kind of operation, each once.
+    QStringList kinds;
+    for (const auto& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
+    kinds.sort();
+    EXPECT_EQ(value(db.get(), "SELECT LIST(OPL_KIND, ',') FROM (SELECT OPL_KIND FROM OPERLOCK ORDER BY 1)"),
+              kinds.join(QLatin1Char(',')));
   }
   QStringList lines;
   ASSERT_TRUE(mgr.CompareMetadataFc(lines, error)) << error.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("FC: no differences encountered"))) << lines.join('\n').toStdString();
   // Updated, nothing newer is left to run.
   EXPECT_FALSE(mgr.LoadUpdateScripts(message));
-  EXPECT_EQ(message, QStringLiteral("Версия обновления: 1.1 равна версии БД: 1.1! Обновление БД не требуется."));
+  EXPECT_EQ(message, QStringLiteral("Версия обновления: %1 равна версии БД: %1! Обновление БД не требуется.").arg(own));
   mgr.EndOperation();
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
   AdmVars() = TAdmVars();
 }
+
+INSTANTIATE_TEST_SUITE_P(Snapshots, WolkanUpdateShipped, testing::ValuesIn(ShippedVersions()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = "v" + info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 }  // namespace
