@@ -325,7 +325,7 @@ void TfrmCntrctPayEdt::ItmIns() {
   rec.PayDt = Fld(p, "CNTRCTPY_DT")->AsDate();
   TDataSet* i = FDm->IBqryCntrctPayItmEdt;
   i->Append();
-  rec.Cf = Fld(i, "PKND_CF")->AsFloat();
+  rec.Cf = TPayCf(Fld(i, "PKND_CF"));
   i->Cancel();
   RunItmEdt(rec, false);
 }
@@ -336,7 +336,7 @@ void TfrmCntrctPayEdt::ItmEdt() {
   if (i->IsEmpty()) return;
   TCntrctPayItmRec rec{Txt(i, "USL_CD_JOIN"), Fld(i, "CNTRCTITM_PRICE")->AsFloat(), Fld(i, "CNTRCTPYI_QTTY")->AsFloat(),
                        int(VarToIntDef(Val(p, "CNTRCTANNX_ID"), -1)), Fld(p, "CNTRCTPY_DT")->AsDate(),
-                       Fld(i, "PKND_CF")->AsFloat()};
+                       TPayCf(Fld(i, "PKND_CF"))};
   RunItmEdt(rec, true);
 }
 
@@ -511,7 +511,7 @@ void TfrmCntrctPayItmEdt::showEvent(QShowEvent* event) {
   if (!FRec) return;
   edUslCd->setText(FRec->UslCd);
   edQtty->setText(RepFormatFloat(QStringLiteral("#.00"), FRec->Qtty));
-  lblCf->setText(RepFormatFloat(QStringLiteral("#.00"), FRec->Cf));
+  lblCf->setText(RepFormatFloat(QStringLiteral("#.00"), FRec->Cf.Value()));
   if (!FRec->UslCd.isEmpty()) CheckCode();
   else {
     lblUslName->clear();

@@ -5,6 +5,7 @@
 // composition, the save, the print of the check and the correction of a
 // printed check's data. TfrmCntrctPayItmEdt and TfrmCntrctPaySmEdt edit one
 // composition row and one part.
+#include "DTools2Text.h"
 #include "FormBase.h"
 
 #include <QDate>
@@ -79,7 +80,7 @@ struct TCntrctPayItmRec {
   double Qtty = 1;
   int AnnxId = -1;
   QDate PayDt;
-  double Cf = 1;
+  TPayCf Cf = TPayCf::None();
 };
 
 class TfrmCntrctPayItmEdt : public TFormBase {

@@ -35,14 +35,14 @@ void TDtMdCntrct::MakeCrAdd() {
   IBqryCntrctCrAdd->SetSQL(QStringLiteral(
       "SELECT A.CNTRCT_ID, A.CNTRCTCRADD_DT, A.USL_ID, A.CNTRCTCRADD_PRICE, A.CNTRCTCRADD_QTTY, A.DOCTSPC_ID, K.PKND_CF, "
       "U.USL_CD_JOIN, U.USL_NAME_JOIN FROM CONTRACTCRADD A INNER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) "
-      "INNER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID) INNER JOIN USL U ON (U.USL_CD = A.USL_ID) "
+      "LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID) INNER JOIN USL U ON (U.USL_CD = A.USL_ID) "
       "WHERE A.CNTRCT_ID = :CNTRCT_ID ORDER BY A.CNTRCTCRADD_DT, U.USL_CD_JOIN"));
   for (const char* f : {"CNTRCTCRADD_PRICE", "CNTRCTCRADD_QTTY", "PKND_CF"}) IBqryCntrctCrAdd->AddField(QLatin1String(f), ftUnknown);
   IBqryCntrctCrAdd->AddField(QStringLiteral("C_CNTRCTCRADD_SM"), ftFloat, 0, fkCalculated)
       ->SetDisplayFormat(QStringLiteral("#,###.##"));
   IBqryCntrctCrAdd->OnCalcFields = [](TDataSet* ds) {
     Fld(ds, "C_CNTRCTCRADD_SM")->SetValue(ItemCharge(Fld(ds, "CNTRCTCRADD_PRICE")->AsFloat(),
-                                                     Fld(ds, "CNTRCTCRADD_QTTY")->AsFloat(), Fld(ds, "PKND_CF")->AsFloat()));
+                                                     Fld(ds, "CNTRCTCRADD_QTTY")->AsFloat(), TPayCf(Fld(ds, "PKND_CF"))));
   };
   dSrcCntrctCrAdd = new TDataSource(IBqryCntrctCrAdd);
 

@@ -188,7 +188,7 @@ void TDtMdCntrct::MakeItems() {
 }
 
 double TDtMdCntrct::ItemSm(TDataSet* ds) const {
-  return ItemCharge(Fld(ds, "CNTRCTITM_PRICE")->AsFloat(), Fld(ds, "CNTRCTITM_QTTY")->AsFloat(), Fld(ds, "PKND_CF")->AsFloat());
+  return ItemCharge(Fld(ds, "CNTRCTITM_PRICE")->AsFloat(), Fld(ds, "CNTRCTITM_QTTY")->AsFloat(), TPayCf(Fld(ds, "PKND_CF")));
 }
 
 void TDtMdCntrct::MakeItemRules(TIBQuery* q) {

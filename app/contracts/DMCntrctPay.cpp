@@ -210,7 +210,7 @@ void TDtMdCntrct::MakePaymentRules() {
   // and the contract's procedures round it.
   i->OnCalcFields = [](TDataSet* ds) {
     Fld(ds, "C_CNTRCTPYI_SM")->SetValue(ItemCharge(Fld(ds, "CNTRCTITM_PRICE")->AsFloat(), Fld(ds, "CNTRCTPYI_QTTY")->AsFloat(),
-                                                   Fld(ds, "PKND_CF")->AsFloat()));
+                                                   TPayCf(Fld(ds, "PKND_CF"))));
     QVariant name = VarNull();
     if (gDtMdLookup && !Fld(ds, "NDS_ID")->IsNull()) gDtMdLookup->GetNdsName(Val(ds, "NDS_ID"), name);
     Fld(ds, "C_NDS_NAME")->SetValue(VarIsClear(name) ? VarNull() : name);

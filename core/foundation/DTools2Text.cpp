@@ -1,6 +1,8 @@
 #include "DTools2Text.h"
 
 #include "CodePage.h"
+#include "ConvText.h"
+#include "DataSet.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
@@ -666,4 +668,15 @@ int IfThenVarInt(bool flag, const QVariant& a, const QVariant& b) {
   if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
     return -1;
   return static_cast<int>(*n);
+}
+
+TPayCf::TPayCf(const TField* field) {
+  if (field && !field->IsNull()) FValue = field->AsFloat();
+}
+
+TPayCf::TPayCf(const QVariant& value) {
+  if (VarIsClear(value)) return;
+  const auto v = VarToFloat(value);
+  if (!v) throw EConvertError(NotFloatMsg(VarToStr(value)));
+  FValue = *v;
 }

@@ -90,10 +90,32 @@ int VersionCompare(const QString& a, const QString& b);
 // Rounds to the decimals with halves away from zero, through the
 // 15-significant-digit text of the scaled value (2.345 -> 2.35).
 double RoundHalfAway(double value, int decimals);
+class TField;
+// The coefficient of a contract's payment kind as it was read: a missing one
+// (a contract without a payment kind, a NULL coefficient) counts 1, as the
+// database's ITEM_CHARGE counts it and as a new payment kind starts. Made
+// only from the field or value as read, or None() for a figure that has no
+// coefficient (1); no number converts to it, so a NULL read as 0 cannot
+// reach a charge.
+class TPayCf {
+public:
+  explicit TPayCf(const TField* field);
+  explicit TPayCf(const QVariant& value);
+  TPayCf(double) = delete;
+  static TPayCf None() { return TPayCf(); }
+  double Value() const { return FValue; }
+
+private:
+  TPayCf() = default;
+  double FValue = 1;
+};
 // The charge of one item: price times quantity times the coefficient of the
 // payment kind, rounded to cents (halves away from zero), as the database's
 // ITEM_CHARGE gives it; every sum of charges adds these.
-inline double ItemCharge(double price, double qtty, double cf) { return RoundHalfAway(price * qtty * cf, 2); }
+inline double ItemCharge(double price, double qtty, TPayCf cf) { return RoundHalfAway(price * qtty * cf.Value(), 2); }
+// The unit price of an item at the coefficient, rounded to kopecks: a
+// receipt line's price (FillFromPayment).
+inline double UnitPrice(double price, TPayCf cf) { return RoundHalfAway(price * cf.Value(), 2); }
 // count random digits, each from 0 to 8.
 QString RandomDigits(int count);
 

@@ -536,10 +536,17 @@ struct TCashCheck {
   // Lines from the items query (CNTRCTITM_PRICE, PKND_CF, CNTRCTPYI_QTTY,
   // NDS_ID, USL_NAME_SH) and payments from the sums query (PYMODE_ID,
   // CNTRCTPYSI_SM); lines grouped by VAT kind under "<common name> (<VAT
-  // text>)" for a non-medical contract with oneName. Errors go to the
-  // application's exception handler; false then.
+  // text>)" for a non-medical contract with oneName. Every line is whole
+  // kopecks, its price times its quantity the item's charge (ItemCharge):
+  // the unit price is the price times the coefficient rounded to kopecks;
+  // where that times the quantity is not the charge, a whole quantity q
+  // gives q - 1 at the unit price and 1 at the rest, a part of a unit one
+  // line of quantity 1 at the charge. Errors go to the application's
+  // exception handler; false then.
   bool FillFromPayment(TDataSet* itemsQry, TDataSet* smQry, bool isNonMedical, bool oneName,
                        const QString& commonName);
+  // The lines of one item of the charge at the unit price, as above.
+  void AddChargeLines(const QString& name, std::int16_t ndsId, double qtty, double unitPrice, double charge);
 
   void SetCustomerContact(const QString& value) { CustomerContact.Set(value); }
   void SetIsPrintOnTape(std::int32_t value) { IsPrintOnTape = value; }

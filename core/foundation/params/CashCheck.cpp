@@ -6,6 +6,7 @@
 #include "DataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -82,6 +83,23 @@ int TCashCheck::FindItemByNds(std::int16_t ndsId) const {
   return -1;
 }
 
+void TCashCheck::AddChargeLines(const QString& name, std::int16_t ndsId, double qtty, double unitPrice, double charge) {
+  // Whole kopecks both: the unit price times the quantity is the charge to
+  // within a millionth of a kopeck, or it is not.
+  const auto isCharge = [charge](double amount) { return std::fabs(amount - charge) * 100 < 1e-6; };
+  if (isCharge(unitPrice * qtty)) {
+    AddItem(name, ndsId, qtty, unitPrice);
+  } else if (qtty > 1 && qtty == std::floor(qtty)) {
+    // The rounding of the charge falls on one unit: q - 1 at the unit
+    // price and 1 at the rest.
+    AddItem(name, ndsId, qtty - 1, unitPrice);
+    AddItem(name, ndsId, 1, RoundHalfAway(charge - unitPrice * (qtty - 1), 2));
+  } else {
+    // A part of a unit: one line of the whole charge, as the grouped line is.
+    AddItem(name, ndsId, 1, charge);
+  }
+}
+
 bool TCashCheck::FillFromPayment(TDataSet* itemsQry, TDataSet* smQry, bool isNonMedical, bool oneName,
                                  const QString& commonName) {
   try {
@@ -93,21 +111,21 @@ bool TCashCheck::FillFromPayment(TDataSet* itemsQry, TDataSet* smQry, bool isNon
     if (!itemsQry->Active()) itemsQry->Open();
     for (itemsQry->First(); !itemsQry->Eof(); itemsQry->Next()) {
       const double itemPrice = itemsQry->FieldByName(QStringLiteral("CNTRCTITM_PRICE"))->AsFloat();
-      const double cf = itemsQry->FieldByName(QStringLiteral("PKND_CF"))->AsFloat();
-      const double price = itemPrice * cf;  // the unit price of the line
+      const TPayCf cf(itemsQry->FieldByName(QStringLiteral("PKND_CF")));
       const double qtty = itemsQry->FieldByName(QStringLiteral("CNTRCTPYI_QTTY"))->AsFloat();
       const auto ndsId = std::int16_t(itemsQry->FieldByName(QStringLiteral("NDS_ID"))->AsInteger());
-      if (!grouped) {
-        AddItem(itemsQry->FieldByName(QStringLiteral("USL_NAME_SH"))->AsString(), ndsId, qtty, price);
+      // The item's charge, as every sum of charges adds it.
+      const double charge = ItemCharge(itemPrice, qtty, cf);
+      if (grouped) {
+        const int i = FindItemByNds(ndsId);
+        if (i < 0)
+          AddItem(QStringLiteral("%1 (%2)").arg(commonName, NdsName(ndsId)), ndsId, 1, charge);
+        else
+          FItems[i].Price += charge;
         continue;
       }
-      // The grouped line adds each item's charge, as every sum of charges does.
-      const double charge = ItemCharge(itemPrice, qtty, cf);
-      const int i = FindItemByNds(ndsId);
-      if (i < 0)
-        AddItem(QStringLiteral("%1 (%2)").arg(commonName, NdsName(ndsId)), ndsId, 1, charge);
-      else
-        FItems[i].Price += charge;
+      AddChargeLines(itemsQry->FieldByName(QStringLiteral("USL_NAME_SH"))->AsString(), ndsId, qtty,
+                     UnitPrice(itemPrice, cf), charge);
     }
     if (!smQry->Active()) smQry->Open();
     for (smQry->First(); !smQry->Eof(); smQry->Next())

@@ -1,9 +1,12 @@
 #include "CrmEmulator.h"
 
+#include "VarUtils.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 using P10 = TCrm10Param;
@@ -85,8 +88,25 @@ int TCrmEmulator::OpenReceipt(int type) {
   return Done();
 }
 
-int TCrmEmulator::Register(const QString& name, double price, double qtty) {
+namespace {
+// Whole kopecks to within a millionth of a kopeck.
+bool WholeKopecks(double amount) { return std::fabs(amount * 100 - std::round(amount * 100)) < 1e-6; }
+}  // namespace
+
+int TCrmEmulator::Register(const QString& name, double price, double qtty, const QVariant& summ) {
   if (FOpenReceiptType == 0) return Error(48, QStringLiteral("Чек не открыт"));
+  // A register takes money in whole kopecks, and a line's amount is its
+  // price times its quantity.
+  if (!WholeKopecks(price))
+    return Error(50, QStringLiteral("Цена позиции '%1' не в целых копейках: %2").arg(name, FloatToStr(price)));
+  if (summ.isValid()) {
+    const double sm = summ.toDouble();
+    if (!WholeKopecks(sm))
+      return Error(50, QStringLiteral("Сумма позиции '%1' не в целых копейках: %2").arg(name, FloatToStr(sm)));
+    if (std::fabs(sm - price * qtty) * 100 >= 1e-6)
+      return Error(50, QStringLiteral("Сумма позиции '%1' %2 не равна цене %3, умноженной на количество %4")
+                           .arg(name, FloatToStr(sm), FloatToStr(price), FloatToStr(qtty)));
+  }
   FLines << QString::asprintf("%s %.2f * %.2f = %.2f", name.toUtf8().constData(), price, qtty, price * qtty);
   return Done();
 }
@@ -162,7 +182,7 @@ int TCrmEmulator::Call(TCrm10Method method) {
     case M::OpenReceipt: return OpenReceipt(FParams.value(int(P10::ReceiptType)).toInt());
     case M::Registration:
       return Register(FParams.value(int(P10::CommodityName)).toString(), FParams.value(int(P10::Price)).toDouble(),
-                      FParams.value(int(P10::Quantity)).toDouble());
+                      FParams.value(int(P10::Quantity)).toDouble(), QVariant());
     case M::Payment: return FOpenReceiptType ? Done() : Error(48, QStringLiteral("Чек не открыт"));
     case M::CloseReceipt: return CloseReceipt();
     case M::CancelReceipt: return CancelReceipt();
@@ -215,7 +235,7 @@ int TCrmEmulator::Call(TCrm8Method method) {
     case M::OpenCheck: return OpenReceipt(FProps.value(int(P8::CheckType)).toInt());
     case M::Registration:
       return Register(FProps.value(int(P8::Name)).toString(), FProps.value(int(P8::Price)).toDouble(),
-                      FProps.value(int(P8::Quantity)).toDouble());
+                      FProps.value(int(P8::Quantity)).toDouble(), FProps.value(int(P8::Summ)));
     case M::Payment: return FOpenReceiptType ? Done() : Error(48, QStringLiteral("Чек не открыт"));
     case M::CloseCheck: return CloseReceipt();
     case M::CancelCheck: return CancelReceipt();

@@ -43,7 +43,10 @@ private:
   bool ShiftExpired() const;
   int OpenShift();
   int OpenReceipt(int type);
-  int Register(const QString& name, double price, double qtty);
+  // A line; summ is the line amount the version-8 driver sends (invalid for
+  // version 10). A price or amount in fractions of a kopeck, or an amount
+  // that is not the price times the quantity, is refused.
+  int Register(const QString& name, double price, double qtty, const QVariant& summ);
   int CloseReceipt();
   int CancelReceipt();
   int ZReport();

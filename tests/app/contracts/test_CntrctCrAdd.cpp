@@ -57,10 +57,12 @@ TEST_F(CntrctTest, AdditionalRealisationRowsAndTheirEditor) {
   dlg.btnOk->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted) << Boxes->Texts().join("\n").toStdString();
   EXPECT_EQ(Value("SELECT CNTRCTCRADD_DT || '|' || CNTRCTCRADD_QTTY FROM CONTRACTCRADD").toString(), "2024-03-12|3.0");
-  // A contract without a payment variant shows no rows; the delete removes the row.
+  // A contract without a payment variant shows its rows at coefficient 1,
+  // as its sum counts them; the delete removes the row.
   ExecCommitted({"UPDATE CONTRACT SET PKND_ID = NULL WHERE CNTRCT_ID = 50"});
   ASSERT_TRUE(Dm->OpenCntrctCrAddLst(50));
-  EXPECT_EQ(Dm->IBqryCntrctCrAdd->RecordCount(), 0);
+  ASSERT_EQ(Dm->IBqryCntrctCrAdd->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(Fld(Dm->IBqryCntrctCrAdd, "C_CNTRCTCRADD_SM")->AsFloat(), 450.0);
   ASSERT_TRUE(Dm->DelCntrctCrAdd(50, 100, QDate(2024, 3, 12)));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTCRADD"), 0);
 }

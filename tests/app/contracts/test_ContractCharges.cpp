@@ -454,8 +454,8 @@ struct TAllowed {
 };
 const TAllowed cChargesAllowed[] = {
     {"plugins/small/fennick/DriverATOL.cpp", "item.Price * item.Qtty",
-     "the register's line amount: the receipt line's price times its quantity as the register is told it; the line's "
-     "price is already the charge the receipt was filled with"},
+     "the register's line amount: FillFromPayment makes each line whole kopecks, price × quantity its charge; the "
+     "emulator refuses any other"},
     {"app/contracts/DMCntrctPrn.cpp", "VarToFloatDef(rowVal(\"PKND_CF\"), 0) * 100",
      "the payment kind's coefficient printed as a percentage (times 100): no charge"},
     {"plugins/registry/UnRecOMS.cpp", "i.Price * i.K",
@@ -468,14 +468,15 @@ const TAllowed cChargesAllowed[] = {
 
 // ---- the pair ---------------------------------------------------------------------
 
-// The contract 50 of the fixture with payment kind 2 (coefficient 1.5): annex
-// 60 holds services 100 and 101 at 99.99, one each; the same two as
-// additional realisation; payment 1 of annex 60 takes both, paid 299.98.
+// The contract 50 of the fixture with payment kind 2 (coefficient 1.5, or
+// none: NULL): annex 60 holds services 100 and 101 at 99.99, one each; the
+// same two as additional realisation; payment 1 of annex 60 takes both, paid
+// 299.98 (199.98 without a payment kind).
 class TPairTest : public cntrcttest::CntrctTest {
 protected:
-  void MakePair() {
+  void MakePair(const char* payKind = "2") {
     MakeSavedCntrct();
-    ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 2 WHERE CNTRCT_ID = 50",
+    ExecCommitted({QStringLiteral("UPDATE CONTRACT SET PKND_ID = %1 WHERE CNTRCT_ID = 50").arg(QLatin1String(payKind)),
                    "DELETE FROM CONTRACTITM WHERE CNTRCTANNX_ID IN (60, 61)",
                    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 100, 99.99, 1)",
                    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 99.99, 1)",
@@ -487,18 +488,23 @@ protected:
                    "VALUES (1, 60, '02.03.2024', 1, 0)",
                    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 100, 1)",
                    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 1)",
-                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 299.98)",
+                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) "
+                   "SELECT 1, 1, CNTRCTPY_SM_USL FROM GET_CNTRCTPAY_SM_USL(1)",
                    "UPDATE USL SET NDS_ID = NULL WHERE USL_CD IN (100, 101)",  // one line of the grouped receipt
                    "EXECUTE PROCEDURE UPD_CONTRACT_SM(50)", "EXECUTE PROCEDURE UPD_CONTRACT_SM_CR_ADD(50)"});
   }
   static QString Cents(const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); }
 
   // Each place's figure for the pair (an item's for the rows of one item), by place.
-  std::vector<std::pair<QString, QString>> Figures() {
+  std::vector<std::pair<QString, QString>> Figures(const QString& pair = QStringLiteral("299.98")) {
     std::vector<std::pair<QString, QString>> out;
     const auto add = [&out](const char* place, const QVariant& v) { out.push_back({QString::fromUtf8(place), Cents(v)}); };
-    add("ITEM_CHARGE, an item", Value("SELECT ITEM_CHARGE(99.99, 1, 1.5) FROM RDB$DATABASE"));
-    add("ItemCharge, an item", ItemCharge(99.99, 1, 1.5));
+    // The contract's coefficient as it is read (NULL without a payment kind).
+    const QVariant cf = Value("SELECT K.PKND_CF FROM CONTRACT C LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID) "
+                              "WHERE C.CNTRCT_ID = 50");
+    add("ITEM_CHARGE, an item", Value("SELECT ITEM_CHARGE(99.99, 1, K.PKND_CF) FROM CONTRACT C LEFT OUTER JOIN PAYKIND K "
+                                      "ON (K.PKND_ID = C.PKND_ID) WHERE C.CNTRCT_ID = 50"));
+    add("ItemCharge, an item", ItemCharge(99.99, 1, TPayCf(cf)));
     add("CNTRCT_SM", Value("SELECT CNTRCT_SM FROM CONTRACT WHERE CNTRCT_ID = 50"));
     add("CNTRCT_SM_CR_ADD", Value("SELECT CNTRCT_SM_CR_ADD FROM CONTRACT WHERE CNTRCT_ID = 50"));
     add("GET_CNTRCTPAY_SM_USL", Value("SELECT CNTRCTPY_SM_USL FROM GET_CNTRCTPAY_SM_USL(1)"));
@@ -512,12 +518,12 @@ protected:
     add("printed annex", Dm->GetCntrctAnnxSm(60));
     QString title;
     Dm->GetCntrctAnnxTitle(60, title);
-    add("annex title", title.contains(QStringLiteral("299.98")) ? 299.98 : 0);
+    add("annex title", title.contains(pair) ? pair.toDouble() : 0);
     TStringList annexes;
     QStringList lines;
     if (Dm->FillCntrctAnnxLst(50, annexes))
       for (int i = 0; i < annexes.Count(); ++i) lines << annexes.Strings(i);
-    add("annex choice", lines.join('\n').contains(QStringLiteral("299.98")) ? 299.98 : 0);
+    add("annex choice", lines.join('\n').contains(pair) ? pair.toDouble() : 0);
     if (Dm->OpenCntrctCrAddLst(50)) {
       double crAdd = 0;
       for (Dm->IBqryCntrctCrAdd->First(); !Dm->IBqryCntrctCrAdd->Eof(); Dm->IBqryCntrctCrAdd->Next())
@@ -530,6 +536,11 @@ protected:
       for (Dm->IBqryCntrctPayItmEdt->First(); !Dm->IBqryCntrctPayItmEdt->Eof(); Dm->IBqryCntrctPayItmEdt->Next())
         pay += Fld(Dm->IBqryCntrctPayItmEdt, "C_CNTRCTPYI_SM")->AsFloat();
       add("payment items", pay);
+      // The receipt's line of each item: its price times its quantity.
+      TCashCheck lines;
+      if (lines.FillFromPayment(Dm->IBqryCntrctPayItmEdt, Dm->IBqryCntrctPaySmItmEdt, false, false, QString()))
+        for (int i = 0; i < lines.ItemCount(); ++i)
+          add("receipt line, an item", lines.Item(i).Price * lines.Item(i).Qtty);
       TCashCheck check;
       if (check.FillFromPayment(Dm->IBqryCntrctPayItmEdt, Dm->IBqryCntrctPaySmItmEdt, true, true, QStringLiteral("Услуги")) &&
           check.ItemCount() == 1)
@@ -559,21 +570,32 @@ protected:
 };
 
 
-class ContractCharges : public TPairTest {};
 
-TEST_F(ContractCharges, ThePairIsOneFigureEverywhere) {
-  MakePair();
-  const auto figures = Figures();
+class ContractChargesOfPayKind : public TPairTest, public testing::WithParamInterface<const char*> {};
+
+// At coefficient 1.5 and without a payment kind (a missing coefficient
+// counts 1 in SQL and C++ alike): every figure of the pair, and each
+// receipt line.
+TEST_P(ContractChargesOfPayKind, ThePairIsOneFigureEverywhere) {
+  const bool none = QLatin1String(GetParam()) == QLatin1String("NULL");
+  MakePair(GetParam());
+  const auto figures = Figures(none ? QStringLiteral("199.98") : QStringLiteral("299.98"));
   QStringList places;
   for (const auto& f : figures) places << f.first;
-  ASSERT_EQ(figures.size(), 13u) << places.join(", ").toStdString() << "\n" << Boxes->Texts().join('\n').toStdString();
+  ASSERT_EQ(figures.size(), 15u) << places.join(", ").toStdString() << "\n" << Boxes->Texts().join('\n').toStdString();
   for (const auto& [place, figure] : figures)
-    EXPECT_EQ(figure, place.endsWith(QLatin1String("an item")) ? QStringLiteral("149.99") : QStringLiteral("299.98")) << place.toStdString();
-  // With coefficient 1 (no payment kind) an item charges its price.
+    EXPECT_EQ(figure, place.endsWith(QLatin1String("an item")) ? (none ? "99.99" : "149.99") : (none ? "199.98" : "299.98"))
+        << place.toStdString();
+  // Without a coefficient an item charges its price.
   EXPECT_EQ(Cents(Value("SELECT ITEM_CHARGE(99.99, 1, NULL) FROM RDB$DATABASE")), "99.99");
-  EXPECT_EQ(Cents(ItemCharge(99.99, 1, 1)), "99.99");
+  EXPECT_EQ(Cents(ItemCharge(99.99, 1, TPayCf::None())), "99.99");
+  EXPECT_EQ(Cents(ItemCharge(99.99, 1, TPayCf(VarNull()))), "99.99");
   EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join('\n').toStdString();
 }
+INSTANTIATE_TEST_SUITE_P(ContractCharges, ContractChargesOfPayKind, testing::Values("2", "NULL"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           return std::string(QLatin1String(i.param) == QLatin1String("NULL") ? "NoPayKind" : "Cf1_5");
+                         });
 
 }  // namespace
 

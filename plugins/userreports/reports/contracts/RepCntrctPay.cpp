@@ -466,9 +466,9 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
       BrindleSet(*clDSSel, "USL_QTTY_CR_BEG", beg);
       BrindleSet(*clDSSel, "USL_QTTY_CR", cr);
       BrindleSet(*clDSSel, "USL_QTTY_CR_END", end);
-      if (!VarIsClear(beg)) BrindleSet(*clDSSel, "USL_SM_CR_BEG", ItemCharge(price, beg.toDouble(), 1));
-      if (!VarIsClear(cr)) BrindleSet(*clDSSel, "USL_SM_CR", ItemCharge(price, cr.toDouble(), 1));
-      BrindleSet(*clDSSel, "USL_SM_CR_END", ItemCharge(price, end, 1));
+      if (!VarIsClear(beg)) BrindleSet(*clDSSel, "USL_SM_CR_BEG", ItemCharge(price, beg.toDouble(), TPayCf::None()));
+      if (!VarIsClear(cr)) BrindleSet(*clDSSel, "USL_SM_CR", ItemCharge(price, cr.toDouble(), TPayCf::None()));
+      BrindleSet(*clDSSel, "USL_SM_CR_END", ItemCharge(price, end, TPayCf::None()));
       clDSSel->Post();
     }
     return SelReady();

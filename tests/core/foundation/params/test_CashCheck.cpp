@@ -69,6 +69,34 @@ TEST(CashCheck, OneLinePerRowOrGroupedByVat) {
   EXPECT_EQ(check.PaymentCount(), 1);  // a second fill does not repeat the payments
 }
 
+// Each line of an item is whole kopecks, its price times its quantity the
+// item's charge: the unit price rounded, the rounding of a whole quantity on
+// one unit, a part of a unit as one line of the charge.
+TEST(CashCheck, EveryLineIsWholeKopecksAndTheCharge) {
+  struct TCase {
+    double Price, Cf, Qtty;
+    QList<std::pair<double, double>> Lines;  // quantity, price
+  };
+  const TCase cases[] = {
+      {100, 1.5, 2, {{2, 150}}},                   // the unit price times the quantity is the charge
+      {99.99, 1.5, 1, {{1, 149.99}}},              // 149.985 -> 149.99
+      {99.99, 1.5, 3, {{2, 149.99}, {1, 149.98}}}, // charge 449.96 = 2 x 149.99 + 149.98
+      {33.3335, 1, 3, {{2, 33.33}, {1, 33.34}}},   // charge 100.0005 -> 100.00, unit 33.33
+      {99.99, 1.5, 1.5, {{1, 224.98}}},            // a part of a unit: charge 224.9775 -> 224.98
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Price << " x " << c.Qtty << " x " << c.Cf);
+    TClientDataSet items, sums;
+    Items(items, {{c.Price, c.Cf, c.Qtty, 1, QStringLiteral("Осмотр")}});
+    Sums(sums);
+    TCashCheck check;
+    ASSERT_TRUE(check.FillFromPayment(&items, &sums, false, false, QString()));
+    QList<std::pair<double, double>> lines;
+    for (int i = 0; i < check.ItemCount(); ++i) lines.push_back({check.Item(i).Qtty, check.Item(i).Price});
+    EXPECT_EQ(lines, c.Lines);
+  }
+}
+
 // The receipt of a contract payment read from the database: the items query
 // joins the paid services with their contract prices, the payment kind's
 // coefficient and the services' VAT kinds; the sums query gives the parts.
