@@ -10,6 +10,7 @@
 #include "DMBrindle.h"
 #include "DMBrindleRows.h"
 #include "DTools2Sql.h"
+#include "DTools2Text.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -381,14 +382,15 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
       struct TSrv {
         int Usl, Tpp;
         bool ByCntrct;
-        double Qty, CntrctPrice;
+        double Qty, CntrctCharge;  // the contract's charge of the visit service (ITEM_CHARGE)
       };
       std::map<int, std::vector<TSrv>> srvOf;
       std::map<std::pair<int, int>, std::vector<std::tuple<QDate, QVariant, double>>> prices;  // (usl, tpp) -> rows
       if (prm.IsReportEnabled) {
         open(QStringLiteral("SELECT VisUsl.VISMD_CD, VisUsl.USL_CD, VisUsl.TPP_CD, VisUsl.CNTRCTANNX_ID, "
                             "COALESCE(VisUsl.VISUSL_CNT, 0) * COALESCE(VisUsl.VISUSL_QTY, 0) AS QTY, "
-                            "COALESCE(Ci.CNTRCTITM_PRICE, 0) * COALESCE(Pk.PKND_CF, 0) AS CPRICE FROM VISITUSL VisUsl "
+                            "COALESCE(ITEM_CHARGE(Ci.CNTRCTITM_PRICE, COALESCE(VisUsl.VISUSL_CNT, 0) * "
+                            "COALESCE(VisUsl.VISUSL_QTY, 0), Pk.PKND_CF), 0) AS CCHARGE FROM VISITUSL VisUsl "
                             "LEFT OUTER JOIN CONTRACTITM Ci ON (Ci.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID AND Ci.USL_ID = "
                             "VisUsl.USL_CD) LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) "
                             "LEFT OUTER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) LEFT OUTER JOIN PAYKIND Pk ON "
@@ -399,7 +401,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
                int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("TPP_CD")), -1)),
                !VarIsClear(IBqryTmp->FieldValue(QStringLiteral("CNTRCTANNX_ID"))),
                IBqryTmp->FieldValue(QStringLiteral("QTY")).toDouble(),
-               IBqryTmp->FieldValue(QStringLiteral("CPRICE")).toDouble()});
+               IBqryTmp->FieldValue(QStringLiteral("CCHARGE")).toDouble()});
         IBqryTmp->Close();
         open(QStringLiteral("SELECT USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE FROM USLPRICE WHERE LPU_ID = :LPU "
                             "ORDER BY USLPR_DT"));
@@ -440,10 +442,10 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
               }
             }
             for (const TSrv& v : srvOf[visMdId])
-              if (v.Usl == usl && v.Tpp == tpp) sum += v.Qty * price;
+              if (v.Usl == usl && v.Tpp == tpp) sum += ItemCharge(price, v.Qty, TPayCf::None());
           } else {
             for (const TSrv& v : srvOf[visMdId])
-              if (v.Usl == usl && v.ByCntrct) sum += v.Qty * v.CntrctPrice;
+              if (v.Usl == usl && v.ByCntrct) sum += v.CntrctCharge;
           }
         }
         clDSSel->FieldByName(QStringLiteral("VISUSL_SM"))->SetValue(sum);

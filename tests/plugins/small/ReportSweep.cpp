@@ -1,6 +1,7 @@
 #include "ReportSweep.h"
 
 #include "AppProc.h"
+#include "ChargeCanary.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
@@ -114,6 +115,7 @@ const char* const cShared[] = {
     "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
     "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (5, 'Терапия')",
     "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Обычный', 1)",
+    "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (2, 'Повышенный', 1.5)",
     "INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME, OSSIDTP_ENABLED) VALUES (1, 'Поликлиника', 1)",
     "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME, JOB_BRANCH) VALUES (10, '000010', 'Z10', 'Завод', 1)",
     "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
@@ -454,6 +456,49 @@ const char* const cMonth[] = {
     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_DAY_CNT, PODR_ID, "
     "LPU_ID, PRSCSINPTP_ID) VALUES (#25, #5, 1, 1, '13.03.2024', '20.03.2024', 7, #5, @L, 3)",
     "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (#25, 'P070', 1)",
+    // The charge canary (ChargeCanary.h), the foreign patient's (no policy of
+    // any kind): a contract at coefficient 1.5 (payment kind 2) of two
+    // services at 99.99, both rendered at one visit, paid in full by a
+    // receipt and entered again as additional realisation; a contract at
+    // coefficient 1 of one service at 33.3335 times 3, rendered and paid.
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, "
+    "CNTRCT_SM, CNTRCT_SM_CR, CNTRCT_SM_DB, CNTRCT_SM_CR_ADD, CNTRCT_QTTY_REQ, PODR_ID, DOCTSPC_ID, TPP_ID, "
+    "CNTRCT_ENABLED) VALUES (#3, @L, #2, 2, 'Д-#3', #3, '05.03.2024', '31.12.2024', 299.98, 299.98, 299.98, 299.98, 1, #5, "
+    "#11, 2, 1)",
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#3, #3, 1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#3, 1, 1, "
+    "99.99, #1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#3, 6, 1, "
+    "99.99, #1)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#40, #2, "
+    "'06.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID, VISUSL_SM_CR) "
+    "VALUES (#40, #40, 1, 2, 1, 1, #3, 149.99)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID, VISUSL_SM_CR) "
+    "VALUES (#41, #40, 6, 2, 1, 1, #3, 149.99)",
+    "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT, CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CR, "
+    "CNTRCTPY_CHECK_NMB, PODR_ID, USER_NAME, CRMD_ID) VALUES (#3, #3, 1, '06.03.2024', 0, 299.98, '#3', #5, 'SYSDBA', 1)",
+    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#3, 1, 1)",
+    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#3, 6, 1)",
+    "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#3, 1, 299.98)",
+    "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY, DOCTSPC_ID) "
+    "VALUES (#3, '21.03.2024', 1, 99.99, 1, #11)",
+    "INSERT INTO CONTRACTCRADD (CNTRCT_ID, CNTRCTCRADD_DT, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY, DOCTSPC_ID) "
+    "VALUES (#3, '21.03.2024', 6, 99.99, 1, #11)",
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, PKND_ID, CNTRCT_NMB_REG, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, "
+    "CNTRCT_SM, CNTRCT_SM_CR, CNTRCT_SM_DB, CNTRCT_QTTY_REQ, PODR_ID, DOCTSPC_ID, TPP_ID, CNTRCT_ENABLED) VALUES (#4, @L, "
+    "#2, 1, 'Д-#4', #4, '05.03.2024', '31.12.2024', 100, 100, 100, 1, #5, #11, 2, 1)",
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (#4, #4, 1)",
+    "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) VALUES (#4, 1, 3, "
+    "33.3335, #1)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID, PODR_ID, VISGL_CD) VALUES (#42, #2, "
+    "'07.03.2024', #1, @L, #5, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID, VISUSL_SM_CR) "
+    "VALUES (#42, #42, 1, 2, 1, 3, #4, 100)",
+    "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CHECKTP_ID, CNTRCTPY_DT, CNTRCTPY_RSLT_CD, CNTRCTPY_SM_CR, "
+    "CNTRCTPY_CHECK_NMB, PODR_ID, USER_NAME, CRMD_ID) VALUES (#4, #4, 1, '07.03.2024', 0, 100, '#4', #5, 'SYSDBA', 1)",
+    "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (#4, 1, 3)",
+    "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (#4, 1, 100)",
 };
 
 QStringList MonthOf(int lpu, int base, std::initializer_list<const char*> surnames) {
@@ -676,6 +721,7 @@ struct TRunOut {
   QStringList Lines;       // all the row gives
   QStringList Data;        // of them, the rows of its links and its page texts
   QStringList Statements;  // the statements it ran, when observed
+  QStringList Canary;      // the charge canary's wrong figures found, each with its place
 };
 
 // Today's date and clock times of a print: dropped.
@@ -719,6 +765,8 @@ TReportPrm MonthPrm() {
   p.RqstId = 1;
   p.PersCertifPayId = 1;
   p.PrsLstChronKnd = 0;
+  // The doctor's patient list with the sums of its services.
+  p.IsReportEnabled = true;
   // Filters off: every id list "-1" (all), and any contract kind.
   p.CntrctTpId = -1;
   const auto all = [](auto&... sets) { (sets.Set(QStringLiteral("-1")), ...); };
@@ -815,20 +863,27 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant, bool observe) {
   for (const QString& d : dialogs) out.Lines << QStringLiteral("dialog ") + d;
   for (const TRepRecordedLink& link : rec.Links) {
     out.Lines << QStringLiteral("link %1: %2").arg(link.UserName, link.Fields.join('|'));
-    for (const QVariantList& r : link.Rows) {
+    for (qsizetype i = 0; i < link.Rows.size(); ++i) {
       QStringList cells;
-      for (const QVariant& v : r) cells << Cell(v);
+      for (const QVariant& v : link.Rows[i]) cells << Cell(v);
       out.Lines << QStringLiteral("  ") + cells.join('|');
       out.Data << link.UserName + QStringLiteral(": ") + cells.join('|');
+      for (qsizetype c = 0; c < cells.size(); ++c)
+        out.Canary << chargecanary::Hits(
+            QStringLiteral("link %1 row %2 field %3").arg(link.UserName).arg(i + 1).arg(link.Fields.value(c)), cells[c]);
     }
   }
-  for (const auto& [name, value] : rec.Variables) out.Lines << QStringLiteral("var %1=%2").arg(name, Cell(value));
-  for (const QStringList& texts : pages) {
+  for (const auto& [name, value] : rec.Variables) {
+    out.Lines << QStringLiteral("var %1=%2").arg(name, Cell(value));
+    out.Canary << chargecanary::Hits(QStringLiteral("variable %1").arg(name), Cell(value));
+  }
+  for (qsizetype p = 0; p < qsizetype(pages.size()); ++p) {
     out.Lines << QStringLiteral("page");
     out.Data << QStringLiteral("page");
-    for (const QString& t : texts) {
+    for (const QString& t : pages[p]) {
       out.Lines << QStringLiteral("  ") + DropPrintTimes(t);
       out.Data << DropPrintTimes(t);
+      out.Canary << chargecanary::Hits(QStringLiteral("page %1 text").arg(p + 1), DropPrintTimes(t));
     }
   }
   return out;
@@ -1051,6 +1106,11 @@ TEST_P(ReportSweep, EveryLauncherRow) {
       if (a.Row == row) return &a;
     return nullptr;
   };
+  // The charge canary's contracts, on the month and mirrored on I: no
+  // output shows a charge that was not rounded per item.
+  for (int v : {vBase, vI})
+    EXPECT_TRUE(outs[v].Canary.isEmpty()) << name << ", " << cVariantName[v] << ", charges not rounded per item:\n  "
+                                          << outs[v].Canary.join(QStringLiteral("\n  ")).toStdString();
   // Fed: its rows and pages differ from those on the empty database.
   const bool fed = outs[vBase].Data != outs[vEmpty].Data;
   const auto noData = cNoData.find(lib.Name);

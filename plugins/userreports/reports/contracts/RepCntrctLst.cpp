@@ -10,6 +10,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -243,7 +244,8 @@ void TRepCntrctUslLst::AppendCommon(TDataSet* row) {
   BrindleSet(*clDSSel, "USL_NAME", VarToStr(row->FieldValue(QStringLiteral("USL_NAME"))).left(160));
   const QVariant qty = row->FieldValue(QStringLiteral("CNTRCTITM_QTTY"));
   const QVariant price = row->FieldValue(QStringLiteral("CNTRCTITM_PRICE"));
-  if (!VarIsClear(qty) && !VarIsClear(price)) BrindleSet(*clDSSel, "C_CNTRCTITM_SM", qty.toDouble() * price.toDouble());
+  if (!VarIsClear(qty) && !VarIsClear(price))
+    BrindleSet(*clDSSel, "C_CNTRCTITM_SM", ItemCharge(price.toDouble(), qty.toDouble(), TPayCf::None()));
 }
 
 TDataSet* TRepCntrctUslLst::BuildDataSet() {

@@ -313,7 +313,8 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
       BrindleSet(*clDSSel, "PYMODE_NAME", cntrctPayModeName(clDSSel->FieldValue(QStringLiteral("PYMODE_ID"))));
       const QVariant qty = clDSSel->FieldValue(QStringLiteral("VISUSL_QTY"));
       const QVariant price = clDSSel->FieldValue(QStringLiteral("CNTRCTITM_PRICE"));
-      if (!VarIsClear(qty) && !VarIsClear(price)) BrindleSet(*clDSSel, "VISUSL_SM", qty.toDouble() * price.toDouble());
+      if (!VarIsClear(qty) && !VarIsClear(price))
+        BrindleSet(*clDSSel, "VISUSL_SM", ItemCharge(price.toDouble(), qty.toDouble(), TPayCf::None()));
       // A new payment mode starts its own numbering and shows its annex again.
       const QVariant rowMode = clDSSel->FieldValue(QStringLiteral("PYMODE_ID"));
       const bool newMode = first || rowMode != mode;
@@ -427,9 +428,10 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
                    "USL_CD_JOIN", "USL_NAME_JOIN", "CNTRCTITM_QTTY", "CNTRCTITM_PRICE", "PKND_CF"});
       const QVariant qty = q->FieldValue(QStringLiteral("CNTRCTITM_QTTY"));
       const QVariant price = q->FieldValue(QStringLiteral("CNTRCTITM_PRICE"));
-      const QVariant cf = q->FieldValue(QStringLiteral("PKND_CF"));
-      if (!VarIsClear(qty) && !VarIsClear(price) && !VarIsClear(cf))
-        BrindleSet(*clDSSel, "C_CNTRCTITM_SM", qty.toDouble() * price.toDouble() * cf.toDouble());
+      // Without a payment kind the coefficient counts 1, as in every sum of charges.
+      if (!VarIsClear(qty) && !VarIsClear(price))
+        BrindleSet(*clDSSel, "C_CNTRCTITM_SM",
+                   ItemCharge(price.toDouble(), qty.toDouble(), TPayCf(q->FieldValue(QStringLiteral("PKND_CF")))));
       const QString prs =
           q->FieldByName(QStringLiteral("PRS_CD"))->IsNull() ? QString() : QStringLiteral(" (%1)").arg(BrindlePrsRowText(q, "PRS_CD", ""));
       BrindleSet(*clDSSel, "CNTRCT_DESCR",
