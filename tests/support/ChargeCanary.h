@@ -12,9 +12,13 @@
 //
 // The canary's contracts are rendered in visits, paid in full with a
 // receipt, and the cf 1.5 pair entered again as additional realisation.
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <cmath>
 
 namespace chargecanary {
@@ -43,6 +47,31 @@ inline QStringList Hits(const QString& where, const QString& text) {
     for (double w : cWrong)
       if (std::fabs(v - w) < 0.000001) out << QStringLiteral("%1: %2").arg(where, written);
   }
+  return out;
+}
+
+// The canary figures a window shows: its labels, its edits and every cell
+// of its grids (as shown, and the value behind it), each named by the
+// window, the control and the row and column.
+inline QStringList HitsInWindow(const QString& where, const QWidget* window) {
+  QStringList out;
+  for (const QLabel* l : window->findChildren<QLabel*>())
+    out << Hits(QStringLiteral("%1, label %2 \"%3\"").arg(where, l->objectName(), l->text()), l->text());
+  for (const QLineEdit* e : window->findChildren<QLineEdit*>())
+    out << Hits(QStringLiteral("%1, edit %2").arg(where, e->objectName()), e->text());
+  for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = v->model();
+    if (!m) continue;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) {
+        const QString place = QStringLiteral("%1, grid %2 row %3 column \"%4\"")
+                                  .arg(where, v->objectName())
+                                  .arg(r + 1)
+                                  .arg(m->headerData(c, Qt::Horizontal).toString());
+        for (int role : {int(Qt::DisplayRole), int(Qt::EditRole)}) out << Hits(place, m->index(r, c).data(role).toString());
+      }
+  }
+  out.removeDuplicates();
   return out;
 }
 }  // namespace chargecanary
