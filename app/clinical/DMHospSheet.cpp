@@ -191,11 +191,17 @@ TDtMdHospSheet::TDtMdHospSheet(QObject* owner, TDtMdObj* dtMdObj)
   IBqryHspShSl = query("IBqryHspShSl");
   dSrcHspShSl = new TDataSource(IBqryHspShSl);
   IBqryHspSh = query("IBqryHspSh");
+  // The case's first certificate and every certificate GET_HSPSH_CHILD
+  // returns for it, each reached by its key (a test of the key against the
+  // procedure's rows would read every certificate at each row moved to).
   IBqryHspSh->SetSQL(QStringLiteral(
       "SELECT H.HSPSH_ID, H.HSPSH_DT_CREATE, H.HSPSH_NMB, H.HSPSH_PRIMARY, H.HSPSH_NMB_NEXT, H.HSPSH_CD_CAUSE_DSBLTY, "
-      "H.HSPSH_CD_CAUSE_DSBLTY_ADD, H.HSPSH_LEV, H.HSPSH_DT_WORK_BEG FROM HOSPSHEET H "
-      "WHERE (H.HSPSH_ID = :HSPSH_ID) OR (H.HSPSH_ID IN (SELECT C.HSPSH_ID FROM GET_HSPSH_CHILD(:HSPSH_ID) C)) "
-      "ORDER BY H.HSPSH_DT_CREATE, H.HSPSH_LEV"));
+      "H.HSPSH_CD_CAUSE_DSBLTY_ADD, H.HSPSH_LEV, H.HSPSH_DT_WORK_BEG FROM HOSPSHEET H WHERE H.HSPSH_ID = :HSPSH_ID "
+      "UNION ALL "
+      "SELECT H.HSPSH_ID, H.HSPSH_DT_CREATE, H.HSPSH_NMB, H.HSPSH_PRIMARY, H.HSPSH_NMB_NEXT, H.HSPSH_CD_CAUSE_DSBLTY, "
+      "H.HSPSH_CD_CAUSE_DSBLTY_ADD, H.HSPSH_LEV, H.HSPSH_DT_WORK_BEG FROM GET_HSPSH_CHILD(:HSPSH_ID) C "
+      "INNER JOIN HOSPSHEET H ON (H.HSPSH_ID = C.HSPSH_ID) WHERE C.HSPSH_ID <> :HSPSH_ID "
+      "ORDER BY 2, 8"));
   IBqryHspSh->SetDataSource(dSrcHspShSl);
   IBqryHspSh->AddField(QStringLiteral("C_HSPSH_KIND"), ftString, 16, fkCalculated);
   IBqryHspSh->OnCalcFields = [](TDataSet* ds) {

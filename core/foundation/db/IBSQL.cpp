@@ -414,6 +414,24 @@ const TIBXSQLVAR& TIBSQL::FieldByName(const QString& name) const {
   return FFields[size_t(i)];
 }
 
+namespace {
+std::atomic<qint64> gIbsqlExecuted{0};
+
+TIBSQL::TExecObserver& ExecObserver() {
+  static TIBSQL::TExecObserver observer;
+  return observer;
+}
+}  // namespace
+
+namespace {
+TIBSQL::TPrepareObserver& PrepareObserver() {
+  static TIBSQL::TPrepareObserver observer;
+  return observer;
+}
+}  // namespace
+
+void TIBSQL::SetPrepareObserver(TPrepareObserver observer) { PrepareObserver() = std::move(observer); }
+
 void TIBSQL::Prepare() {
   if (Prepared()) return;
   if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Не указана база данных"));
@@ -449,6 +467,15 @@ void TIBSQL::Prepare() {
   } catch (...) {
     ReleaseHandles();
     throw;
+  }
+  if (const TPrepareObserver& observer = PrepareObserver()) {
+    QString plan;
+    try {
+      plan = Plan(true);
+    } catch (const std::exception&) {
+      // A statement the engine has no plan for (DDL, a block) is reported without one.
+    }
+    observer(FSQL, plan);
   }
 }
 
@@ -657,14 +684,6 @@ void TIBSQL::BindParams() {
   }
 }
 
-namespace {
-std::atomic<qint64> gIbsqlExecuted{0};
-
-TIBSQL::TExecObserver& ExecObserver() {
-  static TIBSQL::TExecObserver observer;
-  return observer;
-}
-}  // namespace
 
 qint64 TIBSQL::ExecutedCount() { return gIbsqlExecuted.load(std::memory_order_relaxed); }
 

@@ -152,6 +152,13 @@ public:
   // chosen statement; it is set while no other thread runs statements.
   using TExecObserver = std::function<void(const TIBSQL&)>;
   static void SetExecObserver(TExecObserver observer);
+  // Called after each statement is prepared with its text and the engine's
+  // detailed plan (empty when the engine gives none); an empty function (the
+  // default) calls nothing and no plan is asked for. Tests set it to see how
+  // the engine reads what a window runs; it is set while no other thread
+  // prepares statements.
+  using TPrepareObserver = std::function<void(const QString& sql, const QString& plan)>;
+  static void SetPrepareObserver(TPrepareObserver observer);
   void Next();                                // next row; Eof() after the last
   void Close();                               // closes the cursor, stays prepared
   bool Open() const;

@@ -14,6 +14,40 @@ namespace {
 
 class IBSQLTest : public DbSqlTest {};
 
+// Every prepared statement reaches the prepare observer with the engine's
+// detailed plan while one is set, and none once it is cleared: a select by
+// key, a second statement reading a table whole, and a selectable
+// procedure's call, each with its own plan.
+TEST_F(IBSQLTest, ThePrepareObserverGetsEachStatementsPlan) {
+  QStringList seen;
+  TIBSQL::SetPrepareObserver([&seen](const QString& sql, const QString& plan) { seen << sql + QStringLiteral(" => ") + plan; });
+  const struct {
+    const char* Sql;
+    const char* Plan;
+  } cases[] = {
+      {"SELECT GLBV_VALUE FROM GLBVAR WHERE (LPU_ID = -1) AND (GLBV_CD = 'X')", "Table \"GLBVAR\" Access By ID"},
+      {"SELECT COUNT(*) FROM LPU", "Table \"LPU\" Full Scan"},
+      {"SELECT PODR_ID FROM GET_PODR_PARENT(1)", "Procedure \"GET_PODR_PARENT\" Scan"},
+  };
+  for (const auto& c : cases) {
+    TIBSQL other;
+    other.SetDatabase(q.Database());
+    other.SetTransaction(&tr);
+    other.SetSQL(QString::fromUtf8(c.Sql));
+    other.ExecQuery();
+    other.Close();
+  }
+  TIBSQL::SetPrepareObserver({});
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+  q.ExecQuery();
+  q.Close();
+  ASSERT_EQ(seen.size(), 3) << seen.join('\n').toStdString();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(seen[i].startsWith(QString::fromUtf8(cases[i].Sql))) << seen[i].toStdString();
+    EXPECT_TRUE(seen[i].contains(QString::fromUtf8(cases[i].Plan))) << seen[i].toStdString();
+  }
+}
+
 TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {
   q.SetSQL("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (:LPU, :CD, :VAL)");
   ASSERT_EQ(q.ParamCount(), 3);
