@@ -1,0 +1,253 @@
+// What the engine reads while a daily window opens from its menu row: no
+// statement of it reads a growing table whole, by its plan (the prepare
+// observer) or by the attachment's sequential reads of the table (which
+// also sees the reads inside procedures and triggers). Parameter dialogs on
+// the way are accepted with their defaults.
+#include "AppDef.h"
+#include "BookingForms.h"
+#include "ClinicalForms.h"
+#include "ContractForms.h"
+#include "RegisterForms.h"
+#include "AppProc.h"
+#include "AppType.h"
+#include "DM.h"
+#include "DbFixture.h"
+#include "DllProc.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "MsgRecorder.h"
+#include "PlugInLaunch.h"
+#include "RepPrm.h"
+#include "UnFormFacade.h"
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+// The tables that grow with the years kept, whose whole reading a daily
+// window may not cost: the patients (every one ever seen stays), bookings,
+// visits and their rows, cases, courses, contracts and payments,
+// certificates, records and registry rows.
+const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERSUSL", "PERSUSLITM", "VISITMED", "VISITUSL", "VISITDS",
+                                "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
+                                "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
+
+// A few rows of each growing table the windows read, of the institution and
+// of other days, so that a whole reading shows in the counters.
+const char* const cFill[] = {
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) VALUES (1, '720001', 'Поликлиника', '72', 1)",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1970')",
+    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, CURRENT_DATE)",
+    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (2, 1, 1, DATEADD(-400 DAY TO CURRENT_DATE))",
+    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (1, 1, '08:00', '12:00')",
+    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (2, 2, '08:00', '12:00')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (1, 1, CURRENT_DATE, 1, CURRENT_DATE)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (2, 1, DATEADD(-400 DAY TO "
+    "CURRENT_DATE), 1, DATEADD(-390 DAY TO CURRENT_DATE))",
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (1, 1, CURRENT_DATE, CURRENT_DATE)",
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_ID_PAR, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (2, 1, 1, "
+    "CURRENT_DATE, CURRENT_DATE)",
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (3, 1, DATEADD(-400 DAY TO "
+    "CURRENT_DATE), DATEADD(-400 DAY TO CURRENT_DATE))",
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (1, 1, 1, "
+    "CURRENT_DATE, CURRENT_DATE, 3)",
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (2, 1, 1, "
+    "DATEADD(-400 DAY TO CURRENT_DATE), DATEADD(-400 DAY TO CURRENT_DATE), 3)",
+    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (1, 1, 1, "
+    "CURRENT_DATE, 1, 2024)",
+    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (2, 1, 1, "
+    "DATEADD(-400 DAY TO CURRENT_DATE), 2, 2023)",
+    // Two years of a day's work before today, so that the engine weighs the
+    // tables as they grow: a new patient a day with a visit, its
+    // contraception, a certificate with its period, a contract and a payment
+    // certificate; a track a day with two segments and a booking each.
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 740) DO BEGIN "
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:I, '01.01.1980'); "
+    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (:I, 1, 1, DATEADD(-:I DAY TO CURRENT_DATE)); "
+    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (:I * 2, :I, '08:00', '10:00'); "
+    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (:I * 2 + 1, :I, '10:00', '12:00'); "
+    "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, TMSGM_ID) VALUES (:I * 2, 1, :I * 2); "
+    "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, TMSGM_ID) VALUES (:I * 2 + 1, 1, :I * 2 + 1); "
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (:I, :I, DATEADD(-:I DAY TO "
+    "CURRENT_DATE), 1, DATEADD(-:I + 7 DAY TO CURRENT_DATE)); "
+    "INSERT INTO PERSCONTR (PRSCNTR_ID, PRS_CD, VISMD_CD_BEG) VALUES (:I, 1, :I); "
+    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (:I, 1, DATEADD(-:I DAY TO "
+    "CURRENT_DATE), DATEADD(-:I DAY TO CURRENT_DATE)); "
+    "INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG) VALUES (:I, DATEADD(-:I DAY TO CURRENT_DATE)); "
+    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (:I, 1, 1, "
+    "DATEADD(-:I DAY TO CURRENT_DATE), DATEADD(-:I DAY TO CURRENT_DATE), 3); "
+    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (:I, 1, 1, "
+    "DATEADD(-:I DAY TO CURRENT_DATE), :I, 2024); "
+    "I = I + 1; END END",
+    // The indexes weighed on those rows, as a database in use has them.
+    "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END",
+};
+
+// The daily windows by their menu rows.
+const char* const cWindows[] = {"Файл|Запись на приём", "Файл|Приём на день", "Файл|Журнал больничных листов",
+                                "Файл|Журнал договоров", "Файл|Журнал справок об оплате"};
+
+const TMenuCmd& Cmd(const char* path) {
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (qstrcmp(cmd.Path, path) == 0) return cmd;
+  throw std::runtime_error(std::string("no command ") + path);
+}
+
+// The sequential reads of the growing tables by this attachment so far.
+QMap<QString, qint64> SeqReads(TIBDatabase* db) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  q.SetSQL(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), S.MON$RECORD_SEQ_READS FROM MON$TABLE_STATS T "
+                          "INNER JOIN MON$RECORD_STATS S ON (S.MON$STAT_ID = T.MON$RECORD_STAT_ID) "
+                          "INNER JOIN MON$ATTACHMENTS A ON (A.MON$STAT_ID = T.MON$STAT_ID) "
+                          "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+  q.ExecQuery();
+  QMap<QString, qint64> out;
+  for (; !q.Eof(); q.Next()) out[q.Fields(0).AsString()] = q.Fields(1).AsVariant().toLongLong();
+  q.Close();
+  tr.Commit();
+  return out;
+}
+
+class WindowPlans : public DbTest, public testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(Tmp.isValid());
+    {
+      // The blocks' variables are the engine's, not parameters of the statement.
+      TIBTransaction tr;
+      tr.SetDefaultDatabase(Db());
+      TIBSQL q;
+      q.SetDatabase(Db());
+      q.SetTransaction(&tr);
+      q.SetParamCheck(false);
+      tr.StartTransaction();
+      for (const char* row : cFill) {
+        q.SetSQL(QString::fromUtf8(row));
+        q.ExecQuery();
+        q.Close();
+      }
+      tr.Commit();
+    }
+    gIsAppClosing = gIsProcRunning = false;
+    *gPrivVar = TPrivVar();
+    gPrivVar->LPUId = 1;
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    gPrivDir = Tmp.path();
+    gReportPrm = TReportPrm();
+    GlbVarGet(DtMdObj());
+    gGlbVar->SetLpu(1);
+    gDtMd = new TDtMd(nullptr);
+    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+    RegisterBookingForms();
+    RegisterRegisterForms();
+    RegisterClinicalForms();
+    RegisterContractForms();
+    W = std::make_unique<TfrmMnCorvina>();
+    W->DtMdObj = DtMdObj();
+    GlbVarGet(DtMdObj());
+    gGlbVar->SetLpu(1);
+    gGlbVar->UseHspSheet = true;
+    gFormFacade = new TFormFacade(DtMdObj(), nullptr, W->toolBarWnd);  // the main window frees it
+    W->EnableMenusByGlbVar();
+  }
+  void TearDown() override {
+    W.reset();
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+    delete gDtMd;
+    gDtMd = nullptr;
+    GlbVarFree();
+    gPrivDir.clear();
+    DbTest::TearDown();
+  }
+  QTemporaryDir Tmp;
+  std::unique_ptr<TfrmMnCorvina> W;
+};
+
+QSet<QWidget*> VisibleWindows() {
+  QSet<QWidget*> r;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) r.insert(w);
+  return r;
+}
+
+TEST_P(WindowPlans, Window) {
+  const QSet<QString> growing = [] {
+    QSet<QString> s;
+    for (const char* t : cGrowing) s.insert(QLatin1String(t));
+    return s;
+  }();
+  MsgRecorder boxes;
+  // Parameter dialogs accepted with their defaults, once each.
+  QStringList dialogs;
+  QTimer guard;
+  guard.setInterval(20);
+  QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      const QString name = QString::fromLatin1(d->metaObject()->className());
+      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      const bool first = !dialogs.contains(name);
+      dialogs << name;
+      if (ok && first) ok->click();
+      if (d->isVisible()) d->reject();
+    }
+  });
+  guard.start();
+  QStringList whole;
+  static const QRegularExpression scan(QStringLiteral("Table \"([A-Z0-9_$]+)\"(?: as \"[^\"]*\")? Full Scan"));
+  TIBSQL::SetPrepareObserver([&](const QString& sql, const QString& plan) {
+    for (auto it = scan.globalMatch(plan); it.hasNext();) {
+      const QString table = it.next().captured(1);
+      if (growing.contains(table))
+        whole << QStringLiteral("%1 read whole by:\n    %2\n    %3").arg(table, sql.simplified().left(400), plan.simplified());
+    }
+  });
+  const QMap<QString, qint64> before = SeqReads(Db());
+  const QSet<QWidget*> shownBefore = VisibleWindows();
+  W->RunCommand(Cmd(GetParam()));
+  QCoreApplication::processEvents();
+  const QSet<QWidget*> opened = VisibleWindows() - shownBefore;
+  TIBSQL::SetPrepareObserver({});
+  const QMap<QString, qint64> after = SeqReads(Db());
+  guard.stop();
+  for (QWidget* w : opened) {
+    QPointer<QWidget> p(w);
+    w->close();
+    QCoreApplication::processEvents();
+    if (p && p->isVisible()) p->hide();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(opened.isEmpty()) << GetParam() << " opened no window; boxes: " << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(whole.isEmpty()) << GetParam() << ":\n  " << whole.join(QStringLiteral("\n  ")).toStdString();
+  QStringList sequential;
+  for (auto it = after.begin(); it != after.end(); ++it)
+    if (growing.contains(it.key()) && it.value() > before.value(it.key()))
+      sequential << QStringLiteral("%1: %2 rows").arg(it.key()).arg(it.value() - before.value(it.key()));
+  EXPECT_TRUE(sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
+                                    << sequential.join(QStringLiteral("\n  ")).toStdString();
+}
+
+const char* const cWindowNames[] = {"TfrmAppointments", "TfrmPrsVisDayLst", "TfrmHospSheet", "TfrmCntrct",
+                                    "TfrmPersCertifPayLst"};
+std::string WindowName(const testing::TestParamInfo<const char*>& i) { return cWindowNames[i.index]; }
+INSTANTIATE_TEST_SUITE_P(Daily, WindowPlans, testing::ValuesIn(cWindows), WindowName);
+}  // namespace
