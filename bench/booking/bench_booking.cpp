@@ -1,12 +1,16 @@
 // The booking sheet of a month: 31 days × 50 doctors, two segments a day,
 // a booking of one or two services in every third slot of 20 minutes of
-// the first segment (several thousand bookings). Clear + Load of the sheet
-// (tracks, segments, bookings and their services, distributed to the
-// controls) against one set-based select of the same rows on the same
-// connection, read to the end. The load's time includes handling the events
-// its controls posted. Medians of alternating rounds (5 by default,
-// or the number given as the second argument); prints the ratio, the
-// target (within 3 times the select) and the statements the load ran.
+// the first segment (several thousand bookings), among the days of one year
+// and, on a second database, of five years (the same days before the
+// month; the third argument gives the larger number of years). Clear +
+// Load of the sheet (tracks, segments, bookings and their services,
+// distributed to the controls) against one set-based select of the same
+// rows on the same connection, read to the end, on each database. The
+// load's time includes handling the events its controls posted. Medians of
+// alternating rounds (5 by default, or the number given as the second
+// argument); prints the ratio to the select, the target (within 3 times
+// the select), the statements the load ran, and the ratio of the load on
+// the larger database to the load on one year (target: at most 1.15).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMAppointments.h"
@@ -19,7 +23,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -27,7 +34,11 @@ constexpr int kDoctors = 50, kDays = 31;
 
 double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-void Fill(TDtMdObj& obj) {
+// The month's days (N 0 to 30 from 2020-03-01) and, before them, the other
+// days of the years kept: every day of every doctor has its track, segments
+// and bookings.
+void Fill(TDtMdObj& obj, int years) {
+  const int first = kDays - 365 * years;
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetDatabase(obj.Database());
@@ -43,7 +54,7 @@ void Fill(TDtMdObj& obj) {
                    "DECLARE SG INTEGER = 0; DECLARE PU INTEGER = 0; DECLARE M INTEGER; BEGIN "
                    "WHILE (D <= %1) DO BEGIN "
                    "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:D, :D, 'Врач' || :D, 'И'); "
-                   "N = 0; WHILE (N < %2) DO BEGIN TR = TR + 1; "
+                   "N = %3; WHILE (N < %2) DO BEGIN TR = TR + 1; "
                    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (:TR, :D, DATEADD(:N DAY TO DATE '2020-03-01'), 1); "
                    "SG = SG + 1; INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) "
                    "VALUES (:SG, :TR, '08:00', '12:00', 1); "
@@ -58,7 +69,14 @@ void Fill(TDtMdObj& obj) {
                    "VALUES (:SG, :TR, '14:00', '18:00', 1); "
                    "N = N + 1; END D = D + 1; END END")
                    .arg(kDoctors)
-                   .arg(kDays));
+                   .arg(kDays)
+                   .arg(first));
+  obj.IBTrWrite()->Commit();
+  // The indexes weighed on the rows, as a database in use has them.
+  obj.IBTrWrite()->StartTransaction();
+  BenchExec(q, QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM "
+                              "RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT "
+                              "'SET STATISTICS INDEX \"' || N || '\"'; END"));
   obj.IBTrWrite()->Commit();
 }
 
@@ -91,44 +109,69 @@ int SelectAll(TDtMdObj& obj) {
   return rows;
 }
 
+// One database of the years kept, with its sheet.
+struct TYearsDb {
+  TBenchDatabase Bench;
+  std::unique_ptr<TDtMdObj> Obj;
+  std::unique_ptr<TDtMdAppointments> Dm;
+  std::unique_ptr<TTmSheet> Sheet;
+  std::vector<double> Loads, Selects;
+  int Statements = 0, Rows = 0, Bookings = 0, Tracks = 0;
+
+  bool Open(int argc, char** argv, int years) {
+    if (!Bench.Open(argc, argv)) return false;
+    Obj = std::make_unique<TDtMdObj>(nullptr, &Bench.Db);
+    Fill(*Obj, years);
+    Obj->IBTrRead()->StartTransaction();
+    Dm = std::make_unique<TDtMdAppointments>(nullptr, Obj.get());
+    Sheet = std::make_unique<TTmSheet>(nullptr, Obj.get());
+    Sheet->SetDtMdAppointments(Dm.get());
+    return true;
+  }
+  void Round() {
+    QElapsedTimer t;
+    t.start();
+    Rows = SelectAll(*Obj);
+    Selects.push_back(Ms(t));
+    const int before = Dm->StatementCount();
+    t.restart();
+    Sheet->Clear();
+    Sheet->Load(1, "-1", QDate(2020, 3, 1), QDate(2020, 3, 31), "-1", -1);
+    // The events the new controls posted, as the window's event loop handles them.
+    QCoreApplication::sendPostedEvents();
+    Loads.push_back(Ms(t));
+    Statements = Dm->StatementCount() - before;
+    Tracks = int(Sheet->Tracks().size());
+    Bookings = 0;
+    for (TTimeTrack* tr : Sheet->Tracks())
+      for (TTimeSegm* s : tr->Segms()) Bookings += int(s->Boxes().size());
+  }
+  void Print(int years, int rounds) const {
+    const double l = Median(Loads), s = Median(Selects);
+    std::printf("%d year(s): %d tracks, %d bookings, %d joined rows, median of %d rounds\n", years, Tracks, Bookings,
+                Rows, rounds);
+    std::printf("  one set-based select      %8.1f ms\n", s);
+    std::printf("  sheet Clear + Load        %8.1f ms  (load / select = %.2f, target <= 3), %d statements\n", l, l / s,
+                Statements);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  TBenchDatabase bench;
-  if (!bench.Open(argc, argv)) return 1;
-  TDtMdObj obj(nullptr, &bench.Db);
-  Fill(obj);
-  obj.IBTrRead()->StartTransaction();
-  TDtMdAppointments dm(nullptr, &obj);
-  TTmSheet sheet(nullptr, &obj);
-  sheet.SetDtMdAppointments(&dm);
   const int rounds = BenchRounds(argc, argv, 2, 5);
-  std::vector<double> loads, selects;
-  int statements = 0, rows = 0, bookings = 0, tracks = 0;
+  const int years = argc > 3 ? std::max(2, std::atoi(argv[3])) : 5;
+  TYearsDb one, more;
+  if (!one.Open(argc, argv, 1) || !more.Open(argc, argv, years)) return 1;
+  // Alternating rounds, so that both databases see the machine alike.
   for (int i = 0; i < rounds; ++i) {
-    QElapsedTimer t;
-    t.start();
-    rows = SelectAll(obj);
-    selects.push_back(Ms(t));
-    const int before = dm.StatementCount();
-    t.restart();
-    sheet.Clear();
-    sheet.Load(1, "-1", QDate(2020, 3, 1), QDate(2020, 3, 31), "-1", -1);
-    // The events the new controls posted, as the window's event loop handles them.
-    QCoreApplication::sendPostedEvents();
-    loads.push_back(Ms(t));
-    statements = dm.StatementCount() - before;
-    tracks = int(sheet.Tracks().size());
-    bookings = 0;
-    for (TTimeTrack* tr : sheet.Tracks())
-      for (TTimeSegm* s : tr->Segms()) bookings += int(s->Boxes().size());
+    one.Round();
+    more.Round();
   }
-  const double l = Median(loads), s = Median(selects);
-  std::printf("%d tracks, %d bookings, %d joined rows, median of %d rounds\n", tracks, bookings, rows, rounds);
-  std::printf("one set-based select      %8.1f ms\n", s);
-  std::printf("sheet Clear + Load        %8.1f ms  (load / select = %.2f, target <= 3), %d statements\n", l, l / s,
-              statements);
+  one.Print(1, rounds);
+  more.Print(years, rounds);
+  std::printf("load at %d years / load at 1 year = %.2f (target <= 1.15)\n", years, Median(more.Loads) / Median(one.Loads));
   return 0;
 }
