@@ -8,7 +8,8 @@
    registry calculation's change notes and stagings (OSSID_SRCCHG,
    OSSID_STAGING, their triggers); the program roles' right to every
    generator; a child's age in years and months (CALCVISAGEEXT); the
-   operation locks (OPERLOCK with one row per kind, OPERRUN).
+   operation locks (OPERLOCK with one row per kind, OPERRUN); the indexes
+   by which the daily windows read only their day or month.
    Every statement may run again on a database that has it already (a
    database at 1.0 runs it after the 1.1 script): routines are created or
    altered, a table or index is made only when the catalogue lacks it, the

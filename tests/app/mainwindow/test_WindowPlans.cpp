@@ -126,7 +126,7 @@ QMap<QString, qint64> SeqReads(TIBDatabase* db) {
   return out;
 }
 
-class WindowPlans : public DbTest, public testing::WithParamInterface<const char*> {
+class WindowPlansBase : public DbTest {
 protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -190,12 +190,21 @@ QSet<QWidget*> VisibleWindows() {
   return r;
 }
 
-TEST_P(WindowPlans, Window) {
+// What opening a window from its menu row read.
+struct TWindowReads {
+  bool Opened = false;
+  QStringList Whole;       // statements whose plan reads a growing table whole
+  QStringList Sequential;  // growing tables the attachment read sequentially, with the rows
+  QString Boxes;
+};
+
+TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path) {
   const QSet<QString> growing = [] {
     QSet<QString> s;
     for (const char* t : cGrowing) s.insert(QLatin1String(t));
     return s;
   }();
+  TWindowReads out;
   MsgRecorder boxes;
   // Parameter dialogs accepted with their defaults, once each.
   QStringList dialogs;
@@ -212,22 +221,21 @@ TEST_P(WindowPlans, Window) {
     }
   });
   guard.start();
-  QStringList whole;
   static const QRegularExpression scan(QStringLiteral("Table \"([A-Z0-9_$]+)\"(?: as \"[^\"]*\")? Full Scan"));
   TIBSQL::SetPrepareObserver([&](const QString& sql, const QString& plan) {
     for (auto it = scan.globalMatch(plan); it.hasNext();) {
       const QString table = it.next().captured(1);
       if (growing.contains(table))
-        whole << QStringLiteral("%1 read whole by:\n    %2\n    %3").arg(table, sql.simplified().left(400), plan.simplified());
+        out.Whole << QStringLiteral("%1 read whole by:\n    %2\n    %3").arg(table, sql.simplified().left(400), plan.simplified());
     }
   });
-  const QMap<QString, qint64> before = SeqReads(Db());
+  const QMap<QString, qint64> before = SeqReads(db);
   const QSet<QWidget*> shownBefore = VisibleWindows();
-  W->RunCommand(Cmd(GetParam()));
+  main->RunCommand(Cmd(path));
   QCoreApplication::processEvents();
   const QSet<QWidget*> opened = VisibleWindows() - shownBefore;
   TIBSQL::SetPrepareObserver({});
-  const QMap<QString, qint64> after = SeqReads(Db());
+  const QMap<QString, qint64> after = SeqReads(db);
   guard.stop();
   for (QWidget* w : opened) {
     QPointer<QWidget> p(w);
@@ -236,14 +244,48 @@ TEST_P(WindowPlans, Window) {
     if (p && p->isVisible()) p->hide();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(opened.isEmpty()) << GetParam() << " opened no window; boxes: " << boxes.Texts().join('\n').toStdString();
-  EXPECT_TRUE(whole.isEmpty()) << GetParam() << ":\n  " << whole.join(QStringLiteral("\n  ")).toStdString();
-  QStringList sequential;
+  out.Opened = !opened.isEmpty();
   for (auto it = after.begin(); it != after.end(); ++it)
     if (growing.contains(it.key()) && it.value() > before.value(it.key()))
-      sequential << QStringLiteral("%1: %2 rows").arg(it.key()).arg(it.value() - before.value(it.key()));
-  EXPECT_TRUE(sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
-                                    << sequential.join(QStringLiteral("\n  ")).toStdString();
+      out.Sequential << QStringLiteral("%1: %2 rows").arg(it.key()).arg(it.value() - before.value(it.key()));
+  out.Boxes = boxes.Texts().join('\n');
+  return out;
+}
+
+class WindowPlans : public WindowPlansBase, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowPlans, Window) {
+  const TWindowReads r = OpenFromMenu(Db(), W.get(), GetParam());
+  EXPECT_TRUE(r.Opened) << GetParam() << " opened no window; boxes: " << r.Boxes.toStdString();
+  EXPECT_TRUE(r.Whole.isEmpty()) << GetParam() << ":\n  " << r.Whole.join(QStringLiteral("\n  ")).toStdString();
+  EXPECT_TRUE(r.Sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
+                                      << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A whole reading inside a procedure shows in no plan of the window's
+// statements, only in the attachment's counters: the certificates' chain
+// with its parent test kept off the index.
+class WindowPlansPlant : public WindowPlansBase {};
+
+TEST_F(WindowPlansPlant, AScanInsideAProcedureIsCounted) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(Db());
+  TIBSQL q;
+  q.SetDatabase(Db());
+  q.SetTransaction(&tr);
+  q.SetParamCheck(false);
+  tr.StartTransaction();
+  q.SetSQL(QStringLiteral(
+      "CREATE OR ALTER PROCEDURE GET_HSPSH_CHILD (AHSPSH_ID INTEGER) RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER) "
+      "AS BEGIN FOR SELECT H.HSPSH_ID, H.HSPSH_ID_PAR FROM HOSPSHEET H WHERE H.HSPSH_ID_PAR + 0 = :AHSPSH_ID "
+      "INTO :HSPSH_ID, :HSPSH_ID_PAR DO SUSPEND; END"));
+  q.ExecQuery();
+  tr.Commit();
+  const TWindowReads r = OpenFromMenu(Db(), W.get(), "Файл|Журнал больничных листов");
+  EXPECT_TRUE(r.Opened) << r.Boxes.toStdString();
+  EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join('\n').toStdString();
+  EXPECT_FALSE(r.Sequential.filter(QRegularExpression(QStringLiteral("^HOSPSHEET: \\d+ rows$"))).isEmpty())
+      << r.Sequential.join('\n').toStdString();
 }
 
 const char* const cWindowNames[] = {"TfrmAppointments", "TfrmPrsVisDayLst", "TfrmHospSheet", "TfrmCntrct",
