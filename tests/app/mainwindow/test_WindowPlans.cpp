@@ -106,6 +106,24 @@ const TMenuCmd& Cmd(const char* path) {
   throw std::runtime_error(std::string("no command ") + path);
 }
 
+// Runs the statements in one committed transaction, their ":NAME" words
+// left to the engine (the variables of a block or procedure).
+void ExecEngineText(TIBDatabase* db, const QStringList& statements) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  q.SetParamCheck(false);
+  tr.StartTransaction();
+  for (const QString& sql : statements) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
+  tr.Commit();
+}
+
 // The sequential reads of the growing tables by this attachment so far.
 QMap<QString, qint64> SeqReads(TIBDatabase* db) {
   TIBTransaction tr;
@@ -131,22 +149,9 @@ protected:
   void SetUp() override {
     DbTest::SetUp();
     ASSERT_TRUE(Tmp.isValid());
-    {
-      // The blocks' variables are the engine's, not parameters of the statement.
-      TIBTransaction tr;
-      tr.SetDefaultDatabase(Db());
-      TIBSQL q;
-      q.SetDatabase(Db());
-      q.SetTransaction(&tr);
-      q.SetParamCheck(false);
-      tr.StartTransaction();
-      for (const char* row : cFill) {
-        q.SetSQL(QString::fromUtf8(row));
-        q.ExecQuery();
-        q.Close();
-      }
-      tr.Commit();
-    }
+    QStringList fill;
+    for (const char* row : cFill) fill << QString::fromUtf8(row);
+    ExecEngineText(Db(), fill);
     gIsAppClosing = gIsProcRunning = false;
     *gPrivVar = TPrivVar();
     gPrivVar->LPUId = 1;
@@ -268,19 +273,10 @@ TEST_P(WindowPlans, Window) {
 class WindowPlansPlant : public WindowPlansBase {};
 
 TEST_F(WindowPlansPlant, AScanInsideAProcedureIsCounted) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(Db());
-  TIBSQL q;
-  q.SetDatabase(Db());
-  q.SetTransaction(&tr);
-  q.SetParamCheck(false);
-  tr.StartTransaction();
-  q.SetSQL(QStringLiteral(
+  ExecEngineText(Db(), {QStringLiteral(
       "CREATE OR ALTER PROCEDURE GET_HSPSH_CHILD (AHSPSH_ID INTEGER) RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER) "
       "AS BEGIN FOR SELECT H.HSPSH_ID, H.HSPSH_ID_PAR FROM HOSPSHEET H WHERE H.HSPSH_ID_PAR + 0 = :AHSPSH_ID "
-      "INTO :HSPSH_ID, :HSPSH_ID_PAR DO SUSPEND; END"));
-  q.ExecQuery();
-  tr.Commit();
+      "INTO :HSPSH_ID, :HSPSH_ID_PAR DO SUSPEND; END")});
   const TWindowReads r = OpenFromMenu(Db(), W.get(), "Файл|Журнал больничных листов");
   EXPECT_TRUE(r.Opened) << r.Boxes.toStdString();
   EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join('\n').toStdString();
