@@ -11,6 +11,7 @@
 #include "AppProc.h"
 #include "AppType.h"
 #include "DM.h"
+#include "DMRefDoct.h"
 #include "DbFixture.h"
 #include "DllProc.h"
 #include "IBDatabase.h"
@@ -33,6 +34,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,8 @@ const char* const cFill[] = {
     "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (:I, 1, 1, "
     "DATEADD(-:I DAY TO CURRENT_DATE), :I, 2024); "
     "I = I + 1; END END",
+    "SET GENERATOR GEN_TMTR_ID TO 10000",
+    "SET GENERATOR GEN_TMSGM_ID TO 10000",
     // The indexes weighed on those rows, as a database in use has them.
     "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END",
@@ -203,13 +207,34 @@ struct TWindowReads {
   QString Boxes;
 };
 
-TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path) {
+// What the engine read while run ran: the statements whose plan reads a
+// growing table whole and the growing tables read sequentially.
+TWindowReads Observe(TIBDatabase* db, const std::function<void()>& run) {
   const QSet<QString> growing = [] {
     QSet<QString> s;
     for (const char* t : cGrowing) s.insert(QLatin1String(t));
     return s;
   }();
   TWindowReads out;
+  static const QRegularExpression scan(QStringLiteral("Table \"([A-Z0-9_$]+)\"(?: as \"[^\"]*\")? Full Scan"));
+  TIBSQL::SetPrepareObserver([&](const QString& sql, const QString& plan) {
+    for (auto it = scan.globalMatch(plan); it.hasNext();) {
+      const QString table = it.next().captured(1);
+      if (growing.contains(table))
+        out.Whole << QStringLiteral("%1 read whole by:\n    %2\n    %3").arg(table, sql.simplified().left(400), plan.simplified());
+    }
+  });
+  const QMap<QString, qint64> before = SeqReads(db);
+  run();
+  TIBSQL::SetPrepareObserver({});
+  const QMap<QString, qint64> after = SeqReads(db);
+  for (auto it = after.begin(); it != after.end(); ++it)
+    if (growing.contains(it.key()) && it.value() > before.value(it.key()))
+      out.Sequential << QStringLiteral("%1: %2 rows").arg(it.key()).arg(it.value() - before.value(it.key()));
+  return out;
+}
+
+TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path) {
   MsgRecorder boxes;
   // Parameter dialogs accepted with their defaults, once each.
   QStringList dialogs;
@@ -226,21 +251,13 @@ TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path
     }
   });
   guard.start();
-  static const QRegularExpression scan(QStringLiteral("Table \"([A-Z0-9_$]+)\"(?: as \"[^\"]*\")? Full Scan"));
-  TIBSQL::SetPrepareObserver([&](const QString& sql, const QString& plan) {
-    for (auto it = scan.globalMatch(plan); it.hasNext();) {
-      const QString table = it.next().captured(1);
-      if (growing.contains(table))
-        out.Whole << QStringLiteral("%1 read whole by:\n    %2\n    %3").arg(table, sql.simplified().left(400), plan.simplified());
-    }
+  QSet<QWidget*> opened;
+  TWindowReads out = Observe(db, [&] {
+    const QSet<QWidget*> shownBefore = VisibleWindows();
+    main->RunCommand(Cmd(path));
+    QCoreApplication::processEvents();
+    opened = VisibleWindows() - shownBefore;
   });
-  const QMap<QString, qint64> before = SeqReads(db);
-  const QSet<QWidget*> shownBefore = VisibleWindows();
-  main->RunCommand(Cmd(path));
-  QCoreApplication::processEvents();
-  const QSet<QWidget*> opened = VisibleWindows() - shownBefore;
-  TIBSQL::SetPrepareObserver({});
-  const QMap<QString, qint64> after = SeqReads(db);
   guard.stop();
   for (QWidget* w : opened) {
     QPointer<QWidget> p(w);
@@ -250,9 +267,6 @@ TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   out.Opened = !opened.isEmpty();
-  for (auto it = after.begin(); it != after.end(); ++it)
-    if (growing.contains(it.key()) && it.value() > before.value(it.key()))
-      out.Sequential << QStringLiteral("%1: %2 rows").arg(it.key()).arg(it.value() - before.value(it.key()));
   out.Boxes = boxes.Texts().join('\n');
   return out;
 }
@@ -265,6 +279,24 @@ TEST_P(WindowPlans, Window) {
   EXPECT_TRUE(r.Whole.isEmpty()) << GetParam() << ":\n  " << r.Whole.join(QStringLiteral("\n  ")).toStdString();
   EXPECT_TRUE(r.Sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
                                       << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The doctor's time-sheet builder, one month of days for a doctor with two
+// years of days: each day and segment it looks for is found by index.
+class WindowPlansBuilder : public WindowPlansBase {};
+
+TEST_F(WindowPlansBuilder, TheTimeSheetBuilderReadsByIndex) {
+  MsgRecorder boxes;
+  TDtMdRefDoct dm(nullptr, DtMdObj());
+  const QDate beg = QDate::currentDate().addDays(1);
+  bool built = false;
+  const TWindowReads r = Observe(Db(), [&] {
+    built = dm.GenerateTimeSheet(1, -1, beg, beg.addMonths(1), QTime(8, 0), QTime(12, 0), 1,
+                                 {true, true, true, true, true, true, true}, 1);
+  });
+  EXPECT_TRUE(built) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join(QStringLiteral("\n  ")).toStdString();
+  EXPECT_TRUE(r.Sequential.isEmpty()) << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
 }
 
 // A whole reading inside a procedure shows in no plan of the window's
