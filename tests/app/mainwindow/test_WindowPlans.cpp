@@ -8,10 +8,14 @@
 #include "ClinicalForms.h"
 #include "ContractForms.h"
 #include "RegisterForms.h"
+#include "VisitForms.h"
 #include "AppProc.h"
 #include "AppType.h"
 #include "DM.h"
 #include "DMRefDoct.h"
+#include "FormBase.h"
+#include "PersVis.h"
+#include "UnPerson.h"
 #include "DbFixture.h"
 #include "DllProc.h"
 #include "IBDatabase.h"
@@ -170,6 +174,7 @@ protected:
     RegisterRegisterForms();
     RegisterClinicalForms();
     RegisterContractForms();
+    RegisterVisitForms();
     W = std::make_unique<TfrmMnCorvina>();
     W->DtMdObj = DtMdObj();
     GlbVarGet(DtMdObj());
@@ -295,6 +300,30 @@ TEST_F(WindowPlansBuilder, TheTimeSheetBuilderReadsByIndex) {
                                  {true, true, true, true, true, true, true}, 1);
   });
   EXPECT_TRUE(built) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join(QStringLiteral("\n  ")).toStdString();
+  EXPECT_TRUE(r.Sequential.isEmpty()) << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The patient's visits, opened for a patient among two years of other
+// patients' visits and contraceptions: each visit's contraception is
+// reached by the visit.
+class WindowPlansPersVis : public WindowPlansBase {};
+
+TEST_F(WindowPlansPersVis, ThePatientsVisitsReadByIndex) {
+  MsgRecorder boxes;
+  TPerson person(DtMdObj());
+  person.SetId(1);
+  ASSERT_TRUE(person.LoadOnDate(QDate::currentDate()));
+  QPointer<TfrmPersVis> win;
+  const TWindowReads r = Observe(Db(), [&] {
+    win = TFormBase::CreateObj<TfrmPersVis>(nullptr, DtMdObj());
+    win->SetPerson(&person);
+    win->show();
+    QCoreApplication::processEvents();
+  });
+  ASSERT_TRUE(win && win->isVisible()) << boxes.Texts().join('\n').toStdString();
+  delete win.data();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join(QStringLiteral("\n  ")).toStdString();
   EXPECT_TRUE(r.Sequential.isEmpty()) << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
 }
