@@ -11,6 +11,7 @@
 #include "VisitForms.h"
 #include "AppProc.h"
 #include "AppType.h"
+#include "BenchYears.h"
 #include "DM.h"
 #include "DMRefDoct.h"
 #include "FormBase.h"
@@ -49,60 +50,6 @@ namespace {
 const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERSUSL", "PERSUSLITM", "VISITMED", "VISITUSL", "VISITDS",
                                 "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
                                 "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
-
-// A few rows of each growing table the windows read, of the institution and
-// of other days, so that a whole reading shows in the counters.
-const char* const cFill[] = {
-    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) VALUES (1, '720001', 'Поликлиника', '72', 1)",
-    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1970')",
-    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, CURRENT_DATE)",
-    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (2, 1, 1, DATEADD(-400 DAY TO CURRENT_DATE))",
-    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (1, 1, '08:00', '12:00')",
-    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (2, 2, '08:00', '12:00')",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (1, 1, CURRENT_DATE, 1, CURRENT_DATE)",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (2, 1, DATEADD(-400 DAY TO "
-    "CURRENT_DATE), 1, DATEADD(-390 DAY TO CURRENT_DATE))",
-    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (1, 1, CURRENT_DATE, CURRENT_DATE)",
-    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSH_ID_PAR, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (2, 1, 1, "
-    "CURRENT_DATE, CURRENT_DATE)",
-    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (3, 1, DATEADD(-400 DAY TO "
-    "CURRENT_DATE), DATEADD(-400 DAY TO CURRENT_DATE))",
-    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (1, 1, 1, "
-    "CURRENT_DATE, CURRENT_DATE, 3)",
-    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (2, 1, 1, "
-    "DATEADD(-400 DAY TO CURRENT_DATE), DATEADD(-400 DAY TO CURRENT_DATE), 3)",
-    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (1, 1, 1, "
-    "CURRENT_DATE, 1, 2024)",
-    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (2, 1, 1, "
-    "DATEADD(-400 DAY TO CURRENT_DATE), 2, 2023)",
-    // Two years of a day's work before today, so that the engine weighs the
-    // tables as they grow: a new patient a day with a visit, its
-    // contraception, a certificate with its period, a contract and a payment
-    // certificate; a track a day with two segments and a booking each.
-    "EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 740) DO BEGIN "
-    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:I, '01.01.1980'); "
-    "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (:I, 1, 1, DATEADD(-:I DAY TO CURRENT_DATE)); "
-    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (:I * 2, :I, '08:00', '10:00'); "
-    "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (:I * 2 + 1, :I, '10:00', '12:00'); "
-    "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, TMSGM_ID) VALUES (:I * 2, 1, :I * 2); "
-    "INSERT INTO PERSUSL (PRSUSL_ID, PRS_ID, TMSGM_ID) VALUES (:I * 2 + 1, 1, :I * 2 + 1); "
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, VISMD_DT_NEXT) VALUES (:I, :I, DATEADD(-:I DAY TO "
-    "CURRENT_DATE), 1, DATEADD(-:I + 7 DAY TO CURRENT_DATE)); "
-    "INSERT INTO PERSCONTR (PRSCNTR_ID, PRS_CD, VISMD_CD_BEG) VALUES (:I, 1, :I); "
-    "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, HSPSHSL_DT_BEG, HSPSH_DT_CREATE) VALUES (:I, 1, DATEADD(-:I DAY TO "
-    "CURRENT_DATE), DATEADD(-:I DAY TO CURRENT_DATE)); "
-    "INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG) VALUES (:I, DATEADD(-:I DAY TO CURRENT_DATE)); "
-    "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID) VALUES (:I, 1, 1, "
-    "DATEADD(-:I DAY TO CURRENT_DATE), DATEADD(-:I DAY TO CURRENT_DATE), 3); "
-    "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRS_ID, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_YEAR) VALUES (:I, 1, 1, "
-    "DATEADD(-:I DAY TO CURRENT_DATE), :I, 2024); "
-    "I = I + 1; END END",
-    "SET GENERATOR GEN_TMTR_ID TO 10000",
-    "SET GENERATOR GEN_TMSGM_ID TO 10000",
-    // The indexes weighed on those rows, as a database in use has them.
-    "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END",
-};
 
 // The daily windows by their menu rows.
 const char* const cWindows[] = {"Файл|Запись на приём", "Файл|Приём на день", "Файл|Журнал больничных листов",
@@ -157,9 +104,13 @@ protected:
   void SetUp() override {
     DbTest::SetUp();
     ASSERT_TRUE(Tmp.isValid());
-    QStringList fill;
-    for (const char* row : cFill) fill << QString::fromUtf8(row);
-    ExecEngineText(Db(), fill);
+    // Two years of a day's work before today: each day a track with two
+    // segments and a booking each, a new patient's visit with its
+    // contraception, a contract, a certificate with its period and a
+    // payment certificate; the indexes weighed on them.
+    TBenchYearsShape shape;
+    shape.Days = 730;
+    ExecEngineText(Db(), BenchYearsFill(shape));
     gIsAppClosing = gIsProcRunning = false;
     *gPrivVar = TPrivVar();
     gPrivVar->LPUId = 1;
