@@ -3,42 +3,21 @@
 // observer) or by the attachment's sequential reads of the table (which
 // also sees the reads inside procedures and triggers). Parameter dialogs on
 // the way are accepted with their defaults.
-#include "AppDef.h"
-#include "BookingForms.h"
-#include "ClinicalForms.h"
-#include "ContractForms.h"
-#include "RegisterForms.h"
-#include "VisitForms.h"
-#include "AppProc.h"
-#include "AppType.h"
 #include "BenchYears.h"
-#include "DM.h"
 #include "DMRefDoct.h"
-#include "FormBase.h"
-#include "PersVis.h"
-#include "UnPerson.h"
+#include "DailyWindows.h"
 #include "DbFixture.h"
-#include "DllProc.h"
+#include "FormBase.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "MenuCmd.h"
-#include "MnCorvina.h"
 #include "MsgRecorder.h"
-#include "PlugInLaunch.h"
-#include "RepPrm.h"
-#include "UnFormFacade.h"
-#include "UnGlbVar.h"
+#include "PersVis.h"
+#include "UnPerson.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QMap>
-#include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -50,16 +29,6 @@ namespace {
 const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERSUSL", "PERSUSLITM", "VISITMED", "VISITUSL", "VISITDS",
                                 "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
                                 "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
-
-// The daily windows by their menu rows.
-const char* const cWindows[] = {"Файл|Запись на приём", "Файл|Приём на день", "Файл|Журнал больничных листов",
-                                "Файл|Журнал договоров", "Файл|Журнал справок об оплате"};
-
-const TMenuCmd& Cmd(const char* path) {
-  for (const TMenuCmd& cmd : MenuCmdTable())
-    if (qstrcmp(cmd.Path, path) == 0) return cmd;
-  throw std::runtime_error(std::string("no command ") + path);
-}
 
 // Runs the statements in one committed transaction, their ":NAME" words
 // left to the engine (the variables of a block or procedure).
@@ -111,49 +80,15 @@ protected:
     TBenchYearsShape shape;
     shape.Days = 730;
     ExecEngineText(Db(), BenchYearsFill(shape));
-    gIsAppClosing = gIsProcRunning = false;
-    *gPrivVar = TPrivVar();
-    gPrivVar->LPUId = 1;
-    gPrivVar->UserName = QStringLiteral("SYSDBA");
-    gPrivDir = Tmp.path();
-    gReportPrm = TReportPrm();
-    GlbVarGet(DtMdObj());
-    gGlbVar->SetLpu(1);
-    gDtMd = new TDtMd(nullptr);
-    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
-    RegisterBookingForms();
-    RegisterRegisterForms();
-    RegisterClinicalForms();
-    RegisterContractForms();
-    RegisterVisitForms();
-    W = std::make_unique<TfrmMnCorvina>();
-    W->DtMdObj = DtMdObj();
-    GlbVarGet(DtMdObj());
-    gGlbVar->SetLpu(1);
-    gGlbVar->UseHspSheet = true;
-    gFormFacade = new TFormFacade(DtMdObj(), nullptr, W->toolBarWnd);  // the main window frees it
-    W->EnableMenusByGlbVar();
+    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
   }
   void TearDown() override {
-    W.reset();
-    for (void*& h : gPlugInHandles) DllFree(h);
-    SetPlugInDir(QString());
-    delete gDtMd;
-    gDtMd = nullptr;
-    GlbVarFree();
-    gPrivDir.clear();
+    Main.reset();
     DbTest::TearDown();
   }
   QTemporaryDir Tmp;
-  std::unique_ptr<TfrmMnCorvina> W;
+  std::unique_ptr<TDailyMain> Main;
 };
-
-QSet<QWidget*> VisibleWindows() {
-  QSet<QWidget*> r;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) r.insert(w);
-  return r;
-}
 
 // What opening a window from its menu row read.
 struct TWindowReads {
@@ -190,39 +125,14 @@ TWindowReads Observe(TIBDatabase* db, const std::function<void()>& run) {
   return out;
 }
 
-TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path) {
+TWindowReads OpenFromMenu(TIBDatabase* db, TDailyMain& main, const char* path) {
   MsgRecorder boxes;
-  // Parameter dialogs accepted with their defaults, once each.
-  QStringList dialogs;
-  QTimer guard;
-  guard.setInterval(20);
-  QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      const QString name = QString::fromLatin1(d->metaObject()->className());
-      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-      const bool first = !dialogs.contains(name);
-      dialogs << name;
-      if (ok && first) ok->click();
-      if (d->isVisible()) d->reject();
-    }
+  TWindowReads out;
+  out.Opened = main.Open(path, [&](const std::function<void()>& run) {
+    const TWindowReads r = Observe(db, run);
+    out.Whole = r.Whole;
+    out.Sequential = r.Sequential;
   });
-  guard.start();
-  QSet<QWidget*> opened;
-  TWindowReads out = Observe(db, [&] {
-    const QSet<QWidget*> shownBefore = VisibleWindows();
-    main->RunCommand(Cmd(path));
-    QCoreApplication::processEvents();
-    opened = VisibleWindows() - shownBefore;
-  });
-  guard.stop();
-  for (QWidget* w : opened) {
-    QPointer<QWidget> p(w);
-    w->close();
-    QCoreApplication::processEvents();
-    if (p && p->isVisible()) p->hide();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  out.Opened = !opened.isEmpty();
   out.Boxes = boxes.Texts().join('\n');
   return out;
 }
@@ -230,7 +140,7 @@ TWindowReads OpenFromMenu(TIBDatabase* db, TfrmMnCorvina* main, const char* path
 class WindowPlans : public WindowPlansBase, public testing::WithParamInterface<const char*> {};
 
 TEST_P(WindowPlans, Window) {
-  const TWindowReads r = OpenFromMenu(Db(), W.get(), GetParam());
+  const TWindowReads r = OpenFromMenu(Db(), *Main, GetParam());
   EXPECT_TRUE(r.Opened) << GetParam() << " opened no window; boxes: " << r.Boxes.toStdString();
   EXPECT_TRUE(r.Whole.isEmpty()) << GetParam() << ":\n  " << r.Whole.join(QStringLiteral("\n  ")).toStdString();
   EXPECT_TRUE(r.Sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
@@ -289,15 +199,18 @@ TEST_F(WindowPlansPlant, AScanInsideAProcedureIsCounted) {
       "CREATE OR ALTER PROCEDURE GET_HSPSH_CHILD (AHSPSH_ID INTEGER) RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER) "
       "AS BEGIN FOR SELECT H.HSPSH_ID, H.HSPSH_ID_PAR FROM HOSPSHEET H WHERE H.HSPSH_ID_PAR + 0 = :AHSPSH_ID "
       "INTO :HSPSH_ID, :HSPSH_ID_PAR DO SUSPEND; END")});
-  const TWindowReads r = OpenFromMenu(Db(), W.get(), "Файл|Журнал больничных листов");
+  const TWindowReads r = OpenFromMenu(Db(), *Main, "Файл|Журнал больничных листов");
   EXPECT_TRUE(r.Opened) << r.Boxes.toStdString();
   EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join('\n').toStdString();
   EXPECT_FALSE(r.Sequential.filter(QRegularExpression(QStringLiteral("^HOSPSHEET: \\d+ rows$"))).isEmpty())
       << r.Sequential.join('\n').toStdString();
 }
 
-const char* const cWindowNames[] = {"TfrmAppointments", "TfrmPrsVisDayLst", "TfrmHospSheet", "TfrmCntrct",
-                                    "TfrmPersCertifPayLst"};
-std::string WindowName(const testing::TestParamInfo<const char*>& i) { return cWindowNames[i.index]; }
-INSTANTIATE_TEST_SUITE_P(Daily, WindowPlans, testing::ValuesIn(cWindows), WindowName);
+std::vector<const char*> DailyPaths() {
+  std::vector<const char*> out;
+  for (const auto& [path, cls] : DailyWindowRows()) out.push_back(path);
+  return out;
+}
+std::string WindowName(const testing::TestParamInfo<const char*>& i) { return DailyWindowRows()[i.index].second; }
+INSTANTIATE_TEST_SUITE_P(Daily, WindowPlans, testing::ValuesIn(DailyPaths()), WindowName);
 }  // namespace
