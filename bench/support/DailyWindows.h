@@ -13,6 +13,7 @@
 #include "ContractForms.h"
 #include "DM.h"
 #include "DMObj.h"
+#include "DialogConfirmer.h"
 #include "DllProc.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
@@ -91,20 +92,7 @@ public:
   // Runs the menu row, with between (when given) around the run itself;
   // whether a window opened. The windows it opened are closed after.
   bool Open(const char* path, const std::function<void(const std::function<void()>&)>& around = {}) {
-    QStringList dialogs;
-    QTimer guard;
-    guard.setInterval(20);
-    QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        const QString name = QString::fromLatin1(d->metaObject()->className());
-        auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        const bool first = !dialogs.contains(name);
-        dialogs << name;
-        if (ok && first) ok->click();
-        if (d->isVisible()) d->reject();
-      }
-    });
-    guard.start();
+    TDialogConfirmer dialogs;
     QSet<QWidget*> opened;
     const auto run = [&] {
       const QSet<QWidget*> before = Visible();
@@ -114,7 +102,7 @@ public:
     };
     if (around) around(run);
     else run();
-    guard.stop();
+    dialogs.Stop();
     for (QWidget* w : opened) {
       QPointer<QWidget> p(w);
       w->close();

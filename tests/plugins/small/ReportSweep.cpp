@@ -4,6 +4,7 @@
 #include "ChargeCanary.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
+#include "DialogConfirmer.h"
 #include "ErrorCatcher.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -834,33 +835,17 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant, bool observe) {
   // A dialog of its own that a row opens (the district dialog) is confirmed
   // with its OK button once; shown again, or without one, it is closed; each
   // is named.
-  QStringList dialogs;
-  QTimer guard;
-  guard.setInterval(20);
-  QObject::connect(&guard, &QTimer::timeout, [&dialogs] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      const QString name = QString::fromLatin1(d->metaObject()->className());
-      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-      if (ok && !dialogs.contains(name)) {
-        dialogs << name;
-        ok->click();
-      } else {
-        dialogs << name;
-        d->reject();
-      }
-    }
-  });
-  guard.start();
+  TDialogConfirmer dialogs;
   if (observe) TIBSQL::SetExecObserver([&out](const TIBSQL& q) { out.Statements << q.SQL(); });
   const bool result = lib.Run(&prm, gDbs->Db[variant]->Handle(), lib.Op(row));
   if (observe) TIBSQL::SetExecObserver({});
-  guard.stop();
+  dialogs.Stop();
   RepSetShowHandler(old);
   RepSetRecorder(nullptr);
   out.Lines << QStringLiteral("result %1").arg(result);
   for (const QString& e : errors.Messages) out.Lines << QStringLiteral("error ") + DropPrintTimes(e);
   for (const auto& b : boxes.Boxes()) out.Lines << QStringLiteral("box ") + DropPrintTimes(b.Text);
-  for (const QString& d : dialogs) out.Lines << QStringLiteral("dialog ") + d;
+  for (const QString& d : dialogs.Dialogs) out.Lines << QStringLiteral("dialog ") + d;
   for (const TRepRecordedLink& link : rec.Links) {
     out.Lines << QStringLiteral("link %1: %2").arg(link.UserName, link.Fields.join('|'));
     for (qsizetype i = 0; i < link.Rows.size(); ++i) {
