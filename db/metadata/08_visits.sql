@@ -714,10 +714,12 @@ CREATE INDEX VISITMED_IND_PRS_DT ON VISITMED (PRS_CD, VIS_DT);
 
 SET TERM ^ ;
 /* The age of a child at a moment as years + months / 100 (1.06: one year
-   six months), the rule of YearsMonthsBetween: the months between the two
-   calendar months, one less only in the birthday's own month before its day
-   (15.03.2020 to 10.04.2024 is 4.01, to 10.03.2024 3.11). NULL when either
-   is NULL or the moment is before the birth. */
+   six months), the rule of YearsMonthsBetween: a month counts once its day
+   is reached, the months between the two calendar months less one when the
+   moment's day is below the birth day (15.03.2020 to 10.04.2024 is 4.00, to
+   15.04.2024 4.01; born on the 31st, a month old on the 1st after a shorter
+   month). No age (NULL) when either is NULL or the moment is before the
+   birth. */
 CREATE OR ALTER FUNCTION CALCVISAGEEXT (DT_BITH DATE, DT TIMESTAMP) RETURNS NUMERIC(9,2) AS
 DECLARE VARIABLE M INTEGER;
 DECLARE VARIABLE D DATE;
@@ -725,7 +727,7 @@ BEGIN
   IF (DT_BITH IS NULL OR DT IS NULL) THEN RETURN NULL;
   D = CAST(DT AS DATE);
   M = (EXTRACT(YEAR FROM D) - EXTRACT(YEAR FROM DT_BITH)) * 12 + EXTRACT(MONTH FROM D) - EXTRACT(MONTH FROM DT_BITH);
-  IF (EXTRACT(MONTH FROM D) = EXTRACT(MONTH FROM DT_BITH) AND EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
+  IF (EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
     M = M - 1;
   IF (M < 0) THEN RETURN NULL;
   RETURN (M / 12) + (MOD(M, 12) / 100.00);

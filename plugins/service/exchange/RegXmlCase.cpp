@@ -574,7 +574,7 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
     } else {
       const int operId = FindOper(u.VidVme, u.DateIn);
       vu->Oper()->SetId(operId);
-      const double age = YearsMonthsBetween(Patient->DtBirth(), u.DateIn);
+      const double age = YearsMonthsBetween(Patient->BirthDate(), u.DateIn).value_or(0);
       const QString uetKey = QStringLiteral("U|%1|%2").arg(operId).arg(age, 0, 'f', 2);
       auto uetIt = FFindCache.constFind(uetKey);
       if (uetIt == FFindCache.constEnd()) uetIt = FFindCache.insert(uetKey, FAppProcObj->GetOperUet(operId, age));

@@ -83,7 +83,7 @@ TEST_F(LoadDbfVisitsTest, UetAmountsAndTheirFailures) {
     const char* Reason;
   } const cases[] = {
       {"", "Не указана операция (VID_VME) для услуги в УЕТ: 1.1.1"},
-      {"A16.01.002", "Нет УЕТ для операции A16.01.002 на возраст 43.09"},
+      {"A16.01.002", "Нет УЕТ для операции A16.01.002 на возраст 43.08"},
   };
   for (const auto& c : cases) {
     TBlockRow bad = OutS("1.1.1");
