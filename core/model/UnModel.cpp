@@ -336,7 +336,8 @@ QString TObjModel::DependentsText(const QStringList& captions) {
 bool TObjModel::CheckDependents() {
   FHasDependents = false;
   FLastError.clear();
-  if (FDependents.empty()) return true;
+  // A book key is checked whether or not the entity names dependent kinds.
+  if (FDependents.empty() && RefKey().isEmpty()) return true;
   if (!FQry) return CheckDtMdObj();
   QStringList captions;
   for (TObjDependent kind : FDependents) {

@@ -197,3 +197,34 @@ TEST_F(ObjModelServerTest, AnEntityReadingNoRowWritesWhatItWasGiven) {
   EXPECT_TRUE(e.Save()) << e.LastError().toStdString();
   EXPECT_EQ(ValueCommitted("SELECT PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10").toString(), QStringLiteral("Слесарь"));
 }
+
+namespace {
+// An entity with a book key and no dependent kinds of its own.
+class TBookKeyOnly : public TObjModel {
+public:
+  using TObjModel::TObjModel;
+  QString RefKey() const override { return QStringLiteral("GRPZD"); }
+  void GetDeleteSql(QString& sql) override { sql = QStringLiteral("DELETE FROM GRPZD WHERE GRPZD_ID = %1").arg(FId); }
+};
+}  // namespace
+
+// The book key alone holds a delete: a group a patient names is refused and
+// kept, one named nowhere is deleted.
+TEST_F(ObjModelServerTest, AnEntityWithOnlyABookKeyRefusesARowInUse) {
+  ExecCommitted({"INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (71, '71', 'Группа 71')",
+                 "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (72, '72', 'Группа 72')",
+                 "UPDATE PERSON SET GRPZD_ID = 71 WHERE PRS_CD = 100"});
+  const auto count = [this](int id) {
+    return ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM GRPZD WHERE GRPZD_ID = %1").arg(id)).toInt();
+  };
+  TBookKeyOnly used(DtMdObj());
+  used.SetId(71);
+  EXPECT_FALSE(used.Delete());
+  EXPECT_TRUE(used.HasDependents());
+  EXPECT_TRUE(used.LastError().contains(QStringLiteral("PERSON"))) << used.LastError().toStdString();
+  EXPECT_EQ(count(71), 1);
+  TBookKeyOnly unused(DtMdObj());
+  unused.SetId(72);
+  EXPECT_TRUE(unused.Delete()) << unused.LastError().toStdString();
+  EXPECT_EQ(count(72), 0);
+}
