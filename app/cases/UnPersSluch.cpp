@@ -333,7 +333,7 @@ bool TPrsSlDir::ValidateMdSpc() {
     ShowErrorMsg(error);
     return false;
   }
-  FMdSpcId = static_cast<qint16>(VarToIntDef(prm.MdSpcId, -1));
+  FMdSpcId = int(VarToIntDef(prm.MdSpcId, -1));
   FMdSpcName = VarToStr(prm.MdSpcName);
   return true;
 }
