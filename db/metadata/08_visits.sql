@@ -262,6 +262,9 @@ CREATE INDEX PERSCURS_IND4 ON PERSCURS (PRS_CD);
 CREATE INDEX PERSCURS_IND6 ON PERSCURS (PRSCS_ID_PAR);
 -- The data check reaches the courses of its period by their end alone (of every institution).
 CREATE INDEX PERSCURS_IND9 ON PERSCURS (PRSCS_DT_END);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX PERSCURS_IND10 ON PERSCURS (PRS_ID_PAR);
 CREATE GENERATOR GEN_PRSCS_CD;
 SET TERM ^ ;
 CREATE TRIGGER PERSCURS_BI FOR PERSCURS ACTIVE BEFORE INSERT POSITION 0 AS
@@ -489,6 +492,9 @@ CREATE INDEX VISITMED_IND1 ON VISITMED (PRS_CD);
 CREATE INDEX VISITMED_IND4 ON VISITMED (LPU_ID, VIS_DT);
 -- The data check reaches the visits of its period by their date alone (of every institution).
 CREATE INDEX VISITMED_IND5 ON VISITMED (VIS_DT);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX VISITMED_IND6 ON VISITMED (PRS_ID_PAR);
 CREATE GENERATOR GEN_VISMD_CD;
 SET TERM ^ ;
 CREATE TRIGGER VISITMED_BI FOR VISITMED ACTIVE BEFORE INSERT POSITION 0 AS

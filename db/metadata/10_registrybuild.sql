@@ -88,6 +88,9 @@ CREATE INDEX REESTR_IND6 ON REESTR (PRSSL_ID);
 CREATE INDEX REESTR_IND7 ON REESTR (PRS_CD);
 CREATE INDEX REESTR_IND8 ON REESTR (VISMD_CD);
 CREATE INDEX REESTR_IND9 ON REESTR (OSSIDHD_ID);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX REESTR_IND10 ON REESTR (PRS_CD_PAR);
 
 
 -- The case and service identifiers of a registry row: new ones when the

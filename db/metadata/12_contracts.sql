@@ -57,6 +57,9 @@ CREATE TABLE CONTRACT (
 CREATE INDEX CONTRACT_IND1 ON CONTRACT (PRS_ID);
 -- The additional agreements of a contract (child counts, the list tree).
 CREATE INDEX CONTRACT_IND2 ON CONTRACT (CNTRCT_ID_PAR);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX CONTRACT_IND3 ON CONTRACT (PRS_ID_PAR);
 CREATE GENERATOR GEN_CNTRCT_ID;
 SET TERM ^ ;
 CREATE TRIGGER CONTRACT_BI FOR CONTRACT ACTIVE BEFORE INSERT POSITION 0 AS
