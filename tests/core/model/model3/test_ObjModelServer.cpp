@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "IBQuery.h"
 #include "ServerPair.h"
+#include "SqlRows.h"
 #include "StoredEntity.h"
 #include "UnPersHist.h"
 #include "UnPersPar.h"
@@ -12,6 +13,7 @@
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
+#include "UnPrsIns.h"
 #include "UnVisitUslOper.h"
 #include "VarUtils.h"
 
@@ -227,4 +229,34 @@ TEST_F(ObjModelServerTest, AnEntityWithOnlyABookKeyRefusesARowInUse) {
   unused.SetId(72);
   EXPECT_TRUE(unused.Delete()) << unused.LastError().toStdString();
   EXPECT_EQ(count(72), 0);
+}
+
+// A save that fails after the name record was written leaves the values as
+// read: B holds the patient's policy row, A renames him and edits the
+// policy, the save fails; B lets go and A's next save stores the name.
+TEST_F(ObjModelServerTest, ARolledBackPostLeavesTheValuesAsRead) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_DT_BEG, PRSINS_POLICY_NMB) VALUES (300, 100, 1, "
+                 "'01.01.2020', '111')"});
+  TPerson p(DtMdObj());
+  p.SetId(100);
+  p.AddDetail(odPersIns);
+  ASSERT_TRUE(p.LoadOnDate(QDate(2024, 3, 1))) << p.LastError().toStdString();
+  ASSERT_EQ(p.InsLst()->Count(), 1);
+  p.SetDataSetState(dssEdit);
+  p.Hist()->SetName(QStringLiteral("Анастасия"));
+  auto* policy = static_cast<TPrsIns*>(p.InsLst()->GetItem(0));
+  policy->SetDataSetState(dssEdit);
+  policy->SetPolicyNmb(QStringLiteral("222"));
+  const auto stored = [this] {
+    return ValueCommitted("SELECT H.PRS_NAME || '|' || I.PRSINS_POLICY_NMB FROM PERSHIST H INNER JOIN PERSINS I ON "
+                          "(I.PRS_CD = H.PRS_ID) WHERE H.PRSHIST_ID = 80 AND I.PRSINS_ID = 300")
+        .toString();
+  };
+  {
+    SqlRowLock held(Pair.B(), QStringLiteral("UPDATE PERSINS SET PRSINS_POLICY_NMB = '111' WHERE PRSINS_ID = 300"));
+    EXPECT_FALSE(p.Save());
+  }
+  EXPECT_EQ(stored(), QStringLiteral("Петр|111"));
+  EXPECT_TRUE(p.Save()) << p.LastError().toStdString();
+  EXPECT_EQ(stored(), QStringLiteral("Анастасия|222"));
 }
