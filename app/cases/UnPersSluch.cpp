@@ -309,7 +309,8 @@ void TPrsSlDir::Clear() {
   FMdPrsSetDescr.clear();
   FPrsSlDirId = 0;
   FPrsSlId = -1;
-  FNznId = FMthDgnStdId = FMdSpcId = FPrfMdId = FPrfBdId = -1;
+  FNznId = FMthDgnStdId = FPrfMdId = FPrfBdId = -1;
+  FMdSpcId = -1;
   FPrsDirId = -1;
   FMdSpcCdV021 = -1;
   FMdSpcName.clear();
