@@ -9,6 +9,7 @@
 // examination kinds and change-log entry, the services, attributes and
 // referrals in one write transaction; after a failure everything is rolled
 // back and every edit stays pending, so the user may correct and save again.
+#include "DTools2Date.h"
 #include "ListDiff.h"
 #include <QDate>
 #include <QObject>
@@ -124,11 +125,11 @@ public:
   // its own; false with LastError, nothing changed.
   bool BuildMdExmScheme(TPrsSl* prsSl);
   // Within the caller's write transaction; false with LastError.
-  bool AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, const QDate& dtBirth, const QString& sex,
+  bool AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, TBirthDate birth, const QString& sex,
                   int prsCd);
-  bool AddWrkEnvUsl(int prsSlId, const QString& sex, const QDate& dtBirth, const QDate& dtCase);
-  // The age a template is matched on.
-  qint16 GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  bool AddWrkEnvUsl(int prsSlId, const QString& sex, TBirthDate birth, const QDate& dtCase);
+  // The age a template is matched on; -1 (no template's age) for no age.
+  qint16 GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, TBirthDate birth);
   // While on (a run over many cases, "Рассчитать схемы"), the template rows
   // of each set of kinds and sex and the price of each service (payment
   // kind, region type, date) are read once and kept; off forgets them.
@@ -437,7 +438,7 @@ private:
   std::vector<TTmplRow> TmplRows(const QString& kindIds, const QString& sex);
   // The privilege kind of the patient on the date (-1 without one).
   qint64 PrvlgDdPeriod(int prsCd, const QDate& dt);
-  qint16 TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  qint16 TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, TBirthDate birth);
   QVariant SchemePrice(int uslId, const QVariant& tpp, const QVariant& rgnTp, const QDate& dt);
   bool FSchemeCache = false;
   std::map<QString, std::vector<TTmplRow>> FTmplCache;

@@ -82,7 +82,7 @@ void TDtMdPersSluchEdt::LoadDirValues(int mode) {
   v->SetPrsSlDirId(IntOr(d, "PRSSLDIR_ID"));
   v->SetNznId(qint16(IntOr(d, "NZN_ID")));
   if (!Fld(d, "MDSPC_ID")->IsNull()) {
-    v->SetMdSpcId(qint16(IntOr(d, "MDSPC_ID")));
+    v->SetMdSpcId(IntOr(d, "MDSPC_ID"));
     v->SetMdSpcCdV021(qint16(IntOr(d, "MDSPC_CD_V021")));
     v->SetMdSpcName(Fld(d, "MDSPC_NAME")->AsString());
   }

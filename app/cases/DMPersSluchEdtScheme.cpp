@@ -212,11 +212,11 @@ bool TDtMdPersSluchEdt::BuildMdExmScheme(TPrsSl* prsSl) {
     bool built = false;
     const QString sex = FPerson->Hist()->Sex();
     if (prsSl->MdExmTpLst()->Count() > 0) {
-      Refuse(AddTmplUsl(prsSl->Id(), prsSl->MdExmTpLst(), *dtCase, FPerson->DtBirth(), sex, FPerson->Id()), FLastError);
+      Refuse(AddTmplUsl(prsSl->Id(), prsSl->MdExmTpLst(), *dtCase, FPerson->BirthDate(), sex, FPerson->Id()), FLastError);
       built = true;
     }
     if (!VarIsClear(prsSl->FctHrmSetId()) || !VarIsClear(prsSl->WrkKndSetId())) {
-      Refuse(AddWrkEnvUsl(prsSl->Id(), sex, FPerson->DtBirth(), *dtCase), FLastError);
+      Refuse(AddWrkEnvUsl(prsSl->Id(), sex, FPerson->BirthDate(), *dtCase), FLastError);
       built = true;
     }
     if (!built) throw Exception(QStringLiteral("Данные для формирования схемы не найдены!"));
@@ -228,7 +228,7 @@ bool TDtMdPersSluchEdt::BuildMdExmScheme(TPrsSl* prsSl) {
   }
 }
 
-bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, const QDate& dtBirth,
+bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, TBirthDate birth,
                                    const QString& sex, int prsCd) {
   TIBQuery* q = FQry->IBqryRead3();
   try {
@@ -242,10 +242,11 @@ bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const Q
     const std::vector<TTmplRow> rows = TmplRows(ids, sex);
     // The privilege kind is read for an adult's first row only.
     std::optional<qint64> kind;
-    const int fullAge = FullYears(dtBirth, dtCase);
+    // No age fits no template.
+    const int fullAge = FullYears(birth, dtCase).value_or(-1);
     for (const TTmplRow& r : rows) {
       if (fullAge > 17 && !kind) kind = PrvlgDdPeriod(prsCd, dtCase);
-      const int age = fullAge <= 17 ? fullAge : TmplAgeOfKind(*kind, r.AgeSet, dtCase, dtBirth);
+      const int age = fullAge <= 17 ? fullAge : TmplAgeOfKind(*kind, r.AgeSet, dtCase, birth);
       const bool fits = r.Step != 0 ? HasItem(AgeItems(r.AgeSet), age) : r.Beg <= age && age <= r.End;
       if (!fits) continue;
       // The build's own inserts count: read on the write transaction.
@@ -306,15 +307,17 @@ qint64 TDtMdPersSluchEdt::PrvlgDdPeriod(int prsCd, const QDate& dt) {
       -1);
 }
 
-qint16 TDtMdPersSluchEdt::GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth) {
-  const int age = FullYears(dtBirth, dtCase);
+qint16 TDtMdPersSluchEdt::GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, TBirthDate birth) {
+  const int age = FullYears(birth, dtCase).value_or(-1);
   if (age <= 17) return qint16(age);
-  return TmplAgeOfKind(PrvlgDdPeriod(prsCd, dtCase), ageSet, dtCase, dtBirth);
+  return TmplAgeOfKind(PrvlgDdPeriod(prsCd, dtCase), ageSet, dtCase, birth);
 }
 
-qint16 TDtMdPersSluchEdt::TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth) {
-  const int age = FullYears(dtBirth, dtCase);
-  const int ageYearEnd = FullYears(dtBirth, QDate(dtCase.year(), 12, 31));
+qint16 TDtMdPersSluchEdt::TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, TBirthDate birth) {
+  const std::optional<int> full = FullYears(birth, dtCase);
+  if (!full) return -1;  // no age: no template's age
+  const int age = *full;
+  const int ageYearEnd = FullYears(birth, QDate(dtCase.year(), 12, 31)).value_or(age);
   const std::vector<int> items = AgeItems(ageSet);
   switch (kind) {
     case -1:
@@ -322,7 +325,7 @@ qint16 TDtMdPersSluchEdt::TmplAgeOfKind(qint64 kind, const QString& ageSet, cons
     case 1: {
       // An empty set matches no age.
       if (items.empty()) return -1;
-      const double ym = YearsMonthsBetween(dtBirth, dtCase);
+      const double ym = YearsMonthsBetween(birth, dtCase).value_or(age);
       const double years = std::floor(ym);
       const double a = std::nearbyint(years + std::round((ym - years) * 100) / 12);
       int best = items.front();
@@ -358,7 +361,7 @@ bool TDtMdPersSluchEdt::GetPrsRgnTp(int prsCd, int tppCd, const QDate& dt, QVari
   return true;
 }
 
-bool TDtMdPersSluchEdt::AddWrkEnvUsl(int prsSlId, const QString& sex, const QDate& dtBirth, const QDate& dtCase) {
+bool TDtMdPersSluchEdt::AddWrkEnvUsl(int prsSlId, const QString& sex, TBirthDate birth, const QDate& dtCase) {
   TIBQuery* q = FQry->IBqryRead3();
   try {
     const QVariant tpp = CaseTppCd(prsSlId);
@@ -393,7 +396,8 @@ bool TDtMdPersSluchEdt::AddWrkEnvUsl(int prsSlId, const QString& sex, const QDat
       rows.push_back({Fld(q, "USL_ID")->AsInteger(), Fld(q, "WRKENVU_SEX")->AsString().trimmed(),
                       VarToIntDef(Val(q, "WRKENVU_AGE_GE_40"), 0) == 1});
     q->Close();
-    const bool over39 = FullYears(dtBirth, dtCase) > 39;
+    const std::optional<int> age = FullYears(birth, dtCase);
+    const bool over39 = age && *age > 39;
     for (const TRow& r : rows) {
       // Read on the write transaction: the template services just added are seen.
       TIBQuery* w = OpenOrRaise(FQry->IBqryWrite1(), QStringLiteral("SELECT PRSSLU_ID, PRSSLU_USL_SRCE FROM PERSSLUCHUSL "

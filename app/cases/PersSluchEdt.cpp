@@ -1109,7 +1109,7 @@ void TfrmPersSluchEdt::Lookup(int tag) {
       if (p->Id() != -1) {
         p->LoadOnDate(WorkDate());
         if (p->Age() == -1 && !IsNullField(q, "PRS_DT_BITH"))
-          p->SetAge(short(FullYears(Fld(q, "PRS_DT_BITH")->AsDate(), dtCreate)));
+          p->SetAge(short(FullYears(TBirthDate(Fld(q, "PRS_DT_BITH")->AsDate()), dtCreate).value_or(-1)));
       }
       std::unique_ptr<TfrmPersLookup> f(TFormBase::CreateObj<TfrmPersLookup>(this, DtMdObj));
       f->SetPerson(p);
@@ -1173,7 +1173,7 @@ void TfrmPersSluchEdt::LookupUsl() {
     if (!refDate.isValid()) refDate = QDate(dtCreate.year(), birth.month(), 28);
   }
   const QString uslTps = gPrivVar ? gPrivVar->UslTpIdLst.join(QLatin1Char(',')) : QString();
-  const QVariant age = birth.isValid() ? QVariant(YearsMonthsBetween(birth, refDate)) : VarNull();
+  const QVariant age = AgeValue(YearsMonthsBetween(TBirthDate(birth), refDate));
   TIBQuery* l = gDtMdLookup->GetUslPriceLookupQry(gGlbVar ? gGlbVar->LpuId : -1, QStringLiteral("3"), uslTps, VarNull(),
                                                   false, Fld(q, "PRS_SEX")->AsString(), age, VarNull(), VarNull(), VarNull(), WorkDate());
   if (!l) return;

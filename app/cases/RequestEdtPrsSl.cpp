@@ -128,7 +128,7 @@ void TfrmRequestEdt::actPrsEdtExecute() {
   if (!dm.Person->LoadOnDate(WorkDate())) throw Exception(dm.Person->LastError());
   if (dm.Person->Age() == -1 && !Fld(cur, "PRS_DT_BITH")->IsNull()) {
     const QDate created = Fld(cur, "PRSSL_DT_CREATE")->IsNull() ? WorkDate() : Fld(cur, "PRSSL_DT_CREATE")->AsDate();
-    dm.Person->SetAge(short(FullYears(Fld(cur, "PRS_DT_BITH")->AsDate(), created)));
+    dm.Person->SetAge(short(FullYears(TBirthDate(Fld(cur, "PRS_DT_BITH")->AsDate()), created).value_or(-1)));
   }
   TIBQuery* q = dm.OpenPrsEdt(prsCd);
   if (!q) return;

@@ -309,7 +309,8 @@ void TPrsSlDir::Clear() {
   FMdPrsSetDescr.clear();
   FPrsSlDirId = 0;
   FPrsSlId = -1;
-  FNznId = FMthDgnStdId = FMdSpcId = FPrfMdId = FPrfBdId = -1;
+  FNznId = FMthDgnStdId = FPrfMdId = FPrfBdId = -1;
+  FMdSpcId = -1;
   FPrsDirId = -1;
   FMdSpcCdV021 = -1;
   FMdSpcName.clear();
@@ -333,7 +334,7 @@ bool TPrsSlDir::ValidateMdSpc() {
     ShowErrorMsg(error);
     return false;
   }
-  FMdSpcId = static_cast<qint16>(VarToIntDef(prm.MdSpcId, -1));
+  FMdSpcId = int(VarToIntDef(prm.MdSpcId, -1));
   FMdSpcName = VarToStr(prm.MdSpcName);
   return true;
 }

@@ -167,7 +167,7 @@ public:
   int PrsSlId() const { return FPrsSlId; }
   qint16 NznId() const { return FNznId; }
   qint16 MthDgnStdId() const { return FMthDgnStdId; }
-  qint16 MdSpcId() const { return FMdSpcId; }
+  int MdSpcId() const { return FMdSpcId; }
   qint16 PrfMdId() const { return FPrfMdId; }
   qint16 PrfBdId() const { return FPrfBdId; }
   int PrsDirId() const { return FPrsDirId; }
@@ -177,7 +177,7 @@ public:
   void SetPrsSlId(int v) { FPrsSlId = v; }
   void SetNznId(qint16 v) { FNznId = v; }
   void SetMthDgnStdId(qint16 v) { FMthDgnStdId = v; }
-  void SetMdSpcId(qint16 v) { FMdSpcId = v; }
+  void SetMdSpcId(int v) { FMdSpcId = v; }
   void SetPrfMdId(qint16 v) { FPrfMdId = v; }
   void SetPrfBdId(qint16 v) { FPrfBdId = v; }
   void SetPrsDirId(int v) { FPrsDirId = v; }
@@ -191,7 +191,7 @@ private:
   int FPrsSlId = -1;
   qint16 FNznId = -1;
   qint16 FMthDgnStdId = -1;
-  qint16 FMdSpcId = -1;
+  int FMdSpcId = -1;  // MEDSPEC.MDSPC_ID, an INTEGER key
   qint16 FPrfMdId = -1;
   qint16 FPrfBdId = -1;
   int FPrsDirId = -1;

@@ -70,7 +70,9 @@ void hspPrnSetItm(THospListData& d, int n, const THspPrnItm& r) {
 // year on, else months, each as at least two digits.
 void hspPrnCareAge(const QVariant& birth, const QVariant& create, QString& years, QString& months) {
   if (VarIsClear(birth) || VarIsClear(create)) return;
-  const double ym = YearsMonthsBetween(birth.toDate(), create.toDate());
+  const std::optional<double> age = YearsMonthsBetween(TBirthDate(birth.toDate()), create.toDate());
+  if (!age) return;
+  const double ym = *age;
   if (ym >= 1.0) years = QStringLiteral("%1").arg(int(std::floor(ym)), 2, 10, QLatin1Char('0'));
   else months = QStringLiteral("%1").arg(int(std::lround((ym - std::floor(ym)) * 100)), 2, 10, QLatin1Char('0'));
 }

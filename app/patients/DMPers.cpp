@@ -259,9 +259,9 @@ void TDtMdPers::SetFieldRules() {
 
   q->FieldByName("PRS_DT_BITH")->OnChange = [this](TField* f) {
     if (f->IsNull()) return;
-    const int age = FullYears(f->AsDate(), WorkDate());
-    Person->SetAge(short(age));
-    f->DataSet()->FieldByName("PRS_AGE")->SetValue(age);
+    const std::optional<int> age = FullYears(TBirthDate(f->AsDate()), WorkDate());
+    Person->SetAge(short(age.value_or(-1)));
+    f->DataSet()->FieldByName("PRS_AGE")->SetValue(AgeValue(age));
   };
   TField* dgns = q->FieldByName("DSUN_CD_PATAL_ANATOM");
   dgns->OnSetText = [](TField* f, const QString& t) { f->SetValue(TextToVarOrNull(t.toUpper())); };

@@ -516,7 +516,7 @@ void TDtMdPers::CrdBeforePost(TDataSet* ds) {
   if (Blank(ds->FieldValue("PRSCRD_NMB"))) Required("№ амбулаторной карты");
   const QVariant ageBeg = ds->FieldValue("PODR_AGE_BEG"), ageEnd = ds->FieldValue("PODR_AGE_END");
   if (!VarIsNull(ageBeg) && !VarIsNull(ageEnd) && !IsNullField(ds, "PRSCRD_DT_BEG")) {
-    const int age = FullYears(Person->DtBirth(), DateOf(ds, "PRSCRD_DT_BEG"));
+    const int age = FullYears(Person->BirthDate(), DateOf(ds, "PRSCRD_DT_BEG")).value_or(0);
     Person->SetAge(short(age));
     if (age < ageBeg.toInt() || age > ageEnd.toInt())
       throw Exception(QStringLiteral("Возраст пациента: %1 лет, выходит за диапазон возрастов %2 - %3 лет для подразделения %4")

@@ -365,7 +365,7 @@ bool TDtMdUch::MoveUchAddrHs(int uchAhId, int uchCdSrc, int uchCdDst, int linkTp
             (!VarIsClear(strtId) && a.StrtId != strtId) || a.HsKey != hsKey)
           continue;
         const TField* birth = q->FieldByName(QStringLiteral("PRS_DT_BITH"));
-        const int age = birth->IsNull() ? 0 : FullYears(birth->AsDate(), date);
+        const int age = FullYears(TBirthDate(birth->AsDate()), date).value_or(0);
         // The read transaction does not see the house moved yet: the test is
         // whether the source district admitted him by this house.
         if (!IsUchForAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdSrc, LpuId(), MoveWorkDate(),

@@ -502,7 +502,7 @@ void TfrmPersEdt::DtBithExit() {
     if (*dt < QDate(1801, 1, 1))
       throw Exception(QStringLiteral("Значение поля 'Дата рожд' меньше минимально допустимой даты."));
     if (*dt > work) throw Exception(QStringLiteral("Значение поля 'Дата рожд' больше рабочей даты."));
-    if (FullYears(*dt, work) > 150)
+    if (FullYears(TBirthDate(*dt), work).value_or(0) > 150)
       throw Exception(QStringLiteral(
           "Ошибка в дате рождения\r(Возраст рассчитанный относительно рабочей даты > 150 лет.\r"
           "Если дата рождения правильна, то проверьте правильность установки рабочей даты)"));

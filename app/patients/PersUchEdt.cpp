@@ -104,8 +104,9 @@ void TfrmPersUchEdt::FindUchClick() {
   const QDate workDt = gPrivVar ? gPrivVar->DtWork : QDate::currentDate();
   // The age on the row's begin date; a row without one yet takes the work date.
   TField* dtBeg = q->FieldByName(QStringLiteral("PRSUCH_DT_BEG"));
-  const int age = FullYears(prs->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(),
-                            dtBeg->IsNull() ? workDt : dtBeg->AsDate());
+  const int age = FullYears(TBirthDate(prs->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate()),
+                            dtBeg->IsNull() ? workDt : dtBeg->AsDate())
+                      .value_or(0);
   const QString s = chBxRegAddr->isChecked() ? QStringLiteral("_REG") : QStringLiteral("_PLC");
   auto v = [prs, &s](const char* col) { return prs->FieldValue(QLatin1String(col) + s); };
   QString hsKey;

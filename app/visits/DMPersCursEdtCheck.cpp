@@ -122,7 +122,7 @@ void TDtMdPersCursEdt::ValidateOmsTpp(const QVariant& mainDgnsEnd, bool hasMainD
   require("PODR_ID", QStringLiteral("Подразд"));
   require("PRFMD_ID", QStringLiteral("Проф медпом"));
   const int prfMd = Course("PRFMD_ID").toInt();
-  if (!FAppProcObj->IsPodrPrfMd(Course("PODR_ID").toInt(), static_cast<qint16>(prfMd)))
+  if (!FAppProcObj->IsPodrPrfMd(Course("PODR_ID").toInt(), prfMd))
     Fail(QStringLiteral("Профиль %1 не соответствует лицензии для подразделения %2!")
              .arg(prfMd)
              .arg(VarToStr(Course("PODR_CD_JOIN"))));

@@ -221,7 +221,7 @@ TClientDataSet* TDtMdPersCursEdt::CsgCandidates(TDataSet* csDataSet, const QVari
   const QString sex = FPerson->Hist() ? FPerson->Hist()->Sex() : QString();
   return gDtMdLookup->GetCsgLookupDS(
       static_cast<qint16>(VarToIntDef(Val(csDataSet, "USLGRP_ID"), -1)), mainDgns, opers, ds2, sex,
-      FPerson->DtBirth(), csDataSet->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate(),
+      FPerson->BirthDate(), csDataSet->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate(),
       VarIsClear(end) ? QDate(1899, 12, 30) : end.toDate(),
       static_cast<qint16>(VarToIntDef(Val(csDataSet, "PRSCS_DAY_CNT"), 0)), keyIdx, caption);
 }

@@ -140,10 +140,7 @@ TDtMdPersVis::TDtMdPersVis(QObject* owner, TDtMdObj* dtMdObj)
     TField* birth = Fld(ds, "PRS_DT_BITH");
     TField* visDt = Fld(ds, "VIS_DT");
     TField* age = Fld(ds, "VISMD_AGE_EXT");
-    if (birth->IsNull() || visDt->IsNull())
-      age->Clear();
-    else
-      age->SetAsFloat(YearsMonthsBetween(birth->AsDate(), visDt->AsDateTime().date()));
+    age->SetValue(AgeValue(YearsMonthsBetween(TBirthDate(birth->AsDate()), visDt->AsDateTime().date())));
   };
 
   for (const char* f : {"VISUSL_QTY", "VISUSL_UET_QTTY"})

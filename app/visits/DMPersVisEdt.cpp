@@ -688,7 +688,4 @@ bool TDtMdPersVisEdt::PostRow(TClientDataSet* ds, const QString& keyMessage) {
 
 QDate TDtMdPersVisEdt::VisDate() const { return FVisMed->FieldByName(QStringLiteral("VIS_DT"))->AsDate(); }
 
-QVariant TDtMdPersVisEdt::PatientAge() const {
-  if (!FPerson->DtBirth().isValid()) return VarNull();
-  return YearsMonthsBetween(VisDate(), FPerson->DtBirth());
-}
+QVariant TDtMdPersVisEdt::PatientAge() const { return AgeValue(YearsMonthsBetween(FPerson->BirthDate(), VisDate())); }

@@ -250,6 +250,7 @@ private:
   bool CheckRowPolicy(int tpp);
   void CheckInsuredUsl(TCheckRun& run, int uslId, bool nonResident);
   void CheckAfterRows(TCheckRun& run);
+  // The patient's age on the visit date as years + months / 100; Null for none.
   QVariant PatientAge() const;
 
   // The save's statements on the write transaction; each raises on failure.

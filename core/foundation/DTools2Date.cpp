@@ -127,26 +127,24 @@ bool MonthPeriodByDayBeg(int dayBeg, int kind, QDate& dtBeg, double ymBeg, doubl
   return true;
 }
 
-int FullYears(const QDate& dt1, const QDate& dt2) {
-  if (!dt1.isValid() || !dt2.isValid()) return 0;
-  if (dt2 < dt1) return -FullYears(dt2, dt1);
-  int years = dt2.year() - dt1.year();
-  if (dt2.month() < dt1.month() || (dt2.month() == dt1.month() && dt2.day() < dt1.day())) --years;
-  return years;
+namespace {
+
+bool HasAge(TBirthDate birth, const QDate& on) { return birth.IsKnown() && on.isValid() && birth.Date() <= on; }
+
+}  // namespace
+
+std::optional<int> FullYears(TBirthDate birth, const QDate& on) {
+  if (!HasAge(birth, on)) return std::nullopt;
+  const QDate& b = birth.Date();
+  const bool beforeBirthday = on.month() < b.month() || (on.month() == b.month() && on.day() < b.day());
+  return on.year() - b.year() - (beforeBirthday ? 1 : 0);
 }
 
-double YearsMonthsBetween(const QDate& dt1, const QDate& dt2) {
-  const double first = Round2(DateToYearMonthNum(dt1));
-  int year = dt2.year();
-  int month = dt2.month();
-  if (dt2.month() < dt1.month()) {
-    --year;
-    month += 12;
-  } else if (dt2.month() == dt1.month() && dt2.day() < dt1.day()) {
-    --year;
-    month += 11;
-  }
-  return Round2(Round2(YearMonthToNum(year, month)) - first);
+std::optional<double> YearsMonthsBetween(TBirthDate birth, const QDate& on) {
+  if (!HasAge(birth, on)) return std::nullopt;
+  const QDate& b = birth.Date();
+  const int months = 12 * (on.year() - b.year()) + on.month() - b.month() - (on.day() < b.day() ? 1 : 0);
+  return Round2(months / 12 + (months % 12) / 100.0);
 }
 
 TDtBegDtEnd::TDtBegDtEnd() : DtBeg(Today()), DtEnd(VarNull()) {}

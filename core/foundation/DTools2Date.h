@@ -6,10 +6,12 @@
 // A year-month number is year + month / 100: 2024.03 is March 2024.
 // Texts of dates use the short date format "dd.MM.yyyy".
 #include "StrList.h"
+#include "VarUtils.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 double YearMonthToNum(int year, int month);
@@ -34,11 +36,36 @@ bool YearMonthRangeToDates(QDate& dtBeg, QDate& dtEnd, QString& msg, double ymBe
 bool MonthPeriodByDayBeg(int dayBeg, int kind, QDate& dtBeg, double ymBeg, double ymEnd,
                          QDate& dtEnd, QString& msg);
 
-// Whole years from dt1 to dt2 (the age on dt2 of someone born on dt1);
-// negative when dt2 is earlier, 0 when either date is invalid.
-int FullYears(const QDate& dt1, const QDate& dt2);
-// Years and months from dt1 to dt2 as years + months / 100, two decimals.
-double YearsMonthsBetween(const QDate& dt1, const QDate& dt2);
+// A person's birth date, a type of its own so that an age routine cannot
+// take it where the date of the age goes, nor that date where the birth
+// goes. Made only explicitly from a date; an invalid date is no birth date.
+class TBirthDate {
+public:
+  TBirthDate() = default;
+  explicit TBirthDate(const QDate& date) : FDate(date) {}
+  bool IsKnown() const { return FDate.isValid(); }
+  // The date itself, invalid when there is no birth date.
+  const QDate& Date() const { return FDate; }
+
+private:
+  QDate FDate;
+};
+
+// Ages on the date `on` of someone born on `birth`: no age (empty) when the
+// birth date or the date is missing, or the birth is after the date.
+// A month counts once its day is reached: the months are 12 x the years
+// between the two dates plus the months between them, one less when the
+// date's day is below the birth day (born on the 31st, a month old on the
+// next month's 1st when that month is shorter).
+// Whole years: the months div 12.
+std::optional<int> FullYears(TBirthDate birth, const QDate& on);
+// Years and months as years + months / 100 (1.06: one year six months).
+std::optional<double> YearsMonthsBetween(TBirthDate birth, const QDate& on);
+// An age as the value of a field or parameter: Null for no age.
+template <class T>
+QVariant AgeValue(const std::optional<T>& age) {
+  return age ? QVariant(*age) : VarNull();
+}
 
 // A dated period of a record: DtEnd is a date, or Null while it is open.
 class TDtBegDtEnd : public TObject {

@@ -99,6 +99,7 @@ void TObjModel::Clear() {
   FFound = false;
   FDuplicate = false;
   FNoted = TNotedRow();
+  FHasPending = false;
 }
 
 TObjModel* TObjModel::SetId(int value) {
@@ -149,9 +150,11 @@ QString ModelKeyWhere(const QStringList& keys) {
 }
 }  // namespace
 
-void TObjModel::NoteUpdateValues() {
-  FNoted = TNotedRow();
-  if (FId == -1) return;
+TObjModel::TNotedRow TObjModel::UpdateValuesNow() {
+  if (FId == -1) return TNotedRow();
+  // ParamUpdateSql notes into FNoted while Noting: the values read are kept aside meanwhile.
+  TNotedRow read = std::exchange(FNoted, TNotedRow());
+  const bool pending = std::exchange(FHasPending, false);
   const TSqlParams params = std::exchange(FSqlParams, {});
   const bool changed = FChangedUpdate;
   FNoted.Noting = true;
@@ -164,6 +167,35 @@ void TObjModel::NoteUpdateValues() {
   FNoted.Noting = false;
   FChangedUpdate = changed;
   FSqlParams = params;
+  FHasPending = pending;
+  return std::exchange(FNoted, std::move(read));
+}
+
+void TObjModel::NoteUpdateValues() {
+  FHasPending = false;
+  FNoted = UpdateValuesNow();
+}
+
+void TObjModel::NoteWrittenValues() {
+  FPending = UpdateValuesNow();
+  FHasPending = true;
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  if (FPendingTr == tr) return;  // its end is awaited already
+  FPendingTr = tr;
+  if (!FPendingContext) FPendingContext = std::make_unique<QObject>();
+  tr->AfterCommit(FPendingContext.get(), [this] {
+    if (std::exchange(FHasPending, false)) FNoted = std::exchange(FPending, TNotedRow());
+    FPendingTr = nullptr;
+  });
+  tr->AfterRollback(FPendingContext.get(), [this] {
+    FHasPending = false;
+    FPending = TNotedRow();
+    FPendingTr = nullptr;
+  });
+}
+
+const TObjModel::TNotedRow& TObjModel::ComparedValues() const {
+  return FHasPending && FPendingTr && FPendingTr->InTransaction() ? FPending : FNoted;
 }
 
 QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key, const QStringList& stamps) {
@@ -190,14 +222,15 @@ QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const
   }
   // Loaded (or saved) as this row, every column noted: only what changed
   // since, checked against it. A column not noted writes the row whole.
-  const auto noted = [this, &values] {
+  const TNotedRow& base = ComparedValues();
+  const auto noted = [&base, &values] {
     for (const auto& [col, value] : values)
-      if (std::none_of(FNoted.Values.begin(), FNoted.Values.end(), [&c = col](const auto& n) { return n.first == c; }))
+      if (std::none_of(base.Values.begin(), base.Values.end(), [&c = col](const auto& n) { return n.first == c; }))
         return false;
     return true;
   };
-  if (FNoted.Has && sameKey(FNoted.Key, keyOf(values)) && noted())
-    return ChangedUpdateSql(table, values, FNoted.Values, key, stamps);
+  if (base.Has && sameKey(base.Key, keyOf(values)) && noted())
+    return ChangedUpdateSql(table, values, base.Values, key, stamps);
   QStringList sets;
   for (const auto& [col, value] : values)
     if (!keys.contains(col)) sets << col + " = :" + col;
@@ -268,15 +301,12 @@ bool TObjModel::InOwnWrite(const std::function<void()>& work) {
 }
 
 bool TObjModel::Save() {
-  const TNotedRow noted = FNoted;
-  const bool saved = InOwnWrite([this] {
+  return InOwnWrite([this] {
     if (!Validate()) Fail(FLastError);
     if (!Post(nullptr)) Fail(FLastError);
     // A duplicate wrote nothing: an interactive save must learn it.
     if (FDuplicate) Fail(FLastError);
   });
-  if (!saved) FNoted = noted;  // rolled back: the row holds what was noted before
-  return saved;
 }
 
 bool TObjModel::Delete() {
@@ -336,7 +366,8 @@ QString TObjModel::DependentsText(const QStringList& captions) {
 bool TObjModel::CheckDependents() {
   FHasDependents = false;
   FLastError.clear();
-  if (FDependents.empty()) return true;
+  // A book key is checked whether or not the entity names dependent kinds.
+  if (FDependents.empty() && RefKey().isEmpty()) return true;
   if (!FQry) return CheckDtMdObj();
   QStringList captions;
   for (TObjDependent kind : FDependents) {
@@ -417,6 +448,7 @@ void TObjModel::GetAfterPostSql(QString& sql) { sql.clear(); }
 
 bool TObjModel::Load() {
   FNoted = TNotedRow();
+  FHasPending = false;
   FReadNothing = false;
   if (!DoLoad()) return false;
   if (!FReadNothing) NoteUpdateValues();
@@ -425,6 +457,7 @@ bool TObjModel::Load() {
 
 bool TObjModel::LoadFromDataSet(TDataSet* dataSet) {
   FNoted = TNotedRow();
+  FHasPending = false;
   FReadNothing = false;
   if (!DoLoadFromDataSet(dataSet)) return false;
   if (!FReadNothing) NoteUpdateValues();
@@ -551,7 +584,7 @@ bool TObjModel::ExecInsert() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для ввода новой записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     FInserted = true;
-    NoteUpdateValues();
+    NoteWrittenValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;
@@ -571,7 +604,7 @@ bool TObjModel::ExecUpdate() {
     if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для редактирования записи!"));
     if (!ExecSql(sql)) Fail(FLastError);
     if (changedOnly && FRowsAffected == 0) Fail(cRowChangedByAnother);
-    NoteUpdateValues();
+    NoteWrittenValues();
     GetDescr(FDescr);
     if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
     return true;

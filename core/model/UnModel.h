@@ -16,10 +16,12 @@
 // end IBTrWrite of the TDtMdObj; Post, DoDelete, ExecInsert, ExecUpdate,
 // ExecSql and every list operation work inside the caller's transaction.
 #include <functional>
+#include <memory>
 #include <QDate>
 #include <QString>
 
 #include "DMObj.h"
+#include "IBTransaction.h"
 #include "StrList.h"
 #include "VarUtils.h"
 #include "XMLDocument.h"
@@ -268,16 +270,32 @@ protected:
   bool FAdoptFoundId = false;
   bool FDuplicate = false;
   bool FChangedUpdate = false;  // the update SQL is a ChangedUpdateSql
-  // The values the update wrote, as noted after a load or a save: by key value.
+  // The values of the row as read: noted after a load, and after a write
+  // once its transaction commits. By key value.
   struct TNotedRow {
     bool Noting = false;  // GetUpdateSql runs to note them
     bool Has = false;
     QVariantList Key;  // the values of the key's columns
     TSqlParams Values;
   } FNoted;
-  // Notes the values GetUpdateSql would write now (nothing for an entity
-  // whose update does not go through ParamUpdateSql).
+  // What the last insert or update wrote, pending on the write transaction
+  // FPendingTr until it ends: its commit makes it the values as read, its
+  // rollback drops it. A further update in that transaction compares
+  // against it.
+  TNotedRow FPending;
+  bool FHasPending = false;
+  TIBTransaction* FPendingTr = nullptr;  // its end awaited by the hooks below
+  std::unique_ptr<QObject> FPendingContext;  // the hooks' context, gone with the entity
+  // The values GetUpdateSql would write now (nothing for an entity whose
+  // update does not go through ParamUpdateSql).
+  TNotedRow UpdateValuesNow();
+  // Notes them as read (after a load).
   void NoteUpdateValues();
+  // Notes them as written on the write transaction (after an insert or update).
+  void NoteWrittenValues();
+  // The values an update compares against: those pending in the open write
+  // transaction, else those read.
+  const TNotedRow& ComparedValues() const;
   int FRowsAffected = -1;       // by the last ExecSql
   TStringList* FLog = nullptr;
   TModelQuery FQuery;

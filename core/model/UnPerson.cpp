@@ -419,8 +419,9 @@ bool TPerson::PostChildLists(TStringList* log) {
 }
 
 void TPerson::TakeAge(const QDate& date) {
-  FAge = short(FullYears(FDtBirth, date));
-  FAgeExt = YearsMonthsBetween(FDtBirth, date);
+  // No age (a birth after the date) as with no birth date: -1 and 0.
+  FAge = short(FullYears(BirthDate(), date).value_or(-1));
+  FAgeExt = YearsMonthsBetween(BirthDate(), date).value_or(0);
 }
 
 QString TPerson::LoadSql(const QDate& date) {
@@ -525,10 +526,10 @@ bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
     if (!VarIsNull(col("PRS_DT_BITH"))) FDtBirth = col("PRS_DT_BITH").toDate();
     FSnils = col("PRS_SNILS");
     FInn = BlankToNull(col("PRS_INN"));
-    if (PersonHasField(ds, "PRS_AGE")) FAge = short(col("PRS_AGE").toInt());
-    else if (FDtBirth.isValid()) FAge = short(FullYears(FDtBirth, date));
-    if (PersonHasField(ds, "PRS_AGE_EXT")) FAgeExt = col("PRS_AGE_EXT").toDouble();
-    else if (FDtBirth.isValid()) FAgeExt = YearsMonthsBetween(FDtBirth, date);
+    if (PersonHasField(ds, "PRS_AGE")) FAge = short(VarToIntDef(col("PRS_AGE"), -1));
+    else FAge = short(FullYears(BirthDate(), date).value_or(-1));
+    if (PersonHasField(ds, "PRS_AGE_EXT")) FAgeExt = VarToFloatDef(col("PRS_AGE_EXT"), 0);
+    else FAgeExt = YearsMonthsBetween(BirthDate(), date).value_or(0);
     FAnonim = IsOne(col("PRS_ANONIM"));
     FImmature = IsOne(col("PRS_IMMATURE"));
     FEMail = col("PRS_E_MAIL");

@@ -4,6 +4,7 @@
 // of a date, finds duplicates of a new patient (names, sex, birth date and
 // SNILS), describes the patient in one line and writes him with his name
 // record in one post.
+#include "DTools2Date.h"
 #include "UnModel.h"
 
 #include <memory>
@@ -94,6 +95,8 @@ public:
   TPrsDirLst* DirLst() const { return FDirLst; }
   TPrsLPULst* LpuLst() const { return FLpuLst; }
   const QDate& DtBirth() const { return FDtBirth; }
+  // The birth date for the age routines (none when the patient has none).
+  TBirthDate BirthDate() const { return TBirthDate(FDtBirth); }
   const QVariant& Snils() const { return FSnils; }
   const QString& JobName() const { return FJobName; }
   double AgeExt() const { return FAgeExt; }

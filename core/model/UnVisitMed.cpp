@@ -453,18 +453,20 @@ bool TPrsSlUslLst::LoadDDPeriod(int prsCd, const QDate& date) {
   }
 }
 
-qint16 TPrsSlUslLst::GetDDAge(int, const QString& ageSet, const QDate& dtBirth, const QDate& date) const {
-  int age = FullYears(dtBirth, date);
+qint16 TPrsSlUslLst::GetDDAge(int, const QString& ageSet, TBirthDate birth, const QDate& date) const {
+  const std::optional<int> full = FullYears(birth, date);
+  if (!full) return -1;
+  int age = *full;
   if (age < 18) return static_cast<qint16>(age);
   QStringList items = ageSet.split(QLatin1Char(','));
   for (QString& s : items) s = s.trimmed();
   const QDate yearEnd(date.year(), 12, 31);
   switch (FDDPeriod) {
     case -1:
-      age = FullYears(dtBirth, yearEnd);
+      age = FullYears(birth, yearEnd).value_or(age);
       break;
     case 1: {
-      const double ym = YearsMonthsBetween(dtBirth, date);
+      const double ym = YearsMonthsBetween(birth, date).value_or(age);
       const double years = std::floor(ym);
       const double months = std::round((ym - years) * 100);
       // Half to the even neighbour: 5 y 6 m gives 6, 6 y 6 m gives 6.
@@ -484,7 +486,7 @@ qint16 TPrsSlUslLst::GetDDAge(int, const QString& ageSet, const QDate& dtBirth, 
       break;
     }
     case 3:
-      if (!items.contains(QString::number(age))) age = FullYears(dtBirth, yearEnd);
+      if (!items.contains(QString::number(age))) age = FullYears(birth, yearEnd).value_or(age);
       break;
     default:
       break;
@@ -492,7 +494,7 @@ qint16 TPrsSlUslLst::GetDDAge(int, const QString& ageSet, const QDate& dtBirth, 
   return static_cast<qint16>(age);
 }
 
-bool TPrsSlUslLst::AddTmplUsl(int mdExmTpId, int prsCd, const QDate& dtBirth, const QString& sex, const QDate& date) {
+bool TPrsSlUslLst::AddTmplUsl(int mdExmTpId, int prsCd, TBirthDate birth, const QString& sex, const QDate& date) {
   FLastError.clear();
   if (!FDtMdObj) {
     FLastError = QStringLiteral("TPrsSlUslLst: объект DtMdObj неопределен!");
@@ -516,7 +518,7 @@ bool TPrsSlUslLst::AddTmplUsl(int mdExmTpId, int prsCd, const QDate& dtBirth, co
       rows.push_back({intOf(0), intOf(1) == 1, intOf(2), intOf(3), intOf(4), q->Fields(5).AsVariant().toString()});
     q->Close();
     for (const TRow& r : rows) {
-      const int age = GetDDAge(prsCd, r.AgeSet, dtBirth, date);
+      const int age = GetDDAge(prsCd, r.AgeSet, birth, date);
       bool fits;
       if (r.AgeStep != 0) {
         QStringList items = r.AgeSet.split(QLatin1Char(','));

@@ -18,6 +18,7 @@
 // - the case editor (SetUpdateOnly, set by TVisMdLst) loads stored visits
 //   with all their service rows and only updates them: the patient of the
 //   visit and the case of each service, in the edit pass of PostAll.
+#include "DTools2Date.h"
 #include "UnModel.h"
 
 #include <QDateTime>
@@ -214,11 +215,12 @@ public:
   // PRSPRVLG_DD_PERIOD of GET_PRSPRVLG_ID for the patient on the date (NULL
   // reads as 0; no row keeps the period).
   bool LoadDDPeriod(int prsCd, const QDate& date);
-  // The age by which the examination templates are chosen; prsCd unused.
-  qint16 GetDDAge(int prsCd, const QString& ageSet, const QDate& dtBirth, const QDate& date) const;
+  // The age by which the examination templates are chosen (-1, no
+  // template's age, for no age); prsCd unused.
+  qint16 GetDDAge(int prsCd, const QString& ageSet, TBirthDate birth, const QDate& date) const;
   // The services of the templates of the examination kind for the sex and
   // the age, each once, with the in-registry flag of its first row.
-  bool AddTmplUsl(int mdExmTpId, int prsCd, const QDate& dtBirth, const QString& sex, const QDate& date);
+  bool AddTmplUsl(int mdExmTpId, int prsCd, TBirthDate birth, const QString& sex, const QDate& date);
   // Each item priced from the price list of the current institution; 0 when
   // there is no price or the newest is a course price.
   bool CalcPrices(int tppCd, int rgnTpCd, const QDate& date);

@@ -272,7 +272,7 @@ struct TReportPrm {
   TZText<4096> MdExmTpIdSet;            // ini
   std::int16_t MdSpcCd;                 // ini
   TShortStr<255> MdSpcCdSet;            // ini
-  std::int16_t MdSpcId;                 // ini
+  std::int32_t MdSpcId;                 // ini (MEDSPEC.MDSPC_ID, an INTEGER key)
   TZText<4096> MdSpcIdSet;              // ini
   TZText<4096> OperUETIdSet;            // ini
   TZText<4096> MedDirIdSet;             // ini

@@ -303,7 +303,7 @@ public:
   // ancestors, roots first.
   bool AddWrkEnvParents(TStringList& ids);
   // Whether the department has that care profile.
-  bool IsPodrPrfMd(int podrId, qint16 prfMdId);
+  bool IsPodrPrfMd(int podrId, int prfMdId);
   // Whether an active oncology record exists for exactly one given owner
   // (the other two Null); any other combination gives false.
   bool ExistsPrsSlOnc(const QVariant& visUslId, const QVariant& prsSlId, const QVariant& prsCsId);

@@ -297,7 +297,7 @@ bool TAppProcObj::AddWrkEnvParents(TStringList& ids) {
   }
 }
 
-bool TAppProcObj::IsPodrPrfMd(int podrId, qint16 prfMdId) {
+bool TAppProcObj::IsPodrPrfMd(int podrId, int prfMdId) {
   try {
     OpenQuery(QStringLiteral("SELECT PRFMD_ID FROM PODRPRFMED WHERE (PODR_ID = %1) AND (PRFMD_ID = %2)").arg(podrId).arg(prfMdId));
     const bool has = !FQuery->IsEmpty() && !FQuery->Field(0)->IsNull();

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-bool CsgAgeFits(int code, const QDate& birthDt, const QDate& ageDt) {
-  const qint64 n = birthDt.daysTo(ageDt) + 1;
-  const int y = int(std::lround(YearsMonthsBetween(birthDt, ageDt) * 100));  // years * 100 + months
+bool CsgAgeFits(int code, TBirthDate birth, const QDate& on) {
+  const std::optional<double> age = YearsMonthsBetween(birth, on);
+  if (!age) return false;
+  const qint64 n = birth.Date().daysTo(on) + 1;
+  const int y = int(std::lround(*age * 100));  // years * 100 + months
   switch (code) {
     case 1: return n <= 28;
     case 2: return n >= 29 && n <= 90;

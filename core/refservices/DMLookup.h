@@ -9,6 +9,7 @@
 // when its statement fails, with "Error: ..., SQL: ..." in LastErrMsg.
 //
 // TLabStudy (same unit): the laboratory study kinds as a memory table.
+#include "DTools2Date.h"
 #include "PrmVar.h"
 
 #include <QDate>
@@ -164,7 +165,7 @@ public:
   // Candidates of clinical-statistical groups for a treatment course, in clDSTmp;
   // nullptr when dsCd is Null.
   TClientDataSet* GetCsgLookupDS(qint16 uslGrpId, const QVariant& dsCd, const TStringList& operList,
-                                 const TStringList& ds2List, const QString& sex, const QDate& birthDt,
+                                 const TStringList& ds2List, const QString& sex, TBirthDate birth,
                                  const QDate& ageDt, const QDate& dt, qint16 duration, Word& keyIdx,
                                  QString& caption);
 
@@ -217,7 +218,7 @@ private:
   TClientDataSet* PrsSlExmLookup(const QString& rqstCond, int jobWidth, Word& keyIdx, QString& caption);
   void CsgAppendRows(TIBQuery* q, bool firstPass, QString& foundIds);
   void CsgFilter(bool firstPass, const QString& dsCd, const TStringList& ds2List, const QString& sex,
-                 const QDate& birthDt, const QDate& ageDt, qint16 duration);
+                 TBirthDate birth, const QDate& ageDt, qint16 duration);
 
   TDtMdQry* FQry = nullptr;
   TDtMdObj* FDtMdObj;

@@ -100,7 +100,7 @@ void TDtMdLookup::CsgAppendRows(TIBQuery* q, bool firstPass, QString& foundIds) 
 }
 
 void TDtMdLookup::CsgFilter(bool firstPass, const QString& dsCd, const TStringList& ds2List, const QString& sex,
-                            const QDate& birthDt, const QDate& ageDt, qint16 duration) {
+                            TBirthDate birth, const QDate& ageDt, qint16 duration) {
   TClientDataSet* ds = FTmp;
   auto fld = [ds](const char* n) { return ds->FieldByName(n); };
   FilterStep(ds, [] { return true; },
@@ -119,13 +119,13 @@ void TDtMdLookup::CsgFilter(bool firstPass, const QString& dsCd, const TStringLi
                return (code == 1 && sex == "М") || (code == 2 && sex == "Ж");
              });
   FilterStep(ds, [&] { return !fld("CSGA_AGE_CD")->IsNull(); },
-             [&] { return CsgAgeFits(fld("CSGA_AGE_CD")->AsInteger(), birthDt, ageDt); });
+             [&] { return CsgAgeFits(fld("CSGA_AGE_CD")->AsInteger(), birth, ageDt); });
   FilterStep(ds, [&] { return !fld("CSGA_DURATION_CD")->IsNull(); },
              [&] { return CsgDurationFits(fld("CSGA_DURATION_CD")->AsInteger(), duration); });
 }
 
 TClientDataSet* TDtMdLookup::GetCsgLookupDS(qint16 uslGrpId, const QVariant& dsCd, const TStringList& operList,
-                                            const TStringList& ds2List, const QString& sex, const QDate& birthDt,
+                                            const TStringList& ds2List, const QString& sex, TBirthDate birth,
                                             const QDate& ageDt, const QDate& dt, qint16 duration, Word& keyIdx,
                                             QString& caption) {
   keyIdx = 5;
@@ -174,7 +174,7 @@ TClientDataSet* TDtMdLookup::GetCsgLookupDS(qint16 uslGrpId, const QVariant& dsC
     }
     if (pass == 1 && !foundIds.isEmpty()) foundIds.chop(2);
     if (FTmp->RecordCount() > 1)
-      CsgFilter(pass == 1, ds, ds2List, sex, birthDt, ageDt, duration);
+      CsgFilter(pass == 1, ds, ds2List, sex, birth, ageDt, duration);
     else if (pass == 1 && FTmp->RecordCount() == 1 && operText.isEmpty())
       break;
   }

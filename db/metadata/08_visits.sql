@@ -264,6 +264,9 @@ CREATE INDEX PERSCURS_IND4 ON PERSCURS (PRS_CD);
 CREATE INDEX PERSCURS_IND6 ON PERSCURS (PRSCS_ID_PAR);
 -- The data check reaches the courses of its period by their end alone (of every institution).
 CREATE INDEX PERSCURS_IND9 ON PERSCURS (PRSCS_DT_END);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX PERSCURS_IND10 ON PERSCURS (PRS_ID_PAR);
 CREATE GENERATOR GEN_PRSCS_CD;
 SET TERM ^ ;
 CREATE TRIGGER PERSCURS_BI FOR PERSCURS ACTIVE BEFORE INSERT POSITION 0 AS
@@ -493,6 +496,9 @@ CREATE INDEX VISITMED_IND4 ON VISITMED (LPU_ID, VIS_DT);
 CREATE INDEX VISITMED_IND5 ON VISITMED (VIS_DT);
 -- The visits of a day by their next visit's date (the day's reception list).
 CREATE INDEX VISITMED_IND6 ON VISITMED (VISMD_DT_NEXT);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX VISITMED_IND7 ON VISITMED (PRS_ID_PAR);
 CREATE GENERATOR GEN_VISMD_CD;
 SET TERM ^ ;
 CREATE TRIGGER VISITMED_BI FOR VISITMED ACTIVE BEFORE INSERT POSITION 0 AS
@@ -718,10 +724,12 @@ CREATE INDEX VISITMED_IND_PRS_DT ON VISITMED (PRS_CD, VIS_DT);
 
 SET TERM ^ ;
 /* The age of a child at a moment as years + months / 100 (1.06: one year
-   six months), the rule of YearsMonthsBetween: the months between the two
-   calendar months, one less only in the birthday's own month before its day
-   (15.03.2020 to 10.04.2024 is 4.01, to 10.03.2024 3.11). NULL when either
-   is NULL or the moment is before the birth. */
+   six months), the rule of YearsMonthsBetween: a month counts once its day
+   is reached, the months between the two calendar months less one when the
+   moment's day is below the birth day (15.03.2020 to 10.04.2024 is 4.00, to
+   15.04.2024 4.01; born on the 31st, a month old on the 1st after a shorter
+   month). No age (NULL) when either is NULL or the moment is before the
+   birth. */
 CREATE OR ALTER FUNCTION CALCVISAGEEXT (DT_BITH DATE, DT TIMESTAMP) RETURNS NUMERIC(9,2) AS
 DECLARE VARIABLE M INTEGER;
 DECLARE VARIABLE D DATE;
@@ -729,7 +737,7 @@ BEGIN
   IF (DT_BITH IS NULL OR DT IS NULL) THEN RETURN NULL;
   D = CAST(DT AS DATE);
   M = (EXTRACT(YEAR FROM D) - EXTRACT(YEAR FROM DT_BITH)) * 12 + EXTRACT(MONTH FROM D) - EXTRACT(MONTH FROM DT_BITH);
-  IF (EXTRACT(MONTH FROM D) = EXTRACT(MONTH FROM DT_BITH) AND EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
+  IF (EXTRACT(DAY FROM D) < EXTRACT(DAY FROM DT_BITH)) THEN
     M = M - 1;
   IF (M < 0) THEN RETURN NULL;
   RETURN (M / 12) + (MOD(M, 12) / 100.00);

@@ -88,6 +88,9 @@ CREATE INDEX REESTR_IND6 ON REESTR (PRSSL_ID);
 CREATE INDEX REESTR_IND7 ON REESTR (PRS_CD);
 CREATE INDEX REESTR_IND8 ON REESTR (VISMD_CD);
 CREATE INDEX REESTR_IND9 ON REESTR (OSSIDHD_ID);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX REESTR_IND10 ON REESTR (PRS_CD_PAR);
 
 
 -- The case and service identifiers of a registry row: new ones when the
@@ -119,30 +122,14 @@ BEGIN
 END^
 SET TERM ; ^
 
--- The age of a registry row: years + months / 100 from the first date to
--- the second (2 years 3 months is 2.03). The second date's month counts
--- whole when it differs from the first's; in the same month it counts only
--- once the day is reached (else 11 months of the year before). NULL when
--- either date is NULL.
+-- The age of a registry row: years + months / 100 from the birth (the first
+-- date) to the second date (2 years 3 months is 2.03), the visits' age
+-- CALCVISAGEEXT: a month counts once its day is reached. No age (NULL) when
+-- either date is NULL or the second is before the first.
 SET TERM ^ ;
 CREATE OR ALTER FUNCTION OSSID_YEARS_MONTHS (ADT_FROM DATE, ADT_TO DATE) RETURNS NUMERIC(9,2) DETERMINISTIC AS
-DECLARE VARIABLE Y INTEGER;
-DECLARE VARIABLE M INTEGER;
 BEGIN
-  IF (ADT_FROM IS NULL OR ADT_TO IS NULL) THEN RETURN NULL;
-  Y = EXTRACT(YEAR FROM ADT_TO) - EXTRACT(YEAR FROM ADT_FROM);
-  M = EXTRACT(MONTH FROM ADT_TO) - EXTRACT(MONTH FROM ADT_FROM);
-  IF (M < 0) THEN
-  BEGIN
-    Y = Y - 1;
-    M = M + 12;
-  END
-  ELSE IF (M = 0 AND EXTRACT(DAY FROM ADT_TO) < EXTRACT(DAY FROM ADT_FROM)) THEN
-  BEGIN
-    Y = Y - 1;
-    M = 11;
-  END
-  RETURN Y + M / 100.00;
+  RETURN CALCVISAGEEXT(ADT_FROM, ADT_TO);
 END^
 SET TERM ; ^
 

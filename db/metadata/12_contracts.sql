@@ -60,6 +60,9 @@ CREATE INDEX CONTRACT_IND2 ON CONTRACT (CNTRCT_ID_PAR);
 -- An institution's main contracts of a period (the contract journal's
 -- count and page).
 CREATE INDEX CONTRACT_IND3 ON CONTRACT (LPU_ID, CNTRCT_ID_PAR, CNTRCT_DT_BEG);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the representative column is read by this index.
+CREATE INDEX CONTRACT_IND4 ON CONTRACT (PRS_ID_PAR);
 CREATE GENERATOR GEN_CNTRCT_ID;
 SET TERM ^ ;
 CREATE TRIGGER CONTRACT_BI FOR CONTRACT ACTIVE BEFORE INSERT POSITION 0 AS

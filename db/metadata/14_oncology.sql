@@ -38,6 +38,10 @@ CREATE INDEX HOSPSHEET_IND3 ON HOSPSHEET (HSPSH_ID_PAR);
 -- The first certificates of a period (the sick-leave journal and its count):
 -- one range of both conditions.
 CREATE INDEX HOSPSHEET_IND4 ON HOSPSHEET (HSPSH_ID_PAR, HSPSHSL_DT_BEG);
+-- The patient erase checks every column naming the patient (REF_COLUMNS
+-- 'PERSON'); the two carers' columns are read by these indexes.
+CREATE INDEX HOSPSHEET_IND5 ON HOSPSHEET (HSPSH_PRS_ID_1);
+CREATE INDEX HOSPSHEET_IND6 ON HOSPSHEET (HSPSH_PRS_ID_2);
 CREATE GENERATOR GEN_HSPSH_ID;
 SET TERM ^ ;
 CREATE TRIGGER HOSPSHEET_BI FOR HOSPSHEET ACTIVE BEFORE INSERT POSITION 0 AS

@@ -509,13 +509,14 @@ void TfrmEPMREdt::actLookupExecute() {
 
 void TfrmEPMREdt::SetAgesOnRecordDate() {
   if (!FEPMR->Person) return;
-  const QDate birth = FEPMR->Person->DtBirth();
+  const TBirthDate birth = FEPMR->Person->BirthDate();
   const QDate on = FEPMR->DtTmBeg.date();
-  if (!birth.isValid()) return;
-  FEPMR->AgeDays = int(birth.daysTo(on));
-  const double ext = YearsMonthsBetween(birth, on);
+  const std::optional<double> age = YearsMonthsBetween(birth, on);
+  if (!age) return;
+  FEPMR->AgeDays = int(birth.Date().daysTo(on));
+  const double ext = *age;
   FEPMR->Person->SetAgeExt(ext);
-  FEPMR->Person->SetAge(short(FullYears(birth, on)));
+  FEPMR->Person->SetAge(short(FullYears(birth, on).value_or(-1)));
   const double years = std::floor(ext + 1e-9);
   FEPMR->AgeMonths = std::int16_t(std::lround(12 * years + (ext - years) * 100));
 }

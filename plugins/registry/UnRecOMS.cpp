@@ -114,7 +114,9 @@ QString DoctorIdent(const QString& lpuCd, const QString& doctCd) {
 }
 
 int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile83) {
-  if (FullYears(birth, at) >= 18) return 0;
+  // No age (no birth date, or one after the date) is taken for a child's, as before.
+  const std::optional<int> age = FullYears(TBirthDate(birth), at);
+  if (age && *age >= 18) return 0;
   static const QList<int> children{17, 18, 19, 20, 21, 55, 68, 86};
   return profil < 0 || children.contains(profil) || (withProfile83 && profil == 83) ? 1 : 0;
 }

@@ -109,7 +109,7 @@ void TfrmRepPrmF039::btnOkClick() {
   DtBeg = dtBeg;
   DtEnd = dtEnd;
   DoctId = doctId;
-  MdSpcId = qint16(GetCmbBxItemId(cmbBxMedSpcCd));
+  MdSpcId = GetCmbBxItemId(cmbBxMedSpcCd);
   FormRepTpId = cmbBxFormRepTp->currentIndex();
   CloseAfterExecute = chBxCloseAfterExecute->isChecked();
   SetModalResult(QDialog::Accepted);

@@ -24,7 +24,7 @@ public:
   void SetDtBeg(const QDate& value) { DtBeg = value; }
   void SetDtEnd(const QDate& value) { DtEnd = value; }
   void SetDoctId(int value) { DoctId = value; }
-  void SetMdSpcId(qint16 value) { MdSpcId = value; }
+  void SetMdSpcId(int value) { MdSpcId = value; }
   void SetFormRepTpId(int value) { FormRepTpId = value; }
   void SetCloseAfterExecute(bool value) { CloseAfterExecute = value; }
   void SetIsNo31DayLimit(bool value) { IsNo31DayLimit = value; }
@@ -32,7 +32,7 @@ public:
   QDate DtBeg;
   QDate DtEnd;
   int DoctId = -1;
-  qint16 MdSpcId = -1;
+  int MdSpcId = -1;
   int FormRepTpId = 0;
   bool CloseAfterExecute = false;
   bool IsNo31DayLimit = false;

@@ -100,7 +100,7 @@ TVantrelRepSlotRun VantrelF039Slot(int kind) {
 }
 
 // The death outcome of in-patient care.
-int VantrelDeathStac() { return gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1; }
+qint16 VantrelDeathStac() { return gGlbVar ? gGlbVar->IshdzabIdDeathStac : qint16(-1); }
 
 // Form 007/у-02: the movement and the patient lists, shown together; when
 // either is missing nothing is shown.

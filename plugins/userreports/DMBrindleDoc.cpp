@@ -345,7 +345,8 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
             set(f, h[QLatin1String(f)]);
           set("JOB_NAME_JOIN", VarToStr(h["JOB_NAME_JOIN"]).left(1024));
           set("PRS_DESCR", prsDescr.left(128));
-          if (!VarIsClear(birth) && dtCreate.isValid()) set("PRS_AGE", FullYears(birth.toDate(), dtCreate.date()));
+          if (!VarIsClear(birth) && dtCreate.isValid())
+            set("PRS_AGE", AgeValue(FullYears(TBirthDate(birth.toDate()), dtCreate.date())));
           set("PRS_ADDR_DESCR_REG", addr.left(240));
           set("DCT_DESCR", doct.left(128));
           set("SOURCE_PAY_CAPTION", caption);

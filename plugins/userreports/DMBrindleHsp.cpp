@@ -360,8 +360,8 @@ TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {
       const QDate csBeg = clDSSel->FieldValue(QStringLiteral("PRSCS_DT_BEG")).toDate();
       const QVariant csEndV = clDSSel->FieldValue(QStringLiteral("PRSCS_DT_END"));
       if (birth.isValid() && csBeg.isValid()) {
-        clDSSel->FieldByName(QStringLiteral("PRS_AGE"))->SetValue(FullYears(birth, csBeg));
-        clDSSel->FieldByName(QStringLiteral("PRS_AGE_EXT"))->SetValue(YearsMonthsBetween(birth, csBeg));
+        clDSSel->FieldByName(QStringLiteral("PRS_AGE"))->SetValue(AgeValue(FullYears(TBirthDate(birth), csBeg)));
+        clDSSel->FieldByName(QStringLiteral("PRS_AGE_EXT"))->SetValue(AgeValue(YearsMonthsBetween(TBirthDate(birth), csBeg)));
       }
       if (!Person->AssignFromDataSet(clDSSel, QDate::currentDate())) throw Exception(Person->LastError());
       QString descr;

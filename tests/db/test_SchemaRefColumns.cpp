@@ -424,3 +424,41 @@ TEST_F(SchemaTest, EveryRefColumnsReasonHolds) {
   for (const auto& [name, reason] : cMergeLeaves)
     EXPECT_TRUE(leavesSeen.count(name)) << "stale entry " << name.toStdString() << " (" << reason << ")";
 }
+
+// The patient erase's reference check reads each table by an index: every
+// column REF_COLUMNS('PERSON') checks leads an index of its table, and the
+// statements the check runs (observed as they run) read no table whole.
+TEST_F(SchemaTest, EveryColumnTheEraseChecksHasAnIndex) {
+  const auto checked = Names("SELECT TRIM(TABLE_NAME) || '.' || TRIM(COLUMN_NAME) FROM REF_COLUMNS('PERSON') WHERE CHECKED = 1");
+  ASSERT_GT(checked.size(), 20u) << "no checked columns of PERSON";
+  const auto leading = Names(
+      "SELECT TRIM(I.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I INNER JOIN "
+      "RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) WHERE (S.RDB$FIELD_POSITION = 0) AND "
+      "(COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0)");
+  QStringList unindexed;
+  for (const QString& c : checked)
+    if (!leading.count(c)) unindexed << c;
+  EXPECT_TRUE(unindexed.isEmpty()) << "checked columns no index leads: " << unindexed.join(", ").toStdString();
+
+  QStringList statements;
+  TIBSQL::SetExecObserver([&statements](const TIBSQL& s) {
+    if (s.SQL().contains(QLatin1String("EXISTS"))) statements << s.SQL();
+  });
+  const QStringList hits = RefInUseTables(&tr, QStringLiteral("PERSON"), cDelId);
+  TIBSQL::SetExecObserver({});
+  EXPECT_EQ(hits, QStringList());
+  ASSERT_GT(statements.size(), 10) << "the check ran no statements";
+  static const QRegularExpression natural(QStringLiteral(R"(([\w$]+) NATURAL)"));
+  QStringList whole;
+  for (const QString& sql : statements) {
+    TIBSQL p;
+    p.SetDatabase(tr.DefaultDatabase());
+    p.SetTransaction(&tr);
+    p.SetSQL(sql);
+    p.Prepare();
+    const QString plan = p.Plan();
+    for (auto m = natural.globalMatch(plan); m.hasNext();)
+      if (const QString table = m.next().captured(1); table != QLatin1String("RDB$DATABASE")) whole << table + ": " + plan;
+  }
+  EXPECT_TRUE(whole.isEmpty()) << "checks reading a table whole:\n" << whole.join('\n').toStdString();
+}

@@ -88,8 +88,8 @@ void Dates(const QString& text) {
   if (const auto d = StrToDate(text)) {
     Check(StrToDate(DateToStr(*d)) == d);
     DateToYearMonthNum(*d);
-    FullYears(*d, QDate(2020, 1, 1));
-    YearsMonthsBetween(*d, QDate(2020, 1, 1));
+    Check(FullYears(TBirthDate(*d), QDate(2020, 1, 1)).has_value() == (d->isValid() && *d <= QDate(2020, 1, 1)));
+    Check(YearsMonthsBetween(TBirthDate(*d), QDate(2020, 1, 1)).has_value() == (d->isValid() && *d <= QDate(2020, 1, 1)));
   }
   if (const auto dt = StrToDateTime(text)) DateTimeToStr(*dt);
   VarToDate(text);

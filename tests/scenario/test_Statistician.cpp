@@ -51,7 +51,7 @@ TF12Counts F12MonthCounts() {
   for (const TClinicVisit& v : ClinicVisits()) {
     if (!v.InMonth()) continue;
     const TClinicPatient& p = patients[v.Patient];
-    const int age = FullYears(p.Birth, v.At.date());
+    const int age = FullYears(TBirthDate(p.Birth), v.At.date()).value_or(-1);
     EXPECT_GE(age, 18) << v.No;
     ++out.Visits;
     out.Older += age >= (p.Sex == QStringLiteral("Ж") ? retireWomen : retireMen);
@@ -174,7 +174,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsForm039OfTheVisitsEntered) {
     for (const TClinicVisit& v : ClinicVisits()) {
       if (!v.InMonth() || v.StaffSet != doct) continue;
       ++visits;
-      aged60 += FullYears(patients[v.Patient].Birth, v.At.date()) >= 60;
+      aged60 += FullYears(TBirthDate(patients[v.Patient].Birth), v.At.date()).value_or(0) >= 60;
     }
     QVariantList counts;
     ASSERT_TRUE(vantrel.CalcVisMdCnt(cLpuId, doct, QDate(2024, 3, 1), QDate(2024, 3, 31), -1, vantrel.ErrText, counts))
@@ -422,7 +422,7 @@ TEST_F(ClinicMonthTest, StatisticianBuildsTheMonthsFormsFromTheReportMenu) {
     for (const TClinicVisit& v : ClinicVisits()) {
       if (!v.InMonth() || v.StaffSet != 1 || v.At.date().day() != day) continue;
       ++visits;
-      aged60 += FullYears(patients[v.Patient].Birth, v.At.date()) >= 60;
+      aged60 += FullYears(TBirthDate(patients[v.Patient].Birth), v.At.date()).value_or(0) >= 60;
     }
     byDay << QStringLiteral("%1:%2|%3|%2").arg(day).arg(visits).arg(aged60);
   }

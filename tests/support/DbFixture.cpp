@@ -43,7 +43,8 @@ QString DbTest::TemplatePath() {
     const QString buildDir = qEnvironmentVariable("CORVINA_BINARY_DIR");
     const QString dir = buildDir.isEmpty() ? TempDir() : buildDir + QStringLiteral("/tests/dbtemplate");
     QDir().mkpath(dir);
-    const QString file = dir + QStringLiteral("/template-%1.fdb").arg(sum);
+    // "-k32": the keys below start past 16 bits (a version of the template's own making).
+    const QString file = dir + QStringLiteral("/template-%1-k32b.fdb").arg(sum);
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.setStaleLockTime(600000);
     if (!lock.lock()) throw Exception(QStringLiteral("Cannot lock ") + file);
@@ -51,6 +52,18 @@ QString DbTest::TemplatePath() {
       const QString part = file + QStringLiteral(".part");
       QFile::remove(part);
       CreateDatabaseFromScript(part, QStringLiteral("SYSDBA"), QString(), script);
+      {
+        // The speciality and doctor keys the program draws start past 65,536, so that an id
+        // cut to 16 bits anywhere changes every one a test makes.
+        TIBDatabase db;
+        db.SetDatabaseName(part);
+        db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
+        db.Open();
+        // Stepped, not restarted: the generators' declared start stays the reference script's.
+        ExecCommittedOn(&db, {QStringLiteral("EXECUTE BLOCK AS DECLARE VARIABLE X BIGINT; BEGIN "
+                                             "X = GEN_ID(GEN_MDSPC_ID, 70000); X = GEN_ID(GEN_DOCT_ID, 70000); END")});
+        db.Close();
+      }
       if (!QFile::rename(part, file)) throw Exception(QStringLiteral("Cannot create ") + file);
     }
     return file;

@@ -288,7 +288,7 @@ void TfrmRefMedSpec::actPrintExecute() { VantrelRunReport(DtMdObj->Database(), c
 void TfrmRefMedSpec::actUpdPrfMdIdExecute() {
   UpdateOwnActions();
   if (!actUpdPrfMdId->isEnabled()) return;
-  gReportPrm.MdSpcId = std::int16_t(DtMdRefMedSpec->IBqryMedSpec->FieldByName(QStringLiteral("MDSPC_ID"))->AsInteger());
+  gReportPrm.MdSpcId = DtMdRefMedSpec->IBqryMedSpec->FieldByName(QStringLiteral("MDSPC_ID"))->AsInteger();
   PelloraRunOp(DtMdObj->Database(), cPrfMdSubstOp, 0, QString());
 }
 

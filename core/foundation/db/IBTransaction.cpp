@@ -52,7 +52,7 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* db) {
 void TIBTransaction::DatabaseGone() {
   FDatabase = nullptr;
   FHandle = nullptr;  // the attachment took its transactions with it
-  FAfterCommit.clear();
+  RunEndHooks(false);
 }
 
 void TIBTransaction::StartTransaction() {
@@ -88,6 +88,8 @@ void TIBTransaction::End(bool commit, bool retaining) {
       FHandle->commitRetaining(&st);
     else
       FHandle->rollbackRetaining(&st);
+    if (commit) st.Check();  // a failed commit keeps the hooks for the next one
+    RunEndHooks(commit);
     st.Check();
     return;
   }
@@ -95,22 +97,28 @@ void TIBTransaction::End(bool commit, bool retaining) {
     FHandle->commit(&st);  // releases the interface on success
     st.Check();            // a failed commit stays active for the caller's rollback
   } else {
-    FAfterCommit.clear();
     FHandle->rollback(&st);
     if (st.Failed()) FHandle->release();
   }
   FHandle = nullptr;
-  if (commit) {
-    auto done = std::move(FAfterCommit);
-    FAfterCommit.clear();
-    for (auto& [context, fn] : done)
-      if (context) fn();
-  }
+  RunEndHooks(commit);
   st.Check();
+}
+
+void TIBTransaction::RunEndHooks(bool commit) {
+  THooks done = std::move(commit ? FAfterCommit : FAfterRollback);
+  FAfterCommit.clear();
+  FAfterRollback.clear();
+  for (auto& [context, fn] : done)
+    if (context) fn();
 }
 
 void TIBTransaction::AfterCommit(QObject* context, std::function<void()> fn) {
   FAfterCommit.emplace_back(context, std::move(fn));
+}
+
+void TIBTransaction::AfterRollback(QObject* context, std::function<void()> fn) {
+  FAfterRollback.emplace_back(context, std::move(fn));
 }
 
 void TIBTransaction::Commit() { End(true, false); }

@@ -55,11 +55,16 @@ public:
   void CheckInTransaction() const;
   // The native transaction; nullptr when idle.
   Firebird::ITransaction* Handle() const { return FHandle; }
-  // Runs fn after the next hard commit succeeds, unless context is gone by
-  // then; a rollback drops it, a failed commit keeps it for the next one.
-  // A routine that wrote on its caller's transaction completes its own
-  // state this way when the caller commits (CommitUpdatesOnCommit).
+  // Runs fn after the next commit succeeds (a retaining one too), unless
+  // context is gone by then; a rollback drops it, a failed commit keeps it
+  // for the next one. A routine that wrote on its caller's transaction
+  // completes its own state this way when the caller commits
+  // (CommitUpdatesOnCommit).
   void AfterCommit(QObject* context, std::function<void()> fn);
+  // Runs fn after the next rollback (a retaining one too, or the attachment
+  // gone), unless context is gone by then; a commit drops it. What a routine
+  // noted of its writes on the transaction is dropped this way.
+  void AfterRollback(QObject* context, std::function<void()> fn);
 
 Q_SIGNALS:
   // Before a hard commit or rollback (not the retaining ones): open cursors close.
@@ -75,5 +80,8 @@ private:
   Firebird::ITransaction* FHandle = nullptr;
   bool FAllowAutoStart = true;
   TAutoStopAction FAutoStopAction = saNone;
-  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FAfterCommit;
+  using THooks = std::vector<std::pair<QPointer<QObject>, std::function<void()>>>;
+  // Runs the hooks of the end (commit or rollback) and drops the others.
+  void RunEndHooks(bool commit);
+  THooks FAfterCommit, FAfterRollback;
 };

@@ -117,7 +117,8 @@ TReportPrm::TReportPrm() {
   IsShowColumnHeader = true;
   JobId = LPUId = MdExmTpId = -1;
   LpuKoefD = 1.0;
-  MdSpcCd = MdSpcId = PrsLstChronKnd = PageNmb = -1;
+  MdSpcCd = PrsLstChronKnd = PageNmb = -1;
+  MdSpcId = -1;
   PodrId = -1;
   PrsAgeEnd = 100;
   PrsCd = 1;

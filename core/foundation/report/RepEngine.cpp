@@ -238,8 +238,14 @@ TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {
     if (v->Kind() == TfrxViewKind::Text || v->Kind() == TfrxViewKind::Barcode || v->Kind() == TfrxViewKind::Picture)
       it.Text = EvalText(*v, &it.Value);
     it.Tag = EvalTag(*v);
+    it.Font = v->Font;
+    if (v->Kind() == TfrxViewKind::Text) {
+      const TRepFontFit fit = RepFitFont(it.Text, v->Font, v->Rect, v->WordWrap);
+      it.Font = fit.Font;
+      it.Unfit = fit.Unfit;
+    }
     if (v->Kind() == TfrxViewKind::Text && v->StretchToFit) {
-      it.Lines = RepLayoutText(it.Text, v->Font, v->Rect.width(), v->WordWrap);
+      it.Lines = RepLayoutText(it.Text, it.Font, v->Rect.width(), v->WordWrap);
       it.Rect.setHeight(qMax(v->Rect.height(), RepLinesHeight(it.Lines)));
       img.Height = qMax(img.Height, it.Rect.bottom());
     } else if (v->Kind() == TfrxViewKind::Picture) {
@@ -318,7 +324,8 @@ void TRepEngine::Emit(const TBandImage& img, double y, double xOffset, const std
     o.Rect = it.Rect.translated(FPage->LeftMargin + xOffset, FPage->TopMargin + y);
     o.Text = it.Text;
     o.Value = it.Value;
-    o.Font = v.Font;
+    o.Font = it.Font;
+    o.Unfit = it.Unfit;
     o.Frame = v.Frame;
     o.Fill = v.Fill;
     o.HAlign = v.HAlign;

@@ -34,6 +34,8 @@ private:
     std::vector<TRepLine> Lines;   // stretched text only
     QString Tag;                   // the view's tag, its expressions evaluated
     size_t FirstLine = 0;
+    TRepFont Font{};               // text only: the view's font, sized so its figures fit
+    bool Unfit = false;            // a figure does not fit even at the floor size
   };
   struct TBandImage {
     const TfrxBand* Band;

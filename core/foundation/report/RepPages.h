@@ -21,6 +21,7 @@ struct TRepPreparedObj {
   TRepHAlign HAlign = TRepHAlign::Left;
   TRepVAlign VAlign = TRepVAlign::Top;
   bool WordWrap = true;
+  bool Unfit = false;          // a figure wider than the box at the floor size: drawn as "#"
   QImage Image;                // picture or barcode
 
   QString PlainText() const;   // the text without tags

@@ -144,6 +144,13 @@ void TRepPreview::BuildToolBar() {
   bar->addWidget(FFindEdit);
   bar->addAction(QStringLiteral("Найти далее"), this, [this] { Find(FFindEdit->text()); });
   bar->addSeparator();
+  if (const auto& unfit = FReport.UnfitFigures(); !unfit.isEmpty()) {
+    auto* label = new QLabel(QStringLiteral("Не поместились числа: %1").arg(unfit.size()), bar);
+    label->setObjectName(QStringLiteral("lblUnfitFigures"));
+    label->setToolTip(unfit.join('\n'));
+    bar->addWidget(label);
+    bar->addSeparator();
+  }
   bar->addAction(QStringLiteral("Закрыть"), this, &QDialog::accept);
 }
 

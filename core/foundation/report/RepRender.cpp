@@ -25,7 +25,7 @@ void PaintFrame(QPainter& p, const TRepPreparedObj& o) {
 
 void PaintText(QPainter& p, const TRepPreparedObj& o) {
   if (o.Text.isEmpty()) return;
-  const auto lines = RepLayoutText(o.Text, o.Font, o.Rect.width(), o.WordWrap);
+  const auto lines = RepLayoutText(RepDrawnText(o), o.Font, o.Rect.width(), o.WordWrap && !o.Unfit);
   const bool overflows = RepLinesHeight(lines) > o.Rect.height() + 0.01 || !o.WordWrap;
   if (overflows) {
     p.save();
@@ -36,6 +36,13 @@ void PaintText(QPainter& p, const TRepPreparedObj& o) {
 }
 
 }  // namespace
+
+QString RepDrawnText(const TRepPreparedObj& o) {
+  if (!o.Unfit) return o.Text;
+  const auto one = RepLayoutText(QStringLiteral("#"), o.Font, 1000, false);
+  const double w = one.empty() ? 1 : qMax(0.1, one.front().Width);
+  return QString(qMax(1, int((o.Rect.width() - 1.0) / w)), QLatin1Char('#'));
+}
 
 void RepPaintPage(QPainter& p, const TRepPreparedPage& page) {
   p.save();

@@ -4,7 +4,9 @@
 #include "RepLoader.h"
 #include "RepPreview.h"
 #include "RepRecorder.h"
+#include "DTools2Err.h"
 #include <QFile>
+#include <QFileInfo>
 
 static TRepShowHandler gRepShowHandler;
 
@@ -21,6 +23,7 @@ void TfrxReport::Clear() {
   FPages.clear();
   FVariables.clear();
   FFileName.clear();
+  FSourceName.clear();
 }
 
 bool TfrxReport::LoadFromFile(const QString& fileName, bool raiseIfMissing) {
@@ -41,6 +44,7 @@ void TfrxReport::LoadFromText(const QString& xml, const QString& sourceName) {
   Clear();
   try {
     RepLoadTemplate(*this, xml, sourceName);
+    FSourceName = sourceName;
   } catch (...) {
     Clear();  // a damaged template leaves nothing half-loaded
     throw;
@@ -144,7 +148,10 @@ void TfrxReport::RecordPreparation() const {
 
 void TfrxReport::PrepareReport(bool clearLast) {
   RecordPreparation();
-  if (clearLast) FPrepared.clear();
+  if (clearLast) {
+    FPrepared.clear();
+    FUnfit.clear();
+  }
   const int first = int(FPrepared.size()) + 1;
   int total = 0;
   struct TReset { TRepEngine*& E; ~TReset() { E = nullptr; } } reset{FEngine};
@@ -165,6 +172,19 @@ void TfrxReport::PrepareReport(bool clearLast) {
     FPrepared.resize(keep);
     throw;
   }
+  NoteUnfitFigures(keep);
+}
+
+// Each figure drawn as "#" is named and logged: the printout shows only
+// that it did not fit.
+void TfrxReport::NoteUnfitFigures(size_t firstPage) {
+  const QString name = QFileInfo(FSourceName).fileName();
+  for (size_t i = firstPage; i < FPrepared.size(); ++i)
+    for (const TRepPreparedObj& o : FPrepared[i].Objects) {
+      if (!o.Unfit) continue;
+      FUnfit << QStringLiteral("%1: полоса %2, объект %3: %4").arg(name, o.BandName, o.Name, o.PlainText());
+      WriteLog(FUnfit.back());
+    }
 }
 
 void TfrxReport::ShowBand(TfrxBand* band) {
@@ -174,6 +194,7 @@ void TfrxReport::ShowBand(TfrxBand* band) {
 
 void TfrxReport::AppendPrepared(const TfrxReport& other) {
   FPrepared.insert(FPrepared.end(), other.FPrepared.begin(), other.FPrepared.end());
+  FUnfit << other.FUnfit;
 }
 
 void TfrxReport::ShowReport(bool clearLast) {

@@ -71,6 +71,9 @@ public:
   TRepPreparedPages& PreparedPages() { return FPrepared; }
   // Appends the prepared pages of another report (one preview for both).
   void AppendPrepared(const TfrxReport& other);
+  // The figures of the prepared pages too wide for their boxes even at the
+  // floor size, drawn as "#": "<template>: полоса <band>, объект <name>: <text>".
+  const QStringList& UnfitFigures() const { return FUnfit; }
 
   // --- output
   // Prepares and shows the modal preview (errors are shown, not raised).
@@ -79,13 +82,16 @@ public:
 
 private:
   QString FFileName;
+  QString FSourceName;             // the file or name the template was loaded from
   std::vector<std::unique_ptr<TfrxReportPage>> FPages;
   std::vector<TfrxDBDataset*> FDataSets;
   std::map<QString, QVariant> FVariables;
   TRepPreparedPages FPrepared;
+  QStringList FUnfit;
   TRepEngine* FEngine = nullptr;   // while preparing
 
   void RecordPreparation() const;
+  void NoteUnfitFigures(size_t firstPage);
   bool UsesTotalPages() const;
 };
 

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 // Gap between the text and the object's border, as the forms expect.
@@ -139,16 +141,50 @@ struct TLineBuilder {
   }
 };
 
-// Words and blanks of a run, each kept whole unless longer than a line.
+// A figure whose groups of thousands are parted by blanks, within a text.
+const QRegularExpression& GroupedFigure() {
+  static const QRegularExpression re(QStringLiteral(R"((?<![\w.,])[+-]?\d{1,3}(?: \d{3})+(?:[.,]\d+)?%?(?!\w))"));
+  return re;
+}
+
+// Words and blanks of a run, each kept whole unless longer than a line. The
+// blanks between the groups of a figure belong to its word.
 QStringList Tokens(const QString& text) {
+  std::vector<bool> inFigure(size_t(text.size()), false);
+  if (text.contains(' '))
+    for (auto it = GroupedFigure().globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i) inFigure[size_t(i)] = true;
+    }
   QStringList out;
   QString cur;
-  for (QChar c : text) {
-    if (!cur.isEmpty() && (c == ' ') != (cur.back() == ' ')) { out << cur; cur.clear(); }
-    cur += c;
+  bool curBlank = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool blank = text[i] == ' ' && !inFigure[size_t(i)];
+    if (!cur.isEmpty() && blank != curBlank) { out << cur; cur.clear(); }
+    cur += text[i];
+    curBlank = blank;
   }
   if (!cur.isEmpty()) out << cur;
   return out;
+}
+
+// The widest figure of a text at a font: with word wrap a figure is one
+// word, without it each line that holds a figure is measured whole.
+double WidestFigureMm(const QString& text, const TRepFont& font, bool wordWrap) {
+  double widest = 0;
+  for (const TRepRun& run : RepParseTags(text))
+    for (const QString& paragraph : run.Text.split('\n')) {
+      if (!wordWrap) {
+        const QStringList words = Tokens(paragraph);
+        if (std::any_of(words.begin(), words.end(), RepIsFigure))
+          widest = qMax(widest, WidthMm(font, run, paragraph));
+        continue;
+      }
+      for (const QString& tok : Tokens(paragraph))
+        if (RepIsFigure(tok)) widest = qMax(widest, WidthMm(font, run, tok));
+    }
+  return widest;
 }
 
 }  // namespace
@@ -204,8 +240,10 @@ std::vector<TRepLine> RepLayoutText(const QString& text, const TRepFont& font, d
           b.TrimEnd();
           b.Finish();
         }
-        if (w <= avail) { b.Add(run, tok, w); continue; }
-        // A word longer than the line is broken by characters.
+        // A figure is never broken: when wider than the line it stands whole
+        // on a line of its own (RepFitFont has sized it or marked it).
+        if (w <= avail || RepIsFigure(tok)) { b.Add(run, tok, w); continue; }
+        // Any other word longer than the line is broken by characters.
         for (QChar c : tok) {
           const double cw = WidthMm(font, run, QString(c));
           if (b.Cur.Width + cw > avail && !b.Cur.Runs.empty()) b.Finish();
@@ -216,6 +254,28 @@ std::vector<TRepLine> RepLayoutText(const QString& text, const TRepFont& font, d
   }
   b.Finish();
   return std::move(b.Lines);
+}
+
+bool RepIsFigure(const QString& word) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^[+-]?(?:\d{1,3}(?: \d{3})+|\d+)(?:[.,]\d+)?%?$)"));
+  return !word.isEmpty() && (word[0].isDigit() || word[0] == '+' || word[0] == '-') && re.match(word).hasMatch();
+}
+
+TRepFontFit RepFitFont(const QString& text, const TRepFont& font, const QRectF& rectMm, bool wordWrap) {
+  TRepFontFit fit{font, false};
+  if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return fit;
+  // A figure may take the blank margins of its box: it is drawn centred
+  // between the box's sides when wider than the inner width.
+  const double avail = qMax(1.0, rectMm.width());
+  while (WidestFigureMm(text, fit.Font, wordWrap) > avail + 1e-6) {
+    if (fit.Font.Size <= kRepFigureFloorPt + 1e-6) {
+      fit.Unfit = true;
+      break;
+    }
+    fit.Font.Size = qMax(kRepFigureFloorPt, fit.Font.Size - 0.5);
+  }
+  return fit;
 }
 
 double RepLinesHeight(const std::vector<TRepLine>& lines, size_t from, size_t to) {
@@ -252,7 +312,8 @@ void RepPaintLines(QPainter& p, const QRectF& r, const std::vector<TRepLine>& li
   p.scale(1.0 / kRepUnitsPerMm, 1.0 / kRepUnitsPerMm);
   for (const TRepLine& line : lines) {
     double x = r.left() + kPadMm;
-    if (h == TRepHAlign::Center) x += (inner - line.Width) / 2;
+    if (line.Width > inner) x = r.left() + (r.width() - line.Width) / 2;  // a figure in the margins
+    else if (h == TRepHAlign::Center) x += (inner - line.Width) / 2;
     else if (h == TRepHAlign::Right) x += inner - line.Width;
     for (const TRepRun& run : line.Runs) {
       p.setFont(RepQFont(font, run.Bold, run.Italic, run.Underline));

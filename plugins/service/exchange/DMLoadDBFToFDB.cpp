@@ -896,9 +896,11 @@ int TRecDBF::FindPlcVis(const QVariant& code) {
 double TRecDBF::ServiceUet(const TBlockUsl& usl) {
   const QString code = FZLayout ? usl.CodeUsl : CodeUsl;
   if (VarIsClear(usl.OperId)) Fail(QStringLiteral("Не указана операция (VID_VME) для услуги в УЕТ: %1").arg(code));
-  const double age = YearsMonthsBetween(Dr, Date1);
-  const double uet = FAppProc->GetOperUet(usl.OperId.toInt(), age);
-  if (uet < 0.005) Fail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(usl.OperCd).arg(age, 0, 'f', 2));
+  // No age (no birth date, or one after the service) has no UET.
+  const std::optional<double> age = YearsMonthsBetween(TBirthDate(Dr), Date1);
+  const double uet = age ? FAppProc->GetOperUet(usl.OperId.toInt(), *age) : 0.0;
+  if (uet < 0.005)
+    Fail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(usl.OperCd, age ? QString::number(*age, 'f', 2) : QString()));
   return uet;
 }
 
@@ -949,7 +951,7 @@ void TRecDBF::AddSlExamUsl() {
   TPrsSlUslLst lst(true, &ObjModelCreate<TPrsSlUsl>, FDtMdObj);
   lst.SetOwnerId(PrsSlId.toInt());
   if (!lst.LoadDDPeriod(PrsCd(), Date1)) Fail(lst.LastError());
-  if (!lst.AddTmplUsl(MdExmTpId, PrsCd(), Dr, W == 1 ? QStringLiteral("М") : QStringLiteral("Ж"), Date1)) Fail(lst.LastError());
+  if (!lst.AddTmplUsl(MdExmTpId, PrsCd(), TBirthDate(Dr), W == 1 ? QStringLiteral("М") : QStringLiteral("Ж"), Date1)) Fail(lst.LastError());
   TPrsIns ins(FDtMdObj);
   ins.SetOwnerId(PrsCd());
   ins.SetTppCd(tpp);
@@ -1330,7 +1332,9 @@ bool TDtMdLoadDBFToFDB::RecalcVisUslUet(const QDate& dtBeg, const QDate& dtEnd) 
                        q->Fields(3).AsVariant().toDate(), q->Fields(4).AsVariant().toDate()});
     q->Close();
     for (const TRow& r : found) {
-      const double uet = FAppProc->GetOperUet(r.OperId, YearsMonthsBetween(r.Birth, r.VisDt));
+      // No age leaves the row unchanged.
+      const std::optional<double> age = YearsMonthsBetween(TBirthDate(r.Birth), r.VisDt);
+      const double uet = age ? FAppProc->GetOperUet(r.OperId, *age) : 0.0;
       if (uet < 0.01) continue;
       DtMdObj->RunShared(QStringLiteral("UPDATE VISITUSL SET VISUSL_QTY = 1.00, VISUSL_CNT = 1, VISUSL_UET_QTTY = :UET, "
                                         "VISUSL_UET_CNT = :CNT WHERE VISUSL_ID = :ID"),

@@ -574,13 +574,15 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
     } else {
       const int operId = FindOper(u.VidVme, u.DateIn);
       vu->Oper()->SetId(operId);
-      const double age = YearsMonthsBetween(Patient->DtBirth(), u.DateIn);
-      const QString uetKey = QStringLiteral("U|%1|%2").arg(operId).arg(age, 0, 'f', 2);
+      // No age (no birth date, or one after the service) has no UET.
+      const std::optional<double> age = YearsMonthsBetween(Patient->BirthDate(), u.DateIn);
+      const QString ageText = age ? QString::number(*age, 'f', 2) : QString();
+      const QString uetKey = QStringLiteral("U|%1|%2").arg(operId).arg(ageText);
       auto uetIt = FFindCache.constFind(uetKey);
-      if (uetIt == FFindCache.constEnd()) uetIt = FFindCache.insert(uetKey, FAppProcObj->GetOperUet(operId, age));
+      if (uetIt == FFindCache.constEnd())
+        uetIt = FFindCache.insert(uetKey, age ? FAppProcObj->GetOperUet(operId, *age) : 0.0);
       const double uet = uetIt->toDouble();
-      if (uet < 0.005)
-        regXmlFail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(u.VidVme).arg(age, 0, 'f', 2));
+      if (uet < 0.005) regXmlFail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(u.VidVme, ageText));
       vu->SetUetQtty(uet);
       vu->SetUetCnt(LoadUetCount("yet", u.Yet, uet));
     }

@@ -291,7 +291,7 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
                                 .arg(p.Birth.isValid() ? p.Birth.day() : 0);
         dspOnMain(thread, [&err] { ShowErrorMsg(err); });
       } else {
-        age = FullYears(p.Birth, b);
+        age = FullYears(TBirthDate(p.Birth), b).value_or(0);
       }
       const bool inPeriod = built && dtBeg <= b && b <= dtEnd;
       if (inPeriod && cDspAges.contains(age)) {

@@ -267,11 +267,12 @@ bool TDtMdServiceDLL::ReplaceUslCd(const QDate& dtBeg, const QDate& dtEnd) {
             run.PrsCd = Val(q, "PRS_CD");
             const QDate created = q->FieldByName(QStringLiteral("PRSSL_DT_CREATE"))->AsDate();
             const QDate birth = q->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate();
-            // Without a birth date there is no age: the case keeps its service.
-            const QString ext = birth.isValid() ? ReplUslCdExtFor(pass, FullYears(birth, created),
-                                                                  FullYears(birth, QDate(created.year(), 12, 31)),
-                                                                  Str(q, "PRS_SEX"))
-                                                : QString();
+            // Without an age (no birth date, or one after the date) the case keeps its service.
+            const std::optional<int> age = FullYears(TBirthDate(birth), created);
+            const QString ext =
+                age ? ReplUslCdExtFor(pass, *age, FullYears(TBirthDate(birth), QDate(created.year(), 12, 31)).value_or(*age),
+                                      Str(q, "PRS_SEX"))
+                    : QString();
             if (!ext.isEmpty()) {
               const QVariant newUsl = uslOf(ext);
               if (!VarIsClear(newUsl))

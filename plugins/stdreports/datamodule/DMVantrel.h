@@ -126,14 +126,12 @@ public:
   bool CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId, QString& errText,
                     QVariantList& counts);
   // One row per day of the period (none when it begins after it ends).
-  TClientDataSet* GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
-                              std::int16_t mdSpcId);
+  TClientDataSet* GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId);
   // One row per doctor and specialty of the main members of the visits' staff
   // sets, and one row per specialty.
   TClientDataSet* GetVisDoctDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
   TClientDataSet* GetVisMdSpcDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
-  TClientDataSet* BuildFrm039Doct(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
-                                  std::int16_t mdSpcId) {
+  TClientDataSet* BuildFrm039Doct(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId) {
     return GetVisDayDS(lpuId, doctId, dtBeg, dtEnd, mdSpcId);
   }
   TClientDataSet* BuildFrm039PD(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {

@@ -195,8 +195,7 @@ bool TDtMdVantrel::CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const
   }
 }
 
-TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd,
-                                          std::int16_t mdSpcId) {
+TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId) {
   DoctId = doctId;
   const int days = dtBeg <= dtEnd ? int(dtBeg.daysTo(dtEnd)) + 1 : 0;
   return RunBuilder(std::max(days, 1), [&](TfrmIndic& indic) {

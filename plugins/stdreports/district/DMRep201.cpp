@@ -669,7 +669,7 @@ bool TDtMdRep201::BuildPrsLstGrpZd(std::int16_t uchCd, const QString& grpZdIdSet
     for (ds.First(); !ds.Eof(); ds.Next()) {
       ds.Edit();
       ds.FieldByName(QStringLiteral("VIS_AGE_EXT"))
-          ->SetAsFloat(YearsMonthsBetween(ds.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(), dt));
+          ->SetValue(AgeValue(YearsMonthsBetween(TBirthDate(ds.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate()), dt)));
       ds.Post();
     }
     indic.StepIt();
@@ -896,18 +896,23 @@ bool TDtMdRep201::BuildPaspUch(const QString& uchCdLst, const QVariant& scStIdUn
       const int prsCd = q.FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
       const QVariantList g = grp.First(prsCd);
       const int group = g.isEmpty() ? -1 : g.at(0).toInt();
-      double age = YearsMonthsBetween(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(), dt);
-      if (age >= 1) age = std::round(age);
-      age = std::round(age * 100) / 100;
-      if (age >= 0 && age < 0.04) ++PersCnt_00_04;
-      if (age >= 0 && age < 1) ++PersCnt_00_12;
-      if (age >= 1 && age < 7) ++PersCnt_1_7;
-      if (age >= 7) ++PersCnt_7_18;
-      if (ds.FindKey(age)) {
+      // No age (no birth date, or one after the date): the row of empty
+      // age, no age counter.
+      std::optional<double> age = YearsMonthsBetween(TBirthDate(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate()), dt);
+      if (age) {
+        if (*age >= 1) age = std::round(*age);
+        age = std::round(*age * 100) / 100;
+        if (*age < 0.04) ++PersCnt_00_04;
+        if (*age < 1) ++PersCnt_00_12;
+        if (*age >= 1 && *age < 7) ++PersCnt_1_7;
+        if (*age >= 7) ++PersCnt_7_18;
+      }
+      const QVariant key = AgeValue(age);
+      if (ds.FindKey(key)) {
         ds.Edit();
       } else {
         ds.Append();
-        ds.FieldByName(QStringLiteral("PRS_AGE_EXT"))->SetAsFloat(age);
+        ds.FieldByName(QStringLiteral("PRS_AGE_EXT"))->SetValue(key);
       }
       Rep201Inc(ds, QStringLiteral("PRS_CNT"));
       const QVariantList s = scSt.First(prsCd);

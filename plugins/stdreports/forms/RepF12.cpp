@@ -255,8 +255,8 @@ void TRepF12::CountGroup(TRun& run, int group) {
         DataSet->Edit();
         add("CNT_4");
         if (run.FirstSet.contains(dsch)) add("CNT_9");
-        if (group == 1 && birth.isValid()) {
-          const int age = FullYears(birth, visDt);
+        if (const std::optional<int> years = FullYears(TBirthDate(birth), visDt); group == 1 && years) {
+          const int age = *years;
           if (age < 5)
             add("CNT_5");
           else if (age <= 9)

@@ -121,7 +121,7 @@ bool TRepF14_2000::CalcDataSet(int lpuId, std::int16_t uslGrpCd, const QDate& dt
   if (!FRowsReady) return false;
   try {
     ErrText.clear();
-    GetRetireAgeByYear(dtEnd.year(), RetireAgeMen, RetireAgeWomen);
+    GetRetireAgeByYear(std::uint16_t(dtEnd.year()), RetireAgeMen, RetireAgeWomen);
     TIBQuery& q = *Query;
     q.Close();
     q.SetSQL(QStringLiteral(

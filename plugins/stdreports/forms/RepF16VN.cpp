@@ -185,8 +185,9 @@ bool TRepF16VN::BuildDataSet() {
           // No begin date: the certificate counts, without days or age.
           if (!beg.isValid()) continue;
           row.Days += int(beg.daysTo(end)) + 1;
-          // Without a birth date, or under 15: no age column.
-          const int col = birth.isValid() ? F16VNAgeColumn(FullYears(birth, beg)) : -1;
+          // Without an age, or under 15: no age column.
+          const std::optional<int> age = FullYears(TBirthDate(birth), beg);
+          const int col = age ? F16VNAgeColumn(*age) : -1;
           if (col >= 0) ++row.Ages[size_t(col)];
         }
         q.Close();

@@ -230,7 +230,7 @@ void TRepF14MedBase::CountRows(TIBQuery& q, const QString& rgnMain) {
       ref = s.InCase ? q.FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate()
                      : q.FieldByName(QStringLiteral("VIS_DT"))->AsDateTime().date();
     }
-    const int age = FullYears(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(), ref);
+    const int age = FullYears(TBirthDate(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate()), ref).value_or(0);
     s.Child = age < 18;
     s.Older = IsOlderThanWorkingAge(q.FieldByName(QStringLiteral("PRS_SEX"))->AsString(), age, RetireAgeMen,
                                     RetireAgeWomen);

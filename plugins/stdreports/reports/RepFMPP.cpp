@@ -211,7 +211,8 @@ void TRepFMPPAppBase::CountStatements(
       const int edctn = q.FieldByName(QStringLiteral("MDEDCTNTP_ID"))->AsInteger();
       const QDate ref = inCase ? q.FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate()
                                : q.FieldByName(QStringLiteral("VIS_DT"))->AsDateTime().date();
-      const bool child = FullYears(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate(), ref) < 18;
+      const std::optional<int> age = FullYears(TBirthDate(q.FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate()), ref);
+      const bool child = !age || *age < 18;
       const QString podr = ext ? q.FieldByName(QStringLiteral("PODR_CD_JOIN"))->AsString().trimmed() : QString();
       QString row = FmppAppRowKey(ext, usl, edctn, prf);
       if (row.isEmpty()) {

@@ -39,8 +39,9 @@ void dspMoveOpen(TIBQuery& q, const QString& sql, const std::vector<std::pair<QS
 // One more patient in the group, by the age on the date.
 void dspMoveAdd(std::array<int, 3>& c, const QVariant& bith, const QDate& on) {
   ++c[0];
-  if (VarIsClear(bith)) return;
-  const int age = FullYears(bith.toDate(), on);
+  const std::optional<int> years = FullYears(TBirthDate(bith.toDate()), on);
+  if (!years) return;
+  const int age = *years;
   if (age < 15)
     ++c[1];
   else if (age <= 17)

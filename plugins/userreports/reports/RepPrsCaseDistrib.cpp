@@ -55,8 +55,9 @@ TRepPrsCaseDistrib::TRepPrsCaseDistrib(const QString& repFileName, TDtMdObj* dtM
 void TRepPrsCaseDistrib::GetAgeBand(const QDate& birth, const QDate& start, int& code, QString& label) {
   code = -1;
   label.clear();
-  if (!birth.isValid() || !start.isValid() || birth > start) return;
-  const int age = FullYears(birth, start);
+  const std::optional<int> years = FullYears(TBirthDate(birth), start);
+  if (!years) return;
+  const int age = *years;
   code = age < 1 ? 0 : age <= 2 ? 1 : age <= 6 ? 2 : age <= 9 ? 3 : age <= 15 ? 4 : 5;
   label = QString::fromUtf8(kCaseDistribBands[code]);
 }

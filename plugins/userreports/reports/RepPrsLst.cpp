@@ -465,10 +465,7 @@ void TRepPrsLst::PostProcess() {
     TField* birth = clDSSel->FieldByName("PRS_DT_BITH");
     TField* age = clDSSel->FieldByName("PRS_AGE");
     // A service on the birth date gives age 0 in every source.
-    if (dt.isValid() && !birth->IsNull() && birth->AsDate() <= dt)
-      age->SetAsInteger(FullYears(birth->AsDate(), dt));
-    else
-      age->Clear();
+    age->SetValue(AgeValue(FullYears(TBirthDate(birth->AsDate()), dt)));
   };
   // The visit services outside cases that the look-ups of a visit-service
   // row read: the period and the diagnosis range only. The extended list

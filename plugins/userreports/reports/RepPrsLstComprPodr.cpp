@@ -95,8 +95,8 @@ TDataSet* TRepPrsLstComprPodr::BuildDataSet() {
       clDSSel->Edit();
       BrindleSet(*clDSSel, "DSUN_CD_OUT", DgnsCdDotted(BrindleText(clDSSel.get(), "DSUN_CD_OUT").trimmed()));
       if (birth.isValid() && beg.isValid()) {
-        BrindleSet(*clDSSel, "PRS_AGE", FullYears(birth, beg));
-        BrindleSet(*clDSSel, "PRS_AGE_EXT", YearsMonthsBetween(birth, beg));
+        BrindleSet(*clDSSel, "PRS_AGE", AgeValue(FullYears(TBirthDate(birth), beg)));
+        BrindleSet(*clDSSel, "PRS_AGE_EXT", AgeValue(YearsMonthsBetween(TBirthDate(birth), beg)));
       }
       BrindleSet(*clDSSel, "DAY_CNT", dayCnt);
       BrindleSet(*clDSSel, "DAY_CNT_CALC", dayCntCalc);

@@ -146,7 +146,7 @@ TDataSet* TRepPrsSlDspRslt::BuildDataSet() {
     for (; !q.Eof(); q.Next()) {
       const QDate beg = q.FieldValue(QStringLiteral("PRSSL_DT_BEG")).toDate();
       const QVariant bith = q.FieldValue(QStringLiteral("PRS_DT_BITH"));
-      const int age = VarIsClear(bith) ? 0 : FullYears(bith.toDate(), beg);
+      const int age = FullYears(TBirthDate(bith.toDate()), beg).value_or(0);
       const QVariant kind = q.FieldValue(QStringLiteral("CNTRCTTP_ID"));
       const bool priv = !VarIsClear(kind) && kind.toInt() == 3;
       const QVariant cntrct = priv ? QVariant() : q.FieldValue(QStringLiteral("CNTRCT_ID"));

@@ -134,9 +134,11 @@ TRepPrsSlDspDSAgeSex::TRepPrsSlDspDSAgeSex(const QString& repFileName, TDtMdObj*
       PrmOssidAccTpSetChecked(prmOssidAccTpSetChecked), CntrctTpIdSet(cntrctTpIdSet), MdExmTpIdSet(mdExmTpIdSet),
       RgnTpIdSet(rgnTpIdSet), OssidAccTpIdSet(ossidAccTpIdSet) {}
 
-int TRepPrsSlDspDSAgeSex::AgeBand(const QDate& bith, const QDate& created) {
-  int age = FullYears(bith, created);
-  if (age == 17) age = FullYears(bith, QDate(created.year(), 12, 31));
+int TRepPrsSlDspDSAgeSex::AgeBand(TBirthDate birth, const QDate& created) {
+  const std::optional<int> full = FullYears(birth, created);
+  if (!full) return -1;
+  int age = *full;
+  if (age == 17) age = FullYears(birth, QDate(created.year(), 12, 31)).value_or(age);
   if (age >= 65) return 2;
   if (age >= 40) return 1;
   if (age >= 18) return 0;
@@ -217,7 +219,7 @@ TDataSet* TRepPrsSlDspDSAgeSex::BuildDataSet() {
       const QVariant bith = q.FieldValue(QStringLiteral("PRS_DT_BITH"));
       const QVariant created = q.FieldValue(QStringLiteral("PRSSL_DT_CREATE"));
       if (VarIsClear(bith) || VarIsClear(created)) continue;
-      const int band = AgeBand(bith.toDate(), created.toDateTime().date());
+      const int band = AgeBand(TBirthDate(bith.toDate()), created.toDateTime().date());
       if (band < 0) continue;
       const bool man = VarToStr(q.FieldValue(QStringLiteral("PRS_SEX"))).trimmed() == u"М";
       ++it->second.Cnt[size_t((man ? 0 : 3) + band)];

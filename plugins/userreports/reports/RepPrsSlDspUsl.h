@@ -4,6 +4,7 @@
 // type, contract kind, service and specialty of the visit's staff (and
 // their diagnoses of character 2 and 3); TRepPrsSlDspDSAgeSex the patients
 // per type, contract and diagnosis by age band and sex.
+#include "DTools2Date.h"
 #include "RepPrsSlDspBase.h"
 
 class TRepPrsSlDspUsl : public TRepPrsSlDspBase {
@@ -32,7 +33,7 @@ public:
 
   // The band (0: 18-39, 1: 40-64, 2: 65 and older, -1: none) of a patient
   // born on bith for a case opened on created; 17 counts as of 31 December.
-  static int AgeBand(const QDate& bith, const QDate& created);
+  static int AgeBand(TBirthDate birth, const QDate& created);
 
   QDate DtBeg, DtEnd;
   bool IsPrmCntrctTpChecked, IsPrmMdExmTpChecked, IsWorkEnvExists, IsPrmRgnTpChecked, PrmOssidAccTpSetChecked;

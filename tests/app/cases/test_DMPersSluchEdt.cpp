@@ -603,7 +603,7 @@ TEST_F(SchemeTest, TemplateAgeOfAPrivilegeKind) {
       {QDate(2007, 1, 1), "40", 17},           // 17: the age itself
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Dm->GetTmplAge(1, QString::fromLatin1(c.Set), dt, c.Birth), c.Age) << c.Set;
+    EXPECT_EQ(Dm->GetTmplAge(1, QString::fromLatin1(c.Set), dt, TBirthDate(c.Birth)), c.Age) << c.Set;
 }
 
 TEST_F(SchemeTest, WorkingConditions) {

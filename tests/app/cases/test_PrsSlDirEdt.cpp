@@ -58,6 +58,21 @@ protected:
     v->SetPrfMdId(7);
     v->SetPrfBdId(8);
   }
+  // A kind 2 referral with staff set 6 and referral 70, the specialty code
+  // typed, accepted and saved with the case: "kind/specialty/referral/staff
+  // set" as stored (empty when refused).
+  QString SaveKind2Referral(const char* code) {
+    Dm->PrsSlDir()->SetMdPrsSetId(6);
+    auto f = Dialog();
+    ChooseKind(*f, 2);
+    f->edMdSpcCd->setText(QString::fromUtf8(code));
+    SelectCmbBxItem(f->cmbBxPrsDir, 70);
+    f->btnOkClick();
+    if (f->result() != QDialog::Accepted || !Save()) return Boxes->Texts().join(" | ") + Dm->LastError();
+    return Value("SELECT COALESCE(NZN_ID, '-') || '/' || COALESCE(MDSPC_ID, '-') || '/' || COALESCE(PRSDIR_ID, '-') || "
+                 "'/' || COALESCE(MDPRSSET_ID, '-') FROM PERSSLDIR WHERE PRSSL_ID = 50")
+        .toString();
+  }
   std::unique_ptr<TfrmPrsSlDirEdt> Dialog(int mode = 3) {
     auto f = std::make_unique<TfrmPrsSlDirEdt>();
     f->SetDtMdPersSluchEdt(Dm.get());
@@ -157,18 +172,7 @@ TEST_F(PrsSlDirEdtTest, OkChecksTheStaffSetAndTheValueOfTheKind) {
   // The accepted kind 2 row carries its staff set to the database with the case.
   Dm->IBqryPrsSlDirEdt->CancelUpdates();
   Dm->LoadDirValues(3);
-  Dm->PrsSlDir()->SetMdPrsSetId(6);
-  auto f = Dialog();
-  ChooseKind(*f, 2);
-  f->edMdSpcCd->setText("27");
-  SelectCmbBxItem(f->cmbBxPrsDir, 70);
-  f->btnOkClick();
-  ASSERT_EQ(f->result(), QDialog::Accepted) << Boxes->Texts().join(" | ").toStdString();
-  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
-  EXPECT_EQ(Value("SELECT COALESCE(NZN_ID, '-') || '/' || COALESCE(MDSPC_ID, '-') || '/' || COALESCE(PRSDIR_ID, '-') || '/' || COALESCE(MDPRSSET_ID, '-') FROM PERSSLDIR "
-                  "WHERE PRSSL_ID = 50")
-                .toString(),
-            "2/9/70/6");
+  EXPECT_EQ(SaveKind2Referral("27"), "2/9/70/6");
 }
 
 TEST_F(PrsSlDirEdtTest, SpecialtyCodeIsValidatedOnExitAndAtOk) {
@@ -201,6 +205,16 @@ TEST_F(PrsSlDirEdtTest, SpecialtyCodeIsValidatedOnExitAndAtOk) {
   EXPECT_NE(f->result(), QDialog::Accepted);
   EXPECT_EQ(Dm->IBqryPrsSlDirEdt->RecordCount(), 0);
   EXPECT_EQ(f->focusWidget(), f->edMdSpcCd);
+}
+
+// A speciality id past 16 bits (65537, which 16 bits make 1) is stored as chosen.
+TEST_F(PrsSlDirEdtTest, ASpecialityPast16BitsIsStoredAsChosen) {
+  ExecCommitted({"INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (65537, 77, 'Кардиология', 1)",
+                 "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 78, 'Неврология', 1)"});
+  EXPECT_EQ(SaveKind2Referral("77"), "2/65537/70/6");
+  // Opened again, the referral shows and keeps it.
+  Dm->LoadDirValues(2);
+  EXPECT_EQ(Dm->PrsSlDir()->MdSpcId(), 65537);
 }
 
 TEST_F(PrsSlDirEdtTest, StaffSetIsChosenInThePickerAndCleared) {

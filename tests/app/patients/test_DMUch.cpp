@@ -380,7 +380,7 @@ TEST_F(DMUchTest, PopulationDistrictsAreThoseTheDistrictSearchFinds) {
       QString name;
       if (!VarIsClear(a.AddrId)) {
         const QVariant birth = q->FieldByName("PRS_DT_BITH")->Value();
-        const int age = VarIsClear(birth) ? 0 : FullYears(birth.toDate(), day.Date);
+        const int age = FullYears(TBirthDate(birth.toDate()), day.Date).value_or(0);
         FindUchByAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, found, name, 1, day.Date, quint16(age), a.HsKey);
       }
       EXPECT_EQ(ds->FieldByName("UCH_CD_ADDR")->AsString(), VarToStr(found)) << code;

@@ -3,6 +3,8 @@
 // the close question, the print and anonymous-number actions, and the
 // e-mail of the additional page through the service library's double.
 #include "PersEdtFixture.h"
+#include "ServerPair.h"
+#include "SqlRows.h"
 
 #include "AppDef.h"
 #include "AppType.h"
@@ -482,3 +484,92 @@ TEST_F(PersEdtMailTest, SendMessageNeedsAnAddressThenRunsTheServiceOperation) {
 }
 
 }  // namespace
+
+namespace {
+// The form on a Firebird server, with a second workstation B.
+class PersEdtServerTest : public PersEdtTest {
+protected:
+  void SetUp() override {
+    PersEdtTest::SetUp();
+    ASSERT_TRUE(Pair.Start(Db(), DbPath()));
+  }
+  void TearDown() override {
+    Form.reset();
+    Pair.Stop();
+    PersEdtTest::TearDown();
+  }
+  // The name typed into its box, as the user leaves it.
+  void TypeName(const QString& name) {
+    Form->edPrsName->setText(name);
+    Leave(Form->edPrsName);
+  }
+  // The policy row, added or edited as its page does.
+  void SetPolicy(const char* nmb) {
+    TIBQuery* ins = Dm->IBqryPersInsEdt;
+    if (ins->IsEmpty()) {
+      ins->Append();
+      ins->FieldByName("TPP_CD")->SetValue(2);
+      ins->FieldByName("INSC_CD")->SetValue(2);
+      ins->FieldByName("PRSINS_POLICY_SER")->SetValue(QStringLiteral("АБ"));
+      ins->FieldByName("PRSINS_DT_BEG")->SetValue(QDate(2020, 1, 1));
+    } else {
+      ins->First();
+      ins->Edit();
+    }
+    ins->FieldByName("PRSINS_POLICY_NMB")->SetValue(QString::fromUtf8(nmb));
+    ins->Post();
+  }
+  // "Применить" as the user presses it once the form shows the edits.
+  void Apply() {
+    Form->UpdateActions();
+    ASSERT_TRUE(Form->actApply->isEnabled());
+    Form->btnApply->click();
+  }
+  // "name|policy number" as stored for the patient of the card.
+  QString Stored() {
+    return ValueCommitted(QStringLiteral("SELECT (SELECT FIRST 1 PRS_NAME FROM PERSHIST WHERE PRS_ID = %1 ORDER BY "
+                                         "PRSHIST_ID DESC) || '|' || PRSINS_POLICY_NMB FROM PERSINS WHERE PRS_CD = %1")
+                              .arg(Dm->Person->Id()))
+        .toString();
+  }
+  // A new card kept open by "Применить": the name corrected and the policy
+  // edited, the save refused at the policy row B holds (when held), after
+  // the name record was written; saved again once B lets go, with the name
+  // typed once more when retyped is given.
+  void RetryAfterAFailedRecord(bool held, const char* retyped, const char* stored) {
+    OpenNew();
+    TypeHead(QStringLiteral("Сидорова"), QStringLiteral("Анна"), QStringLiteral("Ильинична"), QStringLiteral("01.02.2003"));
+    SetPolicy("777");
+    Apply();
+    ASSERT_EQ(Form->EdtMode(), 1) << (Boxes.Texts() + Errors.Messages).join(" | ").toStdString();
+    ASSERT_EQ(Stored(), QStringLiteral("Анна|777"));
+    TypeName(QStringLiteral("Анастасия"));
+    SetPolicy("888");
+    if (held) {
+      SqlRowLock lock(Pair.B(), QStringLiteral("UPDATE PERSINS SET PRSINS_POLICY_NMB = '777' WHERE PRS_CD = %1")
+                                    .arg(Dm->Person->Id()));
+      Boxes.Clear();
+      Errors.Messages.clear();
+      Apply();
+      const QString shown = (Boxes.Texts() + Errors.Messages).join(" | ");
+      EXPECT_TRUE(shown.contains(QStringLiteral("<Полис>Конфликт блокировок"))) << shown.toStdString();
+      EXPECT_EQ(Stored(), QStringLiteral("Анна|777"));
+    }
+    if (retyped) TypeName(QString::fromUtf8(retyped));
+    Boxes.Clear();
+    Errors.Messages.clear();
+    Apply();
+    EXPECT_TRUE((Boxes.Texts() + Errors.Messages).isEmpty()) << (Boxes.Texts() + Errors.Messages).join(" | ").toStdString();
+    EXPECT_EQ(Stored(), QString::fromUtf8(stored));
+  }
+  TServerPair Pair;
+};
+}  // namespace
+
+// A save refused at a record B holds is retried once B lets go: the name
+// typed is stored, whether it is retried as it was or corrected once more
+// (not refused as changed by another user); without a failing record it is
+// stored at once.
+TEST_F(PersEdtServerTest, ARetryAfterAFailedRecordStoresTheName) { RetryAfterAFailedRecord(true, nullptr, "Анастасия|888"); }
+TEST_F(PersEdtServerTest, ARetryWithAThirdNameStoresIt) { RetryAfterAFailedRecord(true, "Алла", "Алла|888"); }
+TEST_F(PersEdtServerTest, ASaveWithoutAFailingRecordStoresTheName) { RetryAfterAFailedRecord(false, nullptr, "Анастасия|888"); }

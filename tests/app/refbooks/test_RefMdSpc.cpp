@@ -179,6 +179,13 @@ TEST_F(MedSpecTest, ReportOperationAndMenu) {
     ASSERT_TRUE(w->actUpdPrfMdId->isEnabled());
     w->actUpdPrfMdId->trigger();
     EXPECT_EQ(gReportPrm.MdSpcId, 2);
+    // A speciality id past 16 bits reaches the block whole.
+    ExecCommitted({"INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, PRFMD_ID) VALUES (65537, 77, 'Кардиология', 97)"});
+    w->actRefreshDS->trigger();
+    ASSERT_TRUE(s->Locate("MDSPC_ID", 65537));
+    w->UpdateOwnActions();
+    w->actUpdPrfMdId->trigger();
+    EXPECT_EQ(gReportPrm.MdSpcId, 65537);
     const QString calls = report.Calls();
     EXPECT_TRUE(calls.contains("Vantrel.RunReport055 file=")) << calls.toStdString() << boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(calls.contains("Pellora.")) << calls.toStdString();

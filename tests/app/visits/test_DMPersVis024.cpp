@@ -297,11 +297,11 @@ TEST_F(CalcVisAgeExtTest, YearsAndMonthsOfAChild) {
     QVariant Age;
   } cases[] = {
       {"'10.09.2022'", "'10.03.2024 09:30'", 1.06},
-      {"'10.09.2022'", "'09.03.2024 23:59'", 1.06},  // the day before the monthly birthday: its month counts
+      {"'10.09.2022'", "'09.03.2024 23:59'", 1.05},  // the day before the monthly birthday: its month not yet
       {"'15.03.2020'", "'10.03.2024'", 3.11},        // the day before the yearly birthday
       {"'10.03.2020'", "'10.03.2024'", 4.0},
       {"'10.03.2024'", "'10.03.2024 08:00'", 0.0},
-      {"'31.01.2024'", "'29.02.2024'", 0.01},  // the month's last day stands for the 31st
+      {"'31.01.2024'", "'29.02.2024'", 0.0},   // born on the 31st: a month old on 1 March
       {"'15.05.2023'", "'14.05.2024'", 0.11},
       {"NULL", "'10.03.2024'", VarNull()},
       {"'10.09.2022'", "NULL", VarNull()},

@@ -10,6 +10,7 @@
 #include "DMPersVisEdt.h"
 #include "ErrorCatcher.h"
 #include "GarvioProc.h"
+#include "LookupEh.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "PersDirEdt.h"
@@ -310,6 +311,40 @@ TEST_F(PersVisEdtTest, EscCancelsAnInsertedRowBeforeClosing) {
 }
 
 // ---- services ---------------------------------------------------------------
+
+// The patient's age on the visit date (born 01.02.1970, seen 10.03.2024:
+// 54.01) chooses the operation's labour band and the services of its age.
+TEST_F(PersVisEdtTest, TheServiceRulesTakeThePatientsAgeOnTheVisitDate) {
+  ExecCommitted({"INSERT INTO OPERATIONUET (OPERUT_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY, OPER_ID) VALUES (1, 0, 17, 1.5, 33)",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY, OPER_ID) VALUES (2, 18, 120, 2.25, 33)",
+                 "INSERT INTO USLAGE (USL_ID, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END) VALUES (104, 18, 120)",
+                 "INSERT INTO USLAGE (USL_ID, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END) VALUES (103, 0, 17.11)"});
+  TPrmPrsVisEdt prm = Block(cVisMdId, 100, 700, 1, 4, 1, 4);
+  ASSERT_NE(Open(prm), nullptr);
+  ASSERT_EQ(Current(Dm()->clDSVisUsl(), "VISUSL_ID").toInt(), int(cVisUslFirst));
+
+  // The service box's look-up lists the adult's service, not the child's.
+  QStringList offered;
+  OnModal<TfrmLookupEh>([&](TfrmLookupEh* dlg) {
+    TDataSet* ds = dlg->LookupDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName("USL_CD_JOIN")->AsString();
+    dlg->reject();
+  });
+  MsgRecorder shown(true);
+  Form->findChild<QToolButton*>("dbEdEhUslCdJoinBtn")->click();
+  EXPECT_TRUE(offered.contains("1.104")) << offered.join(", ").toStdString();
+  EXPECT_FALSE(offered.contains("1.103")) << offered.join(", ").toStdString();
+
+  // A typed operation code takes the adult band.
+  Form->dbEdEhOperCd->setFocus();
+  Form->dbEdEhOperCd->setText("A06.09.007.002");
+  emit Form->dbEdEhOperCd->editingFinished();
+  Form->RunClick([this] { Form->actApplyExecute(); });
+  QApplication::processEvents();
+  EXPECT_TRUE(shown.Texts().isEmpty()) << shown.Texts().join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT OPER_ID || ':' || VISUSL_UET_QTTY FROM VISITUSL WHERE VISUSL_ID = 600").toString(),
+            QStringLiteral("33:2.25"));
+}
 
 TEST_F(PersVisEdtTest, AddingToAnEmptyServiceRowIsRefused) {
   TPrmPrsVisEdt prm = Block(cVisMdId, VarNull(), VarNull(), 1, 4, 0, 0);

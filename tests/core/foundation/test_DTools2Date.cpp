@@ -94,29 +94,32 @@ TEST(DTools2Date, MonthPeriodByDayBeg) {
   EXPECT_EQ(msg, "Неверная дата: 31.04.2024");
 }
 
+// A month counts once its day is reached; no age without a birth date or
+// for a birth after the date.
 TEST(DTools2Date, FullYears) {
   struct Case {
     QDate from, to;
-    int years;
+    std::optional<int> years;
   };
   for (const Case& c : {Case{D(2004, 2, 29), D(2005, 2, 28), 0}, Case{D(2004, 2, 29), D(2005, 3, 1), 1},
                         Case{D(2004, 2, 29), D(2008, 2, 29), 4}, Case{D(2004, 2, 29), D(2008, 2, 28), 3},
                         Case{D(1990, 6, 15), D(2024, 6, 15), 34}, Case{D(1990, 6, 15), D(2024, 6, 14), 33},
-                        Case{D(2024, 1, 1), D(2024, 12, 31), 0}, Case{D(2005, 3, 1), D(2004, 2, 29), -1},
-                        Case{QDate(), D(2024, 1, 1), 0}})
-    EXPECT_EQ(FullYears(c.from, c.to), c.years) << c.from.toString().toStdString() << " " << c.to.toString().toStdString();
+                        Case{D(2024, 1, 1), D(2024, 12, 31), 0}, Case{D(2005, 3, 1), D(2004, 2, 29), std::nullopt},
+                        Case{QDate(), D(2024, 1, 1), std::nullopt}, Case{D(2024, 1, 1), QDate(), std::nullopt}})
+    EXPECT_EQ(FullYears(TBirthDate(c.from), c.to), c.years) << c.from.toString().toStdString() << " " << c.to.toString().toStdString();
 }
 
 TEST(DTools2Date, YearsMonthsBetween) {
   struct Case {
     QDate from, to;
-    double result;
+    std::optional<double> result;
   };
-  for (const Case& c : {Case{D(2020, 3, 15), D(2024, 4, 10), 4.01}, Case{D(2020, 3, 15), D(2024, 3, 10), 3.11},
+  for (const Case& c : {Case{D(2020, 3, 15), D(2024, 4, 10), 4.00}, Case{D(2020, 3, 15), D(2024, 3, 10), 3.11},
                         Case{D(2020, 3, 15), D(2024, 3, 15), 4.00}, Case{D(2020, 3, 15), D(2024, 2, 20), 3.11},
-                        Case{D(2020, 12, 15), D(2024, 1, 10), 3.01}, Case{D(2020, 12, 15), D(2024, 12, 10), 3.11},
-                        Case{D(2020, 1, 15), D(2024, 12, 20), 4.11}, Case{D(2024, 5, 1), D(2024, 5, 20), 0.00}})
-    EXPECT_DOUBLE_EQ(YearsMonthsBetween(c.from, c.to), c.result)
+                        Case{D(2020, 12, 15), D(2024, 1, 10), 3.00}, Case{D(2020, 12, 15), D(2024, 12, 10), 3.11},
+                        Case{D(2020, 1, 15), D(2024, 12, 20), 4.11}, Case{D(2024, 5, 1), D(2024, 5, 20), 0.00},
+                        Case{D(2024, 5, 20), D(2024, 5, 1), std::nullopt}, Case{QDate(), D(2024, 5, 1), std::nullopt}})
+    EXPECT_EQ(YearsMonthsBetween(TBirthDate(c.from), c.to), c.result)
         << c.from.toString().toStdString() << " " << c.to.toString().toStdString();
 }
 

@@ -3,7 +3,8 @@
 // with the other age its rule asks for. Found are:
 // - C++ functions and lambdas of the sources that take a date apart (its
 //   year, month, day, day count or Julian day, or years or months added to
-//   it) and take a birth date, or take two dates and return a number;
+//   it) and take a birth date (a TBirthDate, or a date named so), or take
+//   two dates and return a number (or an optional number, no age);
 // - SQL functions and procedures of the database catalogue that subtract a
 //   date argument's year, or take its difference in years or months, and SQL
 //   functions of two dates that behave as an age when called (ten years
@@ -11,6 +12,9 @@
 // - SQL texts of the sources (string literals joined) and of db/ that take
 //   a birth date's year in a subtraction or its difference in years or
 //   months; a text inside a routine of db/ counts as that routine.
+// Every place found is kept: a row or an allowed entry of a C++ routine or
+// of an SQL text covers one place, and a second place of the same name (the
+// same expression copied in one file) fails with both lines.
 #include "AgeRoutines.h"
 
 #include "DbFixture.h"
@@ -117,10 +121,15 @@ QStringList Params(const QString& list) {
   return out;
 }
 
+// The places found of each age routine or SQL text, by its name.
+using TAgePlaces = QMap<QString, QStringList>;
+
 // The C++ routines that compute from dates as an age routine would, by name
-// ("C++ <name>", a lambda by the variable it is kept in), with their place.
-QMap<QString, QString> CppAgeRoutines(const std::vector<TSourceFile>& files) {
-  static const QRegularExpression dateType(QStringLiteral(R"(\b(?:QDate|QDateTime|TDateTime|QVariant)\b)"));
+// ("C++ <name>", a lambda by the variable it is kept in), with their places.
+TAgePlaces CppAgeRoutines(const std::vector<TSourceFile>& files) {
+  static const QRegularExpression dateType(QStringLiteral(R"(\b(?:QDate|QDateTime|TDateTime|QVariant|TBirthDate)\b)"));
+  static const QRegularExpression birthType(QStringLiteral(R"(\bTBirthDate\b)"));
+  static const QRegularExpression optional(QStringLiteral(R"(^std::optional<([\w:]+)>$)"));
   static const QRegularExpression dateOnly(QStringLiteral(R"(\b(?:QDate|QDateTime|TDateTime)\b)"));
   static const QRegularExpression paramName(QStringLiteral(R"((\w+)\s*(?:=[^=].*)?$)"));
   static const QRegularExpression nameBefore(QStringLiteral(R"(([A-Za-z_][\w:~]*)\s*$)"));
@@ -132,7 +141,7 @@ QMap<QString, QString> CppAgeRoutines(const std::vector<TSourceFile>& files) {
   static const QStringList numbers = {"int",    "short",  "long",   "unsigned", "double", "float",  "qreal",  "qint8",
                                       "qint16", "qint32", "qint64", "quint8",   "quint16", "quint32", "quint64", "int64_t",
                                       "int32_t", "size_t", "auto",  "QVariant"};
-  QMap<QString, QString> found;
+  TAgePlaces found;
   for (const TSourceFile& f : files) {
     const QString& s = f.Text;
     QSet<qsizetype> seen;
@@ -162,23 +171,24 @@ QMap<QString, QString> CppAgeRoutines(const std::vector<TSourceFile>& files) {
       for (const QString& p : Params(args.chopped(1))) {
         const auto pn = paramName.match(p);
         if (!pn.hasMatch() || !p.contains(dateType)) continue;
-        const bool born = pn.captured(1).contains(BirthName());
+        const bool born = pn.captured(1).contains(BirthName()) || p.contains(birthType);
         if (!p.contains(dateOnly) && !born) continue;  // a QVariant counts when it is named a birth date
         dates << pn.captured(1);
         birth = birth || born;
       }
+      if (const auto o = optional.match(ret); o.hasMatch()) ret = o.captured(1);
       if (!birth && !(dates.size() >= 2 && numbers.contains(ret))) continue;
       const qsizetype bodyOpen = close + def.capturedEnd() - 1;
       const QString body = s.mid(bodyOpen, BlockEnd(s, bodyOpen) - bodyOpen);
       bool apart = false;
       for (const QString& d : dates) {
         const QRegularExpression use(
-            QStringLiteral(R"(\b%1\b\s*(?:\.\s*(?:toDate|date)\s*\(\s*\)\s*)?\.\s*(?:year|month|day|getDate|daysTo|toJulianDay|)"
+            QStringLiteral(R"(\b%1\b\s*(?:\.\s*(?:toDate|date|Date)\s*\(\s*\)\s*)?\.\s*(?:year|month|day|getDate|daysTo|toJulianDay|)"
                            R"(dayOfYear|addYears|addMonths)\s*\(|\bdaysTo\s*\(\s*%1\b)")
                 .arg(d));
         apart = apart || body.contains(use);
       }
-      if (apart) found.insert(QStringLiteral("C++ ") + name, QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(s, open)));
+      if (apart) found[QStringLiteral("C++ ") + name] << QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(s, open));
     }
   }
   return found;
@@ -259,25 +269,24 @@ QString Expression(const QString& text, qsizetype pos) {
 }
 
 // The ages computed in SQL texts over a birth date: "SQL <name>" inside a
-// routine, trigger or view of db/, else "SQL text <file>".
-QMap<QString, QString> SqlTextAges(const std::vector<TSourceFile>& sources, const std::vector<TSourceFile>& dbFiles) {
+// routine, trigger or view of db/, else "SQL text <file>: <expression>".
+TAgePlaces SqlTextAges(const std::vector<TSourceFile>& sources, const std::vector<TSourceFile>& dbFiles) {
   static const QRegularExpression create(
       QStringLiteral(R"(\bCREATE\s+(?:OR\s+ALTER\s+)?(?:FUNCTION|PROCEDURE|TRIGGER|VIEW)\s+"?(\w+))"),
       QRegularExpression::CaseInsensitiveOption);
-  QMap<QString, QString> found;
+  TAgePlaces found;
   for (const TSourceFile& f : sources)
     for (const auto& [pos, text] : CppSqlTexts(f.Text))
       for (auto m = BirthYearSql().globalMatch(text); m.hasNext();)
-        found.insert(QStringLiteral("SQL text %1: %2").arg(f.Path, Expression(text, m.next().capturedStart())),
-                     QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(f.Text, pos)));
+        found[QStringLiteral("SQL text %1: %2").arg(f.Path, Expression(text, m.next().capturedStart()))]
+            << QStringLiteral("%1:%2").arg(f.Path).arg(LineOf(f.Text, pos));
   for (const TSourceFile& f : dbFiles)
     for (const TSqlStatement& st : SplitSqlScript(f.Text)) {
       if (!st.Text.contains(BirthYearSql())) continue;
       const auto owner = create.match(st.Text);
-      found.insert(owner.hasMatch() ? QStringLiteral("SQL ") + owner.captured(1).toUpper()
-                                    : QStringLiteral("SQL text %1: %2")
-                                          .arg(f.Path, Expression(st.Text, st.Text.indexOf(BirthYearSql()))),
-                   QStringLiteral("%1:%2").arg(f.Path).arg(st.Line));
+      found[owner.hasMatch() ? QStringLiteral("SQL ") + owner.captured(1).toUpper()
+                             : QStringLiteral("SQL text %1: %2").arg(f.Path, Expression(st.Text, st.Text.indexOf(BirthYearSql())))]
+          << QStringLiteral("%1:%2").arg(f.Path).arg(st.Line);
     }
   return found;
 }
@@ -379,6 +388,23 @@ bool AnswersAsAnAge(TIBDatabase* db, const TSqlRoutine& r) {
   return false;
 }
 
+// What the rows and allowed entries leave unjudged: every name found that is
+// neither, and every name of a C++ routine or SQL text found at more than one
+// place (an entry covers one). An SQL routine of db/ is one routine of the
+// catalogue, whichever scripts create it.
+QStringList Unjudged(const TAgePlaces& found) {
+  const QStringList rows = AgeRuleRoutines();
+  QStringList out;
+  for (auto it = found.cbegin(); it != found.cend(); ++it) {
+    const bool routine = it.key().startsWith(QLatin1String("SQL ")) && !it.key().startsWith(QLatin1String("SQL text "));
+    if (!rows.contains(it.key()) && !AllowedAgeRoutines().contains(it.key()))
+      out << QStringLiteral("%1 (%2)").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    else if (!routine && it.value().size() > 1)
+      out << QStringLiteral("%1: one entry covers one place, found at %2").arg(it.key(), it.value().join(QStringLiteral(" and ")));
+  }
+  return out;
+}
+
 class SourceRulesAges : public DbTest {};
 
 }  // namespace
@@ -390,23 +416,36 @@ TEST_F(SourceRulesAges, EveryAgeRoutineIsARowOfTheAgeTableOrAllowed) {
   const std::vector<TSqlRoutine> routines = CatalogueRoutines(Db());
   ASSERT_GT(routines.size(), 100u) << "no routines in the catalogue";
 
-  QMap<QString, QString> found = CppAgeRoutines(SourceFiles());
+  TAgePlaces found = CppAgeRoutines(SourceFiles());
   for (const TSqlRoutine& r : routines) {
-    if (SubtractsAnArgumentsYear(r)) found.insert(QStringLiteral("SQL ") + r.Name, QStringLiteral("subtracts a date argument's year"));
-    else if (AnswersAsAnAge(Db(), r)) found.insert(QStringLiteral("SQL ") + r.Name, QStringLiteral("answers as an age"));
+    if (SubtractsAnArgumentsYear(r)) found[QStringLiteral("SQL ") + r.Name] << QStringLiteral("subtracts a date argument's year");
+    else if (AnswersAsAnAge(Db(), r)) found[QStringLiteral("SQL ") + r.Name] << QStringLiteral("answers as an age");
   }
-  const QMap<QString, QString> texts = SqlTextAges(SourceFiles(), dbFiles);
+  const TAgePlaces texts = SqlTextAges(SourceFiles(), dbFiles);
   for (auto it = texts.cbegin(); it != texts.cend(); ++it)
     if (!found.contains(it.key())) found.insert(it.key(), it.value());
 
   const QStringList rows = AgeRuleRoutines();
-  QStringList unjudged, stale;
-  for (auto it = found.cbegin(); it != found.cend(); ++it)
-    if (!rows.contains(it.key()) && !AllowedAgeRoutines().contains(it.key()))
-      unjudged << QStringLiteral("%1 (%2)").arg(it.key(), it.value());
+  const QStringList unjudged = Unjudged(found);
+  QStringList stale;
   for (const QString& name : rows + AllowedAgeRoutines().keys())
     if (!found.contains(name)) stale << name;
   EXPECT_TRUE(unjudged.isEmpty()) << "age routines neither run through the age table nor allowed:\n"
                                   << unjudged.join('\n').toStdString();
   EXPECT_TRUE(stale.isEmpty()) << "rows or allowed entries no age routine answers to:\n" << stale.join('\n').toStdString();
+}
+
+// The allowed SQL text of the dispensary year covers its one place: the same
+// expression a second time in that file fails, naming both lines.
+TEST_F(SourceRulesAges, AnAllowedTextCoversOnePlace) {
+  const QString path = QStringLiteral("plugins/userreports/DMBrindleCohort.cpp");
+  const QString statement =
+      QStringLiteral("  const QString age = QStringLiteral(\"(%1 - EXTRACT(YEAR FROM Prs.PRS_DT_BITH))\").arg(year);\n");
+  const QString once = QStringLiteral("void A(int year) {\n") + statement + QStringLiteral("}\n");
+  EXPECT_EQ(Unjudged(SqlTextAges({{path, once}}, {})), QStringList());
+  const QString twice = once + QStringLiteral("void B(int year) {\n  int x = 0;\n") + statement + QStringLiteral("}\n");
+  EXPECT_EQ(Unjudged(SqlTextAges({{path, twice}}, {})),
+            QStringList{QStringLiteral("SQL text %1: (%2 - EXTRACT(YEAR FROM Prs.PRS_DT_BITH)): one entry covers one place, "
+                                       "found at %1:2 and %1:6")
+                            .arg(path, QStringLiteral("%1"))});
 }

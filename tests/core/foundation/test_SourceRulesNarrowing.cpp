@@ -1,7 +1,8 @@
 // No value is narrowed to 16 bits without the code saying so: the build's own
-// compiler reads every unit of the core, the service and the report-parameter
-// libraries with -Wconversion, and each implicit conversion to a 16-bit type
-// it reports fails, unless allowed below with its reason.
+// compiler reads every unit of the core, the service, report-parameter and
+// standard-report libraries, the cases and the visits with -Wconversion, and
+// each implicit conversion to a 16-bit type it reports fails, unless allowed
+// below with its reason.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +24,14 @@ namespace {
 const std::map<QString, const char*> cAllowedNarrowing = {};
 
 // The targets whose units are read: the core every deliverable links, the
-// service library (loads and corrections of file values) and the report
-// parameter dialogs (ids handed through the parameter block).
-const char* const cCheckedTargets[] = {"/CorvinaCore.dir/", "/Pellora.dir/", "/PelloraLib.dir/", "/Zephrin.dir/",
-                                       "/ZephrinLib.dir/"};
+// service library (loads and corrections of file values), the report
+// parameter dialogs and the standard reports (ids handed through the
+// parameter block), the cases and visits (their entities' ids and the
+// checks of their codes).
+const char* const cCheckedTargets[] = {"/CorvinaCore.dir/", "/Pellora.dir/",      "/PelloraLib.dir/",
+                                       "/Zephrin.dir/",     "/ZephrinLib.dir/",   "/Vantrel.dir/",
+                                       "/VantrelLib.dir/",  "/CorvinaCases.dir/", "/CorvinaCasesModel.dir/",
+                                       "/CorvinaVisits.dir/"};
 
 struct TUnit {
   QString Dir;

@@ -128,8 +128,8 @@ void ByUslSexGoalAge(TDtMdObj* obj, const TSqlParams& base, const QVariant& uslT
   for (const TRow& r : rows) {
     if (VarToIntDef(r[0], -1) != 3 || VarIsNull(r[4]) || VarIsNull(r[3]) || VarIsNull(r[5]) || VarIsNull(r[6]))
       continue;
-    const double age = YearsMonthsBetween(r[4].toDate(), r[3].toDate());
-    if (age < r[5].toDouble() - 1e-9 || age > r[6].toDouble() + 1e-9) continue;
+    const std::optional<double> age = YearsMonthsBetween(TBirthDate(r[4].toDate()), r[3].toDate());
+    if (!age || *age < r[5].toDouble() - 1e-9 || *age > r[6].toDouble() + 1e-9) continue;
     TSqlParams u = base;
     u.push_back({QStringLiteral("KEY"), r[1]});
     u.push_back({QStringLiteral("USL"), r[2]});
@@ -224,8 +224,8 @@ TFirstRows FirstRows(TDtMdObj* obj, const char* table, const char* key, const ch
 // The age on the date within the parameter row's range, both bounds in.
 bool AgeIn(const TKindRow& r, const QDate& on, const TKindParam& p) {
   if (!r.Birth.isValid() || !on.isValid() || VarIsNull(p.AgeBeg) || VarIsNull(p.AgeEnd)) return false;
-  const double age = YearsMonthsBetween(r.Birth, on);
-  return age >= p.AgeBeg.toDouble() - 1e-9 && age <= p.AgeEnd.toDouble() + 1e-9;
+  const std::optional<double> age = YearsMonthsBetween(TBirthDate(r.Birth), on);
+  return age && *age >= p.AgeBeg.toDouble() - 1e-9 && *age <= p.AgeEnd.toDouble() + 1e-9;
 }
 
 enum TDateOf { cOnVisEnd, cOnVisBeg };  // the visit's day, else the course's or case's end / begin

@@ -454,8 +454,9 @@ TEST_F(OssidKind, AgeFunctionEqualsTheProgramsAge) {
   for (const auto& p : d) {
     TIBSQL* q = DtMdObj()->RunShared(QStringLiteral("SELECT OSSID_YEARS_MONTHS(:A, :B) FROM RDB$DATABASE"),
                                      {{QStringLiteral("A"), p[0]}, {QStringLiteral("B"), p[1]}}, true);
-    EXPECT_EQ(QString::number(q->Fields(0).AsVariant().toDouble(), 'f', 2),
-              QString::number(YearsMonthsBetween(p[0], p[1]), 'f', 2))
+    const std::optional<double> age = YearsMonthsBetween(TBirthDate(p[0]), p[1]);
+    EXPECT_EQ(q->Fields(0).IsNull() ? QStringLiteral("NULL") : QString::number(q->Fields(0).AsVariant().toDouble(), 'f', 2),
+              age ? QString::number(*age, 'f', 2) : QStringLiteral("NULL"))
         << qPrintable(p[0].toString(Qt::ISODate) + " " + p[1].toString(Qt::ISODate));
     q->Close();
   }

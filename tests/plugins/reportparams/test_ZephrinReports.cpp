@@ -767,12 +767,17 @@ TEST_F(ZephrinReports, TheWholeSlotTableConfirmsItself) {
 namespace {
 // A doctor id past 16 bits goes into the doctor dialogs, is the one shown and
 // comes back on OK; doctor 1 (65537 in 16 bits) is listed beside him. Form
-// 039 without any listed doctor gives the kept id back.
+// 039 gives back his speciality 65537 (speciality 1 listed too). Form 039
+// without any listed doctor gives the kept id back.
 TEST_F(ZephrinReports, ADoctorIdPast16BitsSurvivesTheDialog) {
   ExecCommitted({"UPDATE DOCTSPEC SET MDSPC_ID = 27 WHERE DOCTSPC_ID = 11",
                  "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (65537, '103', "
                  "'Вагин', 'Пётр', 'Ильич')",
-                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 65537, 27)",
+                 "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID, MDSPC_DT_BEG) VALUES (65537, 77, "
+                 "'Кардиология', 1, '01.01.2000')",
+                 "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID, MDSPC_DT_BEG) VALUES (1, 78, "
+                 "'Неврология', 1, '01.01.2000')",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 65537, 65537)",
                  "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (12, 31, '01.01.2000')"});
   const struct {
     const char* Name;
@@ -799,6 +804,8 @@ TEST_F(ZephrinReports, ADoctorIdPast16BitsSurvivesTheDialog) {
     EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Вагин"))) << shown.toStdString();
     EXPECT_EQ(Prm.DoctId, 65537);
+    // Form 039 gives back the doctor's speciality, also past 16 bits.
+    if (QLatin1String(c.Name) == QLatin1String("F039")) EXPECT_EQ(Prm.MdSpcId, 65537);
   }
   ExecCommitted({"DELETE FROM DOCTPODR"});
   Fresh([](TReportPrm& p) {

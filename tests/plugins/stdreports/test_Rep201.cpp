@@ -232,7 +232,7 @@ TEST_F(Rep201Test, TheOtherLists) {
   }
   // The group list: the group, the date of its visit and the age on the date.
   ASSERT_TRUE(Dm->BuildPrsLstGrpZd(1, "3", 0, cRep201Dt));
-  EXPECT_EQ(Sel({"PRS_CD", "GRPZD_ID", "VIS_DT_MAX", "VIS_AGE_EXT"}), QStringList{"1|3|05.03.2024|5.1"});
+  EXPECT_EQ(Sel({"PRS_CD", "GRPZD_ID", "VIS_DT_MAX", "VIS_AGE_EXT"}), QStringList{"1|3|05.03.2024|5.09"});
   // Address text of the address list, no job for a patient without one;
   // patient 1's paid policy begun the day of his compulsory one, of a higher
   // key, leaves the compulsory one shown.
@@ -267,15 +267,23 @@ TEST_F(Rep201Test, CountsPassportAndMovement) {
   ASSERT_TRUE(Dm->BuildPaspUch("3", 3, cRep201Dt));
   EXPECT_EQ(Dm->clDSPaspUch->RecordCount(), 29);
   EXPECT_EQ(Var("PersCnt_00_04") + Var("PersCnt_00_12") + Var("PersCnt_1_7") + Var("PersCnt_7_18"), "0000");
+  // Two patients of no age on the date: one without a birth date (a load
+  // or an import leaves such rows), one born the day after.
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (10, NULL)",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (11, '11.03.2024')", Rep201Uch(10, 10, 1, "01.01.2020"),
+                 Rep201Uch(11, 11, 1, "01.01.2020")});
+  Dm->IBTransR->Commit();
+  Dm->IBTransR->StartTransaction();
   ASSERT_TRUE(Dm->BuildPaspUch("1", 3, cRep201Dt));
   const QStringList pasp = TableRows(*Dm->clDSPaspUch, {"PRS_AGE_EXT", "PRS_CNT", "PRS_CNT_ORG", "PRS_CNT_UNORG",
                                                         "PRS_CNT_1", "PRS_CNT_2", "PRS_CNT_3", "PRS_CNT_UNDEF"});
-  ASSERT_EQ(pasp.size(), 30);
-  EXPECT_EQ(pasp[3], "0.03|1||1||||");  // unorganised, group 7: no group column
-  EXPECT_EQ(pasp[16], "5|1|1||||1|");
-  EXPECT_EQ(pasp[19], "8|1|1|||||1");  // no group
-  EXPECT_EQ(pasp[28], "17|||||||");
-  EXPECT_EQ(pasp[29], "18|1|1|||1||");  // no social status: organised
+  ASSERT_EQ(pasp.size(), 31) << pasp.join('\n').toStdString();
+  EXPECT_EQ(pasp[0], "|2|2|||||2");  // no age: one row of empty age, no social status, no group
+  EXPECT_EQ(pasp[4], "0.03|1||1||||");  // unorganised, group 7: no group column
+  EXPECT_EQ(pasp[17], "5|1|1||||1|");
+  EXPECT_EQ(pasp[20], "8|1|1|||||1");  // no group
+  EXPECT_EQ(pasp[29], "17|||||||");
+  EXPECT_EQ(pasp[30], "18|1|1|||1||");  // no social status: organised
   EXPECT_EQ(Var("PersCnt_00_04") + "," + Var("PersCnt_00_12") + "," + Var("PersCnt_1_7") + "," + Var("PersCnt_7_18"),
             "1,1,1,5");
   EXPECT_EQ(Dm->RepTitle, "Паспорт участка: 1 на дату: 10.03.2024");

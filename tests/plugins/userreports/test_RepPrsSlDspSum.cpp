@@ -227,7 +227,7 @@ TEST_F(RepPrsSlDspSum, DiseasesByAgeBandAndSex) {
   } ages[] = {{"01.06.2006", 0}, {"01.01.2007", -1}, {"02.03.1984", 0}, {"01.03.1984", 1}, {"02.03.1959", 1},
               {"01.03.1959", 2}};
   for (const auto& a : ages)
-    EXPECT_EQ(TRepPrsSlDspDSAgeSex::AgeBand(QDate::fromString(a.Bith, "dd.MM.yyyy"), QDate(2024, 3, 1)), a.Band)
+    EXPECT_EQ(TRepPrsSlDspDSAgeSex::AgeBand(TBirthDate(QDate::fromString(a.Bith, "dd.MM.yyyy")), QDate(2024, 3, 1)), a.Band)
         << a.Bith;
   // The account-kind filter; a bad region list runs nothing.
   Prm.PrmOssidAccTpSetChecked = true;

@@ -40,7 +40,7 @@ QString RepPrsSlCaseBlock(TIBQuery& q, int prsSlId) {
       QStringLiteral("Дата обследования: %1\rФ.И.О.: %2 %3 %4 пол: %5\rДата рождения: %6, полных лет: %7")
           .arg(prsSlCaseDateText(created), prsSlCaseText(q, "PRS_SURNAME"), prsSlCaseText(q, "PRS_NAME"),
                prsSlCaseText(q, "PRS_PATRONYMIC"), prsSlCaseText(q, "PRS_SEX"), prsSlCaseDateText(bith))
-          .arg(bith.isValid() && created.isValid() ? FullYears(bith, created) : 0);
+          .arg(FullYears(TBirthDate(bith), created).value_or(0));
   q.Close();
   return text;
 }

@@ -80,7 +80,7 @@ TDataSet* TRepPrsSlPrsAgeTmpl::BuildDataSet() {
         clDSSel->Append();
         BrindleSet(*clDSSel, "GRP_NMB", q.FieldValue(QStringLiteral("TMPLMDEXM_GRP_NMB")));
         BrindleCopy(*clDSSel, &q, {"USL_CD_JOIN", "USL_NAME", "OPER_CD"});
-        BrindleSet(*clDSSel, "PRS_AGE", int(usl.GetDDAge(prsCd, ageSet, bith, created)));
+        BrindleSet(*clDSSel, "PRS_AGE", int(usl.GetDDAge(prsCd, ageSet, TBirthDate(bith), created)));
         BrindleSet(*clDSSel, "AGE_BEG", q.FieldValue(QStringLiteral("TMPLMDEXMAGE_AGE_BEG")));
         BrindleSet(*clDSSel, "AGE_END", q.FieldValue(QStringLiteral("TMPLMDEXMAGE_AGE_END")));
         BrindleSet(*clDSSel, "AGE_STEP", q.FieldValue(QStringLiteral("TMPLMDEXMAGE_AGE_STEP")));

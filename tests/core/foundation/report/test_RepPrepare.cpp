@@ -4,11 +4,13 @@
 #include "ClientDataSet.h"
 #include "MsgRecorder.h"
 #include "RepRecorder.h"
+#include "RepRender.h"
 #include "RepTestRows.h"
 #include "RepText.h"
 #include "VarUtils.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -382,4 +384,68 @@ TEST(RepPrepareTest, TagsWithExpressionsAreEvaluatedPerRow) {
   for (const auto& o : rep.PreparedPages().at(0).Objects) tags << o.TagStr;
   // A plain tag is kept as written; a tag without an expression part too.
   EXPECT_EQ(tags, (QStringList{"1;0", "7;[", "2;0", "7;["}));
+}
+
+// A figure in a narrow cell is never cut: it stays on one line, drawn
+// smaller down to the floor size, else marked "#" and named.
+TEST(RepPrepareTest, AFigureIsNeverCut) {
+  struct TCase {
+    QString Value;
+    double Width;
+    bool Stretch;
+    double MinPt, MaxPt;  // the fitted size
+    bool Unfit;
+  };
+  const TCase cases[] = {
+      {QStringLiteral("1 000.00"), 10, false, 7, 7, false},
+      {QStringLiteral("123 456.78"), 10, false, 5, 6.5, false},
+      {QStringLiteral("1234567.89"), 10, false, 5, 6.5, false},
+      {QStringLiteral("-12 345,5%"), 10, false, 5, 6.5, false},
+      {QStringLiteral("1 234 567.89"), 14, false, 5, 7, false},
+      {QStringLiteral("999 999 999.99"), 14, false, 5, 5.5, false},
+      {QStringLiteral("999 999 999.99"), 10, false, 5, 5, true},
+      {QStringLiteral("Итого: 1 234 567.89"), 20, true, 7, 7, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value.toStdString());
+    TfrxReport rep;
+    rep.LoadFromText(TestTemplate(QStringLiteral(R"(<Page name="Page">
+  <ReportTitle name="Title" height="5">
+    <Text name="memSum" width="%1" height="5" size="7" frame="all" align="right" stretch="%2">[V]</Text>
+  </ReportTitle>
+</Page>)").arg(c.Width).arg(c.Stretch ? "1" : "band")), QStringLiteral("Narrow.fr3"));
+    rep.SetVariable(QStringLiteral("V"), c.Value);
+    rep.PrepareReport();
+    const TRepPreparedObj* o = rep.PreparedPages().at(0).FindObject(QStringLiteral("memSum"));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->PlainText(), c.Value);  // the prepared text stays whole (exports)
+    EXPECT_GE(o->Font.Size, c.MinPt);
+    EXPECT_LE(o->Font.Size, c.MaxPt);
+    EXPECT_EQ(o->Unfit, c.Unfit);
+    const auto lines = RepLayoutText(o->Text, o->Font, o->Rect.width(), o->WordWrap);
+    // The figure is whole on one line of the laid-out text.
+    const QString figure = c.Value.mid(c.Value.indexOf(QRegularExpression(QStringLiteral("\\d"))));
+    bool whole = false;
+    for (const TRepLine& l : lines) {
+      QString text;
+      for (const TRepRun& r : l.Runs) text += r.Text;
+      whole = whole || text.trimmed() == figure;
+      if (!c.Unfit) {
+        EXPECT_LE(l.Width, o->Rect.width() + 1e-6) << text.toStdString();
+      }
+    }
+    EXPECT_TRUE(whole || lines.size() == 1);
+    // With stretch the label wraps and the figure stays whole on the next line.
+    EXPECT_EQ(lines.size(), c.Stretch ? 2u : 1u);
+    EXPECT_LE(RepLinesHeight(lines), o->Rect.height() + 0.01);
+    if (c.Unfit)
+      EXPECT_EQ(rep.UnfitFigures(),
+                QStringList{QStringLiteral("Narrow.fr3: полоса Title, объект memSum: 999 999 999.99")});
+    else
+      EXPECT_TRUE(rep.UnfitFigures().isEmpty());
+    // Drawn, an unfit figure shows no part of itself: only "#" across the box.
+    const QString drawn = RepDrawnText(*o);
+    if (c.Unfit) EXPECT_TRUE(QRegularExpression(QStringLiteral("^#{3,}$")).match(drawn).hasMatch()) << drawn.toStdString();
+    else EXPECT_EQ(drawn, o->Text);
+  }
 }

@@ -1,6 +1,7 @@
 // Loading templates and the errors of bad input: damaged XML, unknown
 // elements, bad expressions, fields and variables nothing answers.
 #include "RepTestRows.h"
+#include "RepText.h"
 #include "VarUtils.h"
 
 #include <QDir>
@@ -193,4 +194,40 @@ TEST(RepTemplateTest, FramedCellsOfAGrowingRowFollowTheBand) {
       }
   }
   EXPECT_TRUE(shortFrames.isEmpty()) << shortFrames.size() << " cells:\n" << shortFrames.join('\n').toStdString();
+}
+
+// The registry prints R11 and R12: every money cell holds 999 999 999.99 at
+// the floor size, every count cell a six-digit count, and the column
+// headers above them break only between words.
+TEST(RepTemplateTest, RegistryColumnsHoldTheirWidestFigures) {
+  const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/");
+  for (const QString& name : {QStringLiteral("ReestrR11.fr3"), QStringLiteral("ReestrR12.fr3")}) {
+    SCOPED_TRACE(name.toStdString());
+    TfrxReport rep;
+    ASSERT_NO_THROW(rep.LoadFromFile(dir + name, true));
+    const TfrxBand* data = rep.FindBand(QStringLiteral("MasterData"));
+    const TfrxBand* header = rep.FindBand(QStringLiteral("ColumnHeader"));
+    ASSERT_TRUE(data && header);
+    int money = 0;
+    for (const auto& cell : data->Objects()) {
+      if (cell->HAlign != TRepHAlign::Right) continue;
+      const bool isMoney = cell->Name().contains(QStringLiteral("_SM")) || cell->Name().contains(QStringLiteral("PRICE"));
+      money += isMoney;
+      const QString wide = isMoney ? QStringLiteral("999 999 999.99") : QStringLiteral("999 999");
+      EXPECT_FALSE(RepFitFont(wide, cell->Font, cell->Rect, cell->WordWrap).Unfit) << cell->Name().toStdString();
+      // The header above the cell has its width.
+      bool headed = false;
+      for (const auto& h : header->Objects())
+        if (qAbs(h->Rect.left() - cell->Rect.left()) < 0.01 && qAbs(h->Rect.width() - cell->Rect.width()) < 0.01) {
+          headed = true;
+          QStringList words;
+          for (const TRepLine& l : RepLayoutText(h->Parts().front().Literal, h->Font, h->Rect.width(), true))
+            for (const TRepRun& r : l.Runs) words << r.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+          EXPECT_EQ(words, h->Parts().front().Literal.split(QLatin1Char(' '), Qt::SkipEmptyParts)) << h->Name().toStdString();
+          EXPECT_LE(RepLinesHeight(RepLayoutText(h->Parts().front().Literal, h->Font, h->Rect.width(), true)), h->Rect.height());
+        }
+      EXPECT_TRUE(headed) << cell->Name().toStdString();
+    }
+    EXPECT_GE(money, 6);
+  }
 }

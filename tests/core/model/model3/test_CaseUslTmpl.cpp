@@ -47,7 +47,7 @@ TEST(CaseUslDDAge, ByPeriod) {
   };
   for (const auto& c : cases) {
     lst.SetDDPeriod(qint16(c.Period));
-    EXPECT_EQ(lst.GetDDAge(-1, c.Set, c.Birth, c.Dt), c.Age) << c.Period << " " << c.Set << " " << c.Dt.toString().toStdString();
+    EXPECT_EQ(lst.GetDDAge(-1, c.Set, TBirthDate(c.Birth), c.Dt), c.Age) << c.Period << " " << c.Set << " " << c.Dt.toString().toStdString();
   }
 }
 
@@ -98,7 +98,8 @@ TEST_F(CaseUslTmplTest, TemplateServicesAddedOnceAndPriced) {
   auto lst = NewList();
   lst->SetDDPeriod(0);
   // 39 years on the date.
-  const QDate birth(1984, 6, 15), on(2024, 3, 10);
+  const TBirthDate birth(QDate(1984, 6, 15));
+  const QDate on(2024, 3, 10);
   ASSERT_TRUE(lst->AddTmplUsl(3, 900, birth, "М", on)) << lst->LastError().toStdString();
   ASSERT_TRUE(lst->AddTmplUsl(4, 900, birth, "М", on)) << lst->LastError().toStdString();
   ASSERT_EQ(lst->Count(), 3);
@@ -113,7 +114,7 @@ TEST_F(CaseUslTmplTest, TemplateServicesAddedOnceAndPriced) {
   // 40 years: the step set of kind 3 has no 40; only the range row fits.
   auto older = NewList();
   older->SetDDPeriod(0);
-  ASSERT_TRUE(older->AddTmplUsl(3, 900, QDate(1984, 3, 1), "М", on));
+  ASSERT_TRUE(older->AddTmplUsl(3, 900, TBirthDate(QDate(1984, 3, 1)), "М", on));
   ASSERT_EQ(older->Count(), 1);
   EXPECT_EQ(At(*older, 0)->UslKey(), 40002);
 

@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "IBQuery.h"
 #include "ServerPair.h"
+#include "SqlRows.h"
 #include "StoredEntity.h"
 #include "UnPersHist.h"
 #include "UnPersPar.h"
@@ -12,6 +13,7 @@
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
+#include "UnPrsIns.h"
 #include "UnVisitUslOper.h"
 #include "VarUtils.h"
 
@@ -196,4 +198,65 @@ TEST_F(ObjModelServerTest, AnEntityReadingNoRowWritesWhatItWasGiven) {
   e.Name = QStringLiteral("Слесарь");
   EXPECT_TRUE(e.Save()) << e.LastError().toStdString();
   EXPECT_EQ(ValueCommitted("SELECT PRFS_NAME FROM PROFESS WHERE PRFS_ID = 10").toString(), QStringLiteral("Слесарь"));
+}
+
+namespace {
+// An entity with a book key and no dependent kinds of its own.
+class TBookKeyOnly : public TObjModel {
+public:
+  using TObjModel::TObjModel;
+  QString RefKey() const override { return QStringLiteral("GRPZD"); }
+  void GetDeleteSql(QString& sql) override { sql = QStringLiteral("DELETE FROM GRPZD WHERE GRPZD_ID = %1").arg(FId); }
+};
+}  // namespace
+
+// The book key alone holds a delete: a group a patient names is refused and
+// kept, one named nowhere is deleted.
+TEST_F(ObjModelServerTest, AnEntityWithOnlyABookKeyRefusesARowInUse) {
+  ExecCommitted({"INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (71, '71', 'Группа 71')",
+                 "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (72, '72', 'Группа 72')",
+                 "UPDATE PERSON SET GRPZD_ID = 71 WHERE PRS_CD = 100"});
+  const auto count = [this](int id) {
+    return ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM GRPZD WHERE GRPZD_ID = %1").arg(id)).toInt();
+  };
+  TBookKeyOnly used(DtMdObj());
+  used.SetId(71);
+  EXPECT_FALSE(used.Delete());
+  EXPECT_TRUE(used.HasDependents());
+  EXPECT_TRUE(used.LastError().contains(QStringLiteral("PERSON"))) << used.LastError().toStdString();
+  EXPECT_EQ(count(71), 1);
+  TBookKeyOnly unused(DtMdObj());
+  unused.SetId(72);
+  EXPECT_TRUE(unused.Delete()) << unused.LastError().toStdString();
+  EXPECT_EQ(count(72), 0);
+}
+
+// A save that fails after the name record was written leaves the values as
+// read: B holds the patient's policy row, A renames him and edits the
+// policy, the save fails; B lets go and A's next save stores the name.
+TEST_F(ObjModelServerTest, ARolledBackPostLeavesTheValuesAsRead) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_DT_BEG, PRSINS_POLICY_NMB) VALUES (300, 100, 1, "
+                 "'01.01.2020', '111')"});
+  TPerson p(DtMdObj());
+  p.SetId(100);
+  p.AddDetail(odPersIns);
+  ASSERT_TRUE(p.LoadOnDate(QDate(2024, 3, 1))) << p.LastError().toStdString();
+  ASSERT_EQ(p.InsLst()->Count(), 1);
+  p.SetDataSetState(dssEdit);
+  p.Hist()->SetName(QStringLiteral("Анастасия"));
+  auto* policy = static_cast<TPrsIns*>(p.InsLst()->GetItem(0));
+  policy->SetDataSetState(dssEdit);
+  policy->SetPolicyNmb(QStringLiteral("222"));
+  const auto stored = [this] {
+    return ValueCommitted("SELECT H.PRS_NAME || '|' || I.PRSINS_POLICY_NMB FROM PERSHIST H INNER JOIN PERSINS I ON "
+                          "(I.PRS_CD = H.PRS_ID) WHERE H.PRSHIST_ID = 80 AND I.PRSINS_ID = 300")
+        .toString();
+  };
+  {
+    SqlRowLock held(Pair.B(), QStringLiteral("UPDATE PERSINS SET PRSINS_POLICY_NMB = '111' WHERE PRSINS_ID = 300"));
+    EXPECT_FALSE(p.Save());
+  }
+  EXPECT_EQ(stored(), QStringLiteral("Петр|111"));
+  EXPECT_TRUE(p.Save()) << p.LastError().toStdString();
+  EXPECT_EQ(stored(), QStringLiteral("Анастасия|222"));
 }

@@ -51,7 +51,7 @@ protected:
     for (const QString& s : ds2) d2.Add(s);
     Word k = 0;
     QString c;
-    TClientDataSet* r = Lkp->GetCsgLookupDS(1, ds, op, d2, sex, QDate(1980, 1, 1), QDate(2024, 6, 1), kCsgDt,
+    TClientDataSet* r = Lkp->GetCsgLookupDS(1, ds, op, d2, sex, TBirthDate(QDate(1980, 1, 1)), QDate(2024, 6, 1), kCsgDt,
                                             qint16(duration), k, c);
     EXPECT_EQ(k, 5);
     EXPECT_EQ(c, "Клинико-статистическая группа");
@@ -123,7 +123,7 @@ TEST_F(CsgTest, AgeCategoriesAreContiguous) {
       {6, QDate(2042, 1, 1), true},
       {7, QDate(2042, 1, 1), false}};
   for (const Case& c : cases)
-    EXPECT_EQ(CsgAgeFits(c.code, birth, c.ageDt), c.fits) << c.code << " " << c.ageDt.toString().toStdString();
+    EXPECT_EQ(CsgAgeFits(c.code, TBirthDate(birth), c.ageDt), c.fits) << c.code << " " << c.ageDt.toString().toStdString();
   for (auto [code, days, fits] : {std::tuple{1, 3, true}, {1, 4, false}, {2, 4, true}, {2, 10, true}, {3, 11, true},
                                   {3, 20, true}, {4, 21, true}, {4, 30, true}, {4, 31, false}, {5, 1, false}})
     EXPECT_EQ(CsgDurationFits(code, days), fits) << code << " " << days;

@@ -683,11 +683,11 @@ TEST_F(DataCheckGroups, NotificationAndServiceChecks) {
        true},
       {9, 1, "57", nullptr, {}},
       {9, 3, "-1", "*** Ошибка 9.3 *** (Несоответствие услуги возрасту пациента)",
-       // the extended age in years and months (January after a March birthday: ten months)
+       // the extended age in years and months (10 January after a 15 March birthday: nine whole months)
        {"Код: 504; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 10.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
-        "Возраст: 43.10",
+        "Возраст: 43.09",
         "Код: 506; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 13.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
-        "Возраст: 43.10"}},
+        "Возраст: 43.09"}},
       {9, 5, "-1", nullptr, {}},  // checked below: two sections
   };
   for (const TDcCase& c : cases)

@@ -80,15 +80,19 @@ TEST_F(LoadDbfVisitsTest, UetAmountsAndTheirFailures) {
             "1.00/1.50/2/100");
   struct {
     const char* Oper;
+    QDate Birth;
     const char* Reason;
   } const cases[] = {
-      {"", "Не указана операция (VID_VME) для услуги в УЕТ: 1.1.1"},
-      {"A16.01.002", "Нет УЕТ для операции A16.01.002 на возраст 43.09"},
+      {"", QDate(1980, 6, 15), "Не указана операция (VID_VME) для услуги в УЕТ: 1.1.1"},
+      {"A16.01.002", QDate(1980, 6, 15), "Нет УЕТ для операции A16.01.002 на возраст 43.08"},
+      // Born after the service: no age, no UET (the operation's one band has no age bounds).
+      {"A16.01.001", QDate(2024, 3, 5), "Нет УЕТ для операции A16.01.001 на возраст "},
   };
   for (const auto& c : cases) {
     TBlockRow bad = OutS("1.1.1");
     bad["DATE_IN"] = QDate(2024, 3, 2);  // another visit
     bad["VID_VME"] = c.Oper;
+    bad["DR"] = c.Birth;
     lines.clear();
     MsgRecorder boxes;
     EXPECT_FALSE(Load({bad}, lines, false, false, "1.1.1")) << c.Oper;

@@ -149,7 +149,7 @@ TEST_F(LoadXmlRoutes, PreparationFailuresAreListed) {
        "Значение: '8' не найдено в справочнике 'Особый случай'"},
       {"comment without a brace", XmlZSl(1, 3, sl(u1, "<COMENTSL>8</COMENTSL>")), "Некорректное заполнение поля COMENTSL = '8'"},
       {"no UET for the age", XmlZSl(1, 3, sl(XmlUsl("1", "2024-03-01", "<VID_VME>A16.01.009</VID_VME><COMENTU>{\"yet\":1}</COMENTU>"))),
-       "Нет УЕТ для операции A16.01.009 на возраст 43.09"},
+       "Нет УЕТ для операции A16.01.009 на возраст 43.08"},
       {"course operation count", XmlZSl(1, 1, sl(rxOper("1", "2024-03-01", "<KOL_USL>1e12</KOL_USL>"))),
        "Недопустимое значение KOL_USL: 1000000000000"},
       {"UET count", XmlZSl(1, 3, sl(rxOper("1", "2024-03-01", "<COMENTU>{\"yet\":4e4}</COMENTU>"))),
