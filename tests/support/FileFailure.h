@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -41,6 +42,27 @@ public:
 private:
   rlimit FOld{};
   void (*FOldSignal)(int) = nullptr;
+};
+
+// While alive, the process may open only spare more files: RLIMIT_NOFILE
+// just above the descriptors it holds (their highest number plus spare).
+class TOpenFileLimit {
+public:
+  explicit TOpenFileLimit(rlim_t spare) {
+    getrlimit(RLIMIT_NOFILE, &FOld);
+    rlim_t highest = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      highest = std::max<rlim_t>(highest, rlim_t(fd.toULong()));
+    rlimit lim = FOld;
+    lim.rlim_cur = std::min<rlim_t>(FOld.rlim_cur, highest + 1 + spare);
+    setrlimit(RLIMIT_NOFILE, &lim);
+  }
+  ~TOpenFileLimit() { setrlimit(RLIMIT_NOFILE, &FOld); }
+  TOpenFileLimit(const TOpenFileLimit&) = delete;
+  TOpenFileLimit& operator=(const TOpenFileLimit&) = delete;
+
+private:
+  rlimit FOld{};
 };
 
 // While alive, the calling thread writes like an ordinary user: the

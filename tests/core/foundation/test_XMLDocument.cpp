@@ -95,3 +95,25 @@ TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
     }
   }
 }
+
+// A document that cannot be saved names the file with a Russian reason,
+// and the older file stays.
+TEST(XmlDocNode, AFailedSaveNamesTheFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("REESTR.XML"));
+  QFile older(file);
+  ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+  older.write("<OLD/>");
+  older.close();
+  TXMLDocument doc;
+  XmlAddChild(doc.CreateDocumentElement(QStringLiteral("ZL_LIST")), QStringLiteral("ZGLV"), QStringLiteral("Счёт"));
+  doc.SetEncoding(QStringLiteral("no-such"));
+  try {
+    doc.SaveToFile(file);
+    FAIL() << "saved in an encoding that does not exist";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Не удалось записать файл %1: неизвестная кодировка no-such").arg(file));
+  }
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), "<OLD/>");
+}
