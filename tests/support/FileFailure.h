@@ -130,6 +130,22 @@ private:
   bool FMounted = false;
 };
 
+// Which call of a file a TFailingDisk fails.
+enum class TDiskCall { Write, Sync, Close };
+
+// While alive, the files of folder fail as a failing disk's: Write once
+// afterBytes were taken (the first write past them short, the next
+// failing), Sync at every fdatasync, Close at every close (the descriptor
+// released all the same); each with err. Defined in FailingDisk.cpp over
+// this program's own write, fdatasync and close.
+class TFailingDisk {
+public:
+  TFailingDisk(const QString& folder, TDiskCall call, int err, qint64 afterBytes = 0);
+  ~TFailingDisk();
+  TFailingDisk(const TFailingDisk&) = delete;
+  TFailingDisk& operator=(const TFailingDisk&) = delete;
+};
+
 inline QByteArray FileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

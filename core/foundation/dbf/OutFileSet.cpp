@@ -232,62 +232,77 @@ void WriteFileWholeOrInPlace(const QString& target, const QByteArray& data) {
   WriteFileWhole(target, data);
 }
 
+namespace {
+// size bytes at offset at of fd, call after call; the errno of a failure (0
+// when all were written) and the bytes written in done.
+int RewritePutAt(int fd, const char* p, qint64 size, off_t at, qint64& done) {
+  done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, p + done, size_t(size - done), at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += n;
+  }
+  return 0;
+}
+
+// The whole content of path; the errno of a failure.
+int RewriteReadAll(const QByteArray& path, QByteArray& out) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  for (char buf[64 * 1024];;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : 0;
+      ::close(fd);
+      return err;
+    }
+    out.append(buf, qsizetype(n));
+  }
+}
+}  // namespace
+
 void RewriteFileInPlace(const QString& target, const QByteArray& data) {
   CheckNotReadOnly(target);
   const QByteArray path = OutFileName(target);
   auto fail = [&](int err) { throw Exception(FileWriteFailMsg(target, FileErrorReason(err))); };
-  // The older bytes, to be put back where a failed write reached.
-  const int rd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  if (rd < 0) fail(errno);
+  // The older bytes, to be put back where the new ones reached.
   QByteArray older;
-  for (char buf[64 * 1024];;) {
-    const ssize_t n = ::read(rd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(rd);
-      fail(err);
-    }
-    if (n == 0) break;
-    older.append(buf, qsizetype(n));
-  }
-  ::close(rd);
+  if (const int err = RewriteReadAll(path, older)) fail(err);
+  auto putBack = [&](int fd, qint64 reached) {
+    qint64 done = 0;
+    RewritePutAt(fd, older.constData(), std::min(reached, qint64(older.size())), 0, done);
+    if (::ftruncate(fd, off_t(older.size())) != 0) {}  // as far as it goes: the reason told is the first one
+    ::fdatasync(fd);
+  };
   const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) fail(errno);
-  auto failClosed = [&](int err) {
-    ::close(fd);
-    fail(err);
-  };
   // A longer text takes its room first: a refusal changes nothing.
-  if (data.size() > older.size()) {
-    if (const int err = ::posix_fallocate(fd, 0, off_t(data.size()))) {
-      if (::ftruncate(fd, off_t(older.size())) != 0) {}  // a partial reservation given back
-      failClosed(err);
-    }
-  }
-  auto writeAt = [fd](const char* p, qint64 size, off_t at, qint64& done) {
-    done = 0;
-    while (done < size) {
-      const ssize_t n = ::pwrite(fd, p + done, size_t(size - done), at + off_t(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return n < 0 ? errno : ENOSPC;
-      done += n;
-    }
-    return 0;
-  };
+  int err = data.size() > older.size() ? ::posix_fallocate(fd, 0, off_t(data.size())) : 0;
   qint64 written = 0;
-  int err = writeAt(data.constData(), data.size(), 0, written);
+  if (!err) err = RewritePutAt(fd, data.constData(), data.size(), 0, written);
   if (!err && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
   if (!err && data.size() < older.size() && ::ftruncate(fd, off_t(data.size())) != 0) err = errno;
   if (err) {
-    // The older bytes back over whatever the new ones reached, the older length kept.
-    qint64 back = 0;
-    writeAt(older.constData(), std::min(written, qint64(older.size())), 0, back);
-    if (::ftruncate(fd, off_t(older.size())) != 0) {}  // as far as it goes
-    ::fdatasync(fd);
-    failClosed(err);
+    putBack(fd, written);
+    ::close(fd);
+    fail(err);
   }
-  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  if (::close(fd) != 0 && errno != EINTR) {
+    // The new bytes reached the disk, but the disk refused the file's end:
+    // the older content goes back through the file opened anew.
+    err = errno;
+    if (const int again = ::open(path.constData(), O_WRONLY | O_CLOEXEC); again >= 0) {
+      putBack(again, data.size());
+      ::close(again);
+    }
+    fail(err);
+  }
+}
+
+bool OpenToRead(QFile& file, TReadAs as) {
+  return file.open(as == TReadAs::Text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly);
 }
 
 void WipeFile(const QString& path) {

@@ -8,6 +8,8 @@
 // no new file, and older files of the same names stay as they were.
 #include <QByteArray>
 #include <QString>
+
+class QFile;
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,10 @@ void WriteFileWholeOrInPlace(const QString& target, const QByteArray& data);
 // Every writer above refuses, before it makes anything, an existing target
 // whose owner may not write it: FileWriteFailMsg(target, FileReadOnlyReason()).
 QString FileReadOnlyReason();
+// The one way a file is opened by name to read: no mode that writes can be
+// asked for (the file-write guard holds every other open of a QFile).
+enum class TReadAs { Bytes, Text };
+bool OpenToRead(QFile& file, TReadAs as = TReadAs::Bytes);
 // A file that held a secret: its bytes overwritten with blanks where they
 // lie, then the file removed (both done as far as they go, never raising).
 void WipeFile(const QString& path);

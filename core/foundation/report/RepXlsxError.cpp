@@ -102,7 +102,7 @@ bool ZipEntryData(const QByteArray& zip, quint32 local, quint32 method, quint32 
 // does not check, so a part can be cut inside a zip that is whole).
 bool BookIsWhole(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!OpenToRead(f)) return false;
   const QByteArray zip = f.readAll();
   qsizetype eocd = -1;
   for (qsizetype i = zip.size() - 22; i >= qMax<qsizetype>(0, zip.size() - 22 - 65535); --i)

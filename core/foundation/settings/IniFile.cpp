@@ -42,7 +42,7 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 // The image of a file as UTF-8 bytes: older files in Windows-1251 are converted.
 std::string LoadImage(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!OpenToRead(f)) return {};
   const QByteArray bytes = f.readAll();
   if (IsValidUtf8(bytes)) return bytes.toStdString();
   return DecodeUtf8Or1251(bytes).toStdString();

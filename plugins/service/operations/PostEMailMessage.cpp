@@ -291,7 +291,7 @@ bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QStrin
   QString fileName;
   if (!attachment.trimmed().isEmpty()) {
     QFile f(attachment);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!OpenToRead(f)) {
       ShowErrorMsg(QStringLiteral("Не удалось прочитать файл вложения: %1").arg(attachment));
       return false;
     }

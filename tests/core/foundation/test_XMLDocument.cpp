@@ -1,6 +1,7 @@
 // The XML document over libxml2: the document element by its tag name, and
 // files written in Windows-1251 and read back.
 #include "Exceptions.h"
+#include "FileFailure.h"
 #include "XMLDocument.h"
 
 #include <QFile>
@@ -97,23 +98,20 @@ TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
 }
 
 // A document that cannot be saved names the file with a Russian reason,
-// and the older file stays.
+// and the older file stays, alone in its folder.
 TEST(XmlDocNode, AFailedSaveNamesTheFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("REESTR.XML"));
-  QFile older(file);
-  ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-  older.write("<OLD/>");
-  older.close();
+  const filefailure::TOlder older = filefailure::OlderFile(file, "<OLD/>");
   TXMLDocument doc;
   XmlAddChild(doc.CreateDocumentElement(QStringLiteral("ZL_LIST")), QStringLiteral("ZGLV"), QStringLiteral("Счёт"));
   doc.SetEncoding(QStringLiteral("no-such"));
+  QString msg;
   try {
     doc.SaveToFile(file);
-    FAIL() << "saved in an encoding that does not exist";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Не удалось записать файл %1: неизвестная кодировка no-such").arg(file));
+    msg = e.Message();
   }
-  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
-  EXPECT_EQ(older.readAll(), "<OLD/>");
+  EXPECT_EQ(msg, QStringLiteral("Не удалось записать файл %1: неизвестная кодировка no-such").arg(file));
+  filefailure::ExpectNothingWritten(file, older, msg);
 }

@@ -123,6 +123,48 @@ TEST(WholeFile, EveryFailureKeepsTheOlderFile) {
   EXPECT_EQ(full, QStringLiteral("Не удалось записать файл /dev/full: недостаточно места на диске"));
 }
 
+// A disk that fails a call the writers check (a write past some bytes, the
+// flush to the disk, the close) keeps the older file whichever way it is
+// written; a failed close after an append cuts the appended bytes back too.
+TEST(WholeFile, AFailingDiskCallKeepsTheOlderFile) {
+  const QByteArray data = Bulk(200 * 1024);
+  struct TRow {
+    const char* Name;
+    TDiskCall Call;
+    int Err;
+    const char* Reason;
+  } const rows[] = {{"write after 1000 bytes", TDiskCall::Write, EIO, "ошибка ввода-вывода"},
+                    {"fdatasync", TDiskCall::Sync, EIO, "ошибка ввода-вывода"},
+                    {"close", TDiskCall::Close, EDQUOT, "превышена дисковая квота"}};
+  enum TWay { Whole, Append, Set, InPlace };
+  for (const TRow& row : rows) {
+    for (TWay way : {Whole, Append, Set, InPlace}) {
+      // A rewrite in place writes with pwrite, which this disk does not fail.
+      if (way == InPlace && row.Call == TDiskCall::Write) continue;
+      SCOPED_TRACE(std::string(row.Name) + " / " + std::to_string(way));
+      QTemporaryDir dir;
+      const QString target = dir.filePath(QStringLiteral("отчет.dat"));
+      const TOlder older = OlderFile(target, Bulk(1000));
+      QString msg;
+      {
+        const TFailingDisk disk(dir.path(), row.Call, row.Err, 1000);
+        msg = Raised([&] {
+          if (way == Whole) WriteFileWhole(target, data);
+          if (way == Append) AppendFileWhole(target, data);
+          if (way == InPlace) RewriteFileInPlace(target, data);
+          if (way == Set) {
+            TOutFileSet files;
+            files.AddFile(target).Write(data);
+            files.Commit();
+          }
+        });
+      }
+      EXPECT_EQ(msg, FileWriteFailMsg(target, QString::fromUtf8(row.Reason)));
+      ExpectNothingWritten(target, older, msg);
+    }
+  }
+}
+
 // A set whose second file cannot be written places neither; a written one
 // replaces its older file and keeps its mode.
 TEST(WholeFile, ASetPlacesAllOrNone) {
