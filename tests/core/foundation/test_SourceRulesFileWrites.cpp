@@ -72,9 +72,9 @@ struct TAllowed {
 const TAllowed cAllowed[] = {
     {"core/foundation/settings/DTools2Err.cpp", "\\bWriteLog\\(", "^(?:QFile::open\\(|QIODevice::write\\()",
      "the error log: a line appended to the log per error, where a cut last line loses nothing written before"},
-    {"app/mainwindow/MnCorvina.cpp", "\\bTfrmMnCorvina::", "^QFile::copy\\(",
+    {"app/mainwindow/MnCorvina.cpp", "\\bTfrmMnCorvina::FormCreate\\(", "^QFile::copy\\(",
      "the help file copied into the private folder once; a failed copy leaves the program on the shared help file"},
-    {"plugins/small/fennick/CrmEmulator.cpp", "\\bTCrmEmulator::", "^(?:QSaveFile::|QIODevice::write\\(|QFile::open\\()",
+    {"plugins/small/fennick/CrmEmulator.cpp", "\\bTCrmEmulator::Save\\(", "^(?:QSaveFile::|QIODevice::write\\()",
      "a stand-in for a cash device: its state file, written the way the device's own driver writes it"},
     {"plugins/service/operations/PostEMailMessage.cpp", "\\bRunProcess\\(", "^QIODevice::write\\(",
      "the message handed to the mail program on its standard input (a pipe, no file)"},
