@@ -1053,8 +1053,8 @@ bool TfrmMnCorvina::FreePluginLibs() {
       }
     }
     // An ordinary close stops at a window kept open by its close question;
-    // the forced close goes on without asking.
-    if (!CloseOwnedForms(this) && !gIsAppClosing) return false;
+    // the forced close asks no one (input not written is dropped).
+    if (!CloseOwnedForms(this, gIsAppClosing ? TCloseMode::Forced : TCloseMode::Asking) && !gIsAppClosing) return false;
     if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
     return true;
   } catch (const std::exception& e) {

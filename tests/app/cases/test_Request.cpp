@@ -3,6 +3,7 @@
 // a request without items or cases, the editor's notice and the prints.
 #include "RequestMoneyFixture.h"
 
+#include "AppType.h"
 #include "CaseForms.h"
 #include "DMRequest.h"
 #include "DataSet.h"
@@ -154,6 +155,28 @@ TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
   EXPECT_TRUE(editor.isNull() || !editor->isVisible());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81"), 0);
   Boxes->Clear();
+}
+
+// The close the system asks for (gIsAppClosing) asks no editor: the list
+// and its editor go without a box, the change not written.
+TEST_F(RequestWinTest, AForcedCloseAsksNoEditor) {
+  Show();
+  ASSERT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
+  W->actRqstEdt->trigger();
+  ASSERT_EQ(W->Editors().size(), 1);
+  QPointer<TfrmRequestEdt> editor = W->Editors().first();
+  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
+  header->Edit();
+  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  Boxes->SetAnswer(false);
+  gIsAppClosing = true;
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  gIsAppClosing = false;
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(W->isVisible());
+  EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81"), 0);
 }
 
 TEST_F(RequestWinTest, DeletingAndPrinting) {
