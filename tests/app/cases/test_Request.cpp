@@ -49,6 +49,20 @@ protected:
     return ids.join(',');
   }
   int Current() const { return W->DtMd()->IBqryRqst->FieldByName("RQST_ID")->AsInteger(); }
+  // The list shown with request 2 open in its editor, its number changed to
+  // 81 and not applied; header: the editor's header dataset.
+  QPointer<TfrmRequestEdt> EditorWithAChange(TDataSet*& header) {
+    Show();
+    EXPECT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
+    W->actRqstEdt->trigger();
+    EXPECT_EQ(W->Editors().size(), 1);
+    if (W->Editors().isEmpty()) return nullptr;
+    QPointer<TfrmRequestEdt> editor = W->Editors().first();
+    header = editor->DtMd()->IBqryRqstEdt;
+    header->Edit();
+    header->FieldByName("RQST_NMB")->SetAsInteger(81);
+    return editor;
+  }
   std::unique_ptr<TfrmRequest> W;
 };
 }  // namespace
@@ -128,14 +142,9 @@ TEST_F(RequestWinTest, OneEditorPerRequestAndTheEditorsNotice) {
 // Closing the list asks an editor whose header waits for "Применить": "No"
 // keeps the list and the editor with its change; "Yes" closes both.
 TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
-  Show();
-  ASSERT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
-  W->actRqstEdt->trigger();
-  ASSERT_EQ(W->Editors().size(), 1);
-  QPointer<TfrmRequestEdt> editor = W->Editors().first();
-  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
-  header->Edit();
-  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  TDataSet* header = nullptr;
+  QPointer<TfrmRequestEdt> editor = EditorWithAChange(header);
+  ASSERT_FALSE(editor.isNull());
   Boxes->QueueAnswer(false);
   W->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -160,14 +169,9 @@ TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
 // The close the system asks for (gIsAppClosing) asks no editor: the list
 // and its editor go without a box, the change not written.
 TEST_F(RequestWinTest, AForcedCloseAsksNoEditor) {
-  Show();
-  ASSERT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
-  W->actRqstEdt->trigger();
-  ASSERT_EQ(W->Editors().size(), 1);
-  QPointer<TfrmRequestEdt> editor = W->Editors().first();
-  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
-  header->Edit();
-  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  TDataSet* header = nullptr;
+  QPointer<TfrmRequestEdt> editor = EditorWithAChange(header);
+  ASSERT_FALSE(editor.isNull());
   Boxes->SetAnswer(false);
   gIsAppClosing = true;
   W->close();
