@@ -862,24 +862,6 @@ struct TTableAllowed {
 };
 const std::vector<TTableAllowed> cTableAllowed = {};
 
-// The rows of a statement on one database, every value as text.
-std::vector<QStringList> RowsOn(TIBDatabase* db, const QString& sql) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  q.SetSQL(sql);
-  std::vector<QStringList> rows;
-  for (q.ExecQuery(); !q.Eof(); q.Next()) {
-    QStringList r;
-    for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsString().trimmed();
-    rows.push_back(r);
-  }
-  q.Close();
-  tr.Commit();
-  return rows;
-}
 
 // The catalogue of the month's database (SweepCatalogue.h).
 const TSweepCatalogue& Catalogue() {
@@ -900,13 +882,13 @@ const TTableFacts& Facts(const QString& table) {
   static std::map<QString, TTableFacts> cache;
   if (const auto it = cache.find(table); it != cache.end()) return it->second;
   TTableFacts f;
-  f.MonthRow = !RowsOn(gDbs->Db[vBase].get(), QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)).empty();
+  f.MonthRow = !SweepRowsOn(gDbs->Db[vBase].get(), QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)).empty();
   const QStringList cols = Catalogue().LpuCols.at(table);
   f.HasLpuCol = !cols.isEmpty();
   if (f.HasLpuCol) {
     QStringList conds;
     for (const QString& c : cols) conds << QStringLiteral("(%1 = 6)").arg(c);
-    f.Lpu6Row = !RowsOn(gDbs->Db[vI].get(),
+    f.Lpu6Row = !SweepRowsOn(gDbs->Db[vI].get(),
                         QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(table, conds.join(QStringLiteral(" OR "))))
                      .empty();
   }

@@ -1,54 +1,45 @@
 #include "SweepCatalogue.h"
 
-#include "IBDatabase.h"
-#include "IBSQL.h"
-#include "IBTransaction.h"
+#include "SqlRows.h"
 
 #include <QRegularExpression>
 #include <set>
 #include <vector>
 
-namespace {
-std::vector<QStringList> CatalogueRows(TIBSQL& q, const QString& sql) {
-  q.SetSQL(sql);
+std::vector<QStringList> SweepRowsOn(TIBDatabase* db, const QString& sql) {
   std::vector<QStringList> rows;
-  for (q.ExecQuery(); !q.Eof(); q.Next()) {
-    QStringList r;
-    for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsString().trimmed();
-    rows.push_back(r);
-  }
-  q.Close();
+  SqlInOwnTransaction(db, [&](TIBSQL& q) {
+    q.SetSQL(sql);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      QStringList r;
+      for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsString().trimmed();
+      rows.push_back(r);
+    }
+  });
   return rows;
 }
-}  // namespace
 
 TSweepCatalogue ReadSweepCatalogue(TIBDatabase* db) {
   TSweepCatalogue c;
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
   // Relation types: 0 a table, 1 a view, 4 and 5 the temporary tables.
-  for (const QStringList& r : CatalogueRows(q, QStringLiteral("SELECT RDB$RELATION_NAME, COALESCE(RDB$RELATION_TYPE, 0) "
+  for (const QStringList& r : SweepRowsOn(db, QStringLiteral("SELECT RDB$RELATION_NAME, COALESCE(RDB$RELATION_TYPE, 0) "
                                                               "FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
     if (r[1] == QLatin1String("1")) c.Reads[r[0]];
     else if (r[1] != QLatin1String("4") && r[1] != QLatin1String("5")) c.LpuCols[r[0]];
   for (const QStringList& r :
-       CatalogueRows(q, QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
+       SweepRowsOn(db, QStringLiteral("SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
                                        "(RDB$FIELD_NAME = 'LPU_ID') OR (RDB$FIELD_NAME STARTING WITH 'LPU_ID_')")))
     if (c.LpuCols.count(r[0])) c.LpuCols[r[0]] << r[1];
   for (const char* sql : {"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
                           "SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"})
-    for (const QStringList& r : CatalogueRows(q, QLatin1String(sql))) c.Reads[r[0]];
+    for (const QStringList& r : SweepRowsOn(db, QLatin1String(sql))) c.Reads[r[0]];
   // Dependent types 1 (view), 5 (procedure) and 15 (function); depended-on
   // types 0 (relation: table or view), 1 (view), 5 and 15.
   for (const QStringList& r :
-       CatalogueRows(q, QStringLiteral("SELECT DISTINCT RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME FROM RDB$DEPENDENCIES "
+       SweepRowsOn(db, QStringLiteral("SELECT DISTINCT RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME FROM RDB$DEPENDENCIES "
                                        "WHERE (RDB$DEPENDENT_TYPE IN (1, 5, 15)) AND "
                                        "(RDB$DEPENDED_ON_TYPE IN (0, 1, 5, 15))")))
     if (c.Reads.count(r[0]) && (c.LpuCols.count(r[1]) || c.Reads.count(r[1])) && r[0] != r[1]) c.Reads[r[0]] << r[1];
-  tr.Commit();
   return c;
 }
 

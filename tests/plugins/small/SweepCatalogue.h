@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <vector>
 
 class TIBDatabase;
 
@@ -19,7 +20,11 @@ struct TSweepCatalogue {
   std::map<QString, QStringList> Reads;
 };
 
-// The catalogue of the database (read in one transaction of its own).
+// The rows of a statement on one database (a transaction of its own), every
+// value as text.
+std::vector<QStringList> SweepRowsOn(TIBDatabase* db, const QString& sql);
+
+// The catalogue of the database.
 TSweepCatalogue ReadSweepCatalogue(TIBDatabase* db);
 
 // The base tables the statements read: every identifier outside literals
