@@ -44,17 +44,17 @@ private:
   void (*FOldSignal)(int) = nullptr;
 };
 
-// While alive, the process may open only spare more files: RLIMIT_NOFILE
-// just above the descriptors it holds (their highest number plus spare).
+// While alive, the process may open about spare more files: RLIMIT_NOFILE
+// at the number of descriptors it holds plus spare (new descriptors take
+// the lowest free numbers, so at least spare of them are left below it).
 class TOpenFileLimit {
 public:
   explicit TOpenFileLimit(rlim_t spare) {
     getrlimit(RLIMIT_NOFILE, &FOld);
-    rlim_t highest = 0;
-    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-      highest = std::max<rlim_t>(highest, rlim_t(fd.toULong()));
+    const rlim_t open = rlim_t(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
     rlimit lim = FOld;
-    lim.rlim_cur = std::min<rlim_t>(FOld.rlim_cur, highest + 1 + spare);
+    lim.rlim_cur = std::min<rlim_t>(FOld.rlim_cur, open + spare);
     setrlimit(RLIMIT_NOFILE, &lim);
   }
   ~TOpenFileLimit() { setrlimit(RLIMIT_NOFILE, &FOld); }
