@@ -518,7 +518,7 @@ bool TfrmRefDoctEdt::CloseQuery() {
   TDataSet* d = FDm->IBqryDoctEdt;
   const bool unsaved = (d->Active() && d->State() != dsBrowse) || d->UpdatesPending() || FDm->DetailsPending();
   if (!unsaved) return true;
-  if (!AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
+  if (!AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
   for (TDataSet* ds : {static_cast<TDataSet*>(FDm->IBqryDoctEdt), static_cast<TDataSet*>(FDm->IBqryDoctSpecEdt),
                        static_cast<TDataSet*>(FDm->IBqryDoctPodrEdt), static_cast<TDataSet*>(FDm->IBqryTimeTrackEdt),
                        static_cast<TDataSet*>(FDm->IBqryTimeSegmEdt), static_cast<TDataSet*>(FDm->IBqryDoctUslEdt),

@@ -1322,7 +1322,7 @@ void TfrmPersSluchEdt::actOkExecute() {
 
 bool TfrmPersSluchEdt::CloseQuery() {
   if (!FDm->IsModified()) return true;
-  if (!AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
+  if (!AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
   FDm->CancelAll();
   FDm->SetModified(false);
   return true;

@@ -288,7 +288,8 @@ bool TfrmRequest::event(QEvent* e) {
 void TfrmRequest::closeEvent(QCloseEvent* event) {
   // The editors go first, each asking about what waits for "Применить"; a
   // "No" keeps the list open (the system's request to end asks no one).
-  if (!CloseOwnedForms(this) && !gIsAppClosing) return event->ignore();
+  if (!CloseOwnedForms(this, gIsAppClosing ? TCloseMode::Forced : TCloseMode::Asking) && !gIsAppClosing)
+    return event->ignore();
   if (FDm) FDm->IBqryRqst->Close();
   TFormBase::closeEvent(event);
 }

@@ -1166,7 +1166,7 @@ bool TfrmRequestEdt::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmRequestEdt::closeEvent(QCloseEvent* event) {
   // What waits for "Применить" is not dropped without asking.
-  if (!FClosing && WaitsForApply() && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+  if (!FClosing && WaitsForApply() && !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
     event->ignore();
     return;
   }

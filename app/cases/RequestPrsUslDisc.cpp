@@ -93,7 +93,7 @@ void TfrmRequestPrsUslDisc::actOkExecute() {
 
 void TfrmRequestPrsUslDisc::done(int result) {
   if (FDm && !FSaved && FDm->PrsSlUslDiscModified() &&
-      !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?")))
+      !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?")))
     return;
   if (FDm) FDm->ClosePrsSlUslDisc();
   TFormBase::done(result);

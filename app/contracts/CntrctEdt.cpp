@@ -757,7 +757,7 @@ void TfrmCntrctEdt::actApplyExecute() {
 }
 
 void TfrmCntrctEdt::closeEvent(QCloseEvent* event) {
-  if (!FClosing && IsModified() && !AskOkCancel(QStringLiteral("Изменения не записаны. Выходить всё равно?"))) {
+  if (!FClosing && IsModified() && !AskDropChanges(QStringLiteral("Изменения не записаны. Выходить всё равно?"), TMsgKind::OkCancel)) {
     event->ignore();
     return;
   }
@@ -766,7 +766,7 @@ void TfrmCntrctEdt::closeEvent(QCloseEvent* event) {
 
 void TfrmCntrctEdt::done(int result) {
   if (result != QDialog::Accepted && !FClosing && IsModified() &&
-      !AskOkCancel(QStringLiteral("Изменения не записаны. Выходить всё равно?")))
+      !AskDropChanges(QStringLiteral("Изменения не записаны. Выходить всё равно?"), TMsgKind::OkCancel))
     return;
   FClosing = true;
   if (FDm) {

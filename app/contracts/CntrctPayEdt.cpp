@@ -439,7 +439,7 @@ void TfrmCntrctPayEdt::btnCorrectClick() {
 
 void TfrmCntrctPayEdt::done(int result) {
   if (result != QDialog::Accepted && !FClosing && IsModified()) {
-    if (!AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return;
+    if (!AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return;
     for (TDataSet* d : {static_cast<TDataSet*>(FDm->IBqryCntrctPaySmItmEdt), static_cast<TDataSet*>(FDm->IBqryCntrctPayItmEdt),
                         static_cast<TDataSet*>(FDm->IBqryCntrctPayEdt)})
       CancelEditOrUpdates(d);

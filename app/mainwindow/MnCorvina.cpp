@@ -635,6 +635,7 @@ void TfrmMnCorvina::FileCntrctExecute(const TMenuCmd& cmd) {
   if (!gFormFacade)
     throw Exception(QStringLiteral("Реестр открытых окон не создан: окно %1 не может быть открыто").arg(className));
   // 1-2: the window and its module.
+  const bool existed = FindOwnedForm(this, *formClass->Meta) != nullptr;
   FrmCntrct = gFormFacade->GetForm(this, MenuCmdPath(cmd).last(), *formClass, 9);
   auto* w = dynamic_cast<ICntrctForm*>(FrmCntrct.data());
   if (!w) return;
@@ -645,9 +646,13 @@ void TfrmMnCorvina::FileCntrctExecute(const TMenuCmd& cmd) {
   w->ClearCustomer();
   w->SetJournalMode(true);
   if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = false;
-  // 3-5: the parameter dialog; 6: the values back and the window shown,
-  // otherwise it stays created, hidden.
-  if (!RunCntrctPrmDlg(DtMdObj) || !FrmCntrct) return;
+  // 3-5: the parameter dialog; 6: the values back and the window shown.
+  // A cancelled dialog closes the window this call made (its close tells
+  // the main window it is gone); a journal already open stays as it was.
+  if (!RunCntrctPrmDlg(DtMdObj) || !FrmCntrct) {
+    if (!existed && FrmCntrct) FrmCntrct->close();
+    return;
+  }
   SetCntrctFltrFromPrm(*w);
   w->SetDetailShow(gPrivVar ? gPrivVar->IsPrmCntrctDetailShow : false);
   w->SetCustDescr(QString());
@@ -1053,8 +1058,8 @@ bool TfrmMnCorvina::FreePluginLibs() {
       }
     }
     // An ordinary close stops at a window kept open by its close question;
-    // the forced close goes on without asking.
-    if (!CloseOwnedForms(this) && !gIsAppClosing) return false;
+    // the forced close asks no one (input not written is dropped).
+    if (!CloseOwnedForms(this, gIsAppClosing ? TCloseMode::Forced : TCloseMode::Asking) && !gIsAppClosing) return false;
     if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
     return true;
   } catch (const std::exception& e) {
@@ -1094,6 +1099,12 @@ void TfrmMnCorvina::SaveParamFiles() {
 }
 
 TfrmMnCorvina::~TfrmMnCorvina() {
+  // Every work window beneath this one, shown or hidden, goes first, last
+  // made first: its destructor removes its window-bar button from the list
+  // and may still use the registry, the services and the connection.
+  QList<QPointer<TFormBase>> forms;
+  for (TFormBase* form : findChildren<TFormBase*>()) forms.append(form);
+  for (auto it = forms.crbegin(); it != forms.crend(); ++it) delete it->data();
   delete FPerson;
   GlbVarFree();
   gGlbVar = nullptr;

@@ -634,7 +634,7 @@ void TfrmPersEdt::CancelClick() {
 
 void TfrmPersEdt::done(int result) {
   if (isVisible() && IsModified()) {
-    if (!AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return;
+    if (!AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return;
     CancelUpdates();
     result = QDialog::Rejected;
   }

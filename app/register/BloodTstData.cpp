@@ -342,7 +342,7 @@ void TfrmBloodTstData::actApplyExecute() {
 
 void TfrmBloodTstData::closeEvent(QCloseEvent* event) {
   // Unapplied dates are not dropped without asking.
-  if (FModified && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+  if (FModified && !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
     event->ignore();
     return;
   }

@@ -1026,7 +1026,7 @@ void TfrmPersCursOMSEdt::actApplyAndCloseExecute() {
 
 void TfrmPersCursOMSEdt::closeEvent(QCloseEvent* event) {
   if (!FReleasing && IsPrsCsModified() &&
-      !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+      !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
     event->ignore();
     return;
   }

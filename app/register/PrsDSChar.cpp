@@ -257,7 +257,7 @@ void TfrmPrsDSChar::actCancelDsChExecute() {
 }
 
 void TfrmPrsDSChar::closeEvent(QCloseEvent* event) {
-  if (FDm && FDm->HasDsChChanges() && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+  if (FDm && FDm->HasDsChChanges() && !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
     event->ignore();
     return;
   }

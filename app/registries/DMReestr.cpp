@@ -141,13 +141,14 @@ const QString cAccLstSql = QStringLiteral(
     "WHERE (OssidHdItm.OSSIDHD_ID BETWEEN :HD_FIRST AND :HD_LAST)%1 "
     "ORDER BY OssidHdItm.OSSIDHD_ID, OssidAcc.OSSIDACC_NMB");
 
+// The regions of the active institution's rows of the period (its items only).
 const QString cPrsIdentRgnSql = QStringLiteral(
     "SELECT DISTINCT InsCmp.RGN_CD, Rgn.RGN_NAME, Rgn.RGN_SOCR FROM REESTR Ossid "
     "LEFT OUTER JOIN PERSINS PrsIns ON (PrsIns.PRSINS_ID = Ossid.PRSINS_ID) "
     "LEFT OUTER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD) "
     "LEFT OUTER JOIN REGION Rgn ON (Rgn.RGN_CD = InsCmp.RGN_CD) "
-    "WHERE (Ossid.OSSIDHD_ID = :OSSIDHD_ID) AND (Ossid.TPP_CD IN (:TPP_CD_OMS, :TPP_CD_BUDGET)) "
-    "ORDER BY InsCmp.RGN_CD ");
+    "WHERE (Ossid.OSSIDHD_ID = :OSSIDHD_ID) AND (Ossid.TPP_CD IN (:TPP_CD_OMS, :TPP_CD_BUDGET)) AND %1 "
+    "ORDER BY InsCmp.RGN_CD ").arg(SqlHdItmLpuCond(QStringLiteral("Ossid"), QStringLiteral("LPU_ID")));
 
 constexpr int cRgnCdLen = 2;
 
@@ -758,6 +759,7 @@ bool TDtMdReestr::FillPrsIdentRgnLst(TStringList& list, TIBQuery* query, int per
     query->ParamByName(QStringLiteral("OSSIDHD_ID")).SetAsInteger(periodId);
     query->ParamByName(QStringLiteral("TPP_CD_OMS")).SetAsInteger(tppCdOms);
     query->ParamByName(QStringLiteral("TPP_CD_BUDGET")).SetAsInteger(tppCdBudget);
+    query->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(gGlbVar ? gGlbVar->LpuId : -1);
     query->Open();
     auto close = qScopeGuard([query] { query->Close(); });
     for (query->First(); !query->Eof(); query->Next()) {

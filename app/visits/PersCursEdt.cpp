@@ -332,7 +332,7 @@ void TfrmPersCursEdt::actPrsCsDgnsEndDelExecute() {
 }
 
 void TfrmPersCursEdt::closeEvent(QCloseEvent* event) {
-  if (!FReleasing && HasChanges() && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+  if (!FReleasing && HasChanges() && !AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
     event->ignore();
     return;
   }

@@ -1364,7 +1364,7 @@ bool TfrmPersVisEdt::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmPersVisEdt::CloseQuery() {
   if (!IsModified()) return true;
-  return AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"));
+  return AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"));
 }
 
 void TfrmPersVisEdt::FormClose() {

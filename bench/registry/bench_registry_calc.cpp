@@ -572,15 +572,19 @@ bool BenchCalc(int argc, char** argv) {
   FillHistory(grownObj, 11);
   PrintSelectionPlan(grownObj);
   std::vector<double> aloneFirsts, aloneSeconds, grownFirsts, grownSeconds;
+  QString aloneSum;  // the month alone's rows of the first round
   for (int round = 1; round <= rounds && ok; ++round) {
     for (const bool grown : {false, true}) {
       TDtMdObj& o = grown ? grownObj : obj;
       TDtMdOssidIB& m = grown ? grownModule : module;
       ClearMonth(o);
       (grown ? grownFirsts : aloneFirsts).push_back(Run(m, done));
-      const QString roundSum = OssidItemsChecksum(o, QStringLiteral("1, 2, 3"));
-      if (roundSum != sum) std::printf("  other rows: %s, not %s\n", qPrintable(roundSum), qPrintable(sum));
-      ok = ok && done && roundSum == sum;
+      // The two databases' source rows carry identifiers of their own: the
+      // rows are compared by everything else, the identifiers by their counts.
+      const QString roundSum = OssidItemsChecksum(o, QStringLiteral("1, 2, 3"), TRunIds::CountedOnly);
+      if (aloneSum.isEmpty()) aloneSum = roundSum;
+      if (roundSum != aloneSum) std::printf("  other rows: %s, not %s\n", qPrintable(roundSum), qPrintable(aloneSum));
+      ok = ok && done && roundSum == aloneSum;
       Commit(o, SpreadAccountsSql(QStringLiteral("1")));
       (grown ? grownSeconds : aloneSeconds).push_back(Run(m, done));
       ok = ok && done;

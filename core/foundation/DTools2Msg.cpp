@@ -36,7 +36,22 @@ TMsgHandler& Handler() {
   return h;
 }
 
-bool Show(TMsgKind kind, const QString& text) { return Handler()(kind, AppTitle(), text); }
+int gForcedCloseDepth = 0;
+
+bool IsDefaultHandler() {
+  const auto* fn = Handler().target<bool (*)(TMsgKind, const QString&, const QString&)>();
+  return fn && *fn == &DefaultHandler;
+}
+
+// Every box of the kinds of TMsgKind passes here: under a forced close none
+// is shown and the answer is No / Cancel.
+bool ShowBox(TMsgKind kind, const QString& title, const QString& text) {
+  if (gForcedCloseDepth == 0) return Handler()(kind, title, text);
+  if (!IsDefaultHandler()) Handler()(kind, title, text);
+  return false;
+}
+
+bool Show(TMsgKind kind, const QString& text) { return ShowBox(kind, AppTitle(), text); }
 
 bool DefaultInput(const QString& caption, const QString& prompt, QString& value) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
@@ -154,13 +169,19 @@ std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text
 }
 
 void ShowErrorMsg(const QString& text) { Show(TMsgKind::Error, text); }
-void ShowErrorMsgCaption(const QString& caption, const QString& text) { Handler()(TMsgKind::Error, caption, text); }
+void ShowErrorMsgCaption(const QString& caption, const QString& text) { ShowBox(TMsgKind::Error, caption, text); }
 void ShowInfoMsg(const QString& text) { Show(TMsgKind::Info, text); }
 void ShowWarningMsg(const QString& text) { Show(TMsgKind::Warning, text); }
 bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }
 bool AskYesNoDefNo(const QString& text) { return Show(TMsgKind::YesNoDefNo, text); }
 bool AskOkCancel(const QString& text) { return Show(TMsgKind::OkCancel, text); }
-bool AskOkCancelLong(const QString& caption, const QString& text) { return Handler()(TMsgKind::OkCancelLong, caption, text); }
+bool AskOkCancelLong(const QString& caption, const QString& text) { return ShowBox(TMsgKind::OkCancelLong, caption, text); }
+
+TForcedClose::TForcedClose() { ++gForcedCloseDepth; }
+TForcedClose::~TForcedClose() { --gForcedCloseDepth; }
+bool ForcedCloseActive() { return gForcedCloseDepth > 0; }
+
+bool AskDropChanges(const QString& text, TMsgKind kind) { return ForcedCloseActive() || Show(kind, text); }
 
 TYesNoCancelHandler SetYesNoCancelHandler(TYesNoCancelHandler handler) {
   TYesNoCancelHandler old = YesNoCancelHandler();
@@ -168,7 +189,12 @@ TYesNoCancelHandler SetYesNoCancelHandler(TYesNoCancelHandler handler) {
   return old;
 }
 
-TMsgAnswer AskYesNoCancel(const QString& text) { return YesNoCancelHandler()(AppTitle(), text); }
+TMsgAnswer AskYesNoCancel(const QString& text) {
+  if (!ForcedCloseActive()) return YesNoCancelHandler()(AppTitle(), text);
+  const auto* fn = YesNoCancelHandler().target<TMsgAnswer (*)(const QString&, const QString&)>();
+  if (!fn || *fn != &DefaultYesNoCancel) YesNoCancelHandler()(AppTitle(), text);
+  return TMsgAnswer::Cancel;
+}
 
 TInputHandler SetInputHandler(TInputHandler handler) {
   TInputHandler old = InputHandler();
@@ -178,6 +204,11 @@ TInputHandler SetInputHandler(TInputHandler handler) {
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
   QString answer = value;
+  if (ForcedCloseActive()) {
+    const auto* fn = InputHandler().target<bool (*)(const QString&, const QString&, QString&)>();
+    if (!fn || *fn != &DefaultInput) InputHandler()(caption, prompt, answer);
+    return false;
+  }
   if (!InputHandler()(caption, prompt, answer)) return false;
   value = answer;
   return true;

@@ -41,6 +41,23 @@ bool AskOkCancel(const QString& text);
 // An OkCancelLong box with its own caption; true for OK.
 bool AskOkCancelLong(const QString& caption, const QString& text);
 
+// While a TForcedClose lives, the program closes on the system's request and
+// asks no one: AskDropChanges answers "drop" with no box, and every other box
+// is answered No / Cancel (an error or a notice goes unshown). A handler that
+// replaced the default one (a test's recorder) still sees each such box,
+// ForcedCloseActive() telling it why, and its answer is not taken.
+class TForcedClose {
+public:
+  TForcedClose();
+  ~TForcedClose();
+  TForcedClose(const TForcedClose&) = delete;
+  TForcedClose& operator=(const TForcedClose&) = delete;
+};
+bool ForcedCloseActive();
+// The question of a window closed with input not written ("Изменения не
+// записаны…", each window its own text and kind): true to close and drop it.
+bool AskDropChanges(const QString& text, TMsgKind kind = TMsgKind::YesNo);
+
 // The three-way question goes through a handler of its own, since its
 // answer is not a yes or no; empty restores the default (a Qt message box;
 // Cancel without a GUI).

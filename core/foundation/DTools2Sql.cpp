@@ -47,6 +47,11 @@ QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& e
                                                         Quoted(DateToStr(end.addDays(1))));
 }
 
+QString SqlHdItmLpuCond(const QString& alias, const QString& param) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM OSSIDHDITM H WHERE H.OSSIDHDITM_ID = %1.OSSIDHDITM_ID AND H.LPU_ID = :%2)")
+      .arg(alias, param);
+}
+
 QString SqlOnePolicyCond(const QString& alias, const QString& cond) {
   return QStringLiteral("(%1.PRSINS_ID = (SELECT FIRST 1 P1.PRSINS_ID FROM PERSINS P1 WHERE (P1.PRS_CD = %1.PRS_CD) "
                         "AND (%2) ORDER BY P1.PRSINS_DT_BEG DESC, P1.PRSINS_ID DESC))")

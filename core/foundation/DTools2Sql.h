@@ -59,6 +59,13 @@ QString SqlOnePolicyCond(const QString& alias, const QString& cond);
 //    P1.PRSINS_ID DESC))"
 QString SqlOnePolicyOfKindCond(const QString& alias, const QString& cond, const QString& kind);
 
+// The condition that the registry row `alias` belongs to an item of the
+// institution bound to :param (a header is a period all institutions share;
+// an institution's registry is its items):
+//   "EXISTS (SELECT 1 FROM OSSIDHDITM H WHERE H.OSSIDHDITM_ID =
+//    alias.OSSIDHDITM_ID AND H.LPU_ID = :param)"
+QString SqlHdItmLpuCond(const QString& alias, const QString& param);
+
 // The text with every single quote doubled.
 QString SqlEscapeQuotes(const QString& text);
 // The value's text, empty for Null.

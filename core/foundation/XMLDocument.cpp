@@ -4,6 +4,7 @@
 #include "OutFileSet.h"
 
 #include <QFile>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -130,7 +131,14 @@ QByteArray TXMLDocument::SaveToBytes(const QString& path) {
   xmlChar* mem = nullptr;
   int size = 0;
   xmlDocDumpFormatMemoryEnc(FDoc, &mem, &size, encoding.constData(), 1);
-  if (!mem) RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
+  if (!mem) {
+    // The layer's own text is English: the file is named with a reason in Russian.
+    xmlCharEncodingHandlerPtr handler = encoding.isEmpty() ? nullptr : xmlFindCharEncodingHandler(encoding.constData());
+    if (handler) xmlCharEncCloseFunc(handler);
+    throw Exception(FileWriteFailMsg(path, !encoding.isEmpty() && !handler
+                                               ? QStringLiteral("неизвестная кодировка %1").arg(FEncoding)
+                                               : QStringLiteral("документ XML не сформирован")));
+  }
   const QByteArray data(reinterpret_cast<const char*>(mem), size);
   xmlFree(mem);
   return data;

@@ -995,10 +995,6 @@ bool TEPMRTpItm::LoadFromXml(TXmlNode* node) {
 
 void TEPMRTpItm::LoadFile(QIODevice* stream) { FFileData = stream ? stream->readAll() : QByteArray(); }
 
-void TEPMRTpItm::SaveFile(QIODevice* stream) const {
-  if (stream && !FFileData.isEmpty()) stream->write(FFileData);
-}
-
 TEPMRTpItmLst::TEPMRTpItmLst(bool ownsObjects, TDtMdObj* dtMdObj)
     : TObjModelLst(ownsObjects, &ObjModelCreate<TEPMRTpItm>, dtMdObj) {}
 

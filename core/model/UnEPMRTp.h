@@ -212,7 +212,6 @@ public:
   bool BindByNames();
 
   void LoadFile(QIODevice* stream);
-  void SaveFile(QIODevice* stream) const;
   void ClearFile() { FFileData.clear(); }
 
   const QString& Name() const { return FName; }

@@ -1,4 +1,5 @@
 #include "EPMREdt.h"
+#include "OutFileSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -589,7 +590,7 @@ void TfrmEPMREdt::actIndFileAttachExecute() {
   if (file.isEmpty()) return;
   // Only the chosen file is read, and only into the item.
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(file, f.errorString()));
+  if (!OpenToRead(f)) throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(file, f.errorString()));
   if (f.size() > TDtMdEPMRFile::cMaxFileSize) throw Exception(QStringLiteral("Размер файла превышает 50 МБ."));
   itm->LoadFile(&f);
   FEPMR->IsModified = true;

@@ -1,4 +1,5 @@
 #include "PrmEPMRTpItmVal.h"
+#include "OutFileSet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,7 +213,7 @@ QString EPMRChooseTextFile(QWidget* parent) {
 bool EPMRReadTextFile(const QString& path, QString& text) {
   QFile file(path);
   QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (OpenToRead(file)) bytes = file.readAll();
   if (!file.isOpen() || file.error() != QFileDevice::NoError) {
     ShowErrorMsg(QStringLiteral("Ошибка чтения файла %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;

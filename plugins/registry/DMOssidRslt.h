@@ -403,7 +403,7 @@ private:
   void FillSel(const QString& sql, const std::function<void(TIBQuery&)>& bind);
   void SelPeriodFromFirstRow();
   void SetHdItmPeriod(int ossidHdItmId);
-  void FillVisitCounts(int accTpId);
+  void FillVisitCounts(int ossidHdItmId, int accTpId);
   QVariant RowValue(const char* name) const;
   QVariant ReportValue(const QString& name);
   QVariant LpuValue(const QString& name);

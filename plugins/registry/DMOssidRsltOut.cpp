@@ -10,6 +10,7 @@
 #include "DbfTable.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "DTools2Sql.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
@@ -354,11 +355,12 @@ bool TDtMdOssidRslt::LoadPrsScStQry(int ossidHdId, TClientDataSet& ds) {
         "(SELECT H.PRS_NAME FROM GET_PERSHIST(D.PRS_CD, CURRENT_DATE) H), "
         "(SELECT H.PRS_PATRONYMIC FROM GET_PERSHIST(D.PRS_CD, CURRENT_DATE) H), "
         "P.PRS_DT_BITH, P.PRS_SNILS, PI.PLCYTP_ID, PI.PRSINS_POLICY_SER, PI.PRSINS_POLICY_NMB "
-        "FROM (SELECT DISTINCT R.PRS_CD, R.PRSINS_ID FROM REESTR R WHERE R.OSSIDHD_ID = :HD) D "
+        "FROM (SELECT DISTINCT R.PRS_CD, R.PRSINS_ID FROM REESTR R WHERE R.OSSIDHD_ID = :HD AND %1) D "
         "LEFT OUTER JOIN PERSON P ON (P.PRS_CD = D.PRS_CD) "
         "LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = D.PRSINS_ID) "
-        "ORDER BY 2, 3, 4, 5"));
+        "ORDER BY 2, 3, 4, 5").arg(SqlHdItmLpuCond(QStringLiteral("R"), QStringLiteral("LPU"))));
     q.ParamByName(QStringLiteral("HD")).SetAsInteger(ossidHdId);
+    q.ParamByName(QStringLiteral("LPU")).SetAsInteger(GlbVarGet(FDtMdObj)->LpuId);
     const std::vector<TField*> fields = FieldsOf(ds, names);
     for (q.ExecQuery(); !q.Eof(); q.Next()) AppendRow(q, ds, fields);
     ds.First();
@@ -394,10 +396,12 @@ void TDtMdOssidRslt::LoadPrsIdentRows(int ossidHdId, const QString& rgnSet, cons
       "LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = R.PRSINS_ID) "
       "LEFT OUTER JOIN INSCOMP IC ON (IC.INSC_CD = R.INSC_CD) "
       "LEFT OUTER JOIN REGION RG ON (RG.RGN_CD = R.RGN_CD) "
-      "WHERE (R.OSSIDHD_ID = :HD) AND (R.TPP_CD IN (%2))%3 GROUP BY %1")
+      "WHERE (R.OSSIDHD_ID = :HD) AND %4 AND (R.TPP_CD IN (%2))%3 GROUP BY %1")
       .arg(QLatin1String(cols), TReadSql::Params("T", int(tpp.size())),
-           rgn.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(rgn)));
+           rgn.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(rgn),
+           SqlHdItmLpuCond(QStringLiteral("R"), QStringLiteral("LPU"))));
   q.ParamByName(QStringLiteral("HD")).SetAsInteger(ossidHdId);
+  q.ParamByName(QStringLiteral("LPU")).SetAsInteger(GlbVarGet(FDtMdObj)->LpuId);
   q.Bind("T", tpp);
   for (int i = 0; i < codes.size(); ++i) q.ParamByName(QStringLiteral("G%1").arg(i)).SetAsString(codes[i]);
   // Dataset fields in the order of the selection.

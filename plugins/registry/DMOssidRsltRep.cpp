@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "OssidConst.h"
+#include "DTools2Sql.h"
 #include "OssidRsltSql.h"
 
 #include <QFileInfo>
@@ -192,17 +193,18 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidItmInsCmpOssidTpDS(int ossidHdItmId, in
                       QStringLiteral("R.RGN_CD, IC.INSC_CDE, R.OSSIDTP_CD, U.USL_CD_JOIN")),
             HdItmParams(ossidHdItmId, accTpId));
     step();
-    FillVisitCounts(accTpId);
+    FillVisitCounts(ossidHdItmId, accTpId);
     SelPeriodFromFirstRow();
     step();
   });
 }
 
 // The distinct visits over the whole header of each row, by payment type,
-// insurer, registry kind, account kind and service: one grouped query whose
-// groups are matched to the rows by key (an empty insurer or kind matches
-// the rows without one).
-void TDtMdOssidRslt::FillVisitCounts(int accTpId) {
+// insurer, registry kind, account kind and service, over the items of the
+// printed item's institution only (the header is a period every institution
+// shares): one grouped query whose groups are matched to the rows by key (an
+// empty insurer or kind matches the rows without one).
+void TDtMdOssidRslt::FillVisitCounts(int ossidHdItmId, int accTpId) {
   static const char* const keys[] = {"OSSIDHD_ID", "TPP_CD", "INSC_CD", "OSSIDTP_CD", "OSSIDACCTP_ID", "USL_ID_OSSID"};
   QList<int> hds;
   for (clDSSel.First(); !clDSSel.Eof(); clDSSel.Next()) {
@@ -210,13 +212,20 @@ void TDtMdOssidRslt::FillVisitCounts(int accTpId) {
     if (!hds.contains(hd)) hds << hd;
   }
   if (hds.isEmpty()) return;
+  TReadSql lpu(FDtMdObj, QStringLiteral("SELECT LPU_ID FROM OSSIDHDITM WHERE OSSIDHDITM_ID = :ITM"));
+  lpu.ParamByName(QStringLiteral("ITM")).SetAsInteger(ossidHdItmId);
+  lpu.ExecQuery();
+  const QVariant lpuId = lpu.Eof() ? QVariant() : lpu.Fields(0).AsVariant();
+  lpu.Close();
   TReadSql q(FDtMdObj, QStringLiteral("SELECT R.OSSIDHD_ID, R.TPP_CD, R.INSC_CD, R.OSSIDTP_CD, R.OSSIDACCTP_ID, "
                                       "R.USL_ID_OSSID, COUNT(DISTINCT R.VISMD_CD) FROM REESTR R "
-                                      "WHERE (R.OSSIDHD_ID IN (%1)) AND (R.OSSIDACCTP_ID = :ACCTP) "
+                                      "WHERE (R.OSSIDHD_ID IN (%1)) AND (R.OSSIDACCTP_ID = :ACCTP) AND %2 "
                                       "GROUP BY 1, 2, 3, 4, 5, 6")
-                           .arg(TReadSql::Params("H", int(hds.size()))));
+                           .arg(TReadSql::Params("H", int(hds.size())), SqlHdItmLpuCond(QStringLiteral("R"),
+                                                                                        QStringLiteral("LPU"))));
   q.Bind("H", hds);
   q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
+  q.ParamByName(QStringLiteral("LPU")).SetAsVariant(lpuId);
   QHash<QString, qint64> counts;
   for (q.ExecQuery(); !q.Eof(); q.Next()) {
     QVariantList key;

@@ -33,7 +33,7 @@ public:
             const char* fontName = nullptr)
       : FFileName(fileName), FSize(fontSize), FFont(fontName) {
     FTemp = files.Add(fileName);
-    FBook = workbook_new(QFile::encodeName(FTemp).constData());
+    FBook = LxwNewBook(FTemp);
     if (!FBook) Fail(QStringLiteral("не удалось создать книгу"));
     Sheet = workbook_add_worksheet(FBook, sheet);
     worksheet_activate(Sheet);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -41,6 +42,27 @@ public:
 private:
   rlimit FOld{};
   void (*FOldSignal)(int) = nullptr;
+};
+
+// While alive, the process may open about spare more files: RLIMIT_NOFILE
+// at the number of descriptors it holds plus spare (new descriptors take
+// the lowest free numbers, so at least spare of them are left below it).
+class TOpenFileLimit {
+public:
+  explicit TOpenFileLimit(rlim_t spare) {
+    getrlimit(RLIMIT_NOFILE, &FOld);
+    const rlim_t open = rlim_t(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    rlimit lim = FOld;
+    lim.rlim_cur = std::min<rlim_t>(FOld.rlim_cur, open + spare);
+    setrlimit(RLIMIT_NOFILE, &lim);
+  }
+  ~TOpenFileLimit() { setrlimit(RLIMIT_NOFILE, &FOld); }
+  TOpenFileLimit(const TOpenFileLimit&) = delete;
+  TOpenFileLimit& operator=(const TOpenFileLimit&) = delete;
+
+private:
+  rlimit FOld{};
 };
 
 // While alive, the calling thread writes like an ordinary user: the
@@ -106,6 +128,22 @@ public:
 private:
   QTemporaryDir FDir;
   bool FMounted = false;
+};
+
+// Which call of a file a TFailingDisk fails.
+enum class TDiskCall { Write, Sync, Close };
+
+// While alive, the files of folder fail as a failing disk's: Write once
+// afterBytes were taken (the first write past them short, the next
+// failing), Sync at every fdatasync, Close at every close (the descriptor
+// released all the same); each with err. Defined in FailingDisk.cpp over
+// this program's own write, fdatasync and close.
+class TFailingDisk {
+public:
+  TFailingDisk(const QString& folder, TDiskCall call, int err, qint64 afterBytes = 0);
+  ~TFailingDisk();
+  TFailingDisk(const TFailingDisk&) = delete;
+  TFailingDisk& operator=(const TFailingDisk&) = delete;
 };
 
 inline QByteArray FileBytes(const QString& path) {

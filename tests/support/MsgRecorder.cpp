@@ -11,14 +11,14 @@ bool OnMainThread() {
 
 MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
   FPrev = SetMsgHandler([this](TMsgKind kind, const QString& title, const QString& text) {
-    FBoxes.push_back({kind, title, text, OnMainThread()});
+    FBoxes.push_back({kind, title, text, OnMainThread(), ForcedCloseActive()});
     if (kind == TMsgKind::Error || kind == TMsgKind::Info || kind == TMsgKind::Warning || FQueued.empty()) return FAnswer;
     const bool answer = FQueued.front();
     FQueued.pop_front();
     return answer;
   });
   FPrevYnc = SetYesNoCancelHandler([this](const QString& title, const QString& text) {
-    FBoxes.push_back({TMsgKind::YesNoCancel, title, text, OnMainThread()});
+    FBoxes.push_back({TMsgKind::YesNoCancel, title, text, OnMainThread(), ForcedCloseActive()});
     if (FQueuedYnc.empty()) {
       bool yes = FAnswer;
       if (!FQueued.empty()) {

@@ -17,6 +17,7 @@ public:
     QString Title;
     QString Text;
     bool MainThread = true;  // shown by the application's own thread
+    bool ForcedClose = false;  // asked under a forced close: not shown, answered No / Cancel
   };
 
   explicit MsgRecorder(bool answer = true);

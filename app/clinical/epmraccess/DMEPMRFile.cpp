@@ -61,7 +61,7 @@ bool TDtMdEPMRFile::LinkEPMRFile(int epmrId, const QString& fileName, QString& e
   try {
     // Only the file the user chose is read, and only into the database.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(fileName, file.errorString()));
+    if (!OpenToRead(file)) throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(fileName, file.errorString()));
     if (file.size() > cMaxFileSize) throw Exception(QStringLiteral("Размер файла превышает 50 МБ."));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

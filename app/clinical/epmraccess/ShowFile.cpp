@@ -1,4 +1,5 @@
 #include "ShowFile.h"
+#include "OutFileSet.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ bool TfrmShowFile::LoadFile() {
   FLoaded = true;
   if (FileName.isEmpty()) return false;
   QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenToRead(f)) {
     ShowErrorMsg(QStringLiteral("Ошибка чтения файла %1: %2").arg(FileName, f.errorString()));
     return false;
   }

@@ -1,4 +1,5 @@
 #include "DataPacket.h"
+#include "OutFileSet.h"
 
 #include <QDate>
 #include <QFile>
@@ -133,7 +134,7 @@ void ReadDataPacketBytes(const QByteArray& data, const QString& name, TClientDat
 
 void ReadDataPacket(const QString& fileName, TClientDataSet& out) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenToRead(f)) {
     out.Close();
     throw Exception(QStringLiteral("Не удалось открыть файл %1").arg(fileName));
   }

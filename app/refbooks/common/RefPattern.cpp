@@ -594,7 +594,7 @@ void TfrmRefPattern::keyPressEvent(QKeyEvent* event) {
 
 bool TfrmRefPattern::FormCloseQuery() {
   if (!IsDataSetSaved()) {
-    if (!AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
+    if (!AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) return false;
     CancelDataSetEdits();
   }
   FindDialog->close();

@@ -1,4 +1,5 @@
 #include "ChldRecom.h"
+#include "OutFileSet.h"
 
 #include <QAction>
 #include <QFile>
@@ -101,7 +102,7 @@ void TfrmChldRecom::actLoadFileExecute() {
 
 bool TfrmChldRecom::LoadTextFile(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenToRead(f)) {
     ShowErrorMsg(QStringLiteral("Не удалось открыть файл %1").arg(fileName));
     return false;
   }

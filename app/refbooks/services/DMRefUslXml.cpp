@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "AppHandlers.h"
+#include "OutFileSet.h"
 #include "AppType.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -123,7 +124,7 @@ void TDtMdRefUsl::ImportUslItems(const std::vector<TUslImportItem>& items, const
 bool TDtMdRefUsl::LoadFromXml(const QString& fileName, const QString& codePrefix, const QDate& dtBeg) {
   try {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Не удалось открыть файл: %1").arg(fileName));
+    if (!OpenToRead(f)) throw Exception(QStringLiteral("Не удалось открыть файл: %1").arg(fileName));
     const std::vector<TUslImportItem> tree = ReadUslImportTree(f.readAll());
     TWriteScope trans(DtMdObj->IBTrWrite());
     int inserted = 0;

@@ -1,4 +1,5 @@
 #include "DbCreate.h"
+#include "OutFileSet.h"
 
 #include "DbConnect.h"
 #include "Exceptions.h"
@@ -19,7 +20,7 @@ QString ReferenceScriptPath() {
 void CreateDatabaseFromScript(const QString& databasePath, const QString& user, const QString& password,
                               const QString& scriptPath, TSqlStatement* failed) {
   QFile file(scriptPath);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!OpenToRead(file))
     throw Exception(QStringLiteral("Не удалось открыть файл сценария: %1").arg(scriptPath));
   const QString script = QString::fromUtf8(file.readAll());
   TIBDatabase db;

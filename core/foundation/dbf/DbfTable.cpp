@@ -37,7 +37,7 @@ QString Ds(const char* text) { return QString::fromUtf8(text); }
 
 QByteArray ReadWhole(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!OpenToRead(f))
     throw EDbfError(Ds("Не удалось открыть файл %1: %2").arg(fileName, f.errorString()));
   return f.readAll();
 }
@@ -79,7 +79,7 @@ unsigned char DbfCodePageToLdid(int codePage) {
 
 unsigned char DbfReadLdid(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!OpenToRead(f))
     throw EDbfError(Ds("Не удалось открыть файл %1: %2").arg(fileName, f.errorString()));
   char b = 0;
   if (!f.seek(29) || !f.getChar(&b))
@@ -89,7 +89,7 @@ unsigned char DbfReadLdid(const QString& fileName) {
 
 void DbfWriteLdid(const QString& fileName, unsigned char ldid) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!OpenToRead(f))
     throw EDbfError(Ds("Не удалось открыть файл %1: %2").arg(fileName, f.errorString()));
   QByteArray image = f.readAll();
   f.close();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,8 +30,31 @@ QString FileErrorReason(int err) {
     case EIO: return QStringLiteral("ошибка ввода-вывода");
     case ENOENT: return QStringLiteral("папка не найдена");
     case EISDIR: return QStringLiteral("на месте файла папка");
-    default: return QString::fromLocal8Bit(std::strerror(err));
+    case EMFILE: return QStringLiteral("программа открыла слишком много файлов");
+    case ENFILE: return QStringLiteral("в системе открыто слишком много файлов");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
+    case EXDEV: return QStringLiteral("файл нельзя перенести на другой диск");
+    case ELOOP: return QStringLiteral("слишком много символических ссылок в пути");
+    case ETXTBSY: return QStringLiteral("файл занят выполняемой программой");
+    case EBUSY: return QStringLiteral("файл или устройство занято");
+    case ENOMEM: return QStringLiteral("недостаточно памяти");
+    case EINVAL: return QStringLiteral("недопустимое действие с файлом");
+    case EEXIST: return QStringLiteral("файл с таким именем уже существует");
+    case EBADF: return QStringLiteral("файл не открыт для записи");
+    // Every other reason by its number: the system's own text is English.
+    default: return QStringLiteral("системная ошибка %1").arg(err);
   }
+}
+
+QString FileReadOnlyReason() { return QStringLiteral("файл только для чтения"); }
+
+void CheckNotReadOnly(const QString& target) {
+  // The owner's write permission stands for the read-only attribute (as the
+  // window places read it); a missing target is no refusal.
+  struct stat st{};
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    throw Exception(FileWriteFailMsg(target, FileReadOnlyReason()));
 }
 
 void CheckOutDir(const QString& folder) {
@@ -83,6 +107,7 @@ int OutFileRenameOnto(const QString& from, const QString& to) {
 }  // namespace
 
 TWholeFile::TWholeFile(const QString& target) : FTarget(target) {
+  CheckNotReadOnly(target);
   int err = 0;
   FTemp = OutFileReserveBeside(target, "tmp", FFd, err);
   if (FFd < 0) throw Exception(FileWriteFailMsg(target, FileErrorReason(err)));
@@ -158,10 +183,11 @@ void WriteFileWhole(const QString& target, const QByteArray& data) {
 }
 
 void AppendFileWhole(const QString& target, const QByteArray& data) {
+  CheckNotReadOnly(target);
   const QByteArray path = OutFileName(target);
   struct stat before{};
   const bool existed = ::stat(path.constData(), &before) == 0;
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw Exception(FileWriteFailMsg(target, FileErrorReason(errno)));
   const off_t start = ::lseek(fd, 0, SEEK_END);
   int err = start < 0 ? errno : 0;
@@ -174,12 +200,109 @@ void AppendFileWhole(const QString& target, const QByteArray& data) {
     else p += n, left -= n;
   }
   if (!err && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  if (err && start >= 0) {
-    // What was appended goes again; a file that was made for it goes too.
-    if (::ftruncate(fd, start) == 0 && !existed) ::unlink(path.constData());
+  if (!err) {
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0 && errno != EINTR) err = errno;
   }
-  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  if (err && start >= 0) {
+    // What was appended goes again (after a failed close through the file
+    // opened anew); a file that was made for it goes too.
+    const int cut = fd >= 0 ? fd : ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (cut >= 0 && ::ftruncate(cut, start) == 0 && !existed) ::unlink(path.constData());
+    if (cut >= 0 && cut != fd) ::close(cut);
+  }
+  if (fd >= 0) ::close(fd);
   if (err) throw Exception(FileWriteFailMsg(target, FileErrorReason(err)));
+}
+
+void WriteFileWholeOrInPlace(const QString& target, const QByteArray& data) {
+  CheckNotReadOnly(target);
+  // Whether the folder takes a new file is asked of the folder itself (a
+  // permission check would let root through where its writes are refused).
+  int fd = -1, err = 0;
+  const QString probe = OutFileReserveBeside(target, "tmp", fd, err);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(OutFileName(probe).constData());
+  } else if ((err == EACCES || err == EPERM) && QFileInfo(target).isFile()) {
+    RewriteFileInPlace(target, data);
+    return;
+  }
+  WriteFileWhole(target, data);
+}
+
+namespace {
+// size bytes at offset at of fd, call after call; the errno of a failure (0
+// when all were written) and the bytes written in done.
+int RewritePutAt(int fd, const char* p, qint64 size, off_t at, qint64& done) {
+  done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, p + done, size_t(size - done), at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += n;
+  }
+  return 0;
+}
+
+// The whole content of path; the errno of a failure.
+int RewriteReadAll(const QByteArray& path, QByteArray& out) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  for (char buf[64 * 1024];;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : 0;
+      ::close(fd);
+      return err;
+    }
+    out.append(buf, qsizetype(n));
+  }
+}
+}  // namespace
+
+void RewriteFileInPlace(const QString& target, const QByteArray& data) {
+  CheckNotReadOnly(target);
+  const QByteArray path = OutFileName(target);
+  auto fail = [&](int err) { throw Exception(FileWriteFailMsg(target, FileErrorReason(err))); };
+  // The older bytes, to be put back where the new ones reached.
+  QByteArray older;
+  if (const int err = RewriteReadAll(path, older)) fail(err);
+  auto putBack = [&](int fd, qint64 reached) {
+    qint64 done = 0;
+    RewritePutAt(fd, older.constData(), std::min(reached, qint64(older.size())), 0, done);
+    if (::ftruncate(fd, off_t(older.size())) != 0) {}  // as far as it goes: the reason told is the first one
+    ::fdatasync(fd);
+  };
+  const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  // A longer text takes its room first: a refusal changes nothing.
+  int err = data.size() > older.size() ? ::posix_fallocate(fd, 0, off_t(data.size())) : 0;
+  qint64 written = 0;
+  if (!err) err = RewritePutAt(fd, data.constData(), data.size(), 0, written);
+  if (!err && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (!err && data.size() < older.size() && ::ftruncate(fd, off_t(data.size())) != 0) err = errno;
+  if (err) {
+    putBack(fd, written);
+    ::close(fd);
+    fail(err);
+  }
+  if (::close(fd) != 0 && errno != EINTR) {
+    // The new bytes reached the disk, but the disk refused the file's end:
+    // the older content goes back through the file opened anew.
+    err = errno;
+    if (const int again = ::open(path.constData(), O_WRONLY | O_CLOEXEC); again >= 0) {
+      putBack(again, data.size());
+      ::close(again);
+    }
+    fail(err);
+  }
+}
+
+bool OpenToRead(QFile& file, TReadAs as) {
+  return file.open(as == TReadAs::Text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly);
 }
 
 void WipeFile(const QString& path) {
@@ -224,6 +347,12 @@ TWholeFile& TOutFileSet::AddFile(const QString& target) {
 }
 
 QString TOutFileSet::Add(const QString& target) { return AddFile(target).TempPath(); }
+
+void TOutFileSet::AddWritten(const QString& target, const QByteArray& data) {
+  TWholeFile& file = AddFile(target);
+  file.Write(data);
+  file.Close();  // checked now: the set holds no descriptor until Commit
+}
 
 void TOutFileSet::Commit() {
   // Every file is closed and checked before any target is touched.

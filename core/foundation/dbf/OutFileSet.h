@@ -8,6 +8,8 @@
 // no new file, and older files of the same names stay as they were.
 #include <QByteArray>
 #include <QString>
+
+class QFile;
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,21 @@ void WriteFileWhole(const QString& target, const QByteArray& data);
 // data appended to target (made when missing); a failed append is cut back,
 // so the file stays as it was before the call.
 void AppendFileWhole(const QString& target, const QByteArray& data);
+// data as the whole new content of an existing target, written into the
+// file itself (for a folder that takes no new file): a longer text takes its
+// room first, a failed write puts the older bytes back, the file is cut to
+// the new length only once the new bytes reached the disk.
+void RewriteFileInPlace(const QString& target, const QByteArray& data);
+// As WriteFileWhole; in a folder that takes no new file, an existing
+// target is rewritten in place (RewriteFileInPlace).
+void WriteFileWholeOrInPlace(const QString& target, const QByteArray& data);
+// Every writer above refuses, before it makes anything, an existing target
+// whose owner may not write it: FileWriteFailMsg(target, FileReadOnlyReason()).
+QString FileReadOnlyReason();
+// The one way a file is opened by name to read: no mode that writes can be
+// asked for (the file-write guard holds every other open of a QFile).
+enum class TReadAs { Bytes, Text };
+bool OpenToRead(QFile& file, TReadAs as = TReadAs::Bytes);
 // A file that held a secret: its bytes overwritten with blanks where they
 // lie, then the file removed (both done as far as they go, never raising).
 void WipeFile(const QString& path);
@@ -77,6 +94,9 @@ public:
   // The same, as the file to write target's bytes into; a target added
   // again replaces its earlier file.
   TWholeFile& AddFile(const QString& target);
+  // target's bytes written, reached the disk and closed at once (the set
+  // keeps no open file for it); placed with the others at Commit.
+  void AddWritten(const QString& target, const QByteArray& data);
   // Replaces every target by its written file; on a failure the targets
   // are put back as they were and the call raises.
   void Commit();

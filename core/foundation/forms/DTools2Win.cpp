@@ -4,6 +4,8 @@
 #include "DMImage.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+
+#include <optional>
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "FieldBinder.h"
@@ -83,9 +85,12 @@ void WindowsBeneath(QObject *object, QList<QPointer<QWidget>> &out) {
 
 } // namespace
 
-bool CloseOwnedForms(QObject *window) {
+bool CloseOwnedForms(QObject *window, TCloseMode mode) {
   if (!window)
     return true;
+  std::optional<TForcedClose> forced;
+  if (mode == TCloseMode::Forced)
+    forced.emplace();
   QList<QPointer<QWidget>> refused;
   // Closing may open, free or move windows: each walk starts from what is
   // there now, until a walk closes nothing more.

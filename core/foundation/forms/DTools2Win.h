@@ -41,8 +41,11 @@ template <class T> T *FindOwnedForm(QObject *owner) {
 // window closes its own). Walks again while a walk closes something. A
 // window that stays open (its close question answered No) is not asked
 // again; false when one stays open, and the caller then keeps what that
-// window works on (no close, no reload).
-[[nodiscard]] bool CloseOwnedForms(QObject *window);
+// window works on (no close, no reload). Forced: the close the system asked
+// for, under a TForcedClose (DTools2Msg.h): no window asks, input not
+// written is dropped.
+enum class TCloseMode { Asking, Forced };
+[[nodiscard]] bool CloseOwnedForms(QObject *window, TCloseMode mode = TCloseMode::Asking);
 
 // ---------------------------------------------------------------------------
 // Lists.

@@ -1,4 +1,5 @@
 #include "MemoEdit.h"
+#include "OutFileSet.h"
 
 #include "ButtonExt.h"
 #include "DMImage.h"
@@ -94,7 +95,7 @@ void TfrmMemoEdit::showEvent(QShowEvent* event) {
 void TfrmMemoEdit::LoadFromFile(const QString& fileName) {
   memEdit->clear();
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!OpenToRead(f, TReadAs::Text)) {
     ShowErrorMsg(f.errorString());
     return;
   }

@@ -44,13 +44,13 @@ QPageLayout LayoutOf(const TRepPreparedPage& page) {
   return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-// Paints the pages one per sheet of a paged device.
+// Paints the pages one per sheet of a paged device; failed: the error raised.
 template <class TDevice>
-void PaintPages(TDevice& device, const TRepPreparedPages& pages, size_t from, size_t to, const QString& fileName) {
+void PaintPages(TDevice& device, const TRepPreparedPages& pages, size_t from, size_t to, const QString& failed) {
   if (from >= to) return;
   device.setPageLayout(LayoutOf(pages[from]));
   QPainter p;
-  if (!p.begin(&device)) FailWrite(fileName);
+  if (!p.begin(&device)) throw ERepError(failed);
   for (size_t i = from; i < to; ++i) {
     if (i > from) {
       device.setPageLayout(LayoutOf(pages[i]));
@@ -62,12 +62,22 @@ void PaintPages(TDevice& device, const TRepPreparedPages& pages, size_t from, si
     RepPaintPage(p, pages[i]);
     p.restore();
   }
-  if (!p.end()) FailWrite(fileName);
+  if (!p.end()) throw ERepError(failed);
 }
 
 }  // namespace
 
-void RepExportPdf(const TRepPreparedPages& pages, const QString& fileName) {
+namespace {
+// The pages fromPage..toPage (1-based; 0 = the first or the last) as [from, to).
+std::pair<size_t, size_t> PageRange(const TRepPreparedPages& pages, int fromPage, int toPage) {
+  const size_t from = fromPage > 0 ? size_t(fromPage - 1) : 0;
+  const size_t to = toPage > 0 ? std::min(pages.size(), size_t(toPage)) : pages.size();
+  return {from, to};
+}
+}  // namespace
+
+void RepExportPdf(const TRepPreparedPages& pages, const QString& fileName, int fromPage, int toPage) {
+  const auto [from, to] = PageRange(pages, fromPage, toPage);
   // The document is made in memory and then written whole.
   QBuffer doc;
   doc.open(QIODevice::WriteOnly);
@@ -75,11 +85,11 @@ void RepExportPdf(const TRepPreparedPages& pages, const QString& fileName) {
     QPdfWriter w(&doc);
     w.setResolution(int(kRepUnitsPerInch));
     w.setCreator(QStringLiteral("Corvina"));
-    if (pages.empty()) {  // an empty report still gives a (blank) document
+    if (from >= to) {  // an empty report still gives a (blank) document
       QPainter p;
       if (!p.begin(&w) || !p.end()) FailWrite(fileName);
     } else {
-      PaintPages(w, pages, 0, pages.size(), fileName);
+      PaintPages(w, pages, from, to, QStringLiteral("Не удалось записать файл %1").arg(fileName));
     }
   }
   Placed([&] { WriteFileWhole(fileName, doc.data()); });
@@ -88,7 +98,8 @@ void RepExportPdf(const TRepPreparedPages& pages, const QString& fileName) {
 QStringList RepExportImages(const TRepPreparedPages& pages, const QString& fileName, const char* format, double dpi) {
   QStringList files;
   const QFileInfo fi(fileName);
-  // Every picture is made first; then all are placed together or none.
+  // Every picture is made and written first (each file closed at once, so a
+  // long report holds no file open per page); then all are placed or none.
   TOutFileSet set;
   Placed([&] {
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -97,7 +108,7 @@ QStringList RepExportImages(const TRepPreparedPages& pages, const QString& fileN
       QBuffer image;
       image.open(QIODevice::WriteOnly);
       if (!RepRenderPage(pages[i], dpi).save(&image, format)) FailWrite(name);
-      set.AddFile(name).Write(image.data());
+      set.AddWritten(name, image.data());
       files << name;
     }
     set.Commit();
@@ -106,10 +117,15 @@ QStringList RepExportImages(const TRepPreparedPages& pages, const QString& fileN
 }
 
 void RepPrint(const TRepPreparedPages& pages, QPrinter& printer, int fromPage, int toPage) {
+  // A print to a file is a document made whole like an export: the printing
+  // library would write straight under the name, a cut file over the older one.
+  if (!printer.outputFileName().isEmpty()) {
+    RepExportPdf(pages, printer.outputFileName(), fromPage, toPage);
+    return;
+  }
   printer.setFullPage(true);
-  const size_t from = fromPage > 0 ? size_t(fromPage - 1) : 0;
-  const size_t to = toPage > 0 ? std::min(pages.size(), size_t(toPage)) : pages.size();
-  PaintPages(printer, pages, from, to, printer.outputFileName());
+  const auto [from, to] = PageRange(pages, fromPage, toPage);
+  PaintPages(printer, pages, from, to, QStringLiteral("Не удалось напечатать отчет на принтере %1").arg(printer.printerName()));
 }
 
 // ---------------------------------------------------------------- XLSX
@@ -133,8 +149,7 @@ void RepExportXlsx(const TRepPreparedPages& pages, const QString& fileName) {
   // The workbook is written to a temporary beside the file, placed when whole.
   std::unique_ptr<TWholeFile> out;
   Placed([&] { out = std::make_unique<TWholeFile>(fileName); });
-  const QByteArray path = QFile::encodeName(out->TempPath());
-  lxw_workbook* wb = workbook_new(path.constData());
+  lxw_workbook* wb = LxwNewBook(out->TempPath());
   if (!wb) Placed([&] { out->Fail(QStringLiteral("не удалось создать книгу")); });
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
   lxw_format* wrap = workbook_add_format(wb);

@@ -1,4 +1,5 @@
 #include "RepReport.h"
+#include "OutFileSet.h"
 #include "AppHandlers.h"
 #include "RepEngine.h"
 #include "RepLoader.h"
@@ -30,7 +31,7 @@ bool TfrxReport::LoadFromFile(const QString& fileName, bool raiseIfMissing) {
   Clear();
   if (TRepRecorder* r = RepRecorder()) r->TemplatePath = fileName;
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenToRead(f)) {
     if (raiseIfMissing) throw ERepError(QStringLiteral("Файл отчета: %1 не найден").arg(fileName));
     return false;
   }

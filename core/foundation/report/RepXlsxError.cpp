@@ -2,9 +2,13 @@
 
 #include "OutFileSet.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cctype>
 #include <cerrno>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <zlib.h>
 #include <xlsxwriter.h>
 
@@ -98,7 +102,7 @@ bool ZipEntryData(const QByteArray& zip, quint32 local, quint32 method, quint32 
 // does not check, so a part can be cut inside a zip that is whole).
 bool BookIsWhole(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!OpenToRead(f)) return false;
   const QByteArray zip = f.readAll();
   qsizetype eocd = -1;
   for (qsizetype i = zip.size() - 22; i >= qMax<qsizetype>(0, zip.size() - 22 - 65535); --i)
@@ -127,11 +131,40 @@ bool BookIsWhole(const QString& path) {
 }
 }  // namespace
 
-QString LxwCloseWhole(lxw_workbook* book, const QString& path) {
+lxw_workbook* LxwNewBook(const QString& path) {
   errno = 0;
+  return workbook_new(QFile::encodeName(path).constData());
+}
+
+namespace {
+// Why a book came out cut when the library kept no reason (it writes its
+// parts through temporary files whose failures it does not report): the
+// state of the disk and of the process's file-size limit, as far as it shows.
+int LxwCutReason(const QString& path) {
+  struct statvfs disk{};
+  if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
+    return ENOSPC;
+  struct statvfs temp{};
+  if (::statvfs(QFile::encodeName(QDir::tempPath()).constData(), &temp) == 0 && temp.f_bavail == 0) return ENOSPC;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return EFBIG;
+  return 0;
+}
+
+bool LxwDiskFault(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS || err == EMFILE ||
+         err == ENFILE || err == EACCES || err == EPERM;
+}
+}  // namespace
+
+QString LxwCloseWhole(lxw_workbook* book, const QString& path) {
   const lxw_error rc = workbook_close(book);
-  const int err = errno;
-  if (rc != LXW_NO_ERROR) return LxwErrorText(rc);
-  if (BookIsWhole(path)) return QString();
-  return err ? FileErrorReason(err) : QStringLiteral("файл записан не полностью");
+  // The reason of the disk or the file first (met since the book was made),
+  // not the library's step that met it.
+  int err = errno;
+  const bool whole = rc == LXW_NO_ERROR && BookIsWhole(path);
+  if (whole) return QString();
+  if (!LxwDiskFault(err)) err = LxwCutReason(path);
+  if (LxwDiskFault(err)) return FileErrorReason(err);
+  return rc != LXW_NO_ERROR ? LxwErrorText(rc) : QStringLiteral("файл записан не полностью");
 }

@@ -8,6 +8,9 @@
 QString LxwErrorText(int code);
 
 typedef struct lxw_workbook lxw_workbook;
+// A new workbook written to path (the temporary of a whole file): the one
+// place a book is made, so that LxwCloseWhole sees every write's reason.
+lxw_workbook* LxwNewBook(const QString& path);
 // Closes a workbook written to path and checks that the file is whole: the
 // library leaves the last flush of its file unchecked, so a book cut by a
 // full disk closes without an error. Empty when whole, else the reason.

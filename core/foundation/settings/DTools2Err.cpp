@@ -1,4 +1,5 @@
 #include "DTools2Err.h"
+#include "OutFileSet.h"
 
 #include "CorvinaVersion.h"
 #include "DTools2Msg.h"
@@ -302,7 +303,7 @@ const QStringList& VersionKeys() {
 // together here so that this code's own text is not taken for a block.
 QByteArray ReadVersionBlock(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return {};
+  if (!OpenToRead(f) || f.size() == 0) return {};
   const uchar* data = f.map(0, f.size());
   if (!data) return {};
   const QByteArrayView file(reinterpret_cast<const char*>(data), f.size());

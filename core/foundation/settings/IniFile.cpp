@@ -42,7 +42,7 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 // The image of a file as UTF-8 bytes: older files in Windows-1251 are converted.
 std::string LoadImage(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!OpenToRead(f)) return {};
   const QByteArray bytes = f.readAll();
   if (IsValidUtf8(bytes)) return bytes.toStdString();
   return DecodeUtf8Or1251(bytes).toStdString();
@@ -175,24 +175,7 @@ void TIniFile::UpdateFile() {
   std::string image;
   if (F->Ini.Save(image, false) < 0)
     throw Exception(QStringLiteral("Не удалось записать файл %1").arg(F->FileName));
-  const QByteArray data(image.data(), qsizetype(image.size()));
-  const QFileInfo info(F->FileName);
-  if (QFileInfo(info.absolutePath()).isWritable() || !info.exists() || !info.isWritable()) {
-    WriteFileWhole(F->FileName, data);
-  } else {
-    // A folder that takes no new file, over a file that may be written: the
-    // file is rewritten in place, as the one way left; every step checked
-    // and the reason taken before the close.
-    QFile f(F->FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw Exception(FileWriteFailMsg(F->FileName, f.errorString()));
-    if (f.write(data) != data.size() || !f.flush()) {
-      const QString reason = f.errorString();
-      f.close();
-      throw Exception(FileWriteFailMsg(F->FileName, reason));
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) throw Exception(FileWriteFailMsg(F->FileName, f.errorString()));
-  }
+  // Settings in a folder that takes no new file are rewritten in place.
+  WriteFileWholeOrInPlace(F->FileName, QByteArray(image.data(), qsizetype(image.size())));
   F->Dirty = false;
 }

@@ -1,9 +1,11 @@
 #include "PostEMailMessage.h"
 
 #include "AppDef.h"
+#include "AppHandlers.h"
 #include "AppType.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
+#include "OutFileSet.h"
 #include "PrsEMailLst.h"
 
 #include <QButtonGroup>
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTemporaryFile>
 #include <QToolButton>
 #include <QUrl>
 #include <QUuid>
@@ -290,7 +291,7 @@ bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QStrin
   QString fileName;
   if (!attachment.trimmed().isEmpty()) {
     QFile f(attachment);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!OpenToRead(f)) {
       ShowErrorMsg(QStringLiteral("Не удалось прочитать файл вложения: %1").arg(attachment));
       return false;
     }
@@ -329,21 +330,22 @@ bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QStr
   const QString editPart = openClient ? QStringLiteral(";EDIT") : QString();
   const QString filePart =
       attachment.trimmed().isEmpty() ? QString() : QStringLiteral(";FILE=\"%1\"").arg(attachment);
-  // The text in a file of the user's own, gone after the send.
-  QTemporaryFile msgFile(QDir(QDir::tempPath()).filePath(QStringLiteral("MsgFile.XXXXXX.txt")));
-  if (!msgFile.open()) {
-    ShowErrorMsg(QStringLiteral("Не удалось создать файл сообщения: %1").arg(msgFile.errorString()));
+  // The text in a file of a name of its own, written whole and gone after the send.
+  const QString msgPath = QDir(QDir::tempPath())
+                              .filePath(QStringLiteral("MsgFile.%1.txt").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+  try {
+    WriteFileWhole(msgPath, text.toUtf8());
+  } catch (const Exception& e) {
+    ShowFailureMsg(QStringLiteral("Сообщение не передано почтовой программе"), e);
     return false;
   }
-  const QByteArray bytes = text.toUtf8();
-  if (msgFile.write(bytes) != bytes.size() || !msgFile.flush()) {
-    ShowErrorMsg(QStringLiteral("Не удалось записать файл сообщения: %1").arg(msgFile.errorString()));
-    return false;
-  }
-  msgFile.close();
+  const struct TMsgFileGone {
+    QString Path;
+    ~TMsgFileGone() { QFile::remove(Path); }
+  } msgFile{msgPath};
   const QStringList args{
       QStringLiteral("/NOLOGO"),
-      QStringLiteral("/MAILTO=%1;SUBJECT=\"%2\";TEXT=\"%3\"%4%5;SEND").arg(to, subject, msgFile.fileName(), filePart, editPart),
+      QStringLiteral("/MAILTO=%1;SUBJECT=\"%2\";TEXT=\"%3\"%4%5;SEND").arg(to, subject, msgFile.Path, filePart, editPart),
       QStringLiteral("/EXIT")};
   // With the editor open the user takes his time; a plain send has a limit.
   return CheckRun(program, args, openClient ? -1 : cMailRunTimeoutMs);

@@ -1,4 +1,5 @@
 #include "CrmEmulator.h"
+#include "OutFileSet.h"
 
 #include "VarUtils.h"
 
@@ -21,7 +22,7 @@ QString TCrmEmulator::FileName() { return qEnvironmentVariable("CORVINA_CRM_EMUL
 
 void TCrmEmulator::Load() {
   QFile f(FFileName);
-  if (!f.open(QIODevice::ReadOnly)) return;
+  if (!OpenToRead(f)) return;
   const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
   FShiftOpen = o.value(QStringLiteral("ShiftOpen")).toBool();
   FShiftStart = QDateTime::fromString(o.value(QStringLiteral("ShiftStart")).toString(), Qt::ISODate);

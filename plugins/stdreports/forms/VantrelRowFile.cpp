@@ -1,4 +1,5 @@
 #include "VantrelRowFile.h"
+#include "OutFileSet.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -6,7 +7,7 @@
 
 QList<QStringList> VantrelReadRowFile(const QString& resource, int fields, const QString& formName) {
   QFile file(resource);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  if (!OpenToRead(file, TReadAs::Text))
     throw std::runtime_error(QStringLiteral("Не найдены строки формы %1 (%2)").arg(formName, resource).toStdString());
   QList<QStringList> rows;
   QTextStream in(&file);

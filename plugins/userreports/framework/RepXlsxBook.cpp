@@ -9,7 +9,7 @@
 
 TRepXlsxBook::TRepXlsxBook(const QString& fileName, const QString& sheetName, int textColumns) : FFileName(fileName) {
   FTemp = FFiles.Add(fileName);
-  FBook = workbook_new(QFile::encodeName(FTemp).constData());
+  FBook = LxwNewBook(FTemp);
   if (!FBook) Fail(QStringLiteral("не удалось создать книгу"));
   FSheet = workbook_add_worksheet(FBook, sheetName.toUtf8().constData());
   if (!FSheet) Fail(QStringLiteral("не удалось создать лист"));

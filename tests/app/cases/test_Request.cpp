@@ -3,6 +3,7 @@
 // a request without items or cases, the editor's notice and the prints.
 #include "RequestMoneyFixture.h"
 
+#include "AppType.h"
 #include "CaseForms.h"
 #include "DMRequest.h"
 #include "DataSet.h"
@@ -48,6 +49,20 @@ protected:
     return ids.join(',');
   }
   int Current() const { return W->DtMd()->IBqryRqst->FieldByName("RQST_ID")->AsInteger(); }
+  // The list shown with request 2 open in its editor, its number changed to
+  // 81 and not applied; header: the editor's header dataset.
+  QPointer<TfrmRequestEdt> EditorWithAChange(TDataSet*& header) {
+    Show();
+    EXPECT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
+    W->actRqstEdt->trigger();
+    EXPECT_EQ(W->Editors().size(), 1);
+    if (W->Editors().isEmpty()) return nullptr;
+    QPointer<TfrmRequestEdt> editor = W->Editors().first();
+    header = editor->DtMd()->IBqryRqstEdt;
+    header->Edit();
+    header->FieldByName("RQST_NMB")->SetAsInteger(81);
+    return editor;
+  }
   std::unique_ptr<TfrmRequest> W;
 };
 }  // namespace
@@ -127,14 +142,9 @@ TEST_F(RequestWinTest, OneEditorPerRequestAndTheEditorsNotice) {
 // Closing the list asks an editor whose header waits for "Применить": "No"
 // keeps the list and the editor with its change; "Yes" closes both.
 TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
-  Show();
-  ASSERT_TRUE(W->DtMd()->IBqryRqst->Locate("RQST_ID", 2));
-  W->actRqstEdt->trigger();
-  ASSERT_EQ(W->Editors().size(), 1);
-  QPointer<TfrmRequestEdt> editor = W->Editors().first();
-  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
-  header->Edit();
-  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  TDataSet* header = nullptr;
+  QPointer<TfrmRequestEdt> editor = EditorWithAChange(header);
+  ASSERT_FALSE(editor.isNull());
   Boxes->QueueAnswer(false);
   W->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -154,6 +164,23 @@ TEST_F(RequestWinTest, ClosingTheListAsksItsEditors) {
   EXPECT_TRUE(editor.isNull() || !editor->isVisible());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81"), 0);
   Boxes->Clear();
+}
+
+// The close the system asks for (gIsAppClosing) asks no editor: the list
+// and its editor go without a box, the change not written.
+TEST_F(RequestWinTest, AForcedCloseAsksNoEditor) {
+  TDataSet* header = nullptr;
+  QPointer<TfrmRequestEdt> editor = EditorWithAChange(header);
+  ASSERT_FALSE(editor.isNull());
+  Boxes->SetAnswer(false);
+  gIsAppClosing = true;
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  gIsAppClosing = false;
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(W->isVisible());
+  EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81"), 0);
 }
 
 TEST_F(RequestWinTest, DeletingAndPrinting) {

@@ -10,6 +10,10 @@
 // With CORVINA_TEST_OPEN_ALL set it then opens, once, the window of every
 // window command of the main menu and prints what lies outside it (see
 // OpenEveryWindow), then "done".
+// With CORVINA_TEST_JOURNAL set to "reject" it runs the contract journal's
+// command and cancels its parameter dialog; with "accept" it accepts the
+// dialog and closes the journal shown. It prints "journals N", the journal
+// windows left beneath the main window, then ends as the system asks.
 #include "CorvinaMain.h"
 #include "DllProc.h"
 #include "FormBase.h"
@@ -134,6 +138,37 @@ void OpenEveryWindow(TfrmMnCorvina* main) {
   Print(QStringLiteral("done %1").arg(done.size()));
 }
 
+int JournalWindows(QWidget* main) {
+  int n = 0;
+  for (TFormBase* form : main->findChildren<TFormBase*>())
+    if (qstrcmp(form->metaObject()->className(), "TfrmCntrct") == 0) ++n;
+  return n;
+}
+
+void RunJournal(TfrmMnCorvina* main, bool accept) {
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [accept] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) accept ? dialog->accept() : dialog->reject();
+  });
+  answer.start(50);
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (qstrcmp(cmd.Target, "TfrmCntrct") == 0) {
+      main->RunCommand(cmd);
+      break;
+    }
+  answer.stop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (accept)
+    for (TFormBase* form : main->findChildren<TFormBase*>())
+      if (qstrcmp(form->metaObject()->className(), "TfrmCntrct") == 0) {
+        Print(QStringLiteral("shown %1").arg(form->isVisible() ? 1 : 0));
+        form->close();
+      }
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Print(QStringLiteral("journals %1").arg(JournalWindows(main)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +208,14 @@ int main(int argc, char** argv) {
           timer->stop();
           std::puts("ready");
           std::fflush(stdout);
+          if (qEnvironmentVariableIsSet("CORVINA_TEST_JOURNAL")) {
+            auto* main = qobject_cast<TfrmMnCorvina*>(w);
+            const bool accept = qEnvironmentVariable("CORVINA_TEST_JOURNAL") == QLatin1String("accept");
+            QTimer::singleShot(0, main, [main, accept] {
+              RunJournal(main, accept);
+              main->CloseOnSystemRequest();
+            });
+          }
           if (qEnvironmentVariableIsSet("CORVINA_TEST_OPEN_ALL")) {
             auto* main = qobject_cast<TfrmMnCorvina*>(w);
             QTimer::singleShot(0, main, [main] {

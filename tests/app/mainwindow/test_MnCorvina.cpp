@@ -28,6 +28,11 @@
 #include "ModalDriver.h"
 #include "PersVisEdt.h"
 #include "PersVis.h"
+#include "Request.h"
+#include "RequestEdt.h"
+#include "DMRequestEdt.h"
+#include "DataSet.h"
+#include "IBQuery.h"
 #include "PasswordIB.h"
 #include "PrmChangeLPUActive.h"
 #include "RepPrm.h"
@@ -860,6 +865,45 @@ TEST_F(MainWindowTest, EndOfWorkKeepsAHalfTypedVisit) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
   EXPECT_TRUE(visit.isNull());
+}
+
+// The close the system asks for asks no one, whatever the answers would
+// be: a half-typed visit and a request editor with a change go without a
+// box within the countdown, the settings files are written, and nothing
+// typed reaches the database.
+TEST_P(ForcedCloseTest, AsksNoOneAndKeepsWhatIsWritten) {
+  ExecCommitted({cPatient300[0], cPatient300[1]});
+  MsgRecorder rec(true);
+  THalfTypedVisit open;
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  OpenHalfTypedVisit(priv, AppInit, rec, open);
+  if (HasFatalFailure()) return;
+  QPointer<TfrmMnCorvina> w = open.Main;
+  w->CloseWaitMs = 1500;
+  QPointer<TfrmRequest> list = gFormFacade->GetForm<TfrmRequest>(w, QStringLiteral("Профосмотр"), -1);
+  ASSERT_FALSE(list.isNull()) << rec.Texts().join(QLatin1Char('|')).toStdString();
+  list->show();
+  list->actRqstIns->trigger();
+  ASSERT_EQ(list->Editors().size(), 1) << rec.Texts().join(QLatin1Char('|')).toStdString();
+  QPointer<TfrmRequestEdt> editor = list->Editors().first();
+  TDataSet* header = editor->DtMd()->IBqryRqstEdt;
+  if (header->State() == TDataSetState::dsBrowse) header->Edit();
+  header->FieldByName("RQST_NMB")->SetAsInteger(81);
+  const QStringList settings{"PRIVVARS.INI", "REPPRM.INI", "OSSIDPRM.INI", "CRMPRM.INI"};
+  for (const QString& f : settings) QFile::remove(QDir(priv).filePath(f));
+
+  rec.Clear();
+  rec.SetAnswer(false);  // every question, were one asked, answered No
+  PostCloseApplication();
+  WaitUntil([&] { return gIsAppClosing; }, 5000);
+  ASSERT_TRUE(gIsAppClosing);
+  WaitUntil([&] { return w.isNull(); }, 8000);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_TRUE(open.Visit.isNull() && editor.isNull() && list.isNull());
+  EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join(QLatin1Char('|')).toStdString();
+  for (const QString& f : settings) EXPECT_TRUE(QFile::exists(QDir(priv).filePath(f))) << f.toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM VISITMED WHERE PRSCRD_NMB = '42'").toInt(), 0);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM REQUEST WHERE RQST_NMB = 81").toInt(), 0);
 }
 
 // "Выбор активного ЛПУ" with a half-typed visit open: the visit's "No" ends

@@ -69,3 +69,31 @@ TEST_P(SystemEndAtStart, TheSignalEndsTheStartCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(FirstWindows, SystemEndAtStart, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "LogIn" : "VersionRefusal"; });
+
+// The contract journal's parameter dialog cancelled leaves no journal window
+// (a hidden one was freed after the window-bar list at the end and crashed
+// the exit); accepted, the journal is shown and closed by the user. Either
+// way the program then ends as the system asks, with 0.
+class MnCorvinaTest : public SystemEnd {};
+
+TEST_P(MnCorvinaTest, ACancelledJournalLeavesNoWindowAndExitsClean) {
+  const bool accept = GetParam() == 1;
+  TProgramHost host;
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("CORVINA_TEST_JOURNAL"), accept ? QStringLiteral("accept") : QStringLiteral("reject"));
+  env.insert(QStringLiteral("CORVINA_TEST_PLUGIN_DIR"), qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/dist/Bin"));
+  ASSERT_TRUE(host.Start(DbPath(), env, {}, "journals")) << host.Out.toStdString();
+  QProcess& program = host.Program;
+  const bool ended = program.waitForFinished(20000);
+  host.Out += program.readAllStandardOutput();
+  host.Stop();
+  ASSERT_TRUE(ended) << "still running 20 s after the journal";
+  EXPECT_TRUE(host.Out.contains("journals 0")) << host.Out.toStdString();
+  EXPECT_EQ(host.Out.contains("shown 1"), accept) << host.Out.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(Attachments(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, MnCorvinaTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Rejected" : "AcceptedThenClosed"; });

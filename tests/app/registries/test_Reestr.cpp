@@ -1149,7 +1149,15 @@ TEST_F(ReestrWinTest, IdentificationQueryProposesNameAndRegionsAndReportsOnlyADo
                  "INSERT INTO PERSINS (PRSINS_ID, INSC_CD, PRS_CD) VALUES (2, 8, 300)",
                  "UPDATE REESTR SET PRSINS_ID = 1 WHERE OSSIDHDITM_ID = 10 AND INSC_CD = 7",
                  // A region only of rows without payment kind.
-                 "UPDATE REESTR SET PRSINS_ID = 2 WHERE OSSIDHDITM_ID = 11"});
+                 "UPDATE REESTR SET PRSINS_ID = 2 WHERE OSSIDHDITM_ID = 11",
+                 // A region only of another institution's item of the same period.
+                 "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('45', 'Курганская', 'обл')",
+                 "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (9, '45001', 'СМО Курган', '45')",
+                 "INSERT INTO PERSINS (PRSINS_ID, INSC_CD, PRS_CD) VALUES (3, 9, 300)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                 "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (20, 202403, 2, 1, '01.03.2024', '31.03.2024', 0)",
+                 "INSERT INTO REESTR (OSSIDHD_ID, OSSIDHDITM_ID, TPP_CD, PRS_CD, PRSINS_ID, PRSSL_CLOSED) "
+                 "VALUES (202403, 20, 1, 300, 3, 1)"});
   GoPeriod(cHdMar);
   struct TSeen {
     QString Name, Head;

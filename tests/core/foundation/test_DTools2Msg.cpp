@@ -158,3 +158,35 @@ TEST(DTools2Msg, BoxesBreakLinesAtCarriageReturns) {
   ShowInfoMsg(three.join(QLatin1Char('\r')));
   EXPECT_EQ(rec.Last(), three.join(QLatin1Char('\r')));
 }
+
+// Under a forced close no question is put: a window's "changes not written"
+// question answers "drop" with no box; every other box is answered No /
+// Cancel whatever a handler would say, and a recorder sees it marked.
+TEST(ForcedClose, AsksNoOne) {
+  MsgRecorder rec(true);
+  rec.QueueYesNoCancel(TMsgAnswer::Yes);
+  rec.QueueInput(QStringLiteral("ответ"));
+  QString value = QStringLiteral("было");
+  {
+    const TForcedClose forced;
+    EXPECT_TRUE(ForcedCloseActive());
+    EXPECT_TRUE(AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?")));
+    EXPECT_TRUE(AskDropChanges(QStringLiteral("Изменения не записаны. Выходить всё равно?"), TMsgKind::OkCancel));
+    EXPECT_TRUE(rec.Boxes().empty());
+    EXPECT_FALSE(AskYesNo(QStringLiteral("Удалить?")));
+    EXPECT_FALSE(AskOkCancel(QStringLiteral("Продолжить?")));
+    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Сохранить?")), TMsgAnswer::Cancel);
+    EXPECT_FALSE(InputQuery(QStringLiteral("Ввод"), QStringLiteral("Номер:"), value));
+    ShowErrorMsg(QStringLiteral("Ошибка"));
+  }
+  EXPECT_FALSE(ForcedCloseActive());
+  EXPECT_EQ(value, QStringLiteral("было"));
+  ASSERT_EQ(rec.Boxes().size(), 4u);
+  for (const MsgRecorder::Box& b : rec.Boxes()) EXPECT_TRUE(b.ForcedClose) << b.Text.toStdString();
+  EXPECT_EQ(rec.Inputs().size(), 1u);
+  // Outside it the questions are put again, and answered.
+  EXPECT_TRUE(AskDropChanges(QStringLiteral("Изменения не записаны. Закрыть все равно?")));
+  ASSERT_EQ(rec.Boxes().size(), 5u);
+  EXPECT_FALSE(rec.Boxes().back().ForcedClose);
+  EXPECT_EQ(rec.Boxes().back().Text, QStringLiteral("Изменения не записаны. Закрыть все равно?"));
+}

@@ -35,8 +35,10 @@ const QRegularExpression& WritingSymbol() {
       "QImageWriter::setFileName\\(|QTextDocumentWriter::|QPrinter::setOutputFileName\\(|"
       "std::basic_(?:o|io)?fstream<|std::basic_filebuf<[^>]*>::open\\(|std::filesystem::(?:__cxx11::)?copy|"
       "xmlSave|xmlNewTextWriterFilename$|xmlOutputBufferCreateFilename$|workbook_new|archive_write_open|"
+      "QFile::open\\(|QSettings::|QProcess::setStandard(?:Output|Error)File\\(|"
       "(?:fopen|fopen64|fdopen|freopen|freopen64|open|open64|openat|openat64|creat|creat64|__open_2|__open64_2|"
-      "__openat_2|__openat64_2)$)"));
+      "__openat_2|__openat64_2|write|__write_chk|pwrite\\w*|writev|ftruncate|ftruncate64|truncate|truncate64|"
+      "mkstemp\\w*|mkostemp\\w*|tmpfile|tmpfile64|gz\\w+)$)"));
   return re;
 }
 
@@ -58,33 +60,31 @@ const QRegularExpression& StreamOutput() {
 
 const char* const cHelper = "core/foundation/dbf/OutFileSet.cpp";
 
-// A source that writes another way, the entry points it may import, and why.
+// A function that writes another way: its source, the function (a pattern
+// over the demangled name WritePlaces gives), the entry points it may
+// import, and why.
 struct TAllowed {
   const char* Path;
+  const char* Function;
   const char* Symbols;  // a pattern over the demangled names
   const char* Reason;
 };
 const TAllowed cAllowed[] = {
-    {"core/foundation/settings/DTools2Err.cpp", "^QIODevice::write\\(",
+    {"core/foundation/settings/DTools2Err.cpp", "\\bWriteLog\\(", "^(?:QFile::open\\(|QIODevice::write\\()",
      "the error log: a line appended to the log per error, where a cut last line loses nothing written before"},
-    {"app/mainwindow/MnCorvina.cpp", "^QFile::copy\\(",
+    {"app/mainwindow/MnCorvina.cpp", "\\bTfrmMnCorvina::FormCreate\\(", "^QFile::copy\\(",
      "the help file copied into the private folder once; a failed copy leaves the program on the shared help file"},
-    {"core/foundation/settings/IniFile.cpp", "^QIODevice::write\\(",
-     "settings in a folder that takes no new file: rewritten in place, every step checked, the file named on failure"},
-    {"plugins/small/fennick/CrmEmulator.cpp", "^(?:QSaveFile::|QIODevice::write\\()",
+    {"plugins/small/fennick/CrmEmulator.cpp", "\\bTCrmEmulator::Save\\(", "^(?:QSaveFile::|QIODevice::write\\()",
      "a stand-in for a cash device: its state file, written the way the device's own driver writes it"},
-    {"plugins/service/operations/PostEMailMessage.cpp", "^(?:QTemporaryFile::|QIODevice::write\\()",
-     "the message handed to the mail program: a temporary file it reads, and the program's standard input"},
-    {"plugins/userreports/framework/RepXlsxBook.cpp", "^workbook_new",
-     "the workbook library writes its own path: the temporary of a whole file, placed only when the book checks whole"},
-    {"plugins/registry/UnExportExcel.cpp", "^workbook_new",
-     "the workbook library writes its own path: the temporary of a set's file, placed only when the book checks whole"},
-    {"core/foundation/report/RepExport.cpp", "^workbook_new",
-     "the workbook library writes its own path: the temporary of a whole file, placed only when the book checks whole"},
-    {"tools/admin/wolkan/DBUpdateRun.cpp", "^open(?:64)?$",
+    {"plugins/service/operations/PostEMailMessage.cpp", "\\bRunProcess\\(", "^QIODevice::write\\(",
+     "the message handed to the mail program on its standard input (a pipe, no file)"},
+    {"core/foundation/report/RepXlsxError.cpp", "\\bLxwNewBook\\(", "^workbook_new",
+     "the workbook library writes its own path: the temporary of a whole file or a set's file, placed only when the "
+     "book checks whole"},
+    {"tools/admin/wolkan/DBUpdateRun.cpp", "\\bdbUpdCopy\\(", "^(?:open(?:64)?|write)$",
      "the copy of the database before an update: block by block under a stop request, removed when it did not end"},
-    {"core/model/UnEPMRTp.cpp", "^QIODevice::write\\(",
-     "a template's file written into the device its caller opened, the caller owning the file"},
+    {"core/foundation/settings/TermSignal.cpp", "^OnTermSignal$", "^write$",
+     "the byte a signal handler puts into its own pipe for the main loop: no file"},
 };
 
 QString Run(const QString& program, const QStringList& args) {
@@ -99,9 +99,11 @@ struct TObject {
   QStringList Sources;      // relative to the source tree; a generated file by its build path
 };
 
-// The objects the build makes from core, app, plugins and tools, each with
-// the sources compiled into it, from the build's compile commands.
-std::vector<TObject> BuiltObjects(const QString& build, const QString& source) {
+// The objects the build makes from the folders the pattern names (core,
+// app, plugins and tools by default), each with the sources compiled into
+// it, from the build's compile commands.
+std::vector<TObject> BuiltObjects(const QString& build, const QString& source,
+                                  const QString& folders = QStringLiteral("^(core|app|plugins|tools)/")) {
   std::vector<TObject> out;
   QFile f(QDir(build).filePath(QStringLiteral("compile_commands.json")));
   if (!f.open(QIODevice::ReadOnly)) return out;
@@ -114,7 +116,7 @@ std::vector<TObject> BuiltObjects(const QString& build, const QString& source) {
     if (!m.hasMatch()) continue;
     const QString obj = QDir(e.value(QStringLiteral("directory")).toString()).absoluteFilePath(m.captured(1));
     const QString rel = QDir(build).relativeFilePath(obj);
-    if (!QRegularExpression(QStringLiteral("^(core|app|plugins|tools)/")).match(rel).hasMatch()) continue;
+    if (!QRegularExpression(folders).match(rel).hasMatch()) continue;
     const QString file = e.value(QStringLiteral("file")).toString();
     TObject o{obj, {}};
     if (file.endsWith(QLatin1String(".cxx")) && file.contains(QLatin1String("/Unity/"))) {
@@ -268,10 +270,10 @@ struct TPlace {
 // Every (source, writing symbol) of the built objects; unattributed: what
 // could not be traced to a source.
 std::vector<TPlace> WritePlaces(const std::vector<TObject>& objects, const std::map<QString, QStringList>& imports,
-                                QStringList& unattributed) {
+                                QStringList& unattributed, const std::vector<TSourceFile>& files = SourceFiles()) {
   std::map<QString, const TSourceFile*> byPath;
   QStringList headers;
-  for (const TSourceFile& f : SourceFiles()) {
+  for (const TSourceFile& f : files) {
     byPath[f.Path] = &f;
     if (f.Path.endsWith(QLatin1String(".h"))) headers << f.Path;
   }
@@ -298,6 +300,32 @@ std::vector<TPlace> WritePlaces(const std::vector<TObject>& objects, const std::
 }
 
 QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// The places no entry excuses ("source: symbol (in function)"); an entry
+// excuses the symbols it names in the functions it names of its source
+// alone. used: the entries that excused a place; helperFound: a place of
+// the helper was seen.
+template <size_t N>
+std::set<QString> Unexcused(const std::vector<TPlace>& places, const TAllowed (&allowed)[N], std::set<size_t>& used,
+                            bool& helperFound) {
+  std::set<QString> wrong;
+  for (const TPlace& p : places) {
+    if (p.Source == QLatin1String(cHelper)) {
+      helperFound = true;
+      continue;
+    }
+    bool excused = false;
+    for (size_t i = 0; i < N; ++i)
+      if (p.Source == QLatin1String(allowed[i].Path) &&
+          QRegularExpression(QLatin1String(allowed[i].Function)).match(p.Function).hasMatch() &&
+          QRegularExpression(QLatin1String(allowed[i].Symbols)).match(p.Symbol).hasMatch()) {
+        used.insert(i);
+        excused = true;
+      }
+    if (!excused) wrong.insert(QStringLiteral("%1: %2 (in %3)").arg(p.Source, p.Symbol, p.Function));
+  }
+  return wrong;
+}
 
 // Bytes reach a file only through the helper, or where an entry says why.
 TEST(FileWrites, EveryFileWriteGoesThroughTheHelper) {
@@ -326,27 +354,45 @@ TEST(FileWrites, EveryFileWriteGoesThroughTheHelper) {
   EXPECT_TRUE(unattributed.isEmpty()) << unattributed.join('\n').toStdString();
 
   std::set<size_t> used;
-  std::set<QString> wrong;
   bool helperFound = false;
-  for (const TPlace& p : places) {
-    if (p.Source == QLatin1String(cHelper)) {
-      helperFound = true;
-      continue;
-    }
-    bool allowed = false;
-    for (size_t i = 0; i < std::size(cAllowed); ++i)
-      if (p.Source == QLatin1String(cAllowed[i].Path) &&
-          QRegularExpression(QLatin1String(cAllowed[i].Symbols)).match(p.Symbol).hasMatch()) {
-        used.insert(i);
-        allowed = true;
-      }
-    if (!allowed) wrong.insert(QStringLiteral("%1: %2 (in %3)").arg(p.Source, p.Symbol, p.Function));
-  }
+  const std::set<QString> wrong = Unexcused(places, cAllowed, used, helperFound);
   EXPECT_TRUE(helperFound) << "the helper's own writes were not found: the scan sees nothing";
-  EXPECT_TRUE(wrong.empty()) << "write a file through TWholeFile, WriteFileWhole or AppendFileWhole (OutFileSet.h):\n"
+  EXPECT_TRUE(wrong.empty()) << "write a file through TWholeFile, WriteFileWhole or AppendFileWhole, read one "
+                                "through OpenToRead (OutFileSet.h):\n"
                              << QStringList(wrong.begin(), wrong.end()).join('\n').toStdString();
   for (size_t i = 0; i < std::size(cAllowed); ++i)
-    EXPECT_TRUE(used.count(i)) << "stale entry: " << cAllowed[i].Path << " " << cAllowed[i].Symbols;
+    EXPECT_TRUE(used.count(i)) << "stale entry: " << cAllowed[i].Path << " " << cAllowed[i].Function << " "
+                               << cAllowed[i].Symbols;
+}
+
+// Every way of writing a file the guard is to see, planted in an object of
+// its own (tests/core/foundation/plants), is listed; an entry naming one
+// function of that source excuses it and not its neighbour writing the same way.
+TEST(FileWrites, EveryPlantedWriterIsFound) {
+  const QString build = Env("CORVINA_BINARY_DIR"), source = Env("CORVINA_SOURCE_DIR");
+  const char* const plants = "tests/core/foundation/plants/FileWritePlants.cpp";
+  std::vector<TObject> objects;
+  for (const TObject& o : BuiltObjects(build, source, QStringLiteral("^tests/core/foundation/CMakeFiles/file_write_plants\\.dir/")))
+    if (o.Sources.contains(QLatin1String(plants))) objects.push_back(o);
+  ASSERT_EQ(objects.size(), 1u) << "the planted object is not in the compile commands of " << build.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(objects[0].Path)) << "build file_write_plants first";
+  QStringList unattributed;
+  const std::vector<TPlace> places = WritePlaces(objects, WritingImports(objects), unattributed, TestSourceFiles());
+  EXPECT_TRUE(unattributed.isEmpty()) << unattributed.join('\n').toStdString();
+  const TAllowed entry[] = {{plants, "\\bPlantExcusedExport\\(", "^(?:QFile::open\\(|QIODevice::putChar\\()",
+                             "the one planted function an entry names"}};
+  std::set<size_t> used;
+  bool helperFound = false;
+  const std::set<QString> wrong = Unexcused(places, entry, used, helperFound);
+  const QString listed = QStringList(wrong.begin(), wrong.end()).join('\n');
+  for (const char* fn : {"PlantImageSave(", "PlantPdfWriter(", "PlantXmlStreamWriter(", "PlantHandleWrite(",
+                         "PlantMkstemp(", "PlantGzip(", "PlantSettings(", "PlantProcessOutput(",
+                         "PlantBesideTheExcused("})
+    EXPECT_TRUE(listed.contains(QStringLiteral("(in %1").arg(QLatin1String(fn)))) << fn << " not listed:\n"
+                                                                                  << listed.toStdString();
+  EXPECT_FALSE(listed.contains(QStringLiteral("PlantExcusedExport"))) << listed.toStdString();
+  EXPECT_TRUE(used.count(0)) << "the entry excused nothing";
+  for (const TPlace& p : places) EXPECT_EQ(p.Source, QLatin1String(plants)) << p.Function.toStdString();
 }
 
 }  // namespace

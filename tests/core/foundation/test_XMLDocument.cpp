@@ -1,6 +1,7 @@
 // The XML document over libxml2: the document element by its tag name, and
 // files written in Windows-1251 and read back.
 #include "Exceptions.h"
+#include "FileFailure.h"
 #include "XMLDocument.h"
 
 #include <QFile>
@@ -94,4 +95,23 @@ TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
       EXPECT_EQ(e.Message(), c.Expected);
     }
   }
+}
+
+// A document that cannot be saved names the file with a Russian reason,
+// and the older file stays, alone in its folder.
+TEST(XmlDocNode, AFailedSaveNamesTheFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("REESTR.XML"));
+  const filefailure::TOlder older = filefailure::OlderFile(file, "<OLD/>");
+  TXMLDocument doc;
+  XmlAddChild(doc.CreateDocumentElement(QStringLiteral("ZL_LIST")), QStringLiteral("ZGLV"), QStringLiteral("Счёт"));
+  doc.SetEncoding(QStringLiteral("no-such"));
+  QString msg;
+  try {
+    doc.SaveToFile(file);
+  } catch (const Exception& e) {
+    msg = e.Message();
+  }
+  EXPECT_EQ(msg, QStringLiteral("Не удалось записать файл %1: неизвестная кодировка no-such").arg(file));
+  filefailure::ExpectNothingWritten(file, older, msg);
 }

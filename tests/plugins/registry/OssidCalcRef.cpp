@@ -27,14 +27,14 @@ void calcRefExec(TDtMdObj& obj, const QString& sql, const TSqlParams& params) {
 bool IsRunIdentifier(const QString& column) { return column.endsWith(QLatin1String("_UUID")); }
 }  // namespace
 
-QString OssidItemsChecksum(TDtMdObj& obj, const QString& itemIds) {
+QString OssidItemsChecksum(TDtMdObj& obj, const QString& itemIds, TRunIds runIds) {
   QStringList cols, ids;
   QStringList hashed = OssidRowColumns();
   hashed << QStringLiteral("USL_SM") << QStringLiteral("OSSIDTP_CD") << QStringLiteral("OSSIDACC_ID");
   for (const QString& c : hashed) {
     if (IsRunIdentifier(c)) {
       ids << QStringLiteral("COUNT(*) - COUNT(%1), COUNT(DISTINCT %1)").arg(c);
-      cols << QStringLiteral("COALESCE(UUID_TO_CHAR(%1), '~')").arg(c);
+      if (runIds == TRunIds::ByValue) cols << QStringLiteral("COALESCE(UUID_TO_CHAR(%1), '~')").arg(c);
     } else {
       cols << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(64)), '~')").arg(c);
     }

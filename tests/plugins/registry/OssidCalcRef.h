@@ -19,8 +19,12 @@ bool CalcItemByRow(TDtMdObj& obj, TDtMdOssidIB& module, int id, QString& error);
 // column the output files and the account attachment read (every written
 // column, the sum, the registry kind and the account) but the identifiers
 // made anew at each run, and for those (OSSID_SL_UUID, OSSID_USL_UUID) the
-// number of rows without one and of distinct values.
-QString OssidItemsChecksum(TDtMdObj& obj, const QString& itemIds);
+// number of rows without one and of distinct values. The identifiers are
+// hashed by value too (the rows of one database); with byValue false they
+// are counted only (the rows of two databases, whose source records carry
+// identifiers of their own).
+enum class TRunIds { ByValue, CountedOnly };
+QString OssidItemsChecksum(TDtMdObj& obj, const QString& itemIds, TRunIds ids = TRunIds::ByValue);
 
 // The parts of a generated month (VisitMonth.h) that the comparison of
 // both forms needs beside its visits, cases and courses:

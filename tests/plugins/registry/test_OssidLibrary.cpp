@@ -245,8 +245,8 @@ protected:
                    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (7, '1990-01-01')",
                    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
                    "VALUES (7, 'Яковлев', 'Иван', 'М', '2000-01-01')",
-                   "INSERT INTO REESTR (OSSIDACC_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRS_CD, PRS_CD_PAR, VIS_DT, "
-                   "USL_SM, VISUSL_QTY) VALUES (1, 202401, 1, 1, 7, 7, '2024-01-15', 100, 1)"});
+                   "INSERT INTO REESTR (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRS_CD, "
+                   "PRS_CD_PAR, VIS_DT, USL_SM, VISUSL_QTY) VALUES (1, 11, 202401, 1, 1, 7, 7, '2024-01-15', 100, 1)"});
     Prm.OutDir.Set(Dir.path());
     Prm.UslIdSet.Set(QStringLiteral("-1"));
     Prm.OssidHdId = 202401;

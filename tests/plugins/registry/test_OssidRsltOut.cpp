@@ -100,14 +100,20 @@ protected:
                    .arg(prsCd)
                    .arg(surname, name, patronymic, sex));
   }
-  // A closed registry row of header 202401, account 1, payment type 1.
+  // A closed registry row of header 202401 (item 11 of institution 5),
+  // account 1, payment type 1.
   void Row(int prsCd, double sm, const QString& extra = QString()) {
-    QStringList cols{"OSSIDACC_ID", "OSSIDHD_ID", "TPP_CD", "PRSSL_CLOSED", "PRS_CD", "PRS_CD_PAR", "USL_ID_OSSID",
-                     "VIS_DT", "USL_SM", "VISUSL_QTY", "OSSID_CASE_ID"};
-    QStringList vals{"1", "202401", "1", "1", QString::number(prsCd), QString::number(prsCd), "50", SqlDate(cVis),
+    QStringList cols{"OSSIDACC_ID", "OSSIDHDITM_ID", "OSSIDHD_ID", "TPP_CD", "PRSSL_CLOSED", "PRS_CD", "PRS_CD_PAR",
+                     "USL_ID_OSSID", "VIS_DT", "USL_SM", "VISUSL_QTY", "OSSID_CASE_ID"};
+    QStringList vals{"1", "11", "202401", "1", "1", QString::number(prsCd), QString::number(prsCd), "50", SqlDate(cVis),
                      QString::number(sm), "1", "1"};
     Merge(extra, cols, vals);
     Insert("REESTR", cols, vals);
+  }
+  // Item 12 of header 202401, of institution 6.
+  void OtherInstitutionItem() {
+    Fix().Exec("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (6, '720006', 'Поликлиника 6', 1)");
+    Fix().HdItm(12, 202401, 6, 1, QDate(2024, 1, 1), QDate(2024, 1, 31));
   }
   QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
   QString Path(const QString& name) const { return QDir(Dir.path()).filePath(name); }
@@ -341,7 +347,8 @@ protected:
   QString Msg;
 };
 
-// Patients 10000 + n (n from 0) with a row each in header hd, in one statement.
+// Patients 10000 + n (n from 0) with a row each in header hd (of institution
+// 5's item 11), in one statement.
 void ManyPatients(TRegistryFixture fix, int count, int hd) {
   const QString numbers = QStringLiteral(
       "WITH RECURSIVE D AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM D WHERE I < 99) "
@@ -351,16 +358,16 @@ void ManyPatients(TRegistryFixture fix, int count, int hd) {
   fix.Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
                           "SELECT 10000 + N, 'Ф' || LPAD(N, 5, '0'), 'Имя', 'М', DATE '2000-01-01' FROM (%1)")
                .arg(numbers));
-  fix.Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
-                          "SELECT %2, 1, 10000 + N, 10000 + N, DATE '2024-05-10' FROM (%1)")
+  fix.Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
+                          "SELECT 11, %2, 1, 10000 + N, 10000 + N, DATE '2024-05-10' FROM (%1)")
                .arg(numbers)
                .arg(hd));
 }
 
 TEST_F(OssidPrsIdent, PersonsGoInPartsOf2000WithoutAnEmptyLastPart) {
   ManyPatients(Fix(), 4500, 202405);
-  Fix().Exec("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
-             "SELECT 202406, 5, PRS_CD, PRS_CD, VIS_DT FROM REESTR WHERE PRS_CD < 14000");
+  Fix().Exec("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
+             "SELECT 11, 202406, 5, PRS_CD, PRS_CD, VIS_DT FROM REESTR WHERE PRS_CD < 14000");
   struct Case { int Hd; QList<int> Counts; };
   for (const Case& c : {Case{202405, {2000, 2000, 500}}, Case{202406, {2000, 2000}}}) {
     QDir(Dir.path()).removeRecursively();
@@ -433,6 +440,10 @@ TEST_F(OssidPrsIdent, TheRegionSetSelectsRowsByCodeAndNullWithoutRegion) {
   Row(7, 10, "RGN_CD = '72'");
   Row(8, 10, "RGN_CD = '45'");
   Row(9, 10);
+  // Another institution's item of the same header: its patient is never listed.
+  OtherInstitutionItem();
+  Person(6, "Гусев", "Г", "", "М");
+  Row(6, 10, "RGN_CD = '72'; OSSIDHDITM_ID = 12");
   struct Case { const char* Set; QStringList Names; };
   const Case cases[] = {{"-1", {"Аникин", "Борисов", "Васильев"}}, {"NULL", {"Васильев"}},
                         {"45, NULL", {"Борисов", "Васильев"}}, {"72", {"Аникин"}},
@@ -489,6 +500,10 @@ TEST_F(OssidOut, RequestWorkbookListsEachPersonOnceWithTodaysNames) {
   Row(7, 20, "VIS_DT = '2024-01-20'; PRSSL_CLOSED = 0");
   Row(8, 10);
   Row(8, 10, "OSSIDHD_ID = 202403");
+  // Another institution's item of the same header: its patient is not this one's.
+  OtherInstitutionItem();
+  Person(9, "Борисов", "Борис", "", "М");
+  Row(9, 10, "OSSIDHDITM_ID = 12");
   TClientDataSet ds;
   ASSERT_TRUE(Module->LoadPrsScStQry(202401, ds)) << Module->LastError().toStdString();
   QStringList names;

@@ -99,9 +99,18 @@ protected:
 // ---------------------------------------------------------------- datasets
 
 // Visits count over the whole header (another header item and open cases
-// too), matched by key: a group without an insurer counts the rows
-// without one.
+// too) of the printed item's institution, matched by key: a group without
+// an insurer counts the rows without one; another institution's item in
+// the same header counts nothing.
 TEST_F(OssidRep, ByInsurerAndKindCountsVisitsOverTheWholeHeader) {
+  Exec("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_INN, LPU_KPP, LPU_ENABLED) "
+       "VALUES (6, '720006', 'Поликлиника 6', '7200000002', '720001001', 1)");
+  Fix().HdItm(13, 202403, 6, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  // Its closed rows (patient, insurer, kind, visit): two of insurer 20 and kind 1, one of neither.
+  for (const char* other : {"6, 20, 1, 200", "7, 20, 1, 201", "8, NULL, NULL, 202"})
+    Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, OSSIDACCTP_ID, TPP_CD, PRSSL_CLOSED, "
+                        "USL_ID_OSSID, PRS_CD, INSC_CD, OSSIDTP_CD, VISMD_CD) VALUES (13, 202403, 1, 1, 1, 50, %1)")
+             .arg(QLatin1String(other)));
   Row(1, 10, "INSC_CD, OSSIDTP_CD, VISMD_CD", "20, 1, 100");
   Row(2, 20, "INSC_CD, OSSIDTP_CD, VISMD_CD", "20, 1, 101");
   Row(3, 30, "VISMD_CD", "102");

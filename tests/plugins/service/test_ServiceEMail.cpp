@@ -9,11 +9,13 @@
 #include "PrsEMailLst.h"
 #include "SubstTest.h"
 #include "DMServiceDLL.h"
+#include "FileFailure.h"
 #include "VarUtils.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,6 +249,34 @@ TEST_F(ServiceEMail, MailProgramArguments) {
   qputenv("MAILSTUB_EXIT", "3");
   EXPECT_FALSE(dlg.SendByMailProgram(QString(), QStringLiteral("a@x.ru"), false, QString(), QString(), QString()));
   EXPECT_EQ(boxes.Last(), QStringLiteral("Почтовая программа завершилась с кодом 3"));
+}
+
+// A message file that cannot be written whole stops the send with the
+// file's reason, before the mail program is started; nothing is left in the
+// temporary folder.
+TEST_F(ServiceEMail, AFailedMessageFileNamesTheReason) {
+  using namespace filefailure;
+  QTemporaryDir temp;
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  TfrmPostEMailMessage dlg;
+  MsgRecorder boxes;
+  bool sent;
+  {
+    const TFileSizeLimit limit(4 * 1024);
+    sent = dlg.SendByMailProgram(QStringLiteral("Альфа"), QStringLiteral("a@x.ru"), false, QString(),
+                                 QString(64 * 1024, QLatin1Char('x')), QStringLiteral("Приём"));
+  }
+  qputenv("TMPDIR", oldTemp);
+  EXPECT_FALSE(sent);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("Сообщение не передано почтовой программе")))
+      << boxes.Last().toStdString();
+  EXPECT_TRUE(boxes.Last().contains(QStringLiteral("Не удалось записать файл %1/MsgFile.").arg(temp.path())))
+      << boxes.Last().toStdString();
+  EXPECT_TRUE(boxes.Last().endsWith(QStringLiteral(": превышен допустимый размер файла"))) << boxes.Last().toStdString();
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(QDir(temp.path()).isEmpty());
 }
 
 // The dialog through slot 33: several recipients give an empty memo; an

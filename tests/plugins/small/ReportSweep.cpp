@@ -11,6 +11,7 @@
 #include "MsgRecorder.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
+#include "SweepCatalogue.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -579,10 +581,15 @@ std::unique_ptr<TSweepDbs> gDbs;
 struct TAllowed {
   int Row;
   const char* Reason;
-  // The row reads every institution's registry rows, as its description
-  // says; only such a row of the I list may read REESTR.
-  bool EveryRegistry = false;
+  // The tables of one institution's own (cOwnInstitutionTables) the row
+  // reads in full, every institution's rows, as its description says; a
+  // row of the I list reads no other of them.
+  std::vector<const char*> EveryInstitutionOf = {};
 };
+
+// The tables whose rows are an institution's own: its registry, its
+// contracts (as the institution and as the customer) and their print forms.
+const char* const cOwnInstitutionTables[] = {"REESTR", "CONTRACT", "CONTRACTPRINTFORM"};
 
 // Rows whose output is meant to change on P: they list a patient once per
 // policy.
@@ -613,18 +620,18 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {49, "operation 29: its description names no institution"},
       {50, "operation 30: its description names no institution"},
       {51, "operation 142: its description names no institution"},
-      {59, "operation 108: its description names no institution"},
-      {60, "operation 109: its description names no institution"},
-      {61, "operation 112: its description names no institution"},
-      {62, "operation 113: its description names no institution"},
-      {63, "operation 114: its description names no institution"},
-      {64, "operation 114: its description names no institution"},
-      {65, "operation 115: its description names no institution"},
-      {66, "operation 116: its description names no institution"},
-      {67, "operation 117: its description names no institution"},
-      {68, "operation 110: its description names no institution"},
-      {69, "operation 111: its description names no institution"},
-      {70, "operation 122: its description names no institution"},
+      {59, "operation 108: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {60, "operation 109: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {61, "operation 112: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {62, "operation 113: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {63, "operation 114: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {64, "operation 114: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {65, "operation 115: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {66, "operation 116: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {67, "operation 117: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {68, "operation 110: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {69, "operation 111: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
+      {70, "operation 122: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
       {71, "operation 118: its description names no institution"},
       {72, "operation 119: its description names no institution"},
       {83, "operation 33: its description names no institution"},
@@ -634,7 +641,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {88, "operation 27: its description names no institution"},
       {89, "operation 26: its description names no institution"},
       {90, "operation 32: its description names no institution"},
-      {91, "operation 121: its description names no institution"},
+      {91, "operation 121: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
       {92, "emergency notices of every institution unless one is chosen"},
       {93, "emergency notices of every institution unless one is chosen"},
       {94, "emergency notices of every institution unless one is chosen"},
@@ -643,7 +650,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {97, "operation 143: its description names no institution"},
       {98, "operation 100: its description names no institution"},
       {99, "operation 144: its description names no institution"},
-      {101, "operation 120: its description names no institution"},
+      {101, "operation 120: its description names no institution; the contracts read are its examination cases' own", {"CONTRACT"}},
       {104, "operation 102: its description names no institution"},
       {105, "operation 103: its description names no institution"},
       {109, "operation 50: its description names no institution"},
@@ -703,7 +710,7 @@ const std::map<QString, std::vector<TAllowed>> cLpuAllowed = {
       {16, "form 34: the emergency notices of every institution unless institutions are chosen"},
       {17, "form 9: the emergency notices of every institution unless institutions are chosen"},
       {18, "form 9: the emergency notices of every institution unless institutions are chosen"},
-      {41, "operation 42: the out-patient service list of the registries applies no institution filter", true},
+      {41, "operation 42: the out-patient service list of the registries applies no institution filter", {"REESTR"}},
       {44, "operation 49: its description names no institution"},
       {48, "operation 53: its description names no institution"},
      }},
@@ -895,87 +902,14 @@ struct TTableAllowed {
 };
 const std::vector<TTableAllowed> cTableAllowed = {};
 
-// The rows of a statement on one database, every value as text.
-std::vector<QStringList> RowsOn(TIBDatabase* db, const QString& sql) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  q.SetSQL(sql);
-  std::vector<QStringList> rows;
-  for (q.ExecQuery(); !q.Eof(); q.Next()) {
-    QStringList r;
-    for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsString().trimmed();
-    rows.push_back(r);
-  }
-  q.Close();
-  tr.Commit();
-  return rows;
-}
 
-// The catalogue of the month's database: every relation (table or view;
-// not the temporary tables a report fills for itself) with its institution
-// columns (LPU_ID, LPU_ID_...), every procedure with
-// the relations and procedures it depends on.
-struct TCatalogue {
-  std::map<QString, QStringList> LpuCols;
-  std::map<QString, QStringList> ProcReads;
-};
-const TCatalogue& Catalogue() {
-  static const TCatalogue cat = [] {
-    TCatalogue c;
-    TIBDatabase* db = gDbs->Db[vBase].get();
-    for (const QStringList& r : RowsOn(db, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
-                                                          "(COALESCE(RDB$SYSTEM_FLAG, 0) = 0) AND "
-                                                          "(COALESCE(RDB$RELATION_TYPE, 0) NOT IN (4, 5))")))
-      c.LpuCols[r[0]];
-    for (const QStringList& r :
-         RowsOn(db, QStringLiteral("SELECT F.RDB$RELATION_NAME, F.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS F "
-                                   "INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = F.RDB$RELATION_NAME) WHERE "
-                                   "(COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0) AND ((F.RDB$FIELD_NAME = 'LPU_ID') OR "
-                                   "(F.RDB$FIELD_NAME STARTING WITH 'LPU_ID_'))")))
-      if (c.LpuCols.count(r[0])) c.LpuCols[r[0]] << r[1];
-    for (const QStringList& r : RowsOn(db, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE "
-                                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
-      c.ProcReads[r[0]];
-    for (const QStringList& r :
-         RowsOn(db, QStringLiteral("SELECT DISTINCT RDB$DEPENDENT_NAME, RDB$DEPENDED_ON_NAME FROM RDB$DEPENDENCIES "
-                                   "WHERE (RDB$DEPENDENT_TYPE = 5) AND (RDB$DEPENDED_ON_TYPE IN (0, 5))")))
-      if (c.ProcReads.count(r[0]) && (c.LpuCols.count(r[1]) || c.ProcReads.count(r[1])) && r[0] != r[1])
-        c.ProcReads[r[0]] << r[1];
-    return c;
-  }();
+// The catalogue of the month's database (SweepCatalogue.h).
+const TSweepCatalogue& Catalogue() {
+  static const TSweepCatalogue cat = ReadSweepCatalogue(gDbs->Db[vBase].get());
   return cat;
 }
 
-// The relations the statements name (an identifier outside literals that is
-// no parameter and no qualified column), and those the procedures they name
-// read, through the procedures those call.
-QStringList TablesRead(const QStringList& statements) {
-  const TCatalogue& cat = Catalogue();
-  static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
-  static const QRegularExpression word(QStringLiteral("([:.]?)\\b([A-Za-z_][A-Za-z0-9_$]*)"));
-  std::set<QString> tables, procs;
-  std::vector<QString> todo;
-  const auto take = [&](const QString& name) {
-    if (cat.LpuCols.count(name)) tables.insert(name);
-    else if (cat.ProcReads.count(name) && procs.insert(name).second) todo.push_back(name);
-  };
-  for (const QString& sql : statements) {
-    const QString text = QString(sql).replace(literal, QStringLiteral(" "));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      if (m.capturedLength(1) == 0) take(m.captured(2).toUpper());
-    }
-  }
-  while (!todo.empty()) {
-    const QString p = todo.back();
-    todo.pop_back();
-    for (const QString& dep : cat.ProcReads.at(p)) take(dep);
-  }
-  return QStringList(tables.begin(), tables.end());
-}
+QStringList TablesRead(const QStringList& statements) { return SweepTablesRead(Catalogue(), statements); }
 
 // Whether a table holds a row on the month and, when it has institution
 // columns, a row of institution 6 on I; read once a table.
@@ -988,13 +922,13 @@ const TTableFacts& Facts(const QString& table) {
   static std::map<QString, TTableFacts> cache;
   if (const auto it = cache.find(table); it != cache.end()) return it->second;
   TTableFacts f;
-  f.MonthRow = !RowsOn(gDbs->Db[vBase].get(), QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)).empty();
+  f.MonthRow = !SweepRowsOn(gDbs->Db[vBase].get(), QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(table)).empty();
   const QStringList cols = Catalogue().LpuCols.at(table);
   f.HasLpuCol = !cols.isEmpty();
   if (f.HasLpuCol) {
     QStringList conds;
     for (const QString& c : cols) conds << QStringLiteral("(%1 = 6)").arg(c);
-    f.Lpu6Row = !RowsOn(gDbs->Db[vI].get(),
+    f.Lpu6Row = !SweepRowsOn(gDbs->Db[vI].get(),
                         QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(table, conds.join(QStringLiteral(" OR "))))
                      .empty();
   }
@@ -1118,19 +1052,23 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   // Every table read holds the month's rows and, with an institution
   // column, institution 6's on I (an empty catalogue would pass them all).
   ASSERT_GT(Catalogue().LpuCols.size(), 200u) << "the catalogue's relations were not read";
-  ASSERT_GT(Catalogue().ProcReads.size(), 20u) << "the catalogue's procedures were not read";
+  ASSERT_GT(Catalogue().Reads.size(), 20u) << "the catalogue's views, procedures and functions were not read";
   const QStringList tables = TablesRead(outs[vBase].Statements);
   if (qEnvironmentVariableIsSet("SWEEP_DUMP")) std::fprintf(stderr, "--- tables\n%s\n", qPrintable(tables.join(' ')));
   EXPECT_FALSE(outs[vBase].Statements.isEmpty() && fed) << name << " is fed, yet no statement of it was observed";
   const QStringList unfed = UnfedTables(tables);
   EXPECT_TRUE(unfed.isEmpty()) << name << " reads tables the month does not feed:\n  "
                                << unfed.join(QStringLiteral("\n  ")).toStdString();
-  // No row on the I list reads the registry, but those that read every
-  // institution's registry rows as their description says.
+  // No row on the I list reads an institution's own table (its registry,
+  // contracts, their print forms) but those that name it as read in full.
   if (const TAllowed* a = allowed(cLpuAllowed)) {
-    const bool registry = tables.contains(QStringLiteral("REESTR"));
-    EXPECT_EQ(registry, a->EveryRegistry)
-        << name << (registry ? " reads REESTR, yet is on the institution list" : " reads no REESTR, yet is listed so");
+    for (const char* own : cOwnInstitutionTables) {
+      const bool read = tables.contains(QLatin1String(own));
+      const bool named = std::any_of(a->EveryInstitutionOf.begin(), a->EveryInstitutionOf.end(),
+                                     [own](const char* t) { return qstrcmp(t, own) == 0; });
+      EXPECT_EQ(read, named) << name << (read ? " reads " : " reads no ") << own
+                             << (read ? ", yet is on the institution list" : ", yet is listed so");
+    }
   }
   if (row == SweepRows().front()) {
     const QStringList stale = StaleTableEntries();

@@ -10,10 +10,11 @@
 // and pages must differ from those on the empty database, but for the rows
 // on the no-data list, which must not. Every table its statements read on
 // the month (observed as they run, looked up in the catalogue, with those
-// of the procedures they call) must hold a row of the month and, with an
-// institution column, one of institution 6 on I, but for the tables on the
-// table list; no row on the institution list may read the registry but
-// those listed as reading every institution's registry rows.
+// of the views, procedures and functions they reach, SweepCatalogue.h) must
+// hold a row of the month and, with an institution column, one of
+// institution 6 on I, but for the tables on the table list; no row on the
+// institution list may read an institution's own table (the registry, the
+// contracts, their print forms) but those that name it as read in full.
 //
 // Each test program defines SweepLibrary() for its library and instantiates
 // the test over SweepRows().

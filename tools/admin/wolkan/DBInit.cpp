@@ -21,7 +21,7 @@
 namespace {
 QStringList dbInitReadLines(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
+  if (!OpenToRead(f)) throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
   QString text = QString::fromUtf8(f.readAll());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
@@ -169,7 +169,7 @@ bool TDBManager::InitDB(QStringList& lines) {
     TSqlScript script(&FDtMdAdm->IBDatabase);
     try {
       QFile f(path);
-      if (!f.open(QIODevice::ReadOnly))
+      if (!OpenToRead(f))
         throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
       script.Run(QString::fromUtf8(f.readAll()));
       Log.Add(QStringLiteral("%1 - Ok!").arg(path));

@@ -368,7 +368,7 @@ struct TBackupNote {
 std::vector<TBackupNote> dbArchReadList(const QString& listPath) {
   std::vector<TBackupNote> notes;
   QFile f(listPath);
-  if (!f.open(QIODevice::ReadOnly)) return notes;
+  if (!OpenToRead(f)) return notes;
   for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     QString l = line;
     if (l.endsWith(QLatin1Char('\r'))) l.chop(1);

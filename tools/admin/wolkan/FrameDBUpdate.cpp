@@ -1,4 +1,5 @@
 #include "FrameDBUpdate.h"
+#include "OutFileSet.h"
 
 #include "AdmConnect.h"
 #include "AdmGuard.h"
@@ -395,8 +396,11 @@ void TframeDBUpdate::KillClick() {
 void TframeDBUpdate::SetStartBlocked(bool blocked) {
   if (blocked) {
     if (!QFile::exists(FMarker)) {
-      QFile f(FMarker);
-      if (!f.open(QIODevice::WriteOnly)) ShowErrorMsg(QStringLiteral("%1: %2").arg(FMarker, f.errorString()));
+      try {
+        WriteFileWhole(FMarker, QByteArray());
+      } catch (const Exception& e) {
+        ShowFailureMsg(QStringLiteral("Запуск программы не заблокирован"), e);
+      }
     }
     chkBlockStart->setChecked(true);
   } else {

@@ -36,7 +36,7 @@ TUpdateIni::TUpdateIni(const QString& fileName) {
 
 QString FileMd5Hex(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
+  if (!OpenToRead(f)) return QString();
   QCryptographicHash h(QCryptographicHash::Md5);
   if (!h.addData(&f)) return QString();
   return QString::fromLatin1(h.result().toHex());

@@ -158,7 +158,7 @@ void TLog::AppendToFile() const {
 namespace {
 QString updScrRead(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
+  if (!OpenToRead(f)) throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
   return QString::fromUtf8(f.readAll());
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "LumbraCopy.h"
+#include "OutFileSet.h"
 
 #include "DMFileDBF.h"
 #include "DbfTable.h"
@@ -168,7 +169,7 @@ void RecountEdCol(TDbfTable& out, const QStringList& codes, const TLumbraStatus&
 
 TDbfHeaderInfo ReadDbfHeader(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!OpenToRead(f))
     throw Exception(QStringLiteral("Не удалось открыть файл %1: %2").arg(fileName, f.errorString()));
   const QByteArray h = f.read(32);
   if (h.size() < 32)

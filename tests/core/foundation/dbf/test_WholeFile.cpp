@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,13 +41,26 @@ struct TFailure {
   std::function<std::shared_ptr<void>(const QString& folder)> Make;
 };
 
+// The target made read-only: its owner's write permission gone (which root
+// ignores, the writers do not), given back after.
+struct TReadOnlyTarget {
+  explicit TReadOnlyTarget(const QString& file) : File(file) {
+    QFile::setPermissions(File, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  ~TReadOnlyTarget() { QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup); }
+  QString File;
+};
+
 const std::vector<TFailure> Failures = {
     {"read-only folder", "нет доступа на запись",
      [](const QString& folder) { return std::make_shared<TReadOnlyFolder>(folder); }},
     {"file-size limit", "превышен допустимый размер файла",
      [](const QString&) { return std::make_shared<TFileSizeLimit>(64 * 1024); }},
+    {"read-only target", "файл только для чтения",
+     [](const QString& folder) { return std::make_shared<TReadOnlyTarget>(QDir(folder).filePath(QStringLiteral("отчет.dat"))); }},
 };
 
+// Every way: a whole file, an append, a set (its first file whole).
 TEST(WholeFile, EveryFailureKeepsTheOlderFile) {
   const QByteArray data = Bulk(200 * 1024);
   enum TWay { Whole, Append, Set };
@@ -108,6 +123,48 @@ TEST(WholeFile, EveryFailureKeepsTheOlderFile) {
   EXPECT_EQ(full, QStringLiteral("Не удалось записать файл /dev/full: недостаточно места на диске"));
 }
 
+// A disk that fails a call the writers check (a write past some bytes, the
+// flush to the disk, the close) keeps the older file whichever way it is
+// written; a failed close after an append cuts the appended bytes back too.
+TEST(WholeFile, AFailingDiskCallKeepsTheOlderFile) {
+  const QByteArray data = Bulk(200 * 1024);
+  struct TRow {
+    const char* Name;
+    TDiskCall Call;
+    int Err;
+    const char* Reason;
+  } const rows[] = {{"write after 1000 bytes", TDiskCall::Write, EIO, "ошибка ввода-вывода"},
+                    {"fdatasync", TDiskCall::Sync, EIO, "ошибка ввода-вывода"},
+                    {"close", TDiskCall::Close, EDQUOT, "превышена дисковая квота"}};
+  enum TWay { Whole, Append, Set, InPlace };
+  for (const TRow& row : rows) {
+    for (TWay way : {Whole, Append, Set, InPlace}) {
+      // A rewrite in place writes with pwrite, which this disk does not fail.
+      if (way == InPlace && row.Call == TDiskCall::Write) continue;
+      SCOPED_TRACE(std::string(row.Name) + " / " + std::to_string(way));
+      QTemporaryDir dir;
+      const QString target = dir.filePath(QStringLiteral("отчет.dat"));
+      const TOlder older = OlderFile(target, Bulk(1000));
+      QString msg;
+      {
+        const TFailingDisk disk(dir.path(), row.Call, row.Err, 1000);
+        msg = Raised([&] {
+          if (way == Whole) WriteFileWhole(target, data);
+          if (way == Append) AppendFileWhole(target, data);
+          if (way == InPlace) RewriteFileInPlace(target, data);
+          if (way == Set) {
+            TOutFileSet files;
+            files.AddFile(target).Write(data);
+            files.Commit();
+          }
+        });
+      }
+      EXPECT_EQ(msg, FileWriteFailMsg(target, QString::fromUtf8(row.Reason)));
+      ExpectNothingWritten(target, older, msg);
+    }
+  }
+}
+
 // A set whose second file cannot be written places neither; a written one
 // replaces its older file and keeps its mode.
 TEST(WholeFile, ASetPlacesAllOrNone) {
@@ -144,3 +201,26 @@ TEST(WholeFile, ASetPlacesAllOrNone) {
 }
 
 }  // namespace
+
+namespace {
+bool HasLatinLetter(const QString& text) {
+  for (const QChar c : text)
+    if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) return true;
+  return false;
+}
+}  // namespace
+
+// Every reason a system call can give is told in Russian, whatever the C
+// library's own texts are.
+TEST(WholeFile, EveryReasonIsRussian) {
+  const std::string oldLocale = setlocale(LC_ALL, nullptr);
+  setlocale(LC_ALL, "C");
+  QStringList latin;
+  for (int err = 1; err <= 133; ++err)
+    if (const QString reason = FileErrorReason(err); reason.isEmpty() || HasLatinLetter(reason))
+      latin << QStringLiteral("%1: %2").arg(err).arg(reason);
+  setlocale(LC_ALL, oldLocale.c_str());
+  EXPECT_TRUE(latin.isEmpty()) << latin.join(QStringLiteral("; ")).toStdString();
+  EXPECT_EQ(FileErrorReason(EMFILE), QStringLiteral("программа открыла слишком много файлов"));
+  EXPECT_EQ(FileErrorReason(133), QStringLiteral("системная ошибка 133"));
+}

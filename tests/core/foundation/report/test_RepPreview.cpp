@@ -4,12 +4,14 @@
 #include "MsgRecorder.h"
 #include "RepPreview.h"
 #include "RepRecorder.h"
+#include "RepRender.h"
 #include "RepTestRows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,26 +109,43 @@ TEST_F(RepPreviewTest, ExportAsksBeforeOverwritingAndPrints) {
   EXPECT_GT(QFileInfo(FDir.filePath(QStringLiteral("printed.pdf"))).size(), 1000);
 }
 
+// The pages of a PDF file, by its page objects.
+int PdfPageCount(const QString& file) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+  return int(QString::fromLatin1(filefailure::FileBytes(file)).count(page));
+}
+
 // An export that cannot be written whole (a file-size limit below its
 // size) is told in a box naming the file, keeps the older file byte for
 // byte and leaves nothing beside it; the pictures of several pages are
-// placed all or none.
+// placed all or none. A print to a file is such an export.
 TEST_F(RepPreviewTest, AFailedExportKeepsTheOlderFile) {
   using namespace filefailure;
   TRepPreview preview(FReport);
+  const int ekPrint = -1;  // the print dialog's printer, set to a PDF file
+  auto run = [&](int kind, const QString& file, const MsgRecorder& boxes) {
+    if (kind != ekPrint) return preview.ExportTo(TRepPreview::TExportKind(kind), file);
+    QPrinter& printer = preview.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setFromTo(0, 0);
+    preview.Print(printer);
+    return boxes.Boxes().empty();
+  };
   struct TRow {
-    TRepPreview::TExportKind Kind;
+    int Kind;
     const char* Name;
     const char* Older;  // the file the export would replace
   };
   for (const TRow& row : {TRow{TRepPreview::ekPdf, "r.pdf", "r.pdf"}, TRow{TRepPreview::ekOdt, "r.odt", "r.odt"},
-                          TRow{TRepPreview::ekXlsx, "r.xlsx", "r.xlsx"}, TRow{TRepPreview::ekPng, "r.png", "r_1.png"}}) {
+                          TRow{TRepPreview::ekXlsx, "r.xlsx", "r.xlsx"}, TRow{TRepPreview::ekPng, "r.png", "r_1.png"},
+                          TRow{ekPrint, "print.pdf", "print.pdf"}}) {
     SCOPED_TRACE(row.Name);
     QTemporaryDir whole, dir;
     qint64 size = 0;
     {
       MsgRecorder boxes;
-      ASSERT_TRUE(preview.ExportTo(row.Kind, QDir(whole.path()).filePath(QLatin1String(row.Name))));
+      ASSERT_TRUE(run(row.Kind, QDir(whole.path()).filePath(QLatin1String(row.Name)), boxes));
       for (const QFileInfo& f : QDir(whole.path()).entryInfoList(QDir::Files)) size = std::max(size, f.size());
     }
     const QString older = QDir(dir.path()).filePath(QLatin1String(row.Older));
@@ -135,16 +154,52 @@ TEST_F(RepPreviewTest, AFailedExportKeepsTheOlderFile) {
     bool ok;
     {
       const TFileSizeLimit limit(rlim_t(size / 2));
-      ok = preview.ExportTo(row.Kind, QDir(dir.path()).filePath(QLatin1String(row.Name)));
+      ok = run(row.Kind, QDir(dir.path()).filePath(QLatin1String(row.Name)), boxes);
     }
     EXPECT_FALSE(ok) << size << " " << QFileInfo(older).size();
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().Kind, TMsgKind::Error);
     const QString failed = boxes.Last();
     EXPECT_TRUE(failed.contains(QStringLiteral("Не удалось записать файл "))) << failed.toStdString();
+    // The system's reason, not the step of a library that met it.
+    EXPECT_TRUE(failed.endsWith(QStringLiteral("превышен допустимый размер файла"))) << failed.toStdString();
     // The picture named is the one that did not fit, not always the first.
     ExpectNothingWritten(older, kept, row.Kind == TRepPreview::ekPng ? older : failed);
   }
+  // Without a failure, a print to a file holds the pages asked for.
+  QPrinter& printer = preview.Printer();
+  const QString printed = FDir.filePath(QStringLiteral("print.pdf"));
+  printer.setOutputFileName(printed);
+  printer.setFromTo(2, 3);
+  MsgRecorder boxes;
+  preview.Print(printer);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().toStdString();
+  EXPECT_EQ(PdfPageCount(printed), 2);
+  EXPECT_GT(preview.PageCount(), 3);
+}
+
+// A picture export of many pages keeps no file open per page: with eight
+// descriptors to spare it writes every page.
+TEST_F(RepPreviewTest, AManyPageImageExportKeepsFewFilesOpen) {
+  using namespace filefailure;
+  std::vector<QVariantList> data;
+  for (int i = 1; i <= 2100; ++i) data.push_back({i, QStringLiteral("Услуга %1").arg(i), QString()});
+  TTestRows rows(QStringList{"USL_ID", "USL_NAME", "TAG"}, std::move(data));
+  FLink.SetRowSource(&rows);
+  FReport.PrepareReport();
+  const int pages = int(FReport.PreparedPages().size());
+  ASSERT_GE(pages, 40);
+  TRepPreview preview(FReport);
+  MsgRecorder boxes;
+  // The painting's own files (fonts) are opened before the limit.
+  EXPECT_FALSE(RepRenderPage(FReport.PreparedPages()[0], 150).isNull());
+  bool ok;
+  {
+    const TOpenFileLimit limit(8);
+    ok = preview.ExportTo(TRepPreview::ekPng, FDir.filePath(QStringLiteral("r.png")));
+  }
+  EXPECT_TRUE(ok) << boxes.Last().toStdString();
+  EXPECT_EQ(QDir(FDir.path()).entryList({QStringLiteral("r_*.png")}, QDir::Files).size(), pages);
 }
 
 TEST_F(RepPreviewTest, ClickOnObjectOpensSecondPreviewOverTheFirst) {

@@ -1,6 +1,8 @@
 #include "IniFile.h"
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "FileFailure.h"
+#include "OutFileSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,4 +68,62 @@ TEST(IniFile, FindFileNoCase) {
   // Nothing matches: the rest as given.
   EXPECT_EQ(FindFileNoCase(dir.filePath(QStringLiteral("common/New/PRIVVARS.INI"))),
             dir.filePath(QStringLiteral("Common/New/PRIVVARS.INI")));
+}
+
+namespace {
+QString IniText(int size) {
+  QString t;
+  for (int i = 0; t.toUtf8().size() < size; ++i) t += QStringLiteral("Ключ%1=значение настройки %1\n").arg(i);
+  return t;
+}
+QString UpdateRaised(const QString& file, const QString& text) {
+  try {
+    TIniFile ini(file);
+    ini.EraseSection(QStringLiteral("Main"));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      ini.WriteString(QStringLiteral("Main"), line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    ini.UpdateFile();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+}  // namespace
+
+// A settings file in a folder that takes no new file is rewritten in place;
+// a rewrite that fails, a longer or a shorter text, keeps the file byte for
+// byte and names it with its reason; one that fits is written.
+TEST(IniFile, AFailedRewriteInPlaceKeepsTheFile) {
+  using namespace filefailure;
+  for (const int newSize : {12 * 1024, 5 * 1024}) {
+    SCOPED_TRACE(newSize);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("PRIVVARS.INI"));
+    const TOlder older = OlderFile(file, (QStringLiteral("[Main]\n") + IniText(8 * 1024)).toUtf8());
+    QString msg;
+    {
+      const TReadOnlyFolder folder(dir.path());
+      const TFileSizeLimit limit(2 * 1024);
+      msg = UpdateRaised(file, IniText(newSize).replace(QStringLiteral("значение"), QStringLiteral("новое")));
+    }
+    EXPECT_EQ(msg, FileWriteFailMsg(file, QStringLiteral("превышен допустимый размер файла")));
+    ExpectNothingWritten(file, older, msg);
+    {
+      const TReadOnlyFolder folder(dir.path());
+      EXPECT_EQ(UpdateRaised(file, QStringLiteral("A=1\n")), QString());
+    }
+    EXPECT_EQ(FileBytes(file), "[Main]\nA=1\n");
+  }
+}
+
+// A file the administrator made read-only is refused by name and stays as it was.
+TEST(IniFile, AReadOnlyFileIsRefused) {
+  using namespace filefailure;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("AppInit.ini"));
+  const TOlder older = OlderFile(file, "[Databases]\nDataBaseNameCount=0\n");
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  const QString msg = UpdateRaised(file, QStringLiteral("A=1\n"));
+  EXPECT_EQ(msg, QStringLiteral("Не удалось записать файл %1: файл только для чтения").arg(file));
+  ExpectNothingWritten(file, older, msg);
 }
