@@ -21,6 +21,15 @@ QString ErrorOf(F&& f) {
   return QString();
 }
 
+// Every template of the Report folder and of its ChldRep folder.
+QStringList TemplateFiles(const QString& dir) {
+  QStringList files;
+  for (const QString& sub : {QString(), QStringLiteral("/ChldRep")})
+    for (const QString& f : QDir(dir + sub).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
+      files << dir + sub + QLatin1Char('/') + f;
+  return files;
+}
+
 }  // namespace
 
 TEST(RepTemplateTest, ObjectsAreFoundByNameAndSettableFromCode) {
@@ -170,10 +179,7 @@ TEST(RepTemplateTest, AtMostMaxDataLinks) {
 // "both"), so a wrapping row leaves no frame shorter than its neighbours.
 TEST(RepTemplateTest, FramedCellsOfAGrowingRowFollowTheBand) {
   const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
-  QStringList files;
-  for (const QString& sub : {QString(), QStringLiteral("/ChldRep")})
-    for (const QString& f : QDir(dir + sub).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
-      files << dir + sub + QLatin1Char('/') + f;
+  const QStringList files = TemplateFiles(dir);
   ASSERT_GT(files.size(), 250);
   QStringList shortFrames;
   for (const QString& file : files) {
@@ -230,4 +236,33 @@ TEST(RepTemplateTest, RegistryColumnsHoldTheirWidestFigures) {
     }
     EXPECT_GE(money, 6);
   }
+}
+
+// Every name cell of a data band (a field of SURNAME, PRS_DESCR or _NAME)
+// shows a 38-letter surname whole: it grows with its text or holds it.
+TEST(RepTemplateTest, EveryNameCellShowsALongSurname) {
+  const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
+  const QString surname = QStringLiteral("Римского-Корсакова-Константинопольская");
+  QStringList cut;
+  for (const QString& file : TemplateFiles(dir)) {
+    TfrxReport rep;
+    ASSERT_NO_THROW(rep.LoadFromFile(file, true)) << file.toStdString();
+    for (const auto& page : rep.Pages())
+      for (const auto& band : page->Bands()) {
+        if (!band->IsDataBand()) continue;
+        for (const auto& cell : band->Objects()) {
+          if (cell->Kind() != TfrxViewKind::Text || cell->StretchToFit || !cell->WordWrap) continue;
+          bool names = false;
+          for (const TRepTextPart& part : cell->Parts())
+            RepForEachNode(part.Expr, [&](TRepExprNode& n) {
+              names = names || (n.Kind == TRepExprNode::ekField &&
+                                (n.Field.contains(QStringLiteral("SURNAME")) || n.Field.contains(QStringLiteral("PRS_DESCR")) ||
+                                 n.Field.endsWith(QStringLiteral("_NAME"))));
+            });
+          if (names && RepLinesHeight(RepLayoutText(surname, cell->Font, cell->Rect.width(), true)) > cell->Rect.height() + 0.01)
+            cut << QStringLiteral("%1 %2 %3").arg(QDir(dir).relativeFilePath(file), band->Name(), cell->Name());
+        }
+      }
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells:\n" << cut.join('\n').toStdString();
 }
