@@ -86,18 +86,18 @@ TEST_F(CntrctMenuTest, ParameterDialogThenTheJournal) {
   MsgRecorder boxes(true);
   ASSERT_NE(W->CommandAction(QStringLiteral("Файл|Журнал договоров")), nullptr);
   EXPECT_TRUE(W->CommandAction(QStringLiteral("Файл|Журнал договоров"))->isEnabled());
-  // Cancel: the window exists, owned by the main window, and stays hidden.
+  // Cancel: the window the command made is closed again; none is left.
   AnswerDialog("btnCancel");
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
-  ASSERT_NE(W->FrmCntrct.data(), nullptr) << boxes.Texts().join("\n").toStdString();
-  EXPECT_FALSE(W->FrmCntrct->isVisible());
-  EXPECT_EQ(W->FrmCntrct->parent(), W.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(W->FrmCntrct.data(), nullptr);
+  EXPECT_TRUE(W->findChildren<TfrmCntrct*>().isEmpty());
   EXPECT_FALSE(gPrivVar->IsPrmCntrctDetailShow);
-  // OK: the same window is shown as the journal of the chosen period.
-  QPointer<TFormBase> kept = W->FrmCntrct;
+  // OK: a window, owned by the main window, is shown as the journal of the chosen period.
   AnswerDialog("btnOk");
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
-  ASSERT_EQ(W->FrmCntrct.data(), kept.data());
+  ASSERT_NE(W->FrmCntrct.data(), nullptr) << boxes.Texts().join("\n").toStdString();
+  EXPECT_EQ(W->FrmCntrct->parent(), W.get());
   EXPECT_TRUE(W->FrmCntrct->isVisible()) << boxes.Texts().join("\n").toStdString();
   EXPECT_EQ(W->FrmCntrct->windowTitle(), "Журнал договоров за период: 01.03.2024 - 31.03.2024");
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("\n").toStdString();
