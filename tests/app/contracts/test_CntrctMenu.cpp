@@ -86,16 +86,14 @@ TEST_F(CntrctMenuTest, ParameterDialogThenTheJournal) {
   MsgRecorder boxes(true);
   ASSERT_NE(W->CommandAction(QStringLiteral("Файл|Журнал договоров")), nullptr);
   EXPECT_TRUE(W->CommandAction(QStringLiteral("Файл|Журнал договоров"))->isEnabled());
-  // Cancel: the journal window this command made is closed again, and no
-  // contract window stays beneath the main window, shown or hidden.
+  // Cancel: the window the command made is closed again; none is left.
   AnswerDialog("btnCancel");
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(W->FrmCntrct.data(), nullptr) << boxes.Texts().join("\n").toStdString();
-  for (TFormBase* form : W->findChildren<TFormBase*>())
-    EXPECT_STRNE(form->metaObject()->className(), "TfrmCntrct");
+  EXPECT_EQ(W->FrmCntrct.data(), nullptr);
+  EXPECT_TRUE(W->findChildren<TfrmCntrct*>().isEmpty());
   EXPECT_FALSE(gPrivVar->IsPrmCntrctDetailShow);
-  // OK: the journal is shown as the journal of the chosen period.
+  // OK: a window, owned by the main window, is shown as the journal of the chosen period.
   AnswerDialog("btnOk");
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));
   ASSERT_NE(W->FrmCntrct.data(), nullptr) << boxes.Texts().join("\n").toStdString();
