@@ -91,7 +91,7 @@ bool TVantrelIntfObj::RunSlot(int slot) {
   }
 }
 
-void TVantrelIntfObj::ShowSelReport() {
+bool TVantrelIntfObj::ShowSelReport() {
   TDtMdVantrel& dm = *FDtMdVantrel;
   struct TShowEnd {
     TfrxReport& Report;
@@ -104,15 +104,14 @@ void TVantrelIntfObj::ShowSelReport() {
   dm.frxDBDSSel->SetDataSet(SelDataSet);
   dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
   dm.frxReport->LoadFromFile(FReportPrm->RepFileName.Get());
-  if (FReportPrm->IsShowPrmDlg) dm.frxReport->ShowReport(true);
+  return !FReportPrm->IsShowPrmDlg || dm.frxReport->ShowReport(true);
 }
 
 TVantrelRepSlotRun TVantrelIntfObj::BuilderSlot(std::function<TClientDataSet*(TVantrelIntfObj&)> build) {
   return [build = std::move(build)](TVantrelIntfObj& obj) {
     obj.SelDataSet = build(obj);
     if (!obj.SelDataSet) return false;
-    obj.ShowSelReport();
-    return true;
+    return obj.ShowSelReport();
   };
 }
 
@@ -132,8 +131,7 @@ TVantrelRepSlotRun TVantrelIntfObj::FormClassSlot(std::function<bool(TVantrelInt
       dm.SetRepTitle(result.Title);
       if (result.PrmDescr) dm.SetRepPrmDescr(*result.PrmDescr);
       obj.SelDataSet = dm.clDSSel;
-      obj.ShowSelReport();
-      return true;
+      return obj.ShowSelReport();
     } catch (const std::exception& e) {
       if (dm.clDSSel->Active()) dm.clDSSel->Close();
       AppHandleException(nullptr, e);

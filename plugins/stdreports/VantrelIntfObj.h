@@ -63,7 +63,7 @@ public:
   // "frxDBDSSel" bound and added, the preview (pages cleared first) when
   // IsShowPrmDlg is set; the report's links cleared and SelDataSet closed
   // however it ends.
-  void ShowSelReport();
+  bool ShowSelReport();  // false when the show failed
 
   // Pattern A: the builder's table kept in SelDataSet and shown; true
   // exactly when the builder gave one.

@@ -125,8 +125,8 @@ bool VantrelF007Run(TVantrelIntfObj& obj) {
   dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
   dm.frxReport->AddDataSet(dm.frxDBDSSel2.get());
   dm.frxReport->LoadFromFile(prm.RepFileName.Get());
-  if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
-  return true;
+  const bool shown = !prm.IsShowPrmDlg || dm.frxReport->ShowReport(true);
+  return shown;
 }
 
 // Form 016/у-02 by month (pattern A).
@@ -278,8 +278,7 @@ bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
     dm.SetRepTitle(rep.GetRepTitle());
     dm.SetRepPrmDescr(rep.GetRepPrmDescr());
     obj.SelDataSet = dm.clDSSel;
-    obj.ShowSelReport();
-    return true;
+    return obj.ShowSelReport();
   } catch (const std::exception& e) {
     if (dm.clDSSel->Active()) dm.clDSSel->Close();
     AppHandleException(nullptr, e);
@@ -369,13 +368,13 @@ bool VantrelDistrictRun(TVantrelIntfObj& obj, const TDistrictSlot& slot) {
       (Dm.*Close)();
     }
   } end{dm, slot.Close};
-  const bool ok = slot.Build(dm, d);
+  bool ok = slot.Build(dm, d);
   if (ok) {
     for (TfrxDBDataset* link : {dm.frxDBDSSel.get(), dm.frxDBDSPersCnt.get(), dm.frxDBDSPersCnt2.get(),
                                 dm.frxDBDSPersCnt3.get(), dm.frxDBDSGrpZdCh.get(), dm.frxDBDSPaspUch.get()})
       dm.frxReport->AddDataSet(link);
     dm.frxReport->LoadFromFile(prm.RepFileName.Get());
-    if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
+    ok = !prm.IsShowPrmDlg || dm.frxReport->ShowReport(true);
   }
   return ok;
 }

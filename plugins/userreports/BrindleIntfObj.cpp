@@ -114,14 +114,19 @@ struct TShowEnd {
 };
 }  // namespace
 
+// The launcher's column-header choice, served to templates as
+// "ShowColumnHeader" unless the template defines it.
+void TBrindleIntfObj::ServeShowColumnHeader(TfrxReport& report) const {
+  if (!report.HasVariable(QStringLiteral("ShowColumnHeader")))
+    report.SetVariable(QStringLiteral("ShowColumnHeader"), FReportPrm->IsShowColumnHeader);
+}
+
 bool TBrindleIntfObj::ShowDataSet() {
   TfrxReport& report = *FDtMdBrindle->frxReport;
   TShowEnd end{report, DataSet, true, true};
   BindAndLoad();
-  if (!report.HasVariable(QStringLiteral("ShowColumnHeader")))
-    report.SetVariable(QStringLiteral("ShowColumnHeader"), FReportPrm->IsShowColumnHeader);
-  if (FReportPrm->IsShowPrmDlg) report.ShowReport(true);
-  return true;
+  ServeShowColumnHeader(report);
+  return !FReportPrm->IsShowPrmDlg || report.ShowReport(true);
 }
 
 bool TBrindleIntfObj::ShowDataSetPages() {
@@ -134,16 +139,14 @@ bool TBrindleIntfObj::ShowDataSetPages() {
   if (page2) page2->SetVisible(false);
   if (FReportPrm->PageNmb == 1 && page1) page1->SetVisible(true);
   if (FReportPrm->PageNmb == 2 && page2) page2->SetVisible(true);
-  if (FReportPrm->IsShowPrmDlg) report.ShowReport(true);
-  return true;
+  return !FReportPrm->IsShowPrmDlg || report.ShowReport(true);
 }
 
 bool TBrindleIntfObj::ShowDataSetTwoPass() {
   TfrxReport& report = *FDtMdBrindle->frxReport;
   TShowEnd end{report, DataSet, false, false};
   BindAndLoad();
-  if (FReportPrm->IsShowPrmDlg) report.ShowReport(true);
-  return true;
+  return !FReportPrm->IsShowPrmDlg || report.ShowReport(true);
 }
 
 bool TBrindleIntfObj::ShowFilled(bool built) {
@@ -153,8 +156,8 @@ bool TBrindleIntfObj::ShowFilled(bool built) {
   dm.frxDBDSSel->SetDataSet(dm.clDSSel);
   dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
   dm.frxReport->LoadFromFile(FReportPrm->RepFileName.Get());
-  if (FReportPrm->IsShowPrmDlg) dm.frxReport->ShowReport(true);
-  return true;
+  ServeShowColumnHeader(*dm.frxReport);
+  return !FReportPrm->IsShowPrmDlg || dm.frxReport->ShowReport(true);
 }
 
 bool TBrindleIntfObj::ShowMdExmDir(const std::function<void(TfrxReportPage* page)>& manualBuild) {
@@ -176,8 +179,8 @@ bool TBrindleIntfObj::ShowMdExmDir(const std::function<void(TfrxReportPage* page
   try {
     report.OnManualBuild = manualBuild;
     BindAndLoad();
-    if (FReportPrm->IsShowPrmDlg) report.ShowReport(true);
-    return true;
+    const bool shown = !FReportPrm->IsShowPrmDlg || report.ShowReport(true);
+    return shown;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
     return false;
@@ -196,8 +199,8 @@ bool TBrindleIntfObj::ShowPreparedSel(
     dm.frxDBDSSel->SetDataSet(dm.clDSSel);
     dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
     dm.frxReport->LoadFromFile(FReportPrm->RepFileName.Get());
-    if (FReportPrm->IsShowPrmDlg) dm.frxReport->ShowReport(true);
-    return true;
+    const bool shown = !FReportPrm->IsShowPrmDlg || dm.frxReport->ShowReport(true);
+    return shown;
   } catch (const std::exception& e) {
     if (dm.clDSSel->Active()) dm.clDSSel->Close();
     AppHandleException(nullptr, e);

@@ -130,6 +130,7 @@ private:
   bool Prepare(int slot);
   // The data module's report with DataSet bound and the template loaded.
   TfrxReport& BindAndLoad();
+  void ServeShowColumnHeader(TfrxReport& report) const;
 
   std::unique_ptr<TIBDatabase> Database;
   TReportPrm* FReportPrm;

@@ -5,6 +5,7 @@
 #include "RepRecorder.h"
 #include "VarUtils.h"
 #include <QFileInfo>
+#include <algorithm>
 
 TRepEngine::TRepEngine(TfrxReport& report, TRepPreparedPages& out, int firstPageNo, int totalPages)
     : FReport(report), FOut(out), FFirstPageNo(firstPageNo), FTotalPages(totalPages),
@@ -247,7 +248,6 @@ TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {
     if (v->Kind() == TfrxViewKind::Text && v->StretchToFit) {
       it.Lines = RepLayoutText(it.Text, it.Font, v->Rect.width(), v->WordWrap);
       it.Rect.setHeight(qMax(v->Rect.height(), RepLinesHeight(it.Lines)));
-      img.Height = qMax(img.Height, it.Rect.bottom());
     } else if (v->Kind() == TfrxViewKind::Picture) {
       it.Image = EvalPicture(*v, it.Text, it.Value);
     } else if (v->Kind() == TfrxViewKind::Barcode) {
@@ -256,7 +256,38 @@ TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {
     img.Items.push_back(std::move(it));
   }
   FCurView = nullptr;
+  MoveUnderGrown(img);
   return img;
+}
+
+// What stands under a grown text moves down by its growth: an object whose
+// template top is at or below another's template bottom and that overlaps it
+// horizontally keeps its distance to it. Moves add up in top order (what is
+// under a moved object moves with it); objects beside a grower or starting
+// above its bottom (cells of one row, frames and lines from the band's top)
+// stay. The band grows to hold what grew or moved.
+void TRepEngine::MoveUnderGrown(TBandImage& img) {
+  std::vector<TItem*> order;
+  for (TItem& it : img.Items) order.push_back(&it);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TItem* a, const TItem* b) { return a->View->Rect.top() < b->View->Rect.top(); });
+  constexpr double eps = 1e-6;
+  // How far each object's bottom lies below its template bottom.
+  std::vector<double> push(order.size(), 0);
+  for (size_t i = 0; i < order.size(); ++i) {
+    TItem& it = *order[i];
+    const QRectF& t = it.View->Rect;
+    double shift = 0;
+    for (size_t j = 0; j < i; ++j) {
+      const QRectF& above = order[j]->View->Rect;
+      if (push[j] > eps && above.bottom() <= t.top() + eps && above.left() < t.right() - eps &&
+          t.left() < above.right() - eps)
+        shift = qMax(shift, push[j]);
+    }
+    it.Rect.moveTop(it.Rect.top() + shift);
+    push[i] = shift + (it.Rect.height() - t.height());
+    if (push[i] > eps) img.Height = qMax(img.Height, it.Rect.bottom());
+  }
 }
 
 void TRepEngine::Place(TBandImage img) {

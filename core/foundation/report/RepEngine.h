@@ -88,6 +88,7 @@ private:
   void PrintBand(TfrxBand* band);
   void PrintBandAt(TfrxBand* band, double y);   // page footer
   TBandImage Evaluate(const TfrxBand* band);
+  static void MoveUnderGrown(TBandImage& img);
   void Place(TBandImage img);
   void Emit(const TBandImage& img, double y, double xOffset, const std::vector<size_t>* lineLimits, double partHeight);
   void NewColumnOrPage(const TfrxBand* band);

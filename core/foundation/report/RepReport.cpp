@@ -198,14 +198,15 @@ void TfrxReport::AppendPrepared(const TfrxReport& other) {
   FUnfit << other.FUnfit;
 }
 
-void TfrxReport::ShowReport(bool clearLast) {
+bool TfrxReport::ShowReport(bool clearLast) {
   try {
     PrepareReport(clearLast);
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
-    return;
+    return false;
   }
   ShowPreparedReport();
+  return true;
 }
 
 void TfrxReport::ShowPreparedReport() {

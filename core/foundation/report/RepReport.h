@@ -76,8 +76,9 @@ public:
   const QStringList& UnfitFigures() const { return FUnfit; }
 
   // --- output
-  // Prepares and shows the modal preview (errors are shown, not raised).
-  void ShowReport(bool clearLast = true);
+  // Prepares and shows the modal preview (errors are shown, not raised);
+  // false when preparing failed and its error was shown instead.
+  bool ShowReport(bool clearLast = true);
   void ShowPreparedReport();
 
 private:

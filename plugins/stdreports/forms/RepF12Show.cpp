@@ -160,6 +160,6 @@ bool RunRepF12(TVantrelIntfObj& obj) {
   SplitF12Sections(*dm.clDSSel, sets);
   dm.frxReport->LoadFromFile(prm.RepFileName.Get());
   BindF12Sections(*dm.frxReport, sets, rep.AgeWomen(), rep.AgeMen());
-  if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
-  return true;
+  const bool shown = !prm.IsShowPrmDlg || dm.frxReport->ShowReport(true);
+  return shown;
 }

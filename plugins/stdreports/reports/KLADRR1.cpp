@@ -103,6 +103,6 @@ bool TfrmKLADRR1::Print(const QString& title, bool show) {
     for (const auto& [n, v] : texts)
       if (name == QLatin1String(n)) value = *v;
   };
-  if (show) QuickRep->ShowReport(true);
-  return true;
+  const bool shown = !show || QuickRep->ShowReport(true);
+  return shown;
 }

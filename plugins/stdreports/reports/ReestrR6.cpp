@@ -81,6 +81,6 @@ bool TfrmReestrR6::Print(const QString& title, bool show) {
     if (name == u"RepTitle") value = title;
     if (name == u"LPUName") value = gGlbVar ? gGlbVar->LpuName : QString();
   };
-  if (show) QuickRep->ShowReport(true);
-  return true;
+  const bool shown = !show || QuickRep->ShowReport(true);
+  return shown;
 }

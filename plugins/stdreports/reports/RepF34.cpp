@@ -314,8 +314,8 @@ bool TRepF34::Execute(const QString& repFileName, TfrxReport* report, bool show,
     report->AddDataSet(frxDBDS2500.get());
     BindPage(*report, QStringLiteral("2200"), *frxDBDS2200, *clDS2200);
     BindPage(*report, QStringLiteral("2500"), *frxDBDS2500, *clDS2500);
-    if (show) report->ShowReport(true);
-    return true;
+    const bool shown = !show || report->ShowReport(true);
+    return shown;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
     return false;

@@ -42,8 +42,8 @@ bool TRepPrsMedRef086::Execute(bool show) {
     LpuDoctMain = QStringLiteral("%1, %2, %3").arg(lpu.LpuHeadSurname(), lpu.LpuHeadName(), lpu.LpuHeadPatronymic());
     frxReport->LoadFromFile(RepFileName);
     frxReport->ClearDataSets();
-    if (show) frxReport->ShowReport(true);
-    return true;
+    const bool shown = !show || frxReport->ShowReport(true);
+    return shown;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
     return false;

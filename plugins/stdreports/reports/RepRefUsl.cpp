@@ -50,8 +50,8 @@ bool RefUslShow(TDtMdVantrel& dm, const QString& file, bool show) {
   dm.frxReport->ClearDataSets();
   dm.frxDBDSSel->SetDataSet(dm.clDSSel);
   dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
-  if (show) dm.frxReport->ShowReport(true);
-  return true;
+  const bool shown = !show || dm.frxReport->ShowReport(true);
+  return shown;
 }
 }  // namespace
 

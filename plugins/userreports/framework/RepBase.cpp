@@ -94,9 +94,9 @@ bool TRepBase::Execute(bool show) {
       MasterDataBand->DataSetName = frxDBDSSel->UserName();
     }
   }
-  if (show) frxReport->ShowReport(true);
+  const bool shown = !show || frxReport->ShowReport(true);
   RepDataSet->Close();
-  return true;
+  return shown;
 }
 
 void TRepBase::AddToIntGroup(int groupNo, int value, std::vector<std::vector<int>>& groups) {

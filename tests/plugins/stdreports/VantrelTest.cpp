@@ -23,6 +23,7 @@ void VantrelTest::SetUp() {
     for (const TRepPreparedPage& page : report.PreparedPages())
       for (const TRepPreparedObj& o : page.Objects) texts << o.PlainText();
     Shown.push_back(texts);
+    ShownPages.push_back(report.PreparedPages());
   });
 }
 
@@ -72,6 +73,7 @@ bool VantrelTest::Run(int slot, const char* templ) {
   Prm.RepFileName.Set(ReportTemplate(QString::fromLatin1(templ)));
   Rec.Clear();
   Shown.clear();
+  ShownPages.clear();
   Errors.Messages.clear();
   return Obj->RunSlot(slot);
 }

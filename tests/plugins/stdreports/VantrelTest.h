@@ -5,6 +5,7 @@
 // report runs are recorded (TRepRecorder) and every show is caught with the
 // plain texts of its prepared pages.
 #include "LoadedLibraryTest.h"
+#include "RepPages.h"
 #include "RepRecorder.h"
 #include "VantrelIntfObj.h"
 
@@ -37,4 +38,5 @@ protected:
   QTemporaryDir Dir;
   TRepRecorder Rec;
   std::vector<QStringList> Shown;  // the plain texts of each shown report, all pages
+  std::vector<TRepPreparedPages> ShownPages;  // the prepared pages of each shown report
 };

@@ -165,6 +165,33 @@ TEST_F(RepPrsMedCertifPayTest, WorkedOutFromThePayments) {
     EXPECT_EQ(Var("Dt"), "01.04.2024");
     EXPECT_TRUE(Page().contains(QStringLiteral("на сумму: %1 руб.").arg(QString::fromLatin1(c.sm)))) << Page().toStdString();
   }
+  // A long surname and institution name wrap, and what stands under them
+  // moves down: no two texts of the certificate overlap.
+  const QString surname = QStringLiteral("Римского-Корсакова-Константинопольская");
+  ASSERT_EQ(surname.size(), 38);
+  const QString lpuName = QStringLiteral("Государственное бюджетное учреждение здравоохранения Тюменской области ") +
+                          QStringLiteral("«Городская поликлиника № 5»");
+  ExecCommitted({QStringLiteral("UPDATE PERSHIST SET PRS_SURNAME = '%1' WHERE PRS_ID IN (1, 2)").arg(surname),
+                 QStringLiteral("UPDATE LPU SET LPU_NAME = '%1' WHERE LPU_ID = 5").arg(lpuName)});
+  if (gGlbVar) gGlbVar->LpuName = lpuName;
+  Prm.PrsCd = 1;
+  Prm.PrsRepresId = 2;
+  ASSERT_TRUE(Run(37, "PrsMedCertifPay.fr3")) << Errors.Messages.join('\n').toStdString();
+  ASSERT_EQ(ShownPages.size(), 1u);
+  QStringList overlaps;
+  for (const TRepPreparedPage& page : ShownPages[0])
+    for (size_t i = 0; i < page.Objects.size(); ++i)
+      for (size_t j = i + 1; j < page.Objects.size(); ++j) {
+        const TRepPreparedObj& a = page.Objects[i];
+        const TRepPreparedObj& b = page.Objects[j];
+        const QRectF common = a.Rect.intersected(b.Rect);
+        if (a.Kind == TfrxViewKind::Text && b.Kind == TfrxViewKind::Text && common.width() > 0.2 &&
+            common.height() > 0.2)
+          overlaps << a.Name + " / " + b.Name;
+      }
+  EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(", ").toStdString();
+  EXPECT_TRUE(Page().contains(surname)) << Page().toStdString();
+  EXPECT_TRUE(Page().contains(lpuName)) << Page().toStdString();
   // A negative sum stops the certificate.
   Prm.PrsCd = 3;
   Prm.PrsRepresId = -1;

@@ -233,3 +233,44 @@ TEST_F(BrindleCnt, DistrictAddressesOddAndEven) {
   EXPECT_TRUE(even.endsWith(",")) << even.right(20).toStdString();
   EXPECT_EQ(Var("RepTitle"), "Список адресов обслуживания");
 }
+
+// Slots 20 and 39 fill the selection and show it: their templates hide the
+// column header by "ShowColumnHeader", which the launcher's choice serves;
+// a show whose preparation fails shows its error once and fails the run.
+TEST_F(BrindleCnt, TheCountingReportsOfSlots20And39Print) {
+  ExecCommitted(Vis(1, 1, "03.03.2024", 1, "41") + Vis(2, 2, "05.03.2024", 2, "41"));
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Prm.IsShowPrmDlg = true;
+  struct TCase {
+    int Slot;
+    const char* Templ;
+    const char* Header;
+    const char* Row;  // a text of the data rows
+  };
+  for (const TCase& c : {TCase{20, "RepUser001.fr3", "Регион", "Количество услуг по территории"},
+                         TCase{39, "VisMedCntDoctUsl.fr3", "Медперсонал", "Акулова"}})
+    for (const bool header : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.Slot << (header ? " with" : " without") << " the header");
+      Prm.IsShowColumnHeader = header;
+      Run(c.Slot, c.Templ);
+      EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+      ASSERT_EQ(Shown.size(), 1u);
+      EXPECT_EQ(Shown[0].ShowColumnHeader, header);
+      EXPECT_EQ(PageText().contains(QString::fromUtf8(c.Header)), header);
+      EXPECT_TRUE(PageText().contains(QString::fromUtf8(c.Row))) << PageText().toStdString();
+    }
+  // A template naming a variable nothing answers: one error, nothing shown, false.
+  const QString bad = Template("Bad.fr3", QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Report><Page name=\"Page\"><ReportTitle name=\"t\" height=\"8\">"
+      "<Text name=\"x\" width=\"100\" height=\"8\">[NoSuchVariable]</Text></ReportTitle></Page></Report>"));
+  for (const int slot : {20, 39}) {
+    Shown.clear();
+    Errors.Messages.clear();
+    Prm.RepFileName.Set(bad);
+    EXPECT_FALSE(Obj->RunSlot(slot)) << slot;
+    EXPECT_TRUE(Shown.empty());
+    ASSERT_EQ(Errors.Messages.size(), 1) << slot;
+    EXPECT_TRUE(Errors.Messages[0].contains("NoSuchVariable")) << Errors.Messages[0].toStdString();
+  }
+}

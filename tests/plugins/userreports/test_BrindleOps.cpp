@@ -343,7 +343,7 @@ TEST_F(BrindleOps, ThePreparedListShowAndTheFilledAndTwoPassShows) {
   EXPECT_TRUE(Contains(Shown[0].Texts, "Поликлиника 5"));
   EXPECT_FALSE(obj.DtMdBrindle()->clDSSel->Active());
 
-  // 20: the builder's Boolean; the dataset stays open. 27: shown, the dataset open too.
+  // 20: the builder's Boolean and the show's; the dataset stays open. 27: shown, the dataset open too.
   obj.SlotTable()[20] = [](TBrindleIntfObj& o) {
     TDtMdBrindle& dm = *o.DtMdBrindle();
     return o.ShowFilled(dm.RunBuilder(2, [&](TfrmIndic& indic) { dm.OpenSel(cLpuSql, indic); }) != nullptr);
@@ -355,7 +355,7 @@ TEST_F(BrindleOps, ThePreparedListShowAndTheFilledAndTwoPassShows) {
     EXPECT_TRUE(obj.RunSlot(slot));
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_TRUE(Contains(Shown[0].Texts, "Больница 6"));
-    EXPECT_FALSE(Shown[0].ShowColumnHeader.isValid());
+    EXPECT_EQ(Shown[0].ShowColumnHeader.isValid(), slot == 20);  // the filled show serves the header choice
     EXPECT_TRUE(obj.DtMdBrindle()->clDSSel->Active());
     EXPECT_TRUE(obj.DtMdBrindle()->frxReport->DataSets().empty());
   }

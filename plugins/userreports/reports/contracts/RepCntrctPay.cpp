@@ -230,9 +230,9 @@ bool TRepCntrctPay::Execute(bool show) {
     TfrxBand* band = page ? page->FindBand(QLatin1String(b.Band)) : nullptr;
     if (band && band->Kind() == TfrxBandKind::MasterData) band->DataSetName = b.Link->UserName();
   }
-  if (show) frxReport->ShowReport(true);
+  const bool shown = !show || frxReport->ShowReport(true);
   RepDataSet->Close();
-  return true;
+  return shown;
 }
 
 void TRepCntrctPay::GetRepTitle(QString& title) {

@@ -219,11 +219,11 @@ bool TRepDoctLoadCntrctBase::RunReport(const QString& repFileName, int lpuId, co
   }
   if (!report.HasVariable(QStringLiteral("ShowColumnHeader")))
     report.SetVariable(QStringLiteral("ShowColumnHeader"), showColumnHeader);
-  if (show) report.ShowReport(true);
+  const bool shown = !show || report.ShowReport(true);
   sel.Close();
   clDSSelDetExe->Close();
   clDSSelDetDir->Close();
-  return true;
+  return shown;
 }
 
 // ------------------------------------------------------ by realisation

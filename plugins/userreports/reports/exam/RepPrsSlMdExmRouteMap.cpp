@@ -46,10 +46,10 @@ bool TRepPrsSlMdExmRouteMap::Execute(bool show) {
   for (const auto& [n, link] : binds)
     if (TfrxReportPage* page = frxReport->FindPage(QStringLiteral("Page") + QLatin1String(n)))
       if (TfrxBand* band = page->FindBand(QStringLiteral("MasterData") + QLatin1String(n))) band->DataSetName = link->UserName();
-  if (show) frxReport->ShowReport(true);
+  const bool shown = !show || frxReport->ShowReport(true);
   ds->Close();
   ds2->Close();
-  return true;
+  return shown;
 }
 
 TDataSet* TRepPrsSlMdExmRouteMap::BuildDataSet() {
@@ -141,7 +141,9 @@ void TRepPrsSlMdExmRouteMap::frxReportGetValue(const QString& varName, QVariant&
     q.SetSQL(QStringLiteral("SELECT RSLTSLDSP_ID FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID"));
     q.ParamByName(QStringLiteral("PRSSL_ID")).SetAsVariant(PrsSlId);
     q.Open();
-    value = q.Eof() ? QVariant() : q.Field(0)->Value();
+    // A case without a health group (or unknown) prints blank: the name is known.
+    const QVariant group = q.Eof() ? QVariant() : q.Field(0)->Value();
+    value = group.isValid() ? group : VarNull();
     q.Close();
   }
 }

@@ -41,8 +41,8 @@ bool TRepPrsSlMdExmScheme::Execute(const QString& repFileName, TfrxReport* repor
     if (TfrxBand* group = report->FindBand(QStringLiteral("GroupHeader"));
         group && group->Kind() == TfrxBandKind::GroupHeader)
       group->SetCondition(QStringLiteral("frxDBDataSet.\"MDEXMDIR_ID\""));
-    if (show) report->ShowReport(true);
-    return true;
+    const bool shown = !show || report->ShowReport(true);
+    return shown;
   });
 }
 

@@ -60,9 +60,9 @@ bool TRepPrsSlPaspZdor::Execute(bool show) {
     if (TfrxBand* band = page->FindBand(QStringLiteral("MasterDataPrsSlUsl")))
       band->DataSetName = frxDBDSSelPrsSlUsl->UserName();
   }
-  if (show) frxReport->ShowReport(true);
+  const bool shown = !show || frxReport->ShowReport(true);
   ds->Close();
-  return true;
+  return shown;
 }
 
 TDataSet* TRepPrsSlPaspZdor::BuildDataSet() {

@@ -102,10 +102,10 @@ bool TRepRqstActItm::Execute(const QString& repFileName, TfrxReport* report, TIB
     for (const auto& [name, link] : bands)
       if (TfrxBand* band = report->FindBand(QLatin1String(name))) band->DataSetName = link->UserName();
   }
-  if (show) report->ShowReport(true);
+  const bool shown = !show || report->ShowReport(true);
   for (const auto& [link, ds] : links)
     if (ds->Active()) ds->Close();
-  return true;
+  return shown;
 }
 
 void TRepRqstActItm::CopyRow(TDataSet* source, TClientDataSet* target) {

@@ -449,3 +449,36 @@ TEST(RepPrepareTest, AFigureIsNeverCut) {
     else EXPECT_EQ(drawn, o->Text);
   }
 }
+
+// A grown text moves what stands under it, and what stands under that, by
+// its growth; what stands beside it or starts above its bottom stays.
+TEST(RepPrepareTest, AGrownTextMovesWhatStandsUnder) {
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate(R"(<Page name="Page">
+  <ReportTitle name="Title" height="15">
+    <Text name="memA" left="0" top="0" width="40" height="5" stretch="1">[V]</Text>
+    <Text name="memB" left="0" top="5" width="40" height="5">под А</Text>
+    <Text name="memC" left="50" top="0" width="40" height="5">рядом с А</Text>
+    <Text name="memD" left="10" top="10" width="20" height="5">под Б</Text>
+    <Text name="memFrame" left="0" top="0" width="40" height="15" frame="all"> </Text>
+    <Line name="linV" left="45" top="0" width="0" height="15"/>
+  </ReportTitle>
+  <Summary name="Sum" height="5"><Text name="memS" width="40" height="5">итог</Text></Summary>
+</Page>)"));
+  rep.SetVariable(QStringLiteral("V"), QStringLiteral("первая строка\nвторая строка\nтретья строка"));
+  rep.PrepareReport();
+  const TRepPreparedPage& page = rep.PreparedPages().at(0);
+  const auto top = [&](const char* name) { return page.FindObject(QString::fromLatin1(name))->Rect.top(); };
+  const double t0 = top("memA");
+  const double growth = page.FindObject(QStringLiteral("memA"))->Rect.height() - 5;
+  ASSERT_GT(growth, 5);  // three lines
+  EXPECT_NEAR(top("memB") - t0, 5 + growth, 1e-6);
+  EXPECT_NEAR(top("memD") - t0, 10 + growth, 1e-6);
+  EXPECT_NEAR(top("memC") - t0, 0, 1e-6);
+  EXPECT_NEAR(top("linV") - t0, 0, 1e-6);
+  EXPECT_NEAR(top("memFrame") - t0, 0, 1e-6);
+  // Nothing that moved overlaps A; the band grew by the growth.
+  EXPECT_GE(top("memB") + 1e-6, page.FindObject(QStringLiteral("memA"))->Rect.bottom());
+  EXPECT_NEAR(page.FindObject(QStringLiteral("memD"))->Rect.bottom() - t0, 15 + growth, 1e-6);
+  EXPECT_NEAR(top("memS") - t0, 15 + growth, 1e-6);
+}

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +20,30 @@ QString ErrorOf(F&& f) {
     return e.Message();
   }
   return QString();
+}
+
+// Every template of the Report folder and of its ChldRep folder.
+QStringList TemplateFiles(const QString& dir) {
+  QStringList files;
+  for (const QString& sub : {QString(), QStringLiteral("/ChldRep")})
+    for (const QString& f : QDir(dir + sub).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
+      files << dir + sub + QLatin1Char('/') + f;
+  return files;
+}
+
+// Calls f for every object of every data band of every template of dir.
+void ForEachDataCell(const QString& dir,
+                     const std::function<void(const QString& file, const TfrxBand& band, const TfrxView& cell)>& f) {
+  const QStringList files = TemplateFiles(dir);
+  ASSERT_GT(files.size(), 250);
+  for (const QString& file : files) {
+    TfrxReport rep;
+    ASSERT_NO_THROW(rep.LoadFromFile(file, true)) << file.toStdString();
+    for (const auto& page : rep.Pages())
+      for (const auto& band : page->Bands())
+        if (band->IsDataBand())
+          for (const auto& cell : band->Objects()) f(QDir(dir).relativeFilePath(file), *band, *cell);
+  }
 }
 
 }  // namespace
@@ -170,29 +195,15 @@ TEST(RepTemplateTest, AtMostMaxDataLinks) {
 // "both"), so a wrapping row leaves no frame shorter than its neighbours.
 TEST(RepTemplateTest, FramedCellsOfAGrowingRowFollowTheBand) {
   const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
-  QStringList files;
-  for (const QString& sub : {QString(), QStringLiteral("/ChldRep")})
-    for (const QString& f : QDir(dir + sub).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
-      files << dir + sub + QLatin1Char('/') + f;
-  ASSERT_GT(files.size(), 250);
   QStringList shortFrames;
-  for (const QString& file : files) {
-    TfrxReport rep;
-    ASSERT_NO_THROW(rep.LoadFromFile(file, true)) << file.toStdString();
-    for (const auto& page : rep.Pages())
-      for (const auto& band : page->Bands()) {
-        if (!band->IsDataBand()) continue;
-        for (const auto& cell : band->Objects()) {
-          if (cell->Kind() == TfrxViewKind::Line || !cell->Frame.Any() || cell->StretchToBand) continue;
-          for (const auto& other : band->Objects())
-            if (other != cell && other->StretchToFit) {
-              shortFrames << QStringLiteral("%1 %2 %3 (beside %4)")
-                                 .arg(QDir(dir).relativeFilePath(file), band->Name(), cell->Name(), other->Name());
-              break;
-            }
-        }
+  ForEachDataCell(dir, [&](const QString& file, const TfrxBand& band, const TfrxView& cell) {
+    if (cell.Kind() == TfrxViewKind::Line || !cell.Frame.Any() || cell.StretchToBand) return;
+    for (const auto& other : band.Objects())
+      if (other.get() != &cell && other->StretchToFit) {
+        shortFrames << QStringLiteral("%1 %2 %3 (beside %4)").arg(file, band.Name(), cell.Name(), other->Name());
+        break;
       }
-  }
+  });
   EXPECT_TRUE(shortFrames.isEmpty()) << shortFrames.size() << " cells:\n" << shortFrames.join('\n').toStdString();
 }
 
@@ -230,4 +241,25 @@ TEST(RepTemplateTest, RegistryColumnsHoldTheirWidestFigures) {
     }
     EXPECT_GE(money, 6);
   }
+}
+
+// Every name cell of a data band (a field of SURNAME, PRS_DESCR or _NAME)
+// shows a 38-letter surname whole: it grows with its text or holds it.
+TEST(RepTemplateTest, EveryNameCellShowsALongSurname) {
+  const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
+  const QString surname = QStringLiteral("Римского-Корсакова-Константинопольская");
+  QStringList cut;
+  ForEachDataCell(dir, [&](const QString& file, const TfrxBand& band, const TfrxView& cell) {
+    if (cell.Kind() != TfrxViewKind::Text || cell.StretchToFit || !cell.WordWrap) return;
+    bool names = false;
+    for (const TRepTextPart& part : cell.Parts())
+      RepForEachNode(part.Expr, [&](TRepExprNode& n) {
+        names = names || (n.Kind == TRepExprNode::ekField &&
+                          (n.Field.contains(QStringLiteral("SURNAME")) || n.Field.contains(QStringLiteral("PRS_DESCR")) ||
+                           n.Field.endsWith(QStringLiteral("_NAME"))));
+      });
+    if (names && RepLinesHeight(RepLayoutText(surname, cell.Font, cell.Rect.width(), true)) > cell.Rect.height() + 0.01)
+      cut << QStringLiteral("%1 %2 %3").arg(file, band.Name(), cell.Name());
+  });
+  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells:\n" << cut.join('\n').toStdString();
 }
