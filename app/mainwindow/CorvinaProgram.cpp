@@ -5,6 +5,7 @@
 #include "AppPublObj.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "DbCreate.h"
 #include "FirstRun.h"
 #include "MnCorvina.h"
@@ -12,30 +13,11 @@
 #include "TermSignal.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QSessionManager>
-#include <QTimer>
 #include <functional>
 
-namespace {
-// Cancels the modal dialog open now and each one opened later while
-// pending() holds (checked every 50 ms on the main loop, while context lives).
-void CancelStartDialogs(QObject* context, const std::function<bool()>& pending) {
-  auto* timer = new QTimer(context);
-  const auto cancel = [timer, pending] {
-    if (!pending()) {
-      timer->deleteLater();
-      return;
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-  };
-  QObject::connect(timer, &QTimer::timeout, cancel);
-  timer->start(50);
-  cancel();
-}
-}  // namespace
 
 int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
   TSingleInstance guard(run.InstanceName);
@@ -58,7 +40,7 @@ int CorvinaProgramBlock(const QStringList& args, const TCorvinaRun& run) {
       return;
     }
     ending = true;
-    CancelStartDialogs(&requests, [&shown] { return shown.isNull(); });
+    CancelModalDialogsWhile(&requests, [&shown] { return shown.isNull(); });
   });
   const QString appInit = run.AppInitPath.isEmpty() ? AppInitFileName() : run.AppInitPath;
   try {

@@ -1025,7 +1025,12 @@ void TfrmMnCorvina::CloseOnSystemRequest() {
   if (gMsgCloseApp) gMsgCloseApp->hide();
   // A running plug-in operation finishes first: its launcher sends the
   // close-wait message when it returns, and the close goes on from there.
-  if (gIsProcRunning) return;
+  // A dialog or box it waits on is cancelled, now and while it runs, so
+  // it returns as on Cancel.
+  if (gIsProcRunning) {
+    CancelModalDialogsWhile(this, [] { return gIsProcRunning; });
+    return;
+  }
   close();
 }
 

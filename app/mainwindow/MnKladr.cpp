@@ -36,9 +36,10 @@ void ShowMsgLog(const QString& templatePath, const QString& title, QStringList l
 }  // namespace
 
 bool RunKladrCommand(const QString& caption, TDtMdObj* dtMdObj) {
-  // Each command runs once at a time per database.
-  const TOperationLockHold lock(dtMdObj ? dtMdObj->Database() : nullptr, 'X', 0, caption);
-  if (lock.Refused()) return true;
+  // Each command runs once at a time per database: refused before its
+  // questions, its lock taken after them and ended before its
+  // log window and closing box.
+  if (OperationLockBusy(dtMdObj ? dtMdObj->Database() : nullptr, 'X', 0, caption)) return true;
   if (caption == Ds("Загрузка КЛАДР"))
     LoadKladrCmd(dtMdObj);
   else if (caption == Ds("Замена старого значения Id адреса на новый в соотвествии с КЛАДР"))
@@ -65,7 +66,11 @@ void LoadKladrCmd(TDtMdObj* dtMdObj) {
   timer.start();
   int added = 0, changed = 0, deleted = 0;
   QStringList log;
-  if (!dlg.KladrProc->LoadKladr(gPrivVar->DirKLADR, regions, added, changed, deleted, log)) return;
+  {
+    const TOperationLockHold lock(dtMdObj->Database(), 'X', 0, Ds("Загрузка КЛАДР"));
+    if (lock.Refused() || !dlg.KladrProc->LoadKladr(gPrivVar->DirKLADR, regions, added, changed, deleted, log))
+      return;
+  }
   ShowMsgLog(templatePath, Ds("Список загруженных и измененных адресов"), log);
   ShowInfoMsg(QStringList{Ds("Загрузка КЛАДР завершена"), Ds("Добавлено: %1").arg(added),
                           Ds("Изменено: %1").arg(changed), Ds("Удалено: %1").arg(deleted),
@@ -87,7 +92,10 @@ void ReplaceAddrIdCmd(TDtMdObj* dtMdObj, const QString& caption) {
   if (!SelectAddrStreet(dtMdObj, addrId, strtId)) return;
   TDtMdKladrProc proc(nullptr, dtMdObj);
   QStringList log;
-  if (!proc.UpdAddrActual(code, addrId, log, strtId)) return;
+  {
+    const TOperationLockHold lock(dtMdObj->Database(), 'X', 0, caption);
+    if (lock.Refused() || !proc.UpdAddrActual(code, addrId, log, strtId)) return;
+  }
   ShowMsgLog(templatePath, Ds("Список пациентов/участков с откорректированными адресами"), log);
   ShowInfoMsg(Ds("Замена старого значения Id адреса на новый проведена успешно"));
 }
@@ -103,7 +111,10 @@ void FillAddrIdCmd(TDtMdObj* dtMdObj, const QString& caption) {
     return;
   TDtMdKladrProc proc(nullptr, dtMdObj);
   QStringList log;
-  if (!proc.UpdPrsAddrIdFromKladr(uchCdList, log)) return;
+  {
+    const TOperationLockHold lock(dtMdObj->Database(), 'X', 0, caption);
+    if (lock.Refused() || !proc.UpdPrsAddrIdFromKladr(uchCdList, log)) return;
+  }
   ShowMsgLog(templatePath, Ds("Список пациентов с откорректированными Id адресов"), log);
   ShowInfoMsg(Ds("Подстановка Id адресов пациентов проведена успешно"));
 }
@@ -111,5 +122,9 @@ void FillAddrIdCmd(TDtMdObj* dtMdObj, const QString& caption) {
 void UpdKladrDescrCmd(TDtMdObj* dtMdObj) {
   if (!AskOkCancel(Ds("Обновить описание КЛАДР?"))) return;
   TDtMdKladrProc proc(nullptr, dtMdObj);
-  if (proc.UpdKladrDescr()) ShowInfoMsg(Ds("Описание КЛАДР успешно обновлено"));
+  {
+    const TOperationLockHold lock(dtMdObj->Database(), 'X', 0, Ds("Обновление текстового описания КЛАДР"));
+    if (lock.Refused() || !proc.UpdKladrDescr()) return;
+  }
+  ShowInfoMsg(Ds("Описание КЛАДР успешно обновлено"));
 }

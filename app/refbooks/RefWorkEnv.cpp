@@ -627,21 +627,25 @@ void TfrmRefWorkEnv::actDataExportExecute() {
 }
 
 void TfrmRefWorkEnv::actDataImportExecute() {
-  // Refused before its questions while another run holds its kind.
-  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefWorkEnv"));
-  if (lock.Refused()) return;
+  // Refused before its question while another run holds its kind; the
+  // lock is held for the load alone, after the answer, before any box.
+  TIBDatabase* db = gDtMdRef->DtMdObj->Database();
+  if (OperationLockBusy(db, 'W', 0, QStringLiteral("TfrmRefWorkEnv"))) return;
   const QString file = ImportFileName();
   if (!AskOkCancel(QStringLiteral("Загрузить данные из файла: %1?").arg(file))) return;
-  TWaitCursor wait;
   TDtMdInitDB loader(nullptr, DtMdRefWorkEnv->DtMdObj);
+  bool ok = false;
   {
+    const TOperationLockHold lock(db, 'W', 0, QStringLiteral("TfrmRefWorkEnv"));
+    if (lock.Refused()) return;
+    TWaitCursor wait;
     TWriteScope trans(DtMdRefWorkEnv->DtMdObj->IBTrWrite());
-    if (!loader.LoadWorkEnvXml(file, EnvKnd)) {
-      trans.Rollback();
-      return ShowErrorMsg(loader.LastError);
-    }
-    trans.Commit();
+    ok = loader.LoadWorkEnvXml(file, EnvKnd);
+    if (ok) trans.Commit();
+    else trans.Rollback();
   }
+  if (!ok) return ShowErrorMsg(loader.LastError);
+  TWaitCursor wait;
   chBxExpandAll->setChecked(true);
   Refresh(CurrentValue("WRKENV_ID"));
   if (!DtMdRefWorkEnv->UpdateAllDescr(DtMdRefWorkEnv->mtEhWorkEnv)) return;

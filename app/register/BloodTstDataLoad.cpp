@@ -19,6 +19,7 @@
 #include "WriteScope.h"
 
 #include <QApplication>
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -601,9 +602,11 @@ void TfrmBloodTstDataLoad::showEvent(QShowEvent* event) {
 }
 
 void TfrmBloodTstDataLoad::btnLoadClick() {
-  // The load runs once at a time per database.
-  const TOperationLockHold lock(DtMdObj ? DtMdObj->Database() : nullptr, 'M', 0, QStringLiteral("TfrmBloodTstDataLoad"));
-  if (lock.Refused()) return;
+  // The load runs once at a time per database; the lock is held for the
+  // load alone and ends before its closing box.
+  std::optional<TOperationLockHold> lock;
+  lock.emplace(DtMdObj ? DtMdObj->Database() : nullptr, 'M', 0, QStringLiteral("TfrmBloodTstDataLoad"));
+  if (lock->Refused()) return;
   const QString folder = FOuterDbPath.isEmpty() ? BloodTstOuterDbPath() : FOuterDbPath;
   memoLog->clear();
   btnLoad->setEnabled(false);
@@ -621,6 +624,7 @@ void TfrmBloodTstDataLoad::btnLoadClick() {
     ok = load.Run(folder);
   }
   btnLoad->setEnabled(true);
+  lock.reset();
   if (ok) ShowInfoMsg(QStringLiteral("Загрузка завершена успешно!"));
   else ShowErrorMsg(load.LastError());
 }

@@ -10,7 +10,7 @@
 
 TDtMdGetVisSet::TDtMdGetVisSet(QObject* owner, TIBDatabase* db) : QObject(owner) {
   IBTransR = new TIBTransaction(this);
-  IBTransR->Params() << "read_committed" << "rec_version" << "nowait";
+  SetBrowseParams(IBTransR);  // open as long as the picker: read-only
   IBTransW = new TIBTransaction(this);
   IBTransW->Params() << "concurrency" << "nowait";
   IBTransW->SetAllowAutoStart(false);

@@ -25,7 +25,6 @@ TRefLevelTreeDef TDtMdMedDir::Definition() {
   d.DeleteQuestion = QStringLiteral("Удалить запись с Наименование: %1 ?");
   d.Template = QStringLiteral("MedDirLstR1.fr3");
   d.RepLink = QStringLiteral("frxDBDSMedDir");
-  d.CommitAfterDelete = true;
   return d;
 }
 

@@ -12,6 +12,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "WriteScope.h"
 #include "PrmVar.h"
 #include "RepReport.h"
 #include "VarUtils.h"
@@ -77,7 +78,10 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
     : QObject(owner), FDtMdObj(dtMdObj), FDtEnd(QDate::currentDate()), FDtBeg(QDate::currentDate()) {
   FTransR = new TIBTransaction(this);
   FTransR->setObjectName(QStringLiteral("IBTransR"));
-  FTransR->Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  SetBrowseParams(FTransR);
+  FTransW = new TIBTransaction(this);
+  FTransW->setObjectName(QStringLiteral("IBTransW"));
+  SetWriteEachParams(FTransW);
   FTmp = new TIBQuery(this);
   FTmp->SetName(QStringLiteral("IBqryTmp"));
   FEpicrDpzn = new TIBQuery(this);
@@ -92,14 +96,16 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
   BuildReport();
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, FTransR);
-  DtMdSetWriteTransaction(this, FTransR);
-  for (TIBDataSet* ds : {FCmpl, FStPr, FMdDir, FNpr, FNpr46Pos, FNpr46Neg, FPov})
-    IBDataSetSetWriteTransaction(ds, FTransR);
+  // A visit's row with its copies, and each change of a list, is written
+  // and committed at once in a write transaction of its own.
+  DtMdSetWriteTransaction(this, FTransW);
+  for (TIBDataSet* ds : {FCmpl, FStPr, FMdDir, FNpr, FNpr46Pos, FNpr46Neg, FPov}) IBDataSetWriteEachChange(ds, FTransW);
 }
 
 TDtMdPersVis024::~TDtMdPersVis024() {
   FRepGrp->Close();
   try {
+    if (FTransW->InTransaction()) FTransW->Rollback();
     if (FTransR->InTransaction()) FTransR->Commit();
   } catch (const std::exception& e) {
     AppHandleException(this, e);
@@ -150,9 +156,6 @@ TIBDataSet* TDtMdPersVis024::NewDetail(const char* name, const QString& select, 
   ds->BeforeDelete = [question, questionField](TDataSet* d) {
     if (!AskOkCancelLong(AppTitle(), question.arg(F(d, questionField)->AsString()))) throw EAbort();
   };
-  // Every deletion is committed at once: a later failing save rolls back
-  // only its own writes.
-  ds->AfterDelete = [this](TDataSet*) { CommitRetaining(); };
   ds->BeforeEdit = [](TDataSet*) { throw EAbort(); };
   return ds;
 }
@@ -186,7 +189,6 @@ void TDtMdPersVis024::BuildDetails() {
   FMdDir->OnNewRecord = [this](TDataSet* ds) {
     F(ds, "VISMD_CD")->SetAsInteger(FVisMdCd);
   };
-  FMdDir->AfterPost = [this](TDataSet*) { CommitRetaining(); };
   FMdDir->AfterOpen = [this](TDataSet* ds) {
     // The joined columns follow the chosen direction: its description, and
     // the template and group its prints take.
@@ -402,18 +404,16 @@ void TDtMdPersVis024::VisMedAfterPost() {
 
 bool TDtMdPersVis024::ApplyVisMed() {
   try {
+    // The row and its copies to the other visits of the day in one write.
+    TWriteScope write(FTransW);
     FVisMed->ApplyUpdates();
-    FTransR->CommitRetaining();
+    write.Commit();
     FVisMed->CommitUpdates();
     return true;
   } catch (const std::exception& e) {
-    // The copies to the other visits go with the failed row; the row keeps
-    // its edited values, still to be saved.
+    // The copies go with the failed row (rolled back with the scope); the
+    // row keeps its edited values, still to be saved.
     FLastError = ExceptionMessage(e);
-    try {
-      if (FTransR->InTransaction()) FTransR->RollbackRetaining();
-    } catch (const std::exception&) {
-    }
     AppHandleException(this, e);
     return false;
   }
@@ -457,10 +457,6 @@ bool TDtMdPersVis024::SaveAndClose() {
       ds->Close();
     return true;
   });
-}
-
-void TDtMdPersVis024::CommitRetaining() {
-  if (FTransR->InTransaction()) FTransR->CommitRetaining();
 }
 
 bool TDtMdPersVis024::IsPrsHealthy(int visMdCd) {

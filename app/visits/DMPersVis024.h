@@ -5,12 +5,12 @@
 // praesens, directions, NPR indicators up to four years, NPR 4-6 norm and
 // deviation rows, behaviour indicators, the visit's diagnoses).
 //
-// Every dataset and statement runs in the module's own transaction IBTransR
-// ("read_committed", "rec_version", "nowait"), committed retaining its
-// context after each saved row and each deletion. A save of the visit row
-// copies every changed assessment to the patient's other visits at the same
-// date and time; a failing save rolls back (retaining) with those copies,
-// shows the error and keeps the edited values pending.
+// Every dataset reads in the module's own read-only read-committed
+// transaction IBTransR; each saved row and each deletion is written and
+// committed at once in a write transaction of its own (IBTransW). A save of
+// the visit row copies every changed assessment to the patient's other
+// visits at the same date and time in the same write; a failing save rolls
+// back with those copies, shows the error and keeps the edited values pending.
 //
 // The evaluations (DMPersVis024Eval.cpp) compute the head-circumference
 // class, somatotype, harmony, NPR group, NPR 4-6 evaluation, functional
@@ -158,8 +158,8 @@ private:
   void VisMedAfterOpen(TDataSet* ds);
   void VisMedCalcFields(TDataSet* ds);
   void VisMedAfterPost();
-  // Applies the pending row in IBTransR and commits retaining; a failure is
-  // rolled back retaining and shown, false.
+  // Applies the pending row with its copies in a write transaction of its
+  // own (IBTransW) and commits; a failure is rolled back and shown, false.
   bool ApplyVisMed();
   void VisMedUpdateRecord(TDataSet* ds);
   void CircHeadChange(TField* f);
@@ -168,7 +168,6 @@ private:
   QVariant ClassName(const char* table, const char* idField, const char* nameField, const QVariant& id);
   void BcgRsltChange(TField* f);
   void GrpZdCdValidate(TField* f);
-  void CommitRetaining();
   // Runs body; an exception is kept in LastError, shown, and gives false.
   bool Reported(const std::function<bool()>& body);
   // The name of a fixed enumeration of the look-up module by id.
@@ -209,6 +208,7 @@ private:
   QVariant FGrpZdId;
 
   TIBTransaction* FTransR;
+  TIBTransaction* FTransW;
   TIBQuery* FVisMed;
   TIBUpdateSQL* FVisMedUpd;
   TIBDataSet *FCmpl, *FStPr, *FMdDir, *FNpr, *FNpr46Pos, *FNpr46Neg, *FPov;

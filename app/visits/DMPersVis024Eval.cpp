@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +185,6 @@ bool TDtMdPersVis024::GetGrpZdId(int prsCd, QVariant& result, double age, const 
 }
 
 bool TDtMdPersVis024::GrpZdIdPattern(int prsCd, QVariant& result, double age, const QDateTime& visDt) {
-  CommitRetaining();
   // The stored assessments of the patient's visits at that moment, with the
   // pattern that has the same ones (a missing one matches a missing one).
   const QString development = age >= 4 ? QStringLiteral("NPR46_ID") : QStringLiteral("NPR_ID");
@@ -231,6 +231,8 @@ bool TDtMdPersVis024::GrpZdIdPattern(int prsCd, QVariant& result, double age, co
   GetFstName(codes[7], dlg->FStName);
   if (dlg->exec() != QDialog::Accepted) return false;
 
+  // The pattern is kept even when a later save of the visit row fails.
+  TWriteScope write(FTransW);
   FSqlTmp->Close();
   FSqlTmp->SetSQL(QStringLiteral("INSERT INTO GRPZDPTN (GRPZD_ID, ANMNZ_ID, RZSTN_ID, SMTCH_ID, GRMNCH_ID, CRCHD_ID, "
                                  "NPR_ID, NPR46_ID, FST_ID) VALUES (:GRPZD_ID, :ANMNZ_ID, :RZSTN_ID, :SMTCH_ID, "
@@ -239,8 +241,7 @@ bool TDtMdPersVis024::GrpZdIdPattern(int prsCd, QVariant& result, double age, co
   for (int i = 0; i < codes.size(); ++i) FSqlTmp->ParamByName(QLatin1String(cCodes[i])).SetAsVariant(codes[i]);
   FSqlTmp->ExecQuery();
   FSqlTmp->Close();
-  // The pattern is kept even when a later save of the visit row fails.
-  CommitRetaining();
+  write.Commit();
   result = dlg->GrpZdId;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "RepDataLink.h"
 #include "RepReport.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -25,10 +26,9 @@ TDtMdRefLevelTree::TDtMdRefLevelTree(QObject* owner, TIBDatabase* db, TRefLevelT
     : QObject(owner), frxReport(std::make_unique<TfrxReport>()), FDef(std::move(def)) {
   frxDBDSRep = std::make_unique<TfrxDBDataset>(FDef.RepLink);
   IBTransR = new TIBTransaction(this);
-  IBTransR->Params() << "read_committed" << "rec_version" << "nowait";
+  SetBrowseParams(IBTransR);
   IBTransW = new TIBTransaction(this);
-  IBTransW->Params() << "read_committed" << "rec_version" << "nowait";
-  IBTransW->SetAllowAutoStart(false);
+  SetWriteEachParams(IBTransW);
   SetupTree();
   IBqryPar = new TIBQuery(this);
   IBqryPar->SetName(QStringLiteral("IBqryPar"));
@@ -44,6 +44,8 @@ TDtMdRefLevelTree::TDtMdRefLevelTree(QObject* owner, TIBDatabase* db, TRefLevelT
   DtMdSetDatabase(this, db);
   DtMdSetTransaction(this, IBTransR);
   IBSQLTmp->SetTransaction(IBTransW);
+  // Each post and each delete is durable at once.
+  IBDataSetWriteEachChange(IBDSTree, IBTransW);
 }
 
 TDtMdRefLevelTree::~TDtMdRefLevelTree() {
@@ -76,21 +78,20 @@ void TDtMdRefLevelTree::SetupTree() {
     ds->FieldByName(FDef.Par)->SetValue(CurLevel > 0 ? CurParId : -1);
   };
   IBDSTree->BeforePost = [this](TDataSet* ds) { BeforePost(ds); };
-  IBDSTree->AfterPost = [this](TDataSet*) { IBTransR->CommitRetaining(); };
   IBDSTree->BeforeDelete = [this](TDataSet* ds) { BeforeDelete(ds); };
-  IBDSTree->AfterDelete = [this](TDataSet*) {
-    if (FDef.CommitAfterDelete) IBTransR->CommitRetaining();
-  };
 }
 
 int TDtMdRefLevelTree::NewId() {
+  // In the post's own write transaction.
+  TWriteScope scope(IBTransW);
   TIBSQL q;
-  q.SetDatabase(IBTransR->DefaultDatabase());
-  q.SetTransaction(IBTransR);
+  q.SetDatabase(IBTransW->DefaultDatabase());
+  q.SetTransaction(IBTransW);
   q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(FDef.Generator));
   q.ExecQuery();
   const int id = q.Fields(0).AsInteger();
   q.Close();
+  scope.Commit();
   return id;
 }
 

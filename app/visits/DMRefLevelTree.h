@@ -36,7 +36,6 @@ struct TRefLevelTreeDef {
   QString DeleteQuestion;   // %1: the name
   QString Template;         // file name in the report folder's ChldRep
   QString RepLink;          // the report's data link
-  bool CommitAfterDelete = false;
 };
 
 class TDtMdRefLevelTree : public QObject {

@@ -70,24 +70,24 @@ QString TfrmRefProfess::ImportFileName() { return ExeDirFile(QStringLiteral("../
 // The standard file into PROFESS in one write transaction; the list is then
 // reread on the current profession, so the loaded rows show at once.
 void TfrmRefProfess::actDataImportExecute() {
-  // Refused before its questions while another run holds its kind.
-  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefProfess"));
-  if (lock.Refused()) return;
+  // Refused before its question while another run holds its kind; the
+  // lock is held for the load alone, after the answer, before any box.
+  TIBDatabase* db = gDtMdRef->DtMdObj->Database();
+  if (OperationLockBusy(db, 'W', 0, QStringLiteral("TfrmRefProfess"))) return;
   const QString file = ImportFile;
   if (!AskOkCancel(QStringLiteral("Загрузить данные из файла: %1?").arg(file))) return;
   bool ok = false;
+  TDtMdInitDB loader(nullptr, gDtMdRef->DtMdObj);
   {
+    const TOperationLockHold lock(db, 'W', 0, QStringLiteral("TfrmRefProfess"));
+    if (lock.Refused()) return;
     TWaitCursor wait;
-    TDtMdInitDB loader(nullptr, gDtMdRef->DtMdObj);
     // The load commits its own rows: another operation's pending work is refused, not taken over.
     TWriteScope scope(gDtMdRef->DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
     ok = loader.LoadProfessXml(file);
-    if (ok) {
-      scope.Commit();
-    } else {
-      scope.Rollback();
-      ShowErrorMsg(loader.LastError);
-    }
+    if (ok) scope.Commit();
+    else scope.Rollback();
   }
-  if (ok) actRefreshDSExecute();
+  if (!ok) return ShowErrorMsg(loader.LastError);
+  actRefreshDSExecute();
 }

@@ -61,15 +61,20 @@ void TfrmRefRegion::actLookupExecute() {
 
 // The folder dialog, then the regions of its KLADR.DBF into REGION.
 void TfrmRefRegion::actDataImportExecute() {
-  // Refused before its questions while another run holds its kind.
-  const TOperationLockHold lock(gDtMdRef->DtMdObj->Database(), 'W', 0, QStringLiteral("TfrmRefRegion"));
-  if (lock.Refused()) return;
+  // Refused before the folder dialog while another run holds its kind; the
+  // lock is held for the import alone, after the dialog, before the box.
+  TIBDatabase* db = gDtMdRef->DtMdObj->Database();
+  if (OperationLockBusy(db, 'W', 0, QStringLiteral("TfrmRefRegion"))) return;
   TfrmDirKLADR dir(this);
   if (dir.exec() != QDialog::Accepted) return;
   QElapsedTimer timer;
   timer.start();
-  TDtMdKladrProc proc(nullptr, gDtMdRef->DtMdObj);
-  if (!proc.ImportRegions()) return;
+  {
+    const TOperationLockHold lock(db, 'W', 0, QStringLiteral("TfrmRefRegion"));
+    if (lock.Refused()) return;
+    TDtMdKladrProc proc(nullptr, gDtMdRef->DtMdObj);
+    if (!proc.ImportRegions()) return;
+  }
   const QTime spent = QTime(0, 0).addMSecs(int(timer.elapsed()));
   ShowInfoMsg(QStringLiteral("Импорт регионов завершен\rВремя: ") + spent.toString(QStringLiteral("HH:mm:ss")));
 }

@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 QString DoctorBookJoin(const QStringList& parts, const QString& format, const QString& sep) {
@@ -24,7 +25,8 @@ QString DoctorBookJoin(const QStringList& parts, const QString& format, const QS
 TDtMdDoctorBook::TDtMdDoctorBook(QObject* owner, TIBDatabase* db, TDoctorBookDescr descr)
     : QObject(owner), FDescr(std::move(descr)) {
   IBTrans = new TIBTransaction(this);
-  IBTrans->Params() << "read_committed" << "rec_version" << "nowait";
+  SetBrowseParams(IBTrans);
+  IBTransW = new TIBTransaction(this);
   IBDS = MakeList(FDescr);
   dSrcMaster = new TDataSource(IBDS);
   IBDS->AfterOpen = [this](TDataSet*) {
@@ -35,7 +37,7 @@ TDtMdDoctorBook::TDtMdDoctorBook(QObject* owner, TIBDatabase* db, TDoctorBookDes
   };
   DtMdSetDatabase(this, db);
   DtMdSetTransaction(this, IBTrans);
-  IBDataSetSetWriteTransaction(IBDS, IBTrans);
+  IBDataSetWriteEachChange(IBDS, IBTransW);
 }
 
 TIBDataSet* TDtMdDoctorBook::MakeList(const TDoctorBookDescr& d) {
@@ -75,16 +77,14 @@ TIBDataSet* TDtMdDoctorBook::MakeList(const TDoctorBookDescr& d) {
         s->FieldByName(descr->MasterField)->SetValue(IBDS->FieldByName(descr->MasterField)->Value());
       for (const auto& [field, value] : descr->Defaults) s->FieldByName(field)->SetValue(value);
     };
+  // Each post and each delete is durable at once (IBDataSetWriteEachChange).
   ds->BeforePost = [this, descr](TDataSet* s) { BeforePost(*descr, s); };
-  // Each post and each delete is durable at once.
-  ds->AfterPost = [this](TDataSet*) { IBTrans->CommitRetaining(); };
   ds->BeforeDelete = [descr](TDataSet* s) {
     if (descr->Question.isEmpty()) return;  // deleted without a question
     QString text = descr->Question;
     for (const QString& f : descr->QuestionFields) text = text.arg(s->FieldByName(f)->DisplayText().trimmed());
     if (!AskOkCancel(text)) throw EAbort();
   };
-  ds->AfterDelete = [this](TDataSet*) { IBTrans->CommitRetaining(); };
   return ds;
 }
 
@@ -93,7 +93,7 @@ TIBDataSet* TDtMdDoctorBook::AddDetail(const TDoctorBookDescr& descr) {
   TIBDataSet* ds = MakeList(FDetailDescrs.back());
   ds->SetDatabase(IBDS->Database());
   ds->SetTransaction(IBTrans);
-  IBDataSetSetWriteTransaction(ds, IBTrans);
+  IBDataSetWriteEachChange(ds, IBTransW);
   ds->SetDataSource(dSrcMaster);
   Details.push_back(ds);
   return ds;
@@ -105,6 +105,7 @@ TDtMdDoctorBook::~TDtMdDoctorBook() {
   IBDS->AfterOpen = nullptr;
   IBDS->BeforeClose = nullptr;
   delete dSrcMaster;
+  if (IBTransW->InTransaction()) IBTransW->Rollback();
   if (IBTrans->InTransaction()) IBTrans->Commit();
 }
 
@@ -126,9 +127,11 @@ void TDtMdDoctorBook::Refresh() {
 int TDtMdDoctorBook::NewKey() { return NewKeyOf(FDescr); }
 
 int TDtMdDoctorBook::NewKeyOf(const TDoctorBookDescr& d) {
+  // Read in the post's own write transaction, or one of its own.
+  TWriteScope scope(IBTransW);
   TIBSQL q;
-  q.SetDatabase(IBTrans->DefaultDatabase());
-  q.SetTransaction(IBTrans);
+  q.SetDatabase(IBTransW->DefaultDatabase());
+  q.SetTransaction(IBTransW);
   // The generator and the table are constants of the descriptor.
   q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, 1), (SELECT MAX(%2) FROM %3) FROM RDB$DATABASE")
                .arg(d.Generator, d.Key, d.Table));
@@ -136,12 +139,16 @@ int TDtMdDoctorBook::NewKeyOf(const TDoctorBookDescr& d) {
   int key = q.Fields(0).AsInteger();
   const int greatest = q.Fields(1).IsNull() ? 0 : q.Fields(1).AsInteger();
   q.Close();
-  if (key > greatest) return key;
+  if (key > greatest) {
+    scope.Commit();
+    return key;
+  }
   // Rows loaded with their own keys: the generator moves past the greatest one.
   q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(d.Generator).arg(greatest - key + 1));
   q.ExecQuery();
   key = q.Fields(0).AsInteger();
   q.Close();
+  scope.Commit();
   return key;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // TDtMdDoctorBook: the data module of one single-list doctors' text book:
-// one transaction (read committed, no wait), a dataset with its own select,
-// insert, modify, delete and refresh statements, every post and every
-// delete committed at once (commit retaining). A new key comes from the
+// a read-only read-committed transaction for the list, a dataset with its
+// own select, insert, modify, delete and refresh statements, every post and
+// every delete written and committed at once in a transaction of its own. A new key comes from the
 // table's generator, moved past the greatest stored key first; or the key
 // is typed and converted as it is entered. What differs book by book is one
 // descriptor (TDoctorBookDescr).
@@ -69,7 +69,8 @@ public:
 
   const TDoctorBookDescr& Descr() const { return FDescr; }
   const TDoctorBookDescr& DetailDescr(size_t i) const { return FDetailDescrs[i]; }
-  TIBTransaction* IBTrans;
+  TIBTransaction* IBTrans;   // browsing: read-only
+  TIBTransaction* IBTransW;  // one change at a time (IBDataSetWriteEachChange)
   TIBDataSet* IBDS;
   TDataSource* dSrcMaster;
   std::vector<TIBDataSet*> Details;

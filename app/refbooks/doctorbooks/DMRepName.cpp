@@ -9,10 +9,13 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "WriteScope.h"
 
 TDtMdRepName::TDtMdRepName(QObject* owner, TIBDatabase* db) : QObject(owner) {
   IBTrans = new TIBTransaction(this);
-  IBTrans->Params() << "read_committed" << "rec_version" << "nowait";
+  SetBrowseParams(IBTrans);
+  IBTransW = new TIBTransaction(this);
+  SetWriteEachParams(IBTransW);
   IBqryRepName = new TIBQuery(this);
   IBqryRepName->SetName(QStringLiteral("IBqryRepName"));
   IBqryRepName->SetSQL(QStringLiteral("SELECT RPNM_FILE, RPNM_DESCR FROM REPNAME ORDER BY RPNM_FILE"));
@@ -44,12 +47,13 @@ TDtMdRepName::TDtMdRepName(QObject* owner, TIBDatabase* db) : QObject(owner) {
   IBqryRepName->AfterDelete = [this](TDataSet* ds) { ApplyAndCommit(ds); };
   DtMdSetDatabase(this, db);
   DtMdSetTransaction(this, IBTrans);
-  UpdateSqlSetTransaction(IBupdRepName, IBTrans);
-  IBSQLTmp->SetTransaction(IBTrans);
+  UpdateSqlSetTransaction(IBupdRepName, IBTransW);
+  IBSQLTmp->SetTransaction(IBTransW);
 }
 
 TDtMdRepName::~TDtMdRepName() {
   IBqryRepName->Close();
+  if (IBTransW->InTransaction()) IBTransW->Rollback();
   if (IBTrans->InTransaction()) IBTrans->Commit();
 }
 
@@ -75,16 +79,21 @@ void TDtMdRepName::RunMedDir(const QString& sql, const QVariant& newName, const 
   IBSQLTmp->Close();
 }
 
-// Applied and committed at once; a failure drops the cache, rolls back to
-// the last commit and shows the error.
+// Applied in a write transaction of its own and committed at once; a
+// failure drops the cache, rolls back and shows the error.
 void TDtMdRepName::ApplyAndCommit(TDataSet* ds) {
   try {
-    ds->ApplyUpdates();
-    IBTrans->CommitRetaining();
+    TWriteScope write(IBTransW, TWriteScope::RefuseCallers);
+    try {
+      ds->ApplyUpdates();
+      write.Commit();
+    } catch (...) {
+      ds->CancelUpdates();
+      write.Rollback();
+      throw;
+    }
     ds->CommitUpdates();
   } catch (const std::exception& e) {
-    IBTrans->RollbackRetaining();
-    ds->CancelUpdates();
     ShowFailureMsg(QStringLiteral("Не удалось сохранить изменения"), e);
   }
 }

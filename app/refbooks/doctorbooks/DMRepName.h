@@ -1,10 +1,10 @@
 #pragma once
 // TDtMdRepName: the names of the report files printed for doctors'
-// referrals, edited through cached updates in one transaction. Each post and
-// each delete is applied and committed at once; a renamed file first
-// re-points the referral templates (MEDDIR) that named the old one, a
-// deleted one first clears them. A failed apply drops the cache and rolls
-// back to the last commit.
+// referrals, read in a read-only read-committed transaction and edited
+// through cached updates. Each post and each delete is applied and committed
+// at once in a write transaction of its own; a renamed file first re-points
+// the referral templates (MEDDIR) that named the old one, a deleted one
+// first clears them. A failed apply drops the cache and rolls back.
 #include <QObject>
 #include <QString>
 
@@ -22,7 +22,8 @@ public:
   bool Open();               // false with ErrMsg
   void Refresh();
 
-  TIBTransaction* IBTrans;
+  TIBTransaction* IBTrans;   // browsing: read-only
+  TIBTransaction* IBTransW;  // one change at a time
   TIBQuery* IBqryRepName;
   TIBUpdateSQL* IBupdRepName;
   TIBSQL* IBSQLTmp;

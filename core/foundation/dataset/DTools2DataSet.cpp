@@ -72,6 +72,23 @@ void IBDataSetSetWriteTransaction(TIBDataSet* ds, TIBTransaction* tr) {
   for (TIBSQL* s : {ds->QInsert(), ds->QModify(), ds->QDelete(), ds->QRefresh()}) s->SetTransaction(tr);
 }
 
+void SetBrowseParams(TIBTransaction* tr) {
+  tr->Params() = QStringList{QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                             QStringLiteral("nowait")};
+}
+
+void SetWriteEachParams(TIBTransaction* w) {
+  w->Params() = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+  w->SetAllowAutoStart(false);
+}
+
+void IBDataSetWriteEachChange(TIBDataSet* ds, TIBTransaction* w) {
+  SetWriteEachParams(w);
+  if (!w->DefaultDatabase() && ds->Database()) w->SetDefaultDatabase(ds->Database());
+  IBDataSetSetWriteTransaction(ds, w);
+  ds->SetWriteEachChange(w);
+}
+
 int GetFieldSize(const QString& fieldName) {
   for (const auto& [name, size] : FieldSizeLst)
     if (fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return size;

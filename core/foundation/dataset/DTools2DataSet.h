@@ -25,6 +25,18 @@ void UpdateSqlSetTransaction(TIBUpdateSQL* upd, TIBTransaction* tr);
 void UpdateSqlSetStatements(TIBUpdateSQL* upd, const QString& table, const QStringList& columns,
                             const QStringList& keys);
 void IBDataSetSetWriteTransaction(TIBDataSet* ds, TIBTransaction* tr);
+// The one way a browsing window writes: the dataset's write and refresh
+// statements on w (read committed, record versions, no wait, no automatic
+// start), each post and each delete in a transaction of w of its own,
+// committed at once; a failure rolls it back and the row stays in edit.
+// The dataset's own (browse) transaction may then be read-only.
+void IBDataSetWriteEachChange(TIBDataSet* ds, TIBTransaction* w);
+// The parameters of a browse transaction: read-only, read committed, record
+// versions (the engine does not count it as active), no wait.
+void SetBrowseParams(TIBTransaction* tr);
+// The parameters of a write transaction of one change: read committed,
+// record versions, no wait, never started by a statement.
+void SetWriteEachParams(TIBTransaction* w);
 
 // Size of a string field by name (case-insensitive), -1 when not listed.
 int GetFieldSize(const QString& fieldName);

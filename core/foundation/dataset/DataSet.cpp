@@ -1102,16 +1102,44 @@ void TDataSet::CalcRow(QVariant* values) {
   if (OnCalcFields) OnCalcFields(this);
 }
 
+// The row write of one post or delete (BeginRowWrite .. EndRowWrite): ended
+// by Commit after the write, else rolled back when the scope is left.
+class TRowWriteScope {
+public:
+  TRowWriteScope(TDataSet* ds, bool on) : FDs(on ? ds : nullptr) {
+    if (FDs) FDs->BeginRowWrite();
+  }
+  ~TRowWriteScope() {
+    if (!FDs) return;
+    try {
+      FDs->EndRowWrite(false);
+    } catch (...) {
+      // The failure being raised is the one to show.
+    }
+  }
+  TRowWriteScope(const TRowWriteScope&) = delete;
+  TRowWriteScope& operator=(const TRowWriteScope&) = delete;
+  void Commit() {
+    TDataSet* ds = FDs;
+    FDs = nullptr;
+    if (ds) ds->EndRowWrite(true);
+  }
+
+private:
+  TDataSet* FDs;
+};
+
 void TDataSet::Post() {
   CheckActive();
   if (FState != dsEdit && FState != dsInsert) return;
+  const bool log = KeepsChangeLog();
+  TRowWriteScope write(this, !log && !(FState == dsEdit && FInPlace));
   if (BeforePost) BeforePost(this);
   const QVariant* values = FEditBuf.get();
   for (const auto& f : FFields)
     if (f->FFieldKind == fkData && f->FRequired && VarIsClear(values[f->FIndex]))
       DbError(QStringLiteral("Поле '%1' должно иметь значение").arg(f->DisplayLabel()));
   CheckPostRow(values, FEditRow);
-  const bool log = KeepsChangeLog();
   TRow* row = FEditRow;
   if (FState == dsEdit && FInPlace) {
     // Nothing to write and no old values to keep: the row takes the new ones.
@@ -1129,6 +1157,7 @@ void TDataSet::Post() {
       row->Values = PackReplaced(values);
       try {
         InternalPostRow(row, ukModify);
+        write.Commit();
       } catch (...) {
         row->Values = std::move(row->Old);
         throw;
@@ -1141,6 +1170,7 @@ void TDataSet::Post() {
     row->Status = log ? usInserted : usUnmodified;
     try {
       if (!log) InternalPostRow(row, ukInsert);
+      write.Commit();
     } catch (...) {
       row->Values.reset();
       row->Erased = true;
@@ -1206,7 +1236,11 @@ void TDataSet::Delete() {
   if (BeforeDelete) BeforeDelete(this);
   TRow* row = CurrentRow();
   const bool log = KeepsChangeLog();
-  if (!log) InternalPostRow(row, ukDelete);
+  if (!log) {
+    TRowWriteScope write(this, true);
+    InternalPostRow(row, ukDelete);
+    write.Commit();
+  }
   if (!log || row->Status == usInserted) row->Erased = true;
   else row->Status = usDeleted;
   const int pos = FCur;

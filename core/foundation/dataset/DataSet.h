@@ -353,6 +353,13 @@ protected:
   void FetchUntil(size_t count);
   // Writes a posted or deleted row at once when not caching (default: keep).
   virtual void InternalPostRow(TRow*, TUpdateKind) {}
+  // A dataset that writes each change in a transaction of its own: begun
+  // before a post's BeforePost (which may read the new key) and after a
+  // delete's BeforeDelete (its question), ended after the row's write
+  // (commit true) or at any failure on the way (commit false, the row stays
+  // as it was). Only when posts and deletes are written at once.
+  virtual void BeginRowWrite() {}
+  virtual void EndRowWrite(bool /*commit*/) {}
   // Called when the view is rebuilt; a range of an index narrows it.
   virtual bool RowInRange(const TRow*) const { return true; }
   // Checks the values about to be posted (unique keys); raises to refuse.
@@ -435,6 +442,7 @@ protected:
 
 private:
   friend class TField;
+  friend class TRowWriteScope;
   QVariant ActiveValue(int index) const;
   bool ActiveIsClear(int index) const;
   void SetFieldValue(TField* f, const QVariant& v);

@@ -5,6 +5,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <limits>
 
@@ -514,6 +515,15 @@ void TIBCustomDataSet::ApplyRow(TUpdateKind kind) {
   } else {
     throw EDatabaseError(QStringLiteral("Набор данных %1: не задан объект изменения данных").arg(Name()));
   }
+}
+
+void TIBCustomDataSet::BeginRowWrite() {
+  if (FWriteEach) FRowWrite = std::make_unique<TWriteScope>(FWriteEach);
+}
+
+void TIBCustomDataSet::EndRowWrite(bool commit) {
+  std::unique_ptr<TWriteScope> scope = std::move(FRowWrite);
+  if (scope && commit) scope->Commit();
 }
 
 void TIBCustomDataSet::InternalPostRow(TRow* row, TUpdateKind kind) {

@@ -56,6 +56,7 @@ class TIBTransaction;
 class TIBSQL;
 class TIBXSQLVAR;
 class TIBUpdateSQL;
+class TWriteScope;
 
 class TIBCustomDataSet : public TDataSet {
 public:
@@ -116,8 +117,17 @@ public:
   void SetDerivedField(const QString& param) { FDerivedFields.insert(param.toUpper()); }
   // Reads the refresh statement's first row into the active row's fields.
   void RefreshRow(TIBSQL* statement);
+  // Each post and delete written in a transaction of its own on w (see
+  // IBDataSetWriteEachChange): started before the post's BeforePost, or
+  // after the delete's BeforeDelete, committed after the row's write and
+  // refresh, rolled back at a failure. A w already active is the caller's:
+  // its commit and rollback stay with the caller. Null: no such transaction.
+  void SetWriteEachChange(TIBTransaction* w) { FWriteEach = w; }
+  TIBTransaction* WriteEachChange() const { return FWriteEach; }
 
 protected:
+  void BeginRowWrite() override;
+  void EndRowWrite(bool commit) override;
   TIBSQL* SelectStatement() const { return FSelect; }
   void InternalOpen() override;
   void InternalPostRow(TRow* row, TUpdateKind kind) override;
@@ -149,6 +159,8 @@ private:
   bool FFetching = false;            // the cursor has rows still to read
   std::exception_ptr FFetchFailure;  // the error of a failed fetch, raised again
   TIBUpdateSQL* FUpdateObject = nullptr;
+  TIBTransaction* FWriteEach = nullptr;
+  std::unique_ptr<TWriteScope> FRowWrite;
   TDataSource* FMaster = nullptr;
   std::unique_ptr<TMasterLink> FMasterLink;
   std::vector<QVariant> FMasterValues;  // the master's values of the last open

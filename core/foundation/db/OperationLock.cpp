@@ -159,6 +159,30 @@ bool TOperationLock::Acquire(TIBDatabase* db, const QString& kind, const QString
   return true;
 }
 
+bool TOperationLock::Busy(TIBDatabase* db, const QString& kind, const QString& caption) {
+  FRefusal.clear();
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  // A row lock needs a writing transaction; it writes nothing and ends here.
+  tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  if (!tr.InTransaction()) tr.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  try {
+    RunOn(q, QStringLiteral("SELECT OPL_KIND FROM OPERLOCK WHERE OPL_KIND = :K WITH LOCK"), kind);
+    q.Close();
+    tr.Rollback();
+    return false;
+  } catch (const std::exception& e) {
+    q.Close();
+    if (tr.InTransaction()) tr.Rollback();
+    if (!IsLockConflict(e)) throw;
+  }
+  FRefusal = Holder(db, kind, caption);
+  return true;
+}
+
 QString TOperationLock::Holder(TIBDatabase* db, const QString& kind, const QString& caption) {
   QString where = QStringLiteral("на другом рабочем месте");
   try {
@@ -213,6 +237,15 @@ TOperationLockHold::TOperationLockHold(TIBDatabase* db, char way, int code, cons
   if (FLock.Acquire(db, QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption))) return;
   FRefused = true;
   ShowInfoMsg(FLock.RefusalText());
+}
+
+bool OperationLockBusy(TIBDatabase* db, char way, int code, const QString& target) {
+  const TOperationLockRow* row = FindOperationLock(way, code, target);
+  if (!row || !db || !db->Connected()) return false;
+  TOperationLock probe;
+  if (!probe.Busy(db, QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption))) return false;
+  ShowInfoMsg(probe.RefusalText());
+  return true;
 }
 
 TRereadResult RereadLocked(TIBTransaction* tr, const QString& sql,

@@ -49,6 +49,12 @@ public:
   // <host> (<user>)" ("на этом рабочем месте" for a run of this attachment);
   // other database errors raise.
   bool Acquire(TIBDatabase* db, const QString& kind, const QString& caption);
+  // Whether another run holds the lock of kind, holding nothing: the row is
+  // tried under lock in a transaction of its own ended at once. True with
+  // RefusalText() as Acquire gives it; false when free (or without its row).
+  // Asked before an operation's questions; the lock itself is taken after
+  // the last answer.
+  bool Busy(TIBDatabase* db, const QString& kind, const QString& caption);
   // Ends the lock's transaction and deletes its OPERRUN row; nothing when
   // not held.
   void Release();
@@ -76,6 +82,12 @@ private:
   TOperationLock FLock;
   bool FRefused = false;
 };
+
+// Before the questions of a launcher's operation (FindOperationLock): true
+// after the information box with the refusal when another run holds its
+// lock; holds nothing. The operation then takes its TOperationLockHold after
+// the last answer, for the work alone, and ends it before its closing box.
+bool OperationLockBusy(TIBDatabase* db, char way, int code, const QString& target = QString());
 
 // A row read again under its row lock just before a write that must happen
 // once: sql is a SELECT ... WITH LOCK of at most one row, run on tr (started

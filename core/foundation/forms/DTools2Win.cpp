@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -84,6 +86,20 @@ void WindowsBeneath(QObject *object, QList<QPointer<QWidget>> &out) {
 }
 
 } // namespace
+
+void CancelModalDialogsWhile(QObject* context, const std::function<bool()>& pending) {
+  auto* timer = new QTimer(context);
+  const auto cancel = [timer, pending] {
+    if (!pending()) {
+      timer->deleteLater();
+      return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  };
+  QObject::connect(timer, &QTimer::timeout, cancel);
+  timer->start(50);
+  cancel();
+}
 
 bool CloseOwnedForms(QObject *window, TCloseMode mode) {
   if (!window)

@@ -46,6 +46,10 @@ template <class T> T *FindOwnedForm(QObject *owner) {
 // written is dropped.
 enum class TCloseMode { Asking, Forced };
 [[nodiscard]] bool CloseOwnedForms(QObject *window, TCloseMode mode = TCloseMode::Asking);
+// Rejects the modal dialog open now and each one opened later while
+// pending() holds (checked every 50 ms on the main loop, while context
+// lives): the system's request to end cancels what waits for an answer.
+void CancelModalDialogsWhile(QObject *context, const std::function<bool()> &pending);
 
 // ---------------------------------------------------------------------------
 // Lists.

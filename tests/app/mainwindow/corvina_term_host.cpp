@@ -14,6 +14,9 @@
 // command and cancels its parameter dialog; with "accept" it accepts the
 // dialog and closes the journal shown. It prints "journals N", the journal
 // windows left beneath the main window, then ends as the system asks.
+// With CORVINA_TEST_RUN set to a command's way and code ("P11") it runs that
+// command of the main menu and prints "held" and the class of the first
+// modal dialog it opens, then "returned" when the command returns.
 #include "CorvinaMain.h"
 #include "DllProc.h"
 #include "FormBase.h"
@@ -145,6 +148,24 @@ int JournalWindows(QWidget* main) {
   return n;
 }
 
+void RunMenuCommand(TfrmMnCorvina* main, const QString& wayCode) {
+  auto* watch = new QTimer(main);
+  QObject::connect(watch, &QTimer::timeout, [watch] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      watch->stop();
+      Print(QStringLiteral("held %1").arg(QString::fromLatin1(modal->metaObject()->className())));
+    }
+  });
+  watch->start(50);
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (QStringLiteral("%1%2").arg(QLatin1Char(cmd.Way)).arg(cmd.Code) == wayCode) {
+      main->RunCommand(cmd);
+      break;
+    }
+  delete watch;
+  Print(QStringLiteral("returned"));
+}
+
 void RunJournal(TfrmMnCorvina* main, bool accept) {
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [accept] {
@@ -208,6 +229,11 @@ int main(int argc, char** argv) {
           timer->stop();
           std::puts("ready");
           std::fflush(stdout);
+          if (qEnvironmentVariableIsSet("CORVINA_TEST_RUN")) {
+            auto* main = qobject_cast<TfrmMnCorvina*>(w);
+            const QString wayCode = qEnvironmentVariable("CORVINA_TEST_RUN");
+            QTimer::singleShot(0, main, [main, wayCode] { RunMenuCommand(main, wayCode); });
+          }
           if (qEnvironmentVariableIsSet("CORVINA_TEST_JOURNAL")) {
             auto* main = qobject_cast<TfrmMnCorvina*>(w);
             const bool accept = qEnvironmentVariable("CORVINA_TEST_JOURNAL") == QLatin1String("accept");

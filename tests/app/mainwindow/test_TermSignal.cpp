@@ -41,6 +41,32 @@ TEST_P(SystemEnd, TheSignalClosesTheProgramCleanly) {
 INSTANTIATE_TEST_SUITE_P(Signals, SystemEnd, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
 
+// The request while an operation's parameter dialog waits (the disease
+// character substitution, P 11, of the real library): the dialog is
+// cancelled, the operation returns as on Cancel, and the program closes as
+// the forced close does, with 0; nothing is written, no attachment is left.
+TEST_F(SystemEnd, TheSignalDuringAnOperationsDialogClosesTheProgram) {
+  ExecCommitted({"INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME, DSCH_DT_BEG) VALUES (1, 'Острое', '01.01.2000')"});
+  const QString before = ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM VISITDS WHERE DSCH_CD IS NOT NULL")).toString();
+  TProgramHost host;
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("CORVINA_TEST_RUN"), QStringLiteral("P11"));
+  env.insert(QStringLiteral("CORVINA_TEST_PLUGIN_DIR"), qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/dist/Bin"));
+  ASSERT_TRUE(host.Start(DbPath(), env, {}, "held")) << host.Out.toStdString();
+  ASSERT_TRUE(host.WaitFor("held TfrmPrmUpdDSChar", 5000)) << host.Out.toStdString();
+  QProcess& program = host.Program;
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  const bool ended = program.waitForFinished(10000);
+  host.Out += program.readAllStandardOutput();
+  host.Stop();
+  ASSERT_TRUE(ended) << "still running 10 s after the signal: " << host.Out.toStdString();
+  EXPECT_TRUE(host.Out.contains("returned")) << host.Out.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(Attachments(), 0);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM VISITDS WHERE DSCH_CD IS NOT NULL")).toString(), before);
+}
+
 // The request while the program still stands at its first windows: the
 // log-in dialog, or the box that refuses the database's version after the
 // first attachment. The dialog is cancelled and the program ends normally

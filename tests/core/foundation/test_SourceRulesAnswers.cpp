@@ -217,8 +217,9 @@ struct TEndEntry {
   const char* Reason;
 };
 const TEndEntry cEndEntries[] = {
-    {"app/mainwindow/CorvinaProgram.cpp", "CancelStartDialogs", "dialog->reject",
-     "the system's request to end cancels the start's dialogs without asking: the forced close asks no one"},
+    {"core/foundation/forms/DTools2Win.cpp", "CancelModalDialogsWhile", "dialog->reject",
+     "the system's request to end cancels the dialog that waits (the start's, or a running operation's) without "
+     "asking: the forced close asks no one"},
     {"app/mainwindow/CorvinaProgram.cpp", "CorvinaProgramBlock", "shown->CloseOnSystemRequest",
      "the system's request to end closes the main window as the forced close does, without asking"},
     {"app/mainwindow/CorvinaProgram.cpp", "CorvinaProgramBlock", "window.CloseOnSystemRequest",

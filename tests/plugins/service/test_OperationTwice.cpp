@@ -209,6 +209,7 @@ public:
       }
       Last = w;
       Waits = 0;
+      if (AtEvery) AtEvery(w);
       if (!Seen) {
         Seen = true;
         if (AtFirst) AtFirst();
@@ -238,6 +239,7 @@ public:
     Poll.start();
   }
   std::function<void()> AtFirst;
+  std::function<void(QWidget*)> AtEvery;  // at each window shown, before its answer
   QStringList Inputs;
   std::function<void(QWidget*)> AtDialog;
   QTimer Poll;
@@ -539,6 +541,12 @@ protected:
       default: return false;
     }
   }
+  // The operations that take their kind after their questions, for the
+  // work alone (the others hold it across their dialogs).
+  static bool LockedAfterQuestions(const TOperationLockRow& row) { return row.Way != 'P' && row.Way != 'F'; }
+  // Those whose first window is a question or dialog before the work (the
+  // blood-test load asks nothing: its first window is its closing box).
+  static bool AsksBeforeItsWork(const TOperationLockRow& row) { return row.Way != 'M'; }
   // B started while A holds the kind: refused with A's host, nothing shown
   // or written.
   void ExpectRefused(const TOperationLockRow& row) {
@@ -620,11 +628,15 @@ protected:
 };
 
 // Each row on two workstations with its feed. The run alone on a reference
-// copy of the fed data changes it; A's run through the row's launcher, with
-// B's start of the same at A's first window (or, for a run that shows none,
-// while A holds the kind, A running afterwards), gives exactly the figures
-// of that run alone, B refused in Russian with the row's caption and A's
-// host before anything is shown or written.
+// copy of the fed data changes it; A's run through the row's launcher gives
+// exactly the figures of that run alone. An operation that holds its kind
+// across its dialogs refuses B's start of the same at A's first window (or,
+// for a run that shows none, while A holds the kind, A running afterwards),
+// in Russian with the row's caption and A's host, before anything is shown
+// or written. One that takes its kind after its last answer: B taking the
+// kind while A's first window waits refuses A then, nothing written; and
+// while any of A's windows waits, A holds no writing transaction and B is
+// not refused.
 TEST_P(EachLockedOperationTwiceAtOnce, Row) {
   const TOperationLockRow& row = GetParam();
   const TOperationFeed* feed = FeedOf(QString::fromLatin1(row.Kind));
@@ -656,7 +668,48 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
   const auto alone = TableFigures(Ref.get());
   ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
   gReportPrm = prm;
-  if (showsWindow) {
+  if (showsWindow && LockedAfterQuestions(row)) {
+    // The kind is taken after the last answer and let go before the closing
+    // box: while any of A's windows waits (question, folder dialog, log,
+    // closing box), A holds no writing transaction and B is not refused.
+    const QString target = QString::fromUtf8(row.Target);
+    if (AsksBeforeItsWork(row)) {
+      // B takes the kind while A's first window waits: A, answered, is
+      // refused then, and writes nothing.
+      std::optional<TOperationLockHold> heldByB;
+      QStringList shown;
+      {
+        TRunAnswers a([&] { heldByB.emplace(Pair.B(), row.Way, row.Code, target); }, feed->Inputs, feed->AtDialog);
+        Start(row, Db(), DtMdObj());
+        shown = a.Shown;
+      }
+      ASSERT_TRUE(heldByB.has_value());
+      EXPECT_FALSE(heldByB->Refused());
+      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
+          << shown.join(" | ").toStdString();
+      heldByB.reset();  // its OPERRUN row goes with it
+      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
+      gReportPrm = prm;
+    }
+    const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    int windows = 0;
+    TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    a.AtEvery = [&](QWidget* w) {
+      ++windows;
+      const QString what = w->windowTitle() + QLatin1Char(' ') + w->property("text").toString();
+      EXPECT_EQ(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID "
+                                                          "= %1 AND MON$STATE = 1 AND MON$READ_ONLY = 0")
+                                               .arg(attA))
+                    .toInt(),
+                0)
+          << "a writing transaction of A while " << what.toStdString() << " waits";
+      TOperationLock probe;
+      EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+          << "B refused while " << what.toStdString() << " waits";
+    };
+    Start(row, Db(), DtMdObj());
+    EXPECT_GT(windows, 0);
+  } else if (showsWindow) {
     bool startedB = false;
     TRunAnswers a(
         [&] {
