@@ -4,6 +4,7 @@
 // the private settings (it logs its arguments and the message file).
 #include "AppDef.h"
 #include "AppType.h"
+#include "DbConnect.h"
 #include "MsgRecorder.h"
 #include "PostEMailMessage.h"
 #include "PrsEMailLst.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
@@ -107,6 +109,27 @@ protected:
     return out;
   }
   TDtMdServiceDLL* Dm() const { return Obj->DtMdServiceDLL.get(); }
+  // Two more patients with addresses, and slot 33 over every age: six
+  // recipients, Аист e@, Альфа a@, Бета b@, Дельта d@, Жук f@, Зубр g@.
+  void SixRecipients() {
+    ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (6, '1985-01-01', 'f@x.ru')"),
+                   QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (7, '1975-01-01', 'g@x.ru')"),
+                   QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                                  "PRS_DT_UPDATE) VALUES (6, 'Жук', 'Имя', 'Отч', 'М', '2000-01-01')"),
+                   QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                                  "PRS_DT_UPDATE) VALUES (7, 'Зубр', 'Имя', 'Отч', 'Ж', '2000-01-01')")});
+    Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+    Prm.IsPrmPrsSexChecked = false;
+    Prm.PrsAgeBeg = 0;
+    Prm.PrsAgeEnd = 120;
+  }
+  // Fills the message "Осмотр" / "Приглашаем" for the mail program and presses "Ok".
+  static void PressOk(TfrmPostEMailMessage* dlg) {
+    dlg->rdGrpMethod->button(1)->click();
+    dlg->edSubject->setText(QStringLiteral("Осмотр"));
+    dlg->memMessage->setPlainText(QStringLiteral("Приглашаем"));
+    dlg->btnOk->click();
+  }
   // Turns the loop until the dialog's send has ended (at most 20 s).
   static void Settle(TfrmPostEMailMessage* dlg) {
     QElapsedTimer t;
@@ -505,16 +528,7 @@ TEST_F(ServiceEMail, MailAgentTable) {
 // recorded the dialog is accepted. Every address got the message once, and
 // each is recorded as taken.
 TEST_F(ServiceEMail, ASendAnswersAndStopsBeforeTheNextRecipient) {
-  ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (6, '1985-01-01', 'f@x.ru')"),
-                 QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (7, '1975-01-01', 'g@x.ru')"),
-                 QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
-                                "VALUES (6, 'Жук', 'Имя', 'Отч', 'М', '2000-01-01')"),
-                 QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
-                                "VALUES (7, 'Зубр', 'Имя', 'Отч', 'Ж', '2000-01-01')")});
-  Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
-  Prm.IsPrmPrsSexChecked = false;
-  Prm.PrsAgeBeg = 0;
-  Prm.PrsAgeEnd = 120;
+  SixRecipients();
   qputenv("MAILSTUB_SLEEP", "0.5");
   MsgRecorder boxes;
   std::vector<QStringList> first, second;
@@ -603,12 +617,8 @@ TEST_F(ServiceEMail, AnUnconfirmedHandOverIsNamedAndSentOnlyOnYes) {
     MsgRecorder boxes;
     boxes.QueueAnswers({true, c.Again});
     QTimer::singleShot(0, [&] {
-      auto* dlg = gfrmPostEMailMessage;
-      dlg->rdGrpMethod->button(1)->click();
-      dlg->edSubject->setText(QStringLiteral("Осмотр"));
-      dlg->memMessage->setPlainText(QStringLiteral("Приглашаем"));
-      dlg->btnOk->click();
-      Settle(dlg);
+      PressOk(gfrmPostEMailMessage);
+      Settle(gfrmPostEMailMessage);
     });
     EXPECT_FALSE(Obj->SendPrsEMailBySex());
     QStringList to;
@@ -620,4 +630,71 @@ TEST_F(ServiceEMail, AnUnconfirmedHandOverIsNamedAndSentOnlyOnYes) {
                            QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
     EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MAILSENT WHERE MLS_STATE = 1")).toInt(), c.Again ? 4 : 3);
   }
+}
+
+// A mailing killed during its 4th message: a child process of this program
+// sends to the six on this test's database and gets SIGKILL while the 4th
+// is handed over. A new dialog with the same message skips the three taken,
+// names the 4th as unconfirmed (answered No) and sends to the 5th and 6th:
+// the log holds each address once.
+TEST_F(ServiceEMail, AKilledMailingIsNotSentTwice) {
+  if (qEnvironmentVariableIsSet("CORVINA_MAIL_KILL_DB")) {
+    // The child: the parent's database and log; sends until it is killed.
+    TIBDatabase db;
+    db.SetDatabaseName(qEnvironmentVariable("CORVINA_MAIL_KILL_DB"));
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+    db.Open();
+    qputenv("MAILSTUB_LOG", qgetenv("CORVINA_MAIL_KILL_LOG"));
+    qputenv("MAILSTUB_SLEEP", "0.5");
+    SixRecipients();
+    TIntfPtr<IntfPellora> intf;
+    auto* obj = new TServiceIntfObj(&Prm);
+    *intf.Out() = obj;
+    obj->AddRef();
+    obj->SetDBHandle(db.Handle());
+    MsgRecorder boxes;
+    QTimer::singleShot(0, [] { PressOk(gfrmPostEMailMessage); });
+    obj->SendPrsEMailBySex();
+    ADD_FAILURE() << "the child was not killed";
+    return;
+  }
+  SixRecipients();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("CORVINA_MAIL_KILL_DB"), DbPath());
+  env.insert(QStringLiteral("CORVINA_MAIL_KILL_LOG"), Log);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=ServiceEMail.AKilledMailingIsNotSentTwice")});
+  ASSERT_TRUE(child.waitForStarted());
+  const auto count = [this](int state) {
+    return ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MAILSENT WHERE MLS_STATE = %1").arg(state)).toInt();
+  };
+  QElapsedTimer t;
+  t.start();
+  while (!(count(1) == 3 && count(0) == 1) && t.elapsed() < 60000 && child.state() != QProcess::NotRunning)
+    QThread::msleep(20);
+  child.kill();
+  child.waitForFinished();
+  ASSERT_EQ(count(1), 3) << child.readAll().toStdString();
+  ASSERT_EQ(count(0), 1);
+  // The killed child's mail program still ends and logs its message.
+  QThread::msleep(800);
+  MsgRecorder boxes;
+  boxes.QueueAnswers({true, false});
+  QTimer::singleShot(0, [] {
+    PressOk(gfrmPostEMailMessage);
+    Settle(gfrmPostEMailMessage);
+  });
+  EXPECT_FALSE(Obj->SendPrsEMailBySex());
+  EXPECT_EQ(boxes.Texts(),
+            QStringList({QStringLiteral("Это сообщение уже отправлено 3 из 6 получателям. Отправить остальным?"),
+                         QStringLiteral("Передача не подтверждена: Дельта Имя Отч, Ж, 02.05.2000. Отправить им ещё раз?"),
+                         QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
+  QStringList to;
+  for (const auto& c : Calls()) to << c.value(1).section(QLatin1Char(';'), 0, 0);
+  to.sort();
+  EXPECT_EQ(to, QStringList({"/MAILTO=a@x.ru", "/MAILTO=b@x.ru", "/MAILTO=d@x.ru", "/MAILTO=e@x.ru", "/MAILTO=f@x.ru",
+                             "/MAILTO=g@x.ru"}));
 }
