@@ -3,6 +3,7 @@
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppType.h"
+#include "DMObj.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBSQL.h"

@@ -20,7 +20,6 @@
 // stops before the next recipient, and closing is refused meanwhile. After
 // a failed or stopped send the dialog stays open and "Ok" goes on; once the
 // last message is recorded the dialog is accepted.
-#include "DMObj.h"
 #include "FormBase.h"
 
 #include <QString>
