@@ -136,7 +136,8 @@ SET TERM ^ ;
    delete, 0 for the rows that go with the deleted row (a department's
    care-type variants and profiles, a doctor's specialities and services, a
    speciality row's departments, an operation's pairs, a patient's policies
-   and name records), 2 for the change log, which stays as written.
+   and name records, the mass e-mail's records of him), 2 for the change
+   log, which stays as written.
    CLASH says what a merge does with a row of the deleted book row that
    meets one of the replacement on a unique key (IN_KEY 1 only): "LINK" for
    a pure link (every column of the table in the key), dropped as a
@@ -192,7 +193,7 @@ BEGIN
                OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF')))
                OR ((AKEY = 'DOCTSPEC') AND (TABLE_NAME = 'DOCTPODR'))
                OR ((AKEY = 'OPERATION') AND (TABLE_NAME = 'OPERATIONCOMBINED'))
-               OR ((AKEY = 'PERSON') AND (TABLE_NAME IN ('PERSINS', 'PERSHIST'))), 0,
+               OR ((AKEY = 'PERSON') AND (TABLE_NAME IN ('PERSINS', 'PERSHIST', 'MAILSENT'))), 0,
                   IIF((AKEY = 'PERSON') AND (TABLE_NAME = 'LOGCHANGE'), 2, 1));
     CLASH = NULL;
     IF (IN_KEY = 1) THEN
@@ -727,6 +728,26 @@ BEGIN
     EXECUTE STATEMENT 'CREATE INDEX ' || N || ' ON ' || T || ' (' || C || ')';
 END^
 SET TERM ; ^
+COMMIT;
+
+-- The mass e-mail's record of each message handed to the mail program
+-- (made only when the catalogue lacks it), with the program roles' rights.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MAILSENT')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE MAILSENT (
+          MLS_KEY                      CHAR(64) NOT NULL,
+          PRS_CD                       INTEGER NOT NULL,
+          MLS_EMAIL                    VARCHAR(64) NOT NULL,
+          MLS_STATE                    SMALLINT DEFAULT 0 NOT NULL,
+          MLS_DT                       TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+          CONSTRAINT PK_MAILSENT PRIMARY KEY (MLS_KEY, PRS_CD, MLS_EMAIL)
+      )';
+END^
+SET TERM ; ^
+COMMIT;
+GRANT ALL ON MAILSENT TO RL_ULVAS, RL_DOCTR, RL_REGST;
 COMMIT;
 
 -- Later changes of this version go above this line.

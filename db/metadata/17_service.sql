@@ -248,3 +248,16 @@ BEGIN
   RETURN CHAR_LENGTH(S);
 END^
 SET TERM ; ^
+
+-- The mass e-mail's record of each message handed to the mail program:
+-- MLS_KEY the SHA-256 (hex) of subject, text and attachment, the patient
+-- and the address; MLS_STATE 0 while handed over, 1 once taken. A send
+-- skips the recipients already taken, so no patient gets a message twice.
+CREATE TABLE MAILSENT (
+    MLS_KEY                      CHAR(64) NOT NULL,
+    PRS_CD                       INTEGER NOT NULL,
+    MLS_EMAIL                    VARCHAR(64) NOT NULL,
+    MLS_STATE                    SMALLINT DEFAULT 0 NOT NULL,
+    MLS_DT                       TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+    CONSTRAINT PK_MAILSENT PRIMARY KEY (MLS_KEY, PRS_CD, MLS_EMAIL)
+);

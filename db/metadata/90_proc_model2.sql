@@ -186,7 +186,8 @@ SET TERM ^ ;
    delete, 0 for the rows that go with the deleted row (a department's
    care-type variants and profiles, a doctor's specialities and services, a
    speciality row's departments, an operation's pairs, a patient's policies
-   and name records), 2 for the change log, which stays as written.
+   and name records, the mass e-mail's records of him), 2 for the change
+   log, which stays as written.
    CLASH says what a merge does with a row of the deleted book row that
    meets one of the replacement on a unique key (IN_KEY 1 only): "LINK" for
    a pure link (every column of the table in the key), dropped as a
@@ -242,7 +243,7 @@ BEGIN
                OR ((AKEY = 'DOCT') AND (TABLE_NAME IN ('DOCTSPEC', 'DOCTUSL', 'DOCTUSLCF')))
                OR ((AKEY = 'DOCTSPEC') AND (TABLE_NAME = 'DOCTPODR'))
                OR ((AKEY = 'OPERATION') AND (TABLE_NAME = 'OPERATIONCOMBINED'))
-               OR ((AKEY = 'PERSON') AND (TABLE_NAME IN ('PERSINS', 'PERSHIST'))), 0,
+               OR ((AKEY = 'PERSON') AND (TABLE_NAME IN ('PERSINS', 'PERSHIST', 'MAILSENT'))), 0,
                   IIF((AKEY = 'PERSON') AND (TABLE_NAME = 'LOGCHANGE'), 2, 1));
     CLASH = NULL;
     IF (IN_KEY = 1) THEN

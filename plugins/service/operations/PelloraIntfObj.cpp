@@ -900,6 +900,7 @@ bool TServiceIntfObj::RunPrsEMail(bool byAgeSex) {
       return false;
     }
     dlg->SetRecipLst(&lst);
+    dlg->DtMdObj = DtMdServiceDLL->DtMdObj;
     if (dlg->exec() == QDialog::Accepted) ShowInfoMsg(QStringLiteral("Сообщение поставлено в очередь на отправку."));
     return false;
   });

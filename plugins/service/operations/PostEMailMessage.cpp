@@ -3,14 +3,19 @@
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppType.h"
+#include "DMObj.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
+#include "IBSQL.h"
 #include "OutFileSet.h"
 #include "PrsEMailLst.h"
+#include "WriteScope.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -20,15 +25,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmPostEMailMessage* gfrmPostEMailMessage = nullptr;
 
@@ -80,6 +90,9 @@ TfrmPostEMailMessage::TfrmPostEMailMessage(QWidget* owner) : TFormBase(owner) {
   memMessage->setObjectName(QStringLiteral("memMessage"));
   lay->addWidget(memMessage, 1);
   auto* buttons = new QHBoxLayout;
+  lblProgress = new QLabel(this);
+  lblProgress->setObjectName(QStringLiteral("lblProgress"));
+  buttons->addWidget(lblProgress);
   buttons->addStretch();
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -90,7 +103,14 @@ TfrmPostEMailMessage::TfrmPostEMailMessage(QWidget* owner) : TFormBase(owner) {
   buttons->addWidget(btnCancel);
   lay->addLayout(buttons);
   connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { btnOkClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+  FLimit = new QTimer(this);
+  FLimit->setSingleShot(true);
+  connect(FLimit, &QTimer::timeout, this, [this] {
+    if (!FProc) return;
+    FTimedOut = true;
+    FProc->kill();
+  });
   connect(spBtnAttachment, &QToolButton::clicked, this, [this] { spBtnAttachmentClick(); });
   resize(634, 372);
   // FormCreate
@@ -109,7 +129,59 @@ void TfrmPostEMailMessage::showEvent(QShowEvent* event) {
   edSubject->setText(Subject);
   memMessage->clear();
   if (count == 1) memMessage->setPlainText(QStringLiteral("Уважаемый(ая) %1!").arg(RecipLst->Items.Strings(0)));
-  SentCount = 0;
+  lblProgress->clear();
+}
+
+void TfrmPostEMailMessage::reject() {
+  if (Sending()) return;
+  TFormBase::reject();
+}
+
+void TfrmPostEMailMessage::closeEvent(QCloseEvent* event) {
+  if (Sending()) {
+    event->ignore();
+    return;
+  }
+  TFormBase::closeEvent(event);
+}
+
+void TfrmPostEMailMessage::btnCancelClick() {
+  if (Sending()) FStop = true;
+  else reject();
+}
+
+QString TfrmPostEMailMessage::MessageKey(const QString& subject, const QString& text, const QString& attachment) {
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  // Each part with its length, so no two splits of one text give one key.
+  for (const QString& part : {subject, text, attachment}) {
+    const QByteArray bytes = part.toUtf8();
+    h.addData(QByteArray::number(bytes.size()) + ':');
+    h.addData(bytes);
+  }
+  return QString::fromLatin1(h.result().toHex());
+}
+
+void TfrmPostEMailMessage::SetBusy(bool busy) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbBxRecipLst, edSubject, edAttachment, spBtnAttachment,
+                                                    rdGrpMethod->button(0)->parentWidget(), memMessage, btnOk})
+    w->setEnabled(!busy);
+  chBxOpenEMailClient->setEnabled(!busy && rdGrpMethod->checkedId() == 1);
+}
+
+void TfrmPostEMailMessage::ShowProgress() {
+  const int count = RecipLst ? RecipLst->Items.Count() : 0;
+  lblProgress->setText(QStringLiteral("Отправлено %1 из %2").arg(FSent).arg(count));
+}
+
+void TfrmPostEMailMessage::Record(const QString& sql, int i) {
+  TWriteScope scope(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
+  DtMdObj->RunShared(sql,
+                     {{QStringLiteral("MLS_KEY"), FKey},
+                      {QStringLiteral("PRS_CD"), RecipLst->PrsCdOf(i)},
+                      {QStringLiteral("MLS_EMAIL"), RecipLst->EMailOf(i)}},
+                     true)
+      ->Close();
+  scope.Commit();
 }
 
 void TfrmPostEMailMessage::spBtnAttachmentClick() {
@@ -125,6 +197,7 @@ void TfrmPostEMailMessage::spBtnAttachmentClick() {
 }
 
 void TfrmPostEMailMessage::btnOkClick() {
+  if (Sending()) return;
   Subject = edSubject->text();
   if (Subject.isEmpty() && !AskYesNo(QStringLiteral("Не указана тема сообщения. Все равно отправить?"))) return;
   const int count = RecipLst ? RecipLst->Items.Count() : 0;
@@ -133,18 +206,146 @@ void TfrmPostEMailMessage::btnOkClick() {
   const auto unsafe = [](const QString& s) { return s.contains(QLatin1Char('"')) || s.contains(QLatin1Char(';')); };
   if (unsafe(Subject) || unsafe(attachment))
     throw Exception(QStringLiteral("Тема и имя файла не должны содержать символы \" и ;"));
-  const QString text = memMessage->toPlainText();
-  const bool openClient = chBxOpenEMailClient->isEnabled() && chBxOpenEMailClient->isChecked();
-  const int method = rdGrpMethod->checkedId();
-  for (int i = SentCount; i < count; ++i) {
+  if (!DtMdObj) throw Exception(QStringLiteral("Нет подключения к базе данных."));
+  FText = memMessage->toPlainText();
+  FAttachment = attachment;
+  FOpenClient = chBxOpenEMailClient->isEnabled() && chBxOpenEMailClient->isChecked();
+  FMethod = rdGrpMethod->checkedId();
+  FKey = MessageKey(Subject, FText, FAttachment);
+  // What the record holds of this message: each recipient's state.
+  QMap<QPair<int, QString>, int> states;
+  {
+    TWriteScope scope(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
+    TIBSQL* q = DtMdObj->RunShared(
+        QStringLiteral("SELECT PRS_CD, MLS_EMAIL, MLS_STATE FROM MAILSENT WHERE MLS_KEY = :MLS_KEY"),
+        {{QStringLiteral("MLS_KEY"), FKey}}, true);
+    for (; !q->Eof(); q->Next()) states.insert({q->Fields(0).AsInteger(), q->Fields(1).AsString()}, q->Fields(2).AsInteger());
+    q->Close();
+    scope.Commit();
+  }
+  std::vector<int> fresh, unconfirmed;
+  QStringList unconfirmedNames;
+  QSet<QPair<int, QString>> seen;
+  int sent = 0;
+  for (int i = 0; i < count; ++i) {
+    const QPair<int, QString> who{RecipLst->PrsCdOf(i), RecipLst->EMailOf(i)};
+    if (seen.contains(who)) continue;  // one message per patient and address
+    seen.insert(who);
+    const int state = states.value(who, -1);
+    if (state == 1) ++sent;
+    else if (state == 0) {
+      unconfirmed.push_back(i);
+      unconfirmedNames << RecipLst->Items.Strings(i);
+    } else fresh.push_back(i);
+  }
+  if (sent > 0 &&
+      !AskYesNo(QStringLiteral("Это сообщение уже отправлено %1 из %2 получателям. Отправить остальным?").arg(sent).arg(count)))
+    return;
+  if (!unconfirmed.empty() &&
+      AskYesNo(QStringLiteral("Передача не подтверждена: %1. Отправить им ещё раз?").arg(unconfirmedNames.join(QStringLiteral(", ")))))
+    fresh.insert(fresh.end(), unconfirmed.begin(), unconfirmed.end());
+  std::sort(fresh.begin(), fresh.end());
+  FQueue = fresh;
+  FNext = 0;
+  FSent = sent;
+  FStop = false;
+  ShowProgress();
+  if (FQueue.empty()) {
+    SetModalResult(QDialog::Accepted);
+    return;
+  }
+  SetBusy(true);
+  SendNext();
+}
+
+bool TfrmPostEMailMessage::Prepare(int method, const QString& addr, TMailJob& job) {
+  return method == 1 ? PrepareProgram(addr, FOpenClient, FAttachment, FText, Subject, job)
+                     : PrepareAgent(addr, FAttachment, FText, Subject, job);
+}
+
+void TfrmPostEMailMessage::SendNext() {
+  try {
+    // The last message recorded: done, whatever was pressed meanwhile.
+    if (FNext >= FQueue.size()) {
+      SetBusy(false);
+      done(QDialog::Accepted);
+      return;
+    }
+    if (FStop) {
+      SetBusy(false);
+      ShowInfoMsg(QStringLiteral("Отправка остановлена: отправлено %1 из %2.").arg(FSent).arg(RecipLst->Items.Count()));
+      return;
+    }
+    const int i = FQueue[FNext];
     RecipName = RecipLst->Items.Strings(i);
     RecipAddr = RecipLst->EMailOf(i);
-    const bool ok = method == 1 ? SendByMailProgram(RecipName, RecipAddr, openClient, attachment, text, Subject)
-                                : SendByMailAgent(RecipName, RecipAddr, openClient, attachment, text, Subject);
-    if (!ok) return;  // the dialog stays; "Ok" goes on from this recipient
-    SentCount = i + 1;
+    TMailJob job;
+    if (!Prepare(FMethod, RecipAddr, job)) {
+      SetBusy(false);
+      return;
+    }
+    // Recorded before the program starts: a kill leaves the row at 0.
+    Record(QStringLiteral("UPDATE OR INSERT INTO MAILSENT (MLS_KEY, PRS_CD, MLS_EMAIL, MLS_STATE, MLS_DT) VALUES "
+                          "(:MLS_KEY, :PRS_CD, :MLS_EMAIL, 0, CURRENT_TIMESTAMP) MATCHING (MLS_KEY, PRS_CD, MLS_EMAIL)"),
+           i);
+    FJob = std::move(job);
+    FTimedOut = false;
+    FProc = new QProcess(this);
+    FProc->setProgram(FJob.Program);
+    FProc->setArguments(FJob.Args);
+    FProc->setProcessChannelMode(QProcess::MergedChannels);
+    connect(FProc, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+      TRunResult r;
+      r.Started = true;
+      r.TimedOut = FTimedOut;
+      r.Output = QString::fromLocal8Bit(FProc->readAll()).trimmed();
+      r.Code = status != QProcess::NormalExit ? std::max(code, 1) : code;
+      RunEnded(r);
+    });
+    connect(FProc, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+      if (e == QProcess::FailedToStart) RunEnded(TRunResult{});
+    });
+    connect(FProc, &QProcess::started, this, [this] {
+      if (!FJob.Input.isEmpty()) FProc->write(FJob.Input);
+      FProc->closeWriteChannel();
+    });
+    if (FJob.TimeoutMs >= 0) FLimit->start(FJob.TimeoutMs);
+    FProc->start();
+  } catch (const std::exception& e) {
+    SetBusy(false);
+    AppHandleException(this, e);
   }
-  SetModalResult(QDialog::Accepted);
+}
+
+void TfrmPostEMailMessage::RunEnded(const TRunResult& r) {
+  if (!FProc) return;
+  FLimit->stop();
+  FProc->disconnect(this);
+  FProc->deleteLater();
+  FProc = nullptr;
+  const TMailJob job = std::move(FJob);
+  FJob = TMailJob();
+  const int i = FQueue[FNext];
+  try {
+    const bool ok = JudgeRun(job, r);
+    if (!ok) {
+      // Refused: no record, the dialog stays; "Ok" goes on from here.
+      Record(QStringLiteral("DELETE FROM MAILSENT WHERE MLS_KEY = :MLS_KEY AND PRS_CD = :PRS_CD AND MLS_EMAIL = :MLS_EMAIL"), i);
+      SetBusy(false);
+      return;
+    }
+    Record(QStringLiteral("UPDATE MAILSENT SET MLS_STATE = 1, MLS_DT = CURRENT_TIMESTAMP WHERE MLS_KEY = :MLS_KEY AND "
+                          "PRS_CD = :PRS_CD AND MLS_EMAIL = :MLS_EMAIL"),
+           i);
+  } catch (const std::exception& e) {
+    SetBusy(false);
+    AppHandleException(this, e);
+    return;
+  }
+  ++FSent;
+  ++FNext;
+  ShowProgress();
+  SendNext();
 }
 
 bool TfrmPostEMailMessage::IsPlainAddress(const QString& addr) {
@@ -178,10 +379,21 @@ TfrmPostEMailMessage::TRunResult TfrmPostEMailMessage::RunProcess(const QString&
   return r;
 }
 
-bool TfrmPostEMailMessage::CheckRun(const QString& program, const QStringList& args, int timeoutMs) {
-  const TRunResult r = RunProcess(program, args, QByteArray(), timeoutMs);
+bool TfrmPostEMailMessage::JudgeRun(const TMailJob& job, const TRunResult& r) {
+  if (job.Agent) {
+    if (r.Started && !r.TimedOut && r.Code == 0) return true;
+    QString answer = r.Output;
+    if (!r.Started) answer = QStringLiteral("программа %1 не запускается").arg(job.Program);
+    else if (r.TimedOut)
+      answer = QStringLiteral("нет ответа за %1 с%2").arg(cMailRunTimeoutMs / 1000).arg(answer.isEmpty() ? QString() : "; " + answer);
+    ShowErrorMsg(QStringLiteral("Сообщение для %1 не принято почтовой службой (код %2): %3")
+                     .arg(job.To)
+                     .arg(r.Started && !r.TimedOut ? r.Code : -1)
+                     .arg(answer));
+    return false;
+  }
   if (!r.Started) {
-    ShowErrorMsg(QStringLiteral("Ошибка при выполнении процесса: %1").arg((QStringList(program) + args).join(QLatin1Char(' '))));
+    ShowErrorMsg(QStringLiteral("Ошибка при выполнении процесса: %1").arg((QStringList(job.Program) + job.Args).join(QLatin1Char(' '))));
     return false;
   }
   if (r.TimedOut) {
@@ -275,8 +487,27 @@ QString TfrmPostEMailMessage::AgentAddress(const QString& addr, QString& why) {
   return local + QLatin1Char('@') + QString::fromLatin1(domain);
 }
 
+struct TfrmPostEMailMessage::TMsgFile {
+  QString Path;
+  ~TMsgFile() { QFile::remove(Path); }
+};
+
 bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QString& addr, bool /*openClient*/,
                                            const QString& attachment, const QString& text, const QString& subject) {
+  TMailJob job;
+  return PrepareAgent(addr, attachment, text, subject, job) &&
+         JudgeRun(job, RunProcess(job.Program, job.Args, job.Input, job.TimeoutMs));
+}
+
+bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QString& addr, bool openClient,
+                                             const QString& attachment, const QString& text, const QString& subject) {
+  TMailJob job;
+  return PrepareProgram(addr, openClient, attachment, text, subject, job) &&
+         JudgeRun(job, RunProcess(job.Program, job.Args, job.Input, job.TimeoutMs));
+}
+
+bool TfrmPostEMailMessage::PrepareAgent(const QString& addr, const QString& attachment, const QString& text,
+                                        const QString& subject, TMailJob& job) {
   if (!IsPlainAddress(addr.trimmed())) {
     ShowErrorMsg(QStringLiteral("Недопустимый адрес: %1").arg(addr));
     return false;
@@ -300,23 +531,18 @@ bool TfrmPostEMailMessage::SendByMailAgent(const QString& /*name*/, const QStrin
   }
   QString program = gPrivVar ? gPrivVar->Sendmail.trimmed() : QString();
   if (program.isEmpty()) program = QStringLiteral("/usr/sbin/sendmail");
+  job.Agent = true;
+  job.To = to;
+  job.Program = program;
   // -t: the recipients from the To header; -i: a line of a lone "." is text.
-  const TRunResult r = RunProcess(program, {QStringLiteral("-t"), QStringLiteral("-i")},
-                                  MimeMessage(to, subject, text, fileName, data), cMailRunTimeoutMs);
-  if (r.Started && !r.TimedOut && r.Code == 0) return true;
-  QString answer = r.Output;
-  if (!r.Started) answer = QStringLiteral("программа %1 не запускается").arg(program);
-  else if (r.TimedOut)
-    answer = QStringLiteral("нет ответа за %1 с%2").arg(cMailRunTimeoutMs / 1000).arg(answer.isEmpty() ? QString() : "; " + answer);
-  ShowErrorMsg(QStringLiteral("Сообщение для %1 не принято почтовой службой (код %2): %3")
-                   .arg(to)
-                   .arg(r.Started && !r.TimedOut ? r.Code : -1)
-                   .arg(answer));
-  return false;
+  job.Args = QStringList{QStringLiteral("-t"), QStringLiteral("-i")};
+  job.Input = MimeMessage(to, subject, text, fileName, data);
+  job.TimeoutMs = cMailRunTimeoutMs;
+  return true;
 }
 
-bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QString& addr, bool openClient,
-                                             const QString& attachment, const QString& text, const QString& subject) {
+bool TfrmPostEMailMessage::PrepareProgram(const QString& addr, bool openClient, const QString& attachment,
+                                          const QString& text, const QString& subject, TMailJob& job) {
   const QString to = addr.trimmed();
   if (!IsPlainAddress(to)) {
     ShowErrorMsg(QStringLiteral("Недопустимый адрес: %1").arg(addr));
@@ -330,7 +556,8 @@ bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QStr
   const QString editPart = openClient ? QStringLiteral(";EDIT") : QString();
   const QString filePart =
       attachment.trimmed().isEmpty() ? QString() : QStringLiteral(";FILE=\"%1\"").arg(attachment);
-  // The text in a file of a name of its own, written whole and gone after the send.
+  // The text in a file of a name of its own, written whole and gone once
+  // the program has ended.
   const QString msgPath = QDir(QDir::tempPath())
                               .filePath(QStringLiteral("MsgFile.%1.txt").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
   try {
@@ -339,14 +566,15 @@ bool TfrmPostEMailMessage::SendByMailProgram(const QString& /*name*/, const QStr
     ShowFailureMsg(QStringLiteral("Сообщение не передано почтовой программе"), e);
     return false;
   }
-  const struct TMsgFileGone {
-    QString Path;
-    ~TMsgFileGone() { QFile::remove(Path); }
-  } msgFile{msgPath};
-  const QStringList args{
+  job.File = std::make_shared<TMsgFile>();
+  job.File->Path = msgPath;
+  job.To = to;
+  job.Program = program;
+  job.Args = QStringList{
       QStringLiteral("/NOLOGO"),
-      QStringLiteral("/MAILTO=%1;SUBJECT=\"%2\";TEXT=\"%3\"%4%5;SEND").arg(to, subject, msgFile.Path, filePart, editPart),
+      QStringLiteral("/MAILTO=%1;SUBJECT=\"%2\";TEXT=\"%3\"%4%5;SEND").arg(to, subject, msgPath, filePart, editPart),
       QStringLiteral("/EXIT")};
   // With the editor open the user takes his time; a plain send has a limit.
-  return CheckRun(program, args, openClient ? -1 : cMailRunTimeoutMs);
+  job.TimeoutMs = openClient ? -1 : cMailRunTimeoutMs;
+  return true;
 }

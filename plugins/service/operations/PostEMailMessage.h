@@ -11,20 +11,33 @@
 // never a shell string; addresses, subject and attachment path are checked
 // first, so none of them can add a switch or a header.
 //
-// After a failed send the dialog stays open and "Ok" goes on from the
-// recipient that failed.
+// Each message is recorded in MAILSENT under the key of subject, text and
+// attachment: a row of state 0 committed before the program starts, 1 once
+// it took the message, gone when it refused it. "Ok" skips the recipients
+// already sent to (after asking) and asks about those whose handing over a
+// killed run left unconfirmed. The program runs asynchronously (the window
+// keeps answering, a timer keeps its time limit); "Отмена" during a send
+// stops before the next recipient, and closing is refused meanwhile. After
+// a failed or stopped send the dialog stays open and "Ok" goes on; once the
+// last message is recorded the dialog is accepted.
 #include "FormBase.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class TPrsEMailLst;
 
@@ -72,8 +85,10 @@ public:
   QString RecipName;
   QString RecipAddr;
   QString Subject;
-  // Recipients of the list already sent to in this dialog.
-  int SentCount = 0;
+  // True while a send runs: fields disabled, closing refused.
+  bool Sending() const { return FProc != nullptr; }
+  // The record key of a message: SHA-256 (hex) of subject, text and attachment.
+  static QString MessageKey(const QString& subject, const QString& text, const QString& attachment);
 
   QComboBox* cmbBxRecipLst;
   QLineEdit* edSubject;
@@ -85,16 +100,57 @@ public:
   QPlainTextEdit* memMessage;
   QPushButton* btnOk;
   QPushButton* btnCancel;
+  QLabel* lblProgress;  // "Отправлено %1 из %2"
 
   void btnOkClick();
+  void btnCancelClick();  // during a send: stop before the next recipient
   void spBtnAttachmentClick();
+  void reject() override;  // refused during a send
 
 protected:
   void showEvent(QShowEvent* event) override;  // FormShow
+  void closeEvent(QCloseEvent* event) override;
 
 private:
-  // The exit code checked: a message and false unless 0.
-  bool CheckRun(const QString& program, const QStringList& args, int timeoutMs);
+  // One message made ready for a program: what to run, what it reads, its
+  // time limit, the message file it needs until it ends.
+  struct TMsgFile;
+  struct TMailJob {
+    QString Program;
+    QStringList Args;
+    QByteArray Input;
+    int TimeoutMs = -1;
+    QString To;
+    bool Agent = false;
+    std::shared_ptr<TMsgFile> File;
+  };
+  // Checks and builds the job; false after its error box.
+  bool PrepareAgent(const QString& addr, const QString& attachment, const QString& text, const QString& subject,
+                    TMailJob& job);
+  bool PrepareProgram(const QString& addr, bool openClient, const QString& attachment, const QString& text,
+                      const QString& subject, TMailJob& job);
+  // The program's answer judged: false after its error box.
+  bool JudgeRun(const TMailJob& job, const TRunResult& r);
+  bool Prepare(int method, const QString& addr, TMailJob& job);
+  void SendNext();
+  void RunEnded(const TRunResult& r);
+  void Record(const QString& sql, int i);
+  void SetBusy(bool busy);
+  void ShowProgress();
+
+  QProcess* FProc = nullptr;
+  QTimer* FLimit;
+  bool FTimedOut = false;
+  bool FStop = false;
+  TMailJob FJob;
+  // The send under way: its key, settings, the list lines still to send
+  // and the counts of the progress line.
+  QString FKey, FText, FAttachment;
+  bool FOpenClient = false;
+  int FMethod = 0;
+  std::vector<int> FQueue;
+  size_t FNext = 0;
+  int FSent = 0;
 };
 
 extern TfrmPostEMailMessage* gfrmPostEMailMessage;

@@ -8,7 +8,7 @@
 namespace {
 const QString cPrsEMailSel = QStringLiteral(
     "SELECT GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, Prs.PRS_DT_BITH, "
-    "GetPrsHist.PRS_SEX, Prs.PRS_E_MAIL FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) "
+    "GetPrsHist.PRS_SEX, Prs.PRS_E_MAIL, Prs.PRS_CD FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) "
     "GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) ");
 }  // namespace
 
@@ -19,6 +19,11 @@ TPrsEMailLst::~TPrsEMailLst() { Clear(); }
 void TPrsEMailLst::Clear() {
   StringsFreeObjects(Items);
   Items.Clear();
+}
+
+int TPrsEMailLst::PrsCdOf(int i) const {
+  const auto* e = dynamic_cast<const TPrsEMail*>(Items.Objects(i));
+  return e ? e->PrsCd : 0;
 }
 
 QString TPrsEMailLst::EMailOf(int i) const {
@@ -37,6 +42,7 @@ bool TPrsEMailLst::Load(const QString& sql, const std::vector<std::pair<QString,
       auto s = [this](const char* f) { return Query->FieldByName(QLatin1String(f))->AsString(); };
       auto* e = new TPrsEMail;
       e->EMail = s("PRS_E_MAIL");
+      e->PrsCd = Query->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
       Items.AddObject(QStringLiteral("%1 %2 %3, %4, %5")
                           .arg(s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"), s("PRS_SEX"),
                                DateToStr(Query->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate())),

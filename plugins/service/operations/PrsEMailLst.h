@@ -13,6 +13,7 @@ class TIBQuery;
 class TPrsEMail : public TObject {
 public:
   QString EMail;
+  int PrsCd = 0;  // the patient, by whom a send is recorded
 };
 
 class TPrsEMailLst {
@@ -33,6 +34,8 @@ public:
   bool LoadByAgeSex(bool withSex, const QString& sex, const QDate& ageDate, int ageFrom, int ageTo);
   // The address of line i.
   QString EMailOf(int i) const;
+  // The patient of line i.
+  int PrsCdOf(int i) const;
 
   TIBQuery* Query;  // not owned
   TStringList Items;

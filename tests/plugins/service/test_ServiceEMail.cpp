@@ -4,6 +4,7 @@
 // the private settings (it logs its arguments and the message file).
 #include "AppDef.h"
 #include "AppType.h"
+#include "DbConnect.h"
 #include "MsgRecorder.h"
 #include "PostEMailMessage.h"
 #include "PrsEMailLst.h"
@@ -15,13 +16,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -69,6 +75,7 @@ protected:
     qputenv("MAILSTUB_LOG", Log.toLocal8Bit());
     qunsetenv("MAILSTUB_EXIT");
     qunsetenv("MAILSTUB_FAIL_TO");
+    qunsetenv("MAILSTUB_SLEEP");
     qunsetenv("SENDMAILSTUB_EXIT");
     qunsetenv("SENDMAILSTUB_ANSWER");
   }
@@ -78,6 +85,7 @@ protected:
     qunsetenv("MAILSTUB_LOG");
     qunsetenv("MAILSTUB_EXIT");
     qunsetenv("MAILSTUB_FAIL_TO");
+    qunsetenv("MAILSTUB_SLEEP");
     qunsetenv("SENDMAILSTUB_EXIT");
     qunsetenv("SENDMAILSTUB_ANSWER");
     ServiceTest::TearDown();
@@ -101,6 +109,36 @@ protected:
     return out;
   }
   TDtMdServiceDLL* Dm() const { return Obj->DtMdServiceDLL.get(); }
+  // Two more patients with addresses, and slot 33 over every age: six
+  // recipients, Аист e@, Альфа a@, Бета b@, Дельта d@, Жук f@, Зубр g@.
+  void SixRecipients() {
+    ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (6, '1985-01-01', 'f@x.ru')"),
+                   QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (7, '1975-01-01', 'g@x.ru')"),
+                   QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                                  "PRS_DT_UPDATE) VALUES (6, 'Жук', 'Имя', 'Отч', 'М', '2000-01-01')"),
+                   QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                                  "PRS_DT_UPDATE) VALUES (7, 'Зубр', 'Имя', 'Отч', 'Ж', '2000-01-01')")});
+    Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+    Prm.IsPrmPrsSexChecked = false;
+    Prm.PrsAgeBeg = 0;
+    Prm.PrsAgeEnd = 120;
+  }
+  // Fills the message "Осмотр" / "Приглашаем" for the mail program and presses "Ok".
+  static void PressOk(TfrmPostEMailMessage* dlg) {
+    dlg->rdGrpMethod->button(1)->click();
+    dlg->edSubject->setText(QStringLiteral("Осмотр"));
+    dlg->memMessage->setPlainText(QStringLiteral("Приглашаем"));
+    dlg->btnOk->click();
+  }
+  // Turns the loop until the dialog's send has ended (at most 20 s).
+  static void Settle(TfrmPostEMailMessage* dlg) {
+    QElapsedTimer t;
+    t.start();
+    while (dlg->Sending() && t.elapsed() < 20000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+  }
 
   // One message as the mail agent read it (after its arguments "-t -i"):
   // its header lines (continuations joined), the decoded subject, text and
@@ -282,8 +320,9 @@ TEST_F(ServiceEMail, AFailedMessageFileNamesTheReason) {
 // The dialog through slot 33: several recipients give an empty memo; an
 // empty subject asks first and No keeps the dialog; a subject with ";" is
 // refused before anything is sent; exit code 3 on the second of three
-// recipients keeps the dialog with its message, and "Ok" again sends to
-// the second and third only; the slot returns False after the full send.
+// recipients keeps the dialog with its message, and "Ok" again asks about
+// the one already sent and sends to the second and third only; the slot
+// returns False after the full send.
 TEST_F(ServiceEMail, DialogSendsAndGoesOnAfterAFailure) {
   Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
   Prm.IsPrmPrsSexChecked = false;
@@ -318,18 +357,23 @@ TEST_F(ServiceEMail, DialogSendsAndGoesOnAfterAFailure) {
     rounds.push_back(Calls());
     dlg->edSubject->setText(QStringLiteral("Осмотр"));
     dlg->btnOk->click();
+    Settle(dlg);
     seen << boxes.Texts();
     boxes.Clear();
     rounds.push_back(Calls());
     EXPECT_TRUE(dlg->isVisible());
     qunsetenv("MAILSTUB_EXIT");
+    boxes.QueueAnswer(true);
     dlg->btnOk->click();
+    Settle(dlg);
+    seen << boxes.Texts().mid(0, 1);
     rounds.push_back(Calls());
   });
   EXPECT_FALSE(Obj->SendPrsEMailBySex());
   EXPECT_EQ(seen, QStringList({QStringLiteral("Не указана тема сообщения. Все равно отправить?"),
                                QStringLiteral("Тема и имя файла не должны содержать символы \" и ;"),
-                               QStringLiteral("Почтовая программа завершилась с кодом 3")}));
+                               QStringLiteral("Почтовая программа завершилась с кодом 3"),
+                               QStringLiteral("Это сообщение уже отправлено 1 из 3 получателям. Отправить остальным?")}));
   const auto to = [](const std::vector<QStringList>& calls) {
     QStringList out;
     for (const auto& c : calls) out << c.value(1).section(QLatin1Char(';'), 0, 0);
@@ -340,7 +384,8 @@ TEST_F(ServiceEMail, DialogSendsAndGoesOnAfterAFailure) {
   EXPECT_TRUE(rounds[1].empty());
   EXPECT_EQ(to(rounds[2]), QStringList({"/MAILTO=e@x.ru", "/MAILTO=a@x.ru"}));
   EXPECT_EQ(to(rounds[3]), QStringList({"/MAILTO=a@x.ru", "/MAILTO=b@x.ru"}));
-  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Сообщение поставлено в очередь на отправку.")));
+  EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Это сообщение уже отправлено 1 из 3 получателям. Отправить остальным?"),
+                                         QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
   EXPECT_EQ(gfrmPostEMailMessage, nullptr);
 }
 
@@ -429,7 +474,8 @@ TEST_F(ServiceEMail, MailAgentTable) {
   Prm.PrsCd = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    ExecCommitted({QStringLiteral("UPDATE PERSON SET PRS_E_MAIL = '%1' WHERE PRS_CD = 1").arg(c.Addr)});
+    ExecCommitted({QStringLiteral("UPDATE PERSON SET PRS_E_MAIL = '%1' WHERE PRS_CD = 1").arg(c.Addr),
+                   QStringLiteral("DELETE FROM MAILSENT")});
     gPrivVar->Sendmail = c.Program;
     qputenv("SENDMAILSTUB_EXIT", c.Exit);
     qputenv("SENDMAILSTUB_ANSWER", c.Answer);
@@ -445,6 +491,7 @@ TEST_F(ServiceEMail, MailAgentTable) {
       dlg->memMessage->setPlainText(QStringLiteral("Текст\n.\nконец"));
       dlg->edAttachment->setText(pdf);
       dlg->btnOk->click();
+      Settle(dlg);
       stayed = dlg->isVisible();
       if (stayed) dlg->reject();
     });
@@ -470,4 +517,184 @@ TEST_F(ServiceEMail, MailAgentTable) {
   const QByteArray long_ = TfrmPostEMailMessage::MimeMessage(QStringLiteral("a@x.ru"), QString(100, QChar(0x0416)),
                                                              QString(), QString(), QByteArray());
   for (const QByteArray& line : long_.split('\n')) EXPECT_LE(line.size(), 76) << line.toStdString();
+}
+
+// Six recipients, a mail program taking 0.5 s a message. The window keeps
+// answering during the send (a 20 ms timer never waits 250 ms), the fields
+// are disabled and closing is refused; "Отмена" during the 3rd message stops
+// before the 4th: three runs, "Отправлено 3 из 6", the stop box and no
+// queue box, the dialog open. "Ok" asks about the three sent and sends to
+// the other three; "Отмена" during the last one changes nothing: once it is
+// recorded the dialog is accepted. Every address got the message once, and
+// each is recorded as taken.
+TEST_F(ServiceEMail, ASendAnswersAndStopsBeforeTheNextRecipient) {
+  SixRecipients();
+  qputenv("MAILSTUB_SLEEP", "0.5");
+  MsgRecorder boxes;
+  std::vector<QStringList> first, second;
+  QString progress;
+  QStringList firstBoxes;
+  qint64 gap = 0;
+  bool busyMidway = false, closedMidway = true, openAfterStop = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = gfrmPostEMailMessage;
+    ASSERT_EQ(dlg->cmbBxRecipLst->count(), 6);
+    dlg->rdGrpMethod->button(1)->click();
+    dlg->edSubject->setText(QStringLiteral("Осмотр"));
+    dlg->memMessage->setPlainText(QStringLiteral("Приглашаем"));
+    QElapsedTimer tick;
+    QTimer ticker;
+    ticker.setInterval(20);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { gap = std::max(gap, tick.restart()); });
+    tick.start();
+    ticker.start();
+    QTimer::singleShot(300, dlg, [&] {
+      busyMidway = !dlg->edSubject->isEnabled() && !dlg->btnOk->isEnabled();
+      dlg->close();
+      dlg->reject();
+      closedMidway = !dlg->isVisible();
+    });
+    QTimer::singleShot(1250, dlg, [dlg] { dlg->btnCancel->click(); });  // during the 3rd message
+    dlg->btnOk->click();
+    Settle(dlg);
+    ticker.stop();
+    first = Calls();
+    progress = dlg->lblProgress->text();
+    firstBoxes = boxes.Texts();
+    boxes.Clear();
+    openAfterStop = dlg->isVisible();
+    boxes.QueueAnswer(true);
+    QTimer::singleShot(1250, dlg, [dlg] { dlg->btnCancel->click(); });  // during the last message
+    dlg->btnOk->click();
+    Settle(dlg);
+    second = Calls();
+  });
+  EXPECT_FALSE(Obj->SendPrsEMailBySex());
+  EXPECT_TRUE(busyMidway);
+  EXPECT_FALSE(closedMidway);
+  EXPECT_LT(gap, 250);
+  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(progress, QStringLiteral("Отправлено 3 из 6"));
+  EXPECT_EQ(firstBoxes, QStringList(QStringLiteral("Отправка остановлена: отправлено 3 из 6.")));
+  EXPECT_TRUE(openAfterStop);
+  EXPECT_EQ(second.size(), 3u);
+  QStringList to;
+  for (const auto& c : first) to << c.value(1).section(QLatin1Char(';'), 0, 0);
+  for (const auto& c : second) to << c.value(1).section(QLatin1Char(';'), 0, 0);
+  to.sort();
+  EXPECT_EQ(to, QStringList({"/MAILTO=a@x.ru", "/MAILTO=b@x.ru", "/MAILTO=d@x.ru", "/MAILTO=e@x.ru", "/MAILTO=f@x.ru",
+                             "/MAILTO=g@x.ru"}));
+  EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Это сообщение уже отправлено 3 из 6 получателям. Отправить остальным?"),
+                                         QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MAILSENT WHERE MLS_STATE = 1 AND MLS_KEY = '%1'")
+                               .arg(TfrmPostEMailMessage::MessageKey(QStringLiteral("Осмотр"), QStringLiteral("Приглашаем"),
+                                                                     QString())))
+                .toInt(),
+            6);
+}
+
+// The record as a run killed during its 2nd message leaves it: the 1st
+// recipient taken (1), the 2nd handed over unconfirmed (0). A new dialog
+// with the same message skips the 1st after asking, names the 2nd and sends
+// to it again only on Yes; the rest get the message, the dialog is accepted.
+TEST_F(ServiceEMail, AnUnconfirmedHandOverIsNamedAndSentOnlyOnYes) {
+  Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+  Prm.IsPrmPrsSexChecked = false;
+  Prm.PrsAgeBeg = 0;
+  Prm.PrsAgeEnd = 120;  // Аист e@, Альфа a@, Бета b@, Дельта d@
+  const QString key =
+      TfrmPostEMailMessage::MessageKey(QStringLiteral("Осмотр"), QStringLiteral("Приглашаем"), QString());
+  const struct {
+    bool Again;
+    QStringList To;
+  } cases[] = {{false, {"/MAILTO=b@x.ru", "/MAILTO=d@x.ru"}},
+               {true, {"/MAILTO=a@x.ru", "/MAILTO=b@x.ru", "/MAILTO=d@x.ru"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Again);
+    ExecCommitted({QStringLiteral("DELETE FROM MAILSENT"),
+                   QStringLiteral("INSERT INTO MAILSENT (MLS_KEY, PRS_CD, MLS_EMAIL, MLS_STATE) VALUES ('%1', 5, 'e@x.ru', 1)").arg(key),
+                   QStringLiteral("INSERT INTO MAILSENT (MLS_KEY, PRS_CD, MLS_EMAIL, MLS_STATE) VALUES ('%1', 1, 'a@x.ru', 0)").arg(key)});
+    MsgRecorder boxes;
+    boxes.QueueAnswers({true, c.Again});
+    QTimer::singleShot(0, [&] {
+      PressOk(gfrmPostEMailMessage);
+      Settle(gfrmPostEMailMessage);
+    });
+    EXPECT_FALSE(Obj->SendPrsEMailBySex());
+    QStringList to;
+    for (const auto& call : Calls()) to << call.value(1).section(QLatin1Char(';'), 0, 0);
+    EXPECT_EQ(to, c.To);
+    EXPECT_EQ(boxes.Texts(),
+              QStringList({QStringLiteral("Это сообщение уже отправлено 1 из 4 получателям. Отправить остальным?"),
+                           QStringLiteral("Передача не подтверждена: Альфа Имя Отч, М, 01.05.1990. Отправить им ещё раз?"),
+                           QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
+    EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MAILSENT WHERE MLS_STATE = 1")).toInt(), c.Again ? 4 : 3);
+  }
+}
+
+// A mailing killed during its 4th message: a child process of this program
+// sends to the six on this test's database and gets SIGKILL while the 4th
+// is handed over. A new dialog with the same message skips the three taken,
+// names the 4th as unconfirmed (answered No) and sends to the 5th and 6th:
+// the log holds each address once.
+TEST_F(ServiceEMail, AKilledMailingIsNotSentTwice) {
+  if (qEnvironmentVariableIsSet("CORVINA_MAIL_KILL_DB")) {
+    // The child: the parent's database and log; sends until it is killed.
+    TIBDatabase db;
+    db.SetDatabaseName(qEnvironmentVariable("CORVINA_MAIL_KILL_DB"));
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+    db.Open();
+    qputenv("MAILSTUB_LOG", qgetenv("CORVINA_MAIL_KILL_LOG"));
+    qputenv("MAILSTUB_SLEEP", "0.5");
+    SixRecipients();
+    TIntfPtr<IntfPellora> intf;
+    auto* obj = new TServiceIntfObj(&Prm);
+    *intf.Out() = obj;
+    obj->AddRef();
+    obj->SetDBHandle(db.Handle());
+    MsgRecorder boxes;
+    QTimer::singleShot(0, [] { PressOk(gfrmPostEMailMessage); });
+    obj->SendPrsEMailBySex();
+    ADD_FAILURE() << "the child was not killed";
+    return;
+  }
+  SixRecipients();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("CORVINA_MAIL_KILL_DB"), DbPath());
+  env.insert(QStringLiteral("CORVINA_MAIL_KILL_LOG"), Log);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=ServiceEMail.AKilledMailingIsNotSentTwice")});
+  ASSERT_TRUE(child.waitForStarted());
+  const auto count = [this](int state) {
+    return ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MAILSENT WHERE MLS_STATE = %1").arg(state)).toInt();
+  };
+  QElapsedTimer t;
+  t.start();
+  while (!(count(1) == 3 && count(0) == 1) && t.elapsed() < 60000 && child.state() != QProcess::NotRunning)
+    QThread::msleep(20);
+  child.kill();
+  child.waitForFinished();
+  ASSERT_EQ(count(1), 3) << child.readAll().toStdString();
+  ASSERT_EQ(count(0), 1);
+  // The killed child's mail program still ends and logs its message.
+  QThread::msleep(800);
+  MsgRecorder boxes;
+  boxes.QueueAnswers({true, false});
+  QTimer::singleShot(0, [] {
+    PressOk(gfrmPostEMailMessage);
+    Settle(gfrmPostEMailMessage);
+  });
+  EXPECT_FALSE(Obj->SendPrsEMailBySex());
+  EXPECT_EQ(boxes.Texts(),
+            QStringList({QStringLiteral("Это сообщение уже отправлено 3 из 6 получателям. Отправить остальным?"),
+                         QStringLiteral("Передача не подтверждена: Дельта Имя Отч, Ж, 02.05.2000. Отправить им ещё раз?"),
+                         QStringLiteral("Сообщение поставлено в очередь на отправку.")}));
+  QStringList to;
+  for (const auto& c : Calls()) to << c.value(1).section(QLatin1Char(';'), 0, 0);
+  to.sort();
+  EXPECT_EQ(to, QStringList({"/MAILTO=a@x.ru", "/MAILTO=b@x.ru", "/MAILTO=d@x.ru", "/MAILTO=e@x.ru", "/MAILTO=f@x.ru",
+                             "/MAILTO=g@x.ru"}));
 }
