@@ -1,6 +1,7 @@
 #include "DMRefTmplMedExm.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -15,6 +16,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ImportLock.h"
 #include "PrmDelWithReplace.h"
 #include "UnGlbVar.h"
 #include "UnMedExmTp.h"
@@ -442,6 +444,14 @@ bool TDtMdRefTmplMedExm::ExportMedExmTpToXml(int mdExmTpId, const QString& fileN
 }
 
 bool TDtMdRefTmplMedExm::ImportMedExmTpFromXml(int mdExmTpId, const QString& fileName) {
+  // The import inserts the services its template names that are missing.
+  std::optional<TImportLockHold> lock;
+  try {
+    lock.emplace(DtMdObj->Database(), cUslImport);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   TWriteScope scope(tr);
   if (!MdExmTpImport(DtMdObj, mdExmTpId, fileName, FLastError)) {

@@ -11,13 +11,21 @@
 #include "CheckListBox.h"
 #include "ClientDataSet.h"
 #include "DbConnect.h"
+#include "ErrorCatcher.h"
 #include "DllProc.h"
 #include "DM.h"
 #include "DMAddr.h"
+#include "DMEPMRInd.h"
+#include "DMEPMRTp.h"
 #include "DMFileDBF.h"
+#include "DMLPU.h"
 #include "DMObj.h"
 #include "DMRef.h"
+#include "DMRefTmplMedExm.h"
+#include "DMRefUsl.h"
 #include "IBDatabase.h"
+#include "IBSQL.h"
+#include "ImportLock.h"
 #include "KladrFixture.h"
 #include "LibraryMsgLog.h"
 #include "LoadKladr.h"
@@ -45,6 +53,7 @@
 #include "SharedFolder.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
+#include "UslImport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -443,6 +452,175 @@ TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
+// ---- the reference-book imports -------------------------------------------
+
+namespace {
+
+// One import: the committed rows it reads and writes beside, the file it
+// loads (written on A's data), and the run of its data module on a
+// connection's objects (false with its error when it fails).
+struct TImportCase {
+  const char* Name;
+  const TImportLockKind& Kind;
+  QStringList Rows;
+  std::function<QString(TDtMdObj*, const QString& dir)> File;
+  QStringList AfterFile;  // run after the file is written: what the import then adds
+  std::function<bool(TDtMdObj*, const QString& file, QString& error)> Run;
+};
+
+const std::vector<TImportCase>& ImportCases() {
+  static const std::vector<TImportCase> cases = {
+      {"services", cUslImport, {},
+       [](TDtMdObj*, const QString& dir) {
+         QString attrs;
+         for (const QString& n : UslImportNumberNames()) attrs += QStringLiteral(" %1=\"0\"").arg(n);
+         QFile xml(dir + QStringLiteral("/Usl.xml"));
+         xml.open(QIODevice::WriteOnly);
+         xml.write(QStringLiteral("<USL><I USL_LEV=\"0\" USL_CD=\"N\" USL_NAME=\"Новая\" USL_CD_EXT=\"\"%1>"
+                                  "<I USL_LEV=\"1\" USL_CD=\"N1\" USL_NAME=\"Первая\" USL_CD_EXT=\"\"%1/></I></USL>")
+                       .arg(attrs)
+                       .toUtf8());
+         return xml.fileName();
+       },
+       {},
+       [](TDtMdObj* obj, const QString& file, QString&) {
+         return TDtMdRefUsl(nullptr, obj).LoadFromXml(file, QStringLiteral("R_"), QDate(2024, 1, 1));
+       }},
+      {"institutions", cLpuImport,
+       {"UPDATE OR INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл') MATCHING (RGN_CD)",
+        "INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, LPU_NAME, LPU_NAME_SH) VALUES (900, '72', '000900', 'Девятисотая', 'Д')",
+        "INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, LPU_NAME, LPU_NAME_SH) VALUES (901, '72', '000901', 'Девятьсот первая', 'Д1')"},
+       [](TDtMdObj* obj, const QString& dir) {
+         const QString file = dir + QStringLiteral("/LPU.XML");
+         TDtMdLPU dm(nullptr, obj);
+         EXPECT_TRUE(dm.RefreshLpuList(VarNull(), VarNull(), false, QString())) << dm.LastError.toStdString();
+         EXPECT_TRUE(dm.ExportToXml(file));
+         return file;
+       },
+       {"DELETE FROM LPU WHERE LPU_ID IN (900, 901)"},
+       [](TDtMdObj* obj, const QString& file, QString&) { return TDtMdLPU(nullptr, obj).ImportFromXml(file); }},
+      {"indicators", cEpmrIndImport, {},
+       [](TDtMdObj*, const QString& dir) {
+         QFile xml(dir + QStringLiteral("/EPMRIND.XML"));
+         xml.open(QIODevice::WriteOnly);
+         xml.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><EPMRIndLst>"
+                                  "<EPMRIndObj><EPMRIND_NAME>Рост</EPMRIND_NAME><EPMRINDTP_ID>1</EPMRINDTP_ID></EPMRIndObj>"
+                                  "<EPMRIndObj><EPMRIND_NAME>Вес</EPMRIND_NAME><EPMRINDTP_ID>1</EPMRINDTP_ID></EPMRIndObj>"
+                                  "</EPMRIndLst>")
+                       .toUtf8());
+         return xml.fileName();
+       },
+       {},
+       [](TDtMdObj* obj, const QString& file, QString& error) {
+         return TDtMdEPMRInd(nullptr, obj).ImportEPMRIndFromXml(file, error);
+       }},
+      {"record template", cEpmrTpImport,
+       {"INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (1, 'Осмотр')",
+        "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (2, 'Импорт')",
+        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
+        "VALUES (500, 1, 0, 1, 'Жалобы')",
+        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
+        "VALUES (501, 1, 0, 2, 'Анамнез')"},
+       [](TDtMdObj* obj, const QString& dir) {
+         const QString file = dir + QStringLiteral("/Tp.XML");
+         QString error;
+         EXPECT_TRUE(TDtMdEPMRTp(nullptr, obj).ExportEPMRTpToXml(1, file, error)) << error.toStdString();
+         return file;
+       },
+       {},
+       [](TDtMdObj* obj, const QString& file, QString& error) {
+         return TDtMdEPMRTp(nullptr, obj).ImportEPMRTpFromXml(2, file, error);
+       }},
+      {"examination template", cUslImport,
+       {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01.01.001', 'Сбор', '01.01.2012')",
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (10, 'U10', 'Сбор анамнеза')",
+        "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 10, 1, '01.01.2020')",
+        "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Первичный')",
+        "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ, TMPLMDEXM_IN_OSSID) "
+        "VALUES (100, 1, 10, 1, 1, 0)"},
+       [](TDtMdObj* obj, const QString& dir) {
+         const QString file = dir + QStringLiteral("/Tmpl.XML");
+         TDtMdRefTmplMedExm dm(nullptr, obj);
+         EXPECT_TRUE(dm.ExportMedExmTpToXml(1, file)) << dm.LastError().toStdString();
+         return file;
+       },
+       // The template emptied and its service gone: the import creates the service again.
+       {"DELETE FROM TMPLMEDEXM", "DELETE FROM USLOPERATION", "DELETE FROM USL WHERE USL_CD = 10"},
+       [](TDtMdObj* obj, const QString& file, QString& error) {
+         TDtMdRefTmplMedExm dm(nullptr, obj);
+         const bool ok = dm.ImportMedExmTpFromXml(1, file);
+         error = dm.LastError();
+         return ok;
+       }},
+  };
+  return cases;
+}
+
+}  // namespace
+
+// Each import on workstation A, with B's import of the same file started at
+// A's first INSERT: B refused naming A's host, the rows those of the same
+// import run alone on the reference copy, A's run a success.
+class ImportTwiceTest : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
+public:
+  ImportTwiceTest() { WithLoadBooks = false; }
+};
+
+TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
+  {
+    const TImportCase& c = ImportCases()[GetParam()];
+    if (!c.Rows.isEmpty()) ExecCommitted(c.Rows);
+    const QString file = c.File(DtMdObj(), Tmp.path());
+    if (!c.AfterFile.isEmpty()) ExecCommitted(c.AfterFile);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(StartPair());
+    const auto start = TableFigures(Db());
+    {
+      TDtMdObj refObj(nullptr, Ref.get());
+      QString error;
+      ErrorCatcher handled;
+      ASSERT_TRUE(c.Run(&refObj, file, error)) << error.toStdString() << handled.Messages.join(" | ").toStdString();
+    }
+    const auto alone = TableFigures(Ref.get());
+    ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the import alone wrote nothing";
+    QString aError;
+    MsgRecorder aBoxes;
+    ErrorCatcher aHandled;
+    QString bError;
+    QStringList bBoxes;
+    bool bRan = false, bOk = true;
+    TIBSQL::SetExecObserver([&](const TIBSQL& q) {
+      if (bRan || q.Database() != Db() || !q.SQL().trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+        return;
+      bRan = true;
+      // What B reports: a box, its handled exception or its error text.
+      const int shown = int(aBoxes.Texts().size());
+      ErrorCatcher handled;
+      bOk = c.Run(Pair.ObjB(), file, bError);
+      bBoxes = aBoxes.Texts().mid(shown) + handled.Messages;
+    });
+    const bool aOk = c.Run(DtMdObj(), file, aError);
+    TIBSQL::SetExecObserver({});
+    EXPECT_TRUE(aOk) << aError.toStdString() << aHandled.Messages.join(" | ").toStdString();
+    ASSERT_TRUE(bRan);
+    EXPECT_FALSE(bOk);
+    const QString refusal = QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
+                                .arg(QString::fromUtf8(c.Kind.Caption), QSysInfo::machineHostName());
+    QStringList bShown = bBoxes;
+    if (!bError.isEmpty()) bShown << bError;
+    EXPECT_EQ(bShown.join(" | ").toStdString(), refusal.toStdString());
+    EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
+        << "one run: " << Changed(start, alone).join("; ").toStdString();
+    EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, ImportTwiceTest, ::testing::Range(size_t(0), ImportCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           QString name = QString::fromLatin1(ImportCases()[info.param].Name);
+                           return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+                         });
+
 // ---- every row of the lock table, each on data it changes -----------------
 
 // What a row's run is fed with: the committed rows (and files) it changes
@@ -749,6 +927,7 @@ TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
     if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  for (const TImportLockKind& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
   kinds.sort();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
             kinds.join(" ").toStdString());

@@ -11,6 +11,7 @@
 #include "FbRoot.h"
 #include "FbService.h"
 #include "MsgRecorder.h"
+#include "ImportLock.h"
 #include "OperationLock.h"
 
 #include <QDateTime>
@@ -349,6 +350,7 @@ TEST_P(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
     // One lock row per kind of operation, each once.
     QStringList kinds;
     for (const auto& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
+    for (const auto& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
     kinds.sort();
     EXPECT_EQ(value(db.get(), "SELECT LIST(OPL_KIND, ',') FROM (SELECT OPL_KIND FROM OPERLOCK ORDER BY 1)"),
               kinds.join(QLatin1Char(',')));
