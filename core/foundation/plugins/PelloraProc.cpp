@@ -158,10 +158,14 @@ std::uint8_t PelloraRunOp(TIBDatabase* database, std::uint8_t op, int helpContex
   // An operation that writes rows runs once at a time per database: a second
   // start, here or on another workstation, is refused before the library.
   const TOperationLockHold lock(database, 'P', op);
-  if (lock.Refused()) return result;
-  // A launch from inside another (its event processing) leaves the
-  // libraries to the outer one, which still runs in them.
-  const bool nested = gIsProcRunning;
+  if (lock.Refused()) return 0;
+  // A launch from inside another (its event processing) is refused before
+  // any library object exists: the outer operation still runs in the
+  // library and its shared data modules, which an inner one would replace.
+  if (gIsProcRunning) {
+    ShowInfoMsg(QStringLiteral("Выполняется другая операция. Дождитесь её завершения."));
+    return 0;
+  }
   {
     TProcRunGuard busy;
     if (LaunchRefusedWhileClosing()) return result;
@@ -192,7 +196,7 @@ std::uint8_t PelloraRunOp(TIBDatabase* database, std::uint8_t op, int helpContex
       LaunchFailed(e);
     }
   }
-  if (!nested && (gIsAppClosing || UnloadDllSet())) {
+  if (gIsAppClosing || UnloadDllSet()) {
     DllFree(gPlugInHandles[plZephrin]);
     DllFree(gPlugInHandles[plPellora]);
   }

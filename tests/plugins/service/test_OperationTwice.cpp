@@ -397,6 +397,46 @@ protected:
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
+  // The menu's command 28 (the XML load) run from the main window with UNLOAD_DLL,
+  // the menu's command of code inner started from the next round of the
+  // load's event processing at its first written record: the inner start
+  // refused with refusal alone, the load's dialog shown once, one load's rows
+  // written, the library freed by the outer launch. A code without a menu
+  // row (21, started from the patient's window) runs through its launcher.
+  void LoadWithCommandInside(int inner, const QStringList& shown) {
+    gGlbVar->UnloadDll = true;
+    const auto command = [](int code) {
+      for (const TMenuCmd& c : MenuCmdTable())
+        if (c.Way == 'P' && c.Code == code) return &c;
+      return static_cast<const TMenuCmd*>(nullptr);
+    };
+    const TMenuCmd* load = command(28);
+    const TMenuCmd* cmd = command(inner);
+    ASSERT_NE(load, nullptr);
+    W = std::make_unique<TfrmMnCorvina>();
+    W->DtMdObj = DtMdObj();
+    TModalAnswers modal;
+    MsgRecorder boxes;
+    bool innerRan = false, loadedDuringInner = false;
+    TRecordSeam seam([&] {
+      QTimer::singleShot(0, [&] {
+        if (cmd) W->RunCommand(*cmd);
+        else PelloraRunOp(Db(), std::uint8_t(inner), 0, QString());
+        innerRan = true;
+        loadedDuringInner = gPlugInHandles[plPellora] != nullptr;
+      });
+    });
+    W->RunCommand(*load);
+    EXPECT_TRUE(innerRan);
+    EXPECT_TRUE(loadedDuringInner);
+    EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(), shown.join(QLatin1String(" | ")).toStdString());
+    EXPECT_EQ(modal.Shown.count(QStringLiteral("TfrmPrmLoadXMLToFDB")), 1) << modal.Shown.join(" | ").toStdString();
+    EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(),
+              "1/1");
+    EXPECT_EQ(gPlugInHandles[plPellora], nullptr);  // freed by the outer launch, by UNLOAD_DLL
+    EXPECT_FALSE(gIsProcRunning);
+  }
+
   bool WithLoadBooks = true;  // the reference rows the loads' files name
   QTemporaryDir Tmp;
   TServerPair Pair;
@@ -420,37 +460,31 @@ TEST_F(OperationTwiceTest, TwoWorkstationsLoadTheSameFileOnce) {
 // one still runs in.
 TEST_F(OperationTwiceTest, ASecondStartWhileALoadRunsIsRefused) {
   Connect();
-  gGlbVar->UnloadDll = true;
   PrepareLoad(kXmlPair);
-  W = std::make_unique<TfrmMnCorvina>();
-  W->DtMdObj = DtMdObj();
-  const TMenuCmd* cmd = nullptr;
-  for (const TMenuCmd& c : MenuCmdTable())
-    if (c.Way == 'P' && c.Code == 28) cmd = &c;
-  ASSERT_NE(cmd, nullptr);
-  TModalAnswers modal;
-  MsgRecorder boxes;
-  bool innerRan = false, loadedDuringInner = false;
-  TRecordSeam seam([&] {
-    // The next round of the load's own event processing starts it again.
-    QTimer::singleShot(0, [&] {
-      W->RunCommand(*cmd);
-      innerRan = true;
-      loadedDuringInner = gPlugInHandles[plPellora] != nullptr;
-    });
-  });
-  W->RunCommand(*cmd);
-  EXPECT_TRUE(innerRan);
-  EXPECT_TRUE(loadedDuringInner);
-  EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(),
-            QStringLiteral("%1 уже выполняется на этом рабочем месте").arg(Caption(28)).toStdString());
-  EXPECT_EQ(modal.Shown.count(QStringLiteral("TfrmPrmLoadXMLToFDB")), 1) << modal.Shown.join(" | ").toStdString();
-  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(),
-            "1/1");
-  EXPECT_EQ(gPlugInHandles[plPellora], nullptr);  // freed by the outer launch, by UNLOAD_DLL
-  EXPECT_FALSE(gIsProcRunning);
+  LoadWithCommandInside(28, {QStringLiteral("%1 уже выполняется на этом рабочем месте").arg(Caption(28))});
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
+
+// Another service command started during the load (codes 7, 17, 10 and 21,
+// which would replace the load's shared data modules) is refused before
+// any library object exists, and the load completes.
+class AnotherCommandDuringALoadIsRefused : public OperationTwiceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnotherCommandDuringALoadIsRefused, Code) {
+  Connect();
+  PrepareLoad(kXmlPair);
+  gGlbVar->TppCdOms = 1;  // the data check's own condition, checked before its launch
+  QStringList shown{QStringLiteral("Выполняется другая операция. Дождитесь её завершения.")};
+  // The main window's questions of commands 7 and 17 come before their launch; no success follows the refusal.
+  const std::map<int, QString> questions = {
+      {7, QStringLiteral("Выполнить коррекцию даты окончания социального статуса пациентов?")},
+      {17, QStringLiteral("Отформатировать СНИЛС ?")}};
+  if (questions.count(GetParam())) shown.prepend(questions.at(GetParam()));
+  LoadWithCommandInside(GetParam(), shown);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationTwiceTest, AnotherCommandDuringALoadIsRefused, ::testing::Values(7, 17, 10, 21));
 
 // ---- the reference-book imports -------------------------------------------
 
