@@ -78,6 +78,8 @@ const TAllowed cAllowed[] = {
      "a stand-in for a cash device: its state file, written the way the device's own driver writes it"},
     {"plugins/service/operations/PostEMailMessage.cpp", "\\bRunProcess\\(", "^QIODevice::write\\(",
      "the message handed to the mail program on its standard input (a pipe, no file)"},
+    {"plugins/service/operations/PostEMailMessage.cpp", "\\bTfrmPostEMailMessage::SendNext\\(", "^QIODevice::write\\(",
+     "the mass e-mail's running send hands each message to the mail program on its standard input (a pipe, no file)"},
     {"core/foundation/report/RepXlsxError.cpp", "\\bLxwNewBook\\(", "^workbook_new",
      "the workbook library writes its own path: the temporary of a whole file or a set's file, placed only when the "
      "book checks whole"},

@@ -300,6 +300,8 @@ const std::vector<std::pair<const char*, const char*>> cRowWritesAllowed = {
      "rebuilding the house keys sets each district house row's key, only while it holds the key read"},
     {"plugins/service/operations/DMServiceDLLPrs.cpp: PERSON(PRSUCH_ID)",
      "relinking the districts points each patient at the attachment current today"},
+    {"plugins/service/operations/PostEMailMessage.cpp: MAILSENT(MLS_DT, MLS_STATE)",
+     "the mass e-mail marks its own record of one message as taken once the mail program ends well; no user edits it"},
     {"plugins/service/refbooks/DMInitDBFederal.cpp: DISPTP(DSPTP_DT_BEG, DSPTP_DT_END, DSPTP_NAME)",
      "loading the federal dispensary kinds sets the name and dates the book gives"},
     {"plugins/service/refbooks/DMInitDBFederal.cpp: DISPTPRSLT(DSPTPRSLT_DT_END)",
