@@ -78,7 +78,10 @@ protected:
   }
   void TearDown() override {
     SetReportDir(QString());
+    // Both blocks are process-wide: a choice a test set (an insurer list,
+    // a refused id list) must not reach the next test of the program.
     gReestrPrm = TReestrPrm();
+    gReportPrm = TReportPrm();
     PlugInTest::TearDown();
   }
   // What the test registry library logs for a slot with the block as it is.
