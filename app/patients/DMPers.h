@@ -136,7 +136,6 @@ public:
   // The number of rows the last search lists; a failure is shown, giving 0.
   qint64 GetPrsCount();
   // The current user may see anonymous patients.
-  bool IsAnonimEnabled();
 
   // --- deleting, restoring, erasing, merging
   // Flags the patient deleted ("D"), first moving his rows and visits to the

@@ -141,12 +141,6 @@ void TDtMdPers::SetupSearch() {
   };
 }
 
-bool TDtMdPers::IsAnonimEnabled() {
-  const QVariant v = QryGetValue(
-      Qry->IBqryRead1(), QStringLiteral("SELECT DISTINCT ANONIM_ENABLED FROM USGRANT WHERE USER_NAME = CURRENT_USER"), 0);
-  return !VarIsClear(v) && VarToIntDef(v, 0) == 1;
-}
-
 QString TDtMdPers::SearchUchJoin() {
   // The condition on the current district refers to it.
   return gPrivVar && gPrivVar->PrsDtEndExcludeChecked
@@ -157,7 +151,7 @@ QString TDtMdPers::SearchUchJoin() {
 // The conditions on the patient alone, whatever the name records.
 void TDtMdPers::AddPatientConds(TSqlConds& conds) {
   const TPrivVar& pv = *gPrivVar;
-  if (!IsAnonimEnabled()) conds.Text += QStringLiteral(" AND (COALESCE(Prs.PRS_ANONIM, 0) = 0)");  // unflagged rows of old data too
+  conds.Text += PrsAnonimCond(Qry->IBqryRead1(), QStringLiteral("Prs"));
   if (pv.PrsChildOnlyChecked) conds.Text += QStringLiteral(" AND (CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) < 18)");
   if (pv.PrsDtEndExcludeChecked)
     conds.Text += QStringLiteral(" AND (PrsUch.PRSUCH_DT_END IS NULL) AND (Prs.PRS_DT_DEATH IS NULL)");

@@ -286,6 +286,7 @@ void TfrmPersLookup::RunSearch(int kind) {
     IBqryPersLookup->Close();
     IBqryPersLookup->SetDatabase(DtMdObj->Database());
     IBqryPersLookup->SetTransaction(DtMdObj->IBTrRead());
+    conds.Text += PrsAnonimCond(IBqryPersLookup, QStringLiteral("Prs"));
     IBqryPersLookup->SetSQL(QLatin1String(cLookupSelect) + joins + QStringLiteral("WHERE (1 = 1)") + conds.Text +
                             QLatin1String(cLookupOrder));
     BindSqlParams(IBqryPersLookup, conds.Params);

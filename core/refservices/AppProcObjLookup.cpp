@@ -184,6 +184,7 @@ bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVar
     if (!conds.IsEmpty()) {
       // The names in force on the work date of the personal settings.
       if (!gPrivVar) throw Exception(QStringLiteral("Поиск пациента невозможен: не загружены личные настройки пользователя (рабочая дата)!"));
+      const QString anonim = PrsAnonimCond(FQuery, QStringLiteral("Prs"));
       FQuery->Close();
       FQuery->SetSQL(QStringLiteral("SELECT Prs.PRS_CD, PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, PrsHist.PRS_PATRONYMIC, "
                                "PrsHist.PRS_SEX, Prs.PRS_DT_BITH FROM PERSON Prs INNER JOIN PERSHIST PrsHist ON "
@@ -191,7 +192,7 @@ bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVar
                                "GetPrsHistDtMax ON (GetPrsHistDtMax.PRS_ID_OUT = Prs.PRS_CD) WHERE ((Prs.REC_STATUS IS "
                                "NULL) OR (Prs.REC_STATUS <> 'D'))%2 ORDER BY PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, "
                                "PrsHist.PRS_PATRONYMIC ROWS 1 TO 25")
-                         .arg(SqlDate(gPrivVar->DtWork), conds.Text));
+                         .arg(SqlDate(gPrivVar->DtWork), conds.Text + anonim));
       BindSqlParams(FQuery, conds.Params);
       FQuery->Open();
       AddQueryRows(spec, list);

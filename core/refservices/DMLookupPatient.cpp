@@ -3,6 +3,7 @@
 #include "DMLookup.h"
 
 #include "DTools2Sql.h"
+#include "PrsSearchConds.h"
 #include "IBQuery.h"
 #include "VarUtils.h"
 
@@ -136,9 +137,9 @@ TIBQuery* TDtMdLookup::GetPrsVisDsLookupQry(int prsCd) {
 TIBQuery* TDtMdLookup::GetPrsLookupQry(const QDate& dt) {
   return OpenLookup(QStringLiteral("SELECT Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, "
                                    "Prs.PRS_DT_BITH FROM PERSON Prs "
-                                   "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, '%1') H ON (1 = 1) "
+                                   "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, '%1') H ON (1 = 1) WHERE (1 = 1)%2 "
                                    "ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
-                        .arg(DateToStr(dt)),
+                        .arg(DateToStr(dt), PrsAnonimCond(FQry->IBqryRead1(), QStringLiteral("Prs"))),
                     {{"Код"}, {"Фамилия"}, {"Имя"}, {"Отчество"}, {"Пол", 5, true}, {"Дата рожд", 10, true}});
 }
 

@@ -1,5 +1,6 @@
 #include "PrsSearchConds.h"
 
+#include "DTools2Qry.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -25,6 +26,13 @@ void AddPrsNameConds(TSqlConds& conds, const QVariant& surname, const QVariant& 
   AddStartsWith(conds, QStringLiteral("PrsHist.PRS_SURNAME_UP"), QStringLiteral("PRS_SURNAME"), surname);
   AddStartsWith(conds, QStringLiteral("PrsHist.PRS_NAME_UP"), QStringLiteral("PRS_NAME"), name);
   AddStartsWith(conds, QStringLiteral("PrsHist.PRS_PATRONYMIC_UP"), QStringLiteral("PRS_PATRONYMIC"), patronymic);
+}
+
+QString PrsAnonimCond(TIBQuery* qry, const QString& alias) {
+  const QVariant v = QryGetValue(
+      qry, QStringLiteral("SELECT FIRST 1 ANONIM_ENABLED FROM USGRANT WHERE USER_NAME = CURRENT_USER"), 0);
+  if (!VarIsClear(v) && VarToIntDef(v, 0) == 1) return QString();
+  return QStringLiteral(" AND (COALESCE(%1.PRS_ANONIM, 0) = 0)").arg(alias);
 }
 
 void BindSqlParams(TIBQuery* qry, const TSqlParams& params) {

@@ -27,5 +27,11 @@ void AddStartsWith(TSqlConds& conds, const QString& column, const QString& param
 // The surname, name and patronymic prefixes of PrsHist (parameters
 // PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC).
 void AddPrsNameConds(TSqlConds& conds, const QVariant& surname, const QVariant& name, const QVariant& patronymic);
+// " AND (COALESCE(<alias>.PRS_ANONIM, 0) = 0)" unless the current user's
+// USGRANT row has ANONIM_ENABLED 1 (read through qry, which has its database
+// and transaction): anonymous patients stay hidden from users without that
+// right in every search and picker of patients; unflagged rows of old data
+// count as not anonymous.
+QString PrsAnonimCond(TIBQuery* qry, const QString& alias);
 // Sets the parameters of the query, whose text is set.
 void BindSqlParams(TIBQuery* qry, const TSqlParams& params);

@@ -9,7 +9,10 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "DMLookup.h"
 #include "ModalDriver.h"
+#include "AppProcObj.h"
+#include "StrList.h"
 #include "PersLookup.h"
 #include "Screenshot.h"
 #include "UnPerson.h"
@@ -225,6 +228,56 @@ TEST_F(PersLookupTest, EditReopensAndStaysOnTheEditedPatient) {
   EXPECT_EQ(Scalar("SELECT PRS_DT_BITH FROM PERSON WHERE PRS_CD = 200").toDate(), QDate(1970, 2, 2));
   EXPECT_EQ(CurCode(), cPetrov);
   EXPECT_EQ(Lookup->Result()->FieldByName("PRS_DT_BITH")->AsDate(), QDate(1970, 2, 2));
+}
+
+// An anonymous patient (Петров, with a policy ВГ 456) is found by none of the
+// search kinds, nor by the contract editor's patient list and the quick
+// search, while the user's ANONIM_ENABLED is 0; with 1 he is found.
+TEST_F(PersLookupTest, AnonymousHiddenWithoutTheRight) {
+  ExecCommitted({"UPDATE PERSON SET PRS_ANONIM = 1 WHERE PRS_CD = 200",
+                 "INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
+                 "PRSINS_DT_BEG) VALUES (200, 1, 1, 1, 'ВГ', '456', '01.01.2015')"});
+  struct Kind {
+    int kind;
+    QStringList edits;
+  } kinds[] = {
+      {TfrmPersLookup::skFio, {"петр", "", ""}},
+      {TfrmPersLookup::skPrsCd, {"200"}},
+      {TfrmPersLookup::skPolicy, {"ВГ", "456"}},
+      {TfrmPersLookup::skDtBith, {"01.02.1970"}},
+  };
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    ExecCommitted({QStringLiteral("UPDATE USGRANT SET ANONIM_ENABLED = %1 WHERE USER_NAME = 'SYSDBA'").arg(flag)});
+    const QList<int> expected = flag ? QList<int>{cPetrov} : QList<int>{};
+    ShowLookup();
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(k.kind);
+      QLineEdit* edits[][3] = {{Lookup->edPrsSurname, Lookup->edPrsName, Lookup->edPrsPatronymic},
+                               {Lookup->edPrsCd},
+                               {Lookup->edPolicySer, Lookup->edPolicyNmb},
+                               {Lookup->mEdPrsDtBith}};
+      for (int i = 0; i < k.edits.size(); ++i) edits[k.kind][i]->setText(k.edits[i]);
+      Find(k.kind);
+      EXPECT_EQ(Codes(), expected);
+      EXPECT_EQ(Lookup->actEdit->isEnabled(), flag == 1);
+    }
+    // Shown on his code (as the representative, child and case editors show it).
+    ShowLookup(cPetrov);
+    EXPECT_EQ(Codes(), expected);
+    // The contract editor's patient list.
+    TIBQuery* list = gDtMdLookup->GetPrsLookupQry(QDate::currentDate());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Locate("PRS_CD", cPetrov), flag == 1);
+    EXPECT_TRUE(list->Locate("PRS_CD", cIvanova));
+    list->Close();
+    // The quick search of the booking and contract payer editors.
+    TAppProcObj procs(DtMdObj());
+    TStringList found;
+    ASSERT_TRUE(procs.FindPrsLst(false, "Петр", VarNull(), VarNull(), VarNull(), VarNull(), false, found));
+    EXPECT_EQ(found.Count(), flag);
+    StringsFreeObjects(found);
+  }
 }
 
 TEST_F(PersLookupTest, Screenshot) {
