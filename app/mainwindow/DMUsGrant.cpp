@@ -34,15 +34,16 @@ const QString cNotSet = QStringLiteral("Не указано значение п�
 
 // The columns in the order the grid shows them, then those it does not.
 const QString cUsGrantSql = QStringLiteral(
-    "SELECT DISTINCT UsGr.USER_ID, UsGr.USER_NAME, UsGr.USER_DESCR, UsGr.CRM_PASSWORD, UsGr.REESTR_ENABLED, "
+    "SELECT DISTINCT UsGr.USER_ID, UsGr.USER_NAME, UsGr.USER_DESCR, Crm.CRM_PASSWORD, UsGr.REESTR_ENABLED, "
     "UsGr.REPORT_ENABLED, UsGr.REFERENCE_ENABLED, UsGr.ANONIM_ENABLED, UsGr.USER_INN, UsGr.USGR_DT_BEG, "
     "UsGr.USGR_DT_END, UsGr.LPU_REPRES_FTR, UsGr.USGR_SURNAME, UsGr.USGR_NAME, UsGr.USGR_PATRONYMIC, "
     "CAST(TRIM(U.RDB$RELATION_NAME) AS VARCHAR(31)) AS ROLE_NAME_DB FROM USGRANT UsGr "
+    "LEFT OUTER JOIN GET_CRM_PASSWORD(UsGr.USER_ID) Crm ON (1 = 1) "
     "LEFT OUTER JOIN RDB$USER_PRIVILEGES U ON (TRIM(U.RDB$USER) = UsGr.USER_NAME) AND (U.RDB$PRIVILEGE = 'M') "
     "ORDER BY UsGr.USER_NAME");
 
 const QString cWrittenCols = QStringLiteral(
-    "USER_NAME, USER_DESCR, CRM_PASSWORD, LPU_REPRES_FTR, USER_INN, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, "
+    "USER_NAME, USER_DESCR, LPU_REPRES_FTR, USER_INN, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, "
     "REPORT_ENABLED, REFERENCE_ENABLED, ANONIM_ENABLED, USGR_SURNAME, USGR_NAME, USGR_PATRONYMIC");
 
 // "A = :A, B = :B" or ":A, :B" of the written columns.
@@ -191,6 +192,9 @@ bool TDtMdUsGrant::CheckAction(TUsGrantAction action) {
 
 bool TDtMdUsGrant::OpenAll() {
   try {
+    // Only an administrator adds or edits users and their powers of attorney
+    // (the database refuses everybody else's writes).
+    IBqryUsGrLicense->SetReadOnly(!IsServerAdmin());
     IBqryUsGrant->Open();
     IBqryUsGrLicense->Open();
     return true;
@@ -313,7 +317,6 @@ std::vector<std::pair<QString, QVariant>> TDtMdUsGrant::UsGrantColumns() const {
   const TUsGrant* u = UsGrant;
   return {{"USER_NAME", u->UserName()},
                   {"USER_DESCR", TextOrNull(u->UserDescr())},
-                  {"CRM_PASSWORD", TextOrNull(u->CrmPassword().trimmed())},
                   {"LPU_REPRES_FTR", TextOrNull(u->LpuRepresFtr())},
                   {"USER_INN", TextOrNull(u->UserInn())},
                   {"USGR_DT_BEG", u->DtBeg()},
@@ -329,7 +332,22 @@ std::vector<std::pair<QString, QVariant>> TDtMdUsGrant::UsGrantColumns() const {
 
 void TDtMdUsGrant::NoteUsGrantRead() {
   FUsGrantRead = UsGrantColumns();
+  FCrmPasswordRead = CrmPasswordValue();
   FUsGrantReadId = UsGrant->Id();
+}
+
+QVariant TDtMdUsGrant::CrmPasswordValue() const { return TextOrNull(UsGrant->CrmPassword().trimmed()); }
+
+// The register password lives in USGRCRM, written only when it changed
+// since read.
+void TDtMdUsGrant::WriteCrmPassword() {
+  const QVariant now = CrmPasswordValue();
+  if (VarToStr(now) != VarToStr(FCrmPasswordRead))
+    FDtMdObj->RunShared(QStringLiteral("UPDATE OR INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (:USER_ID, "
+                                       ":CRM_PASSWORD) MATCHING (USER_ID)"),
+                        {{"USER_ID", UsGrant->Id()}, {"CRM_PASSWORD", now}}, true)
+        ->Close();
+  FCrmPasswordRead = now;
 }
 
 void TDtMdUsGrant::WriteUsGrantRow(int mode) {
@@ -341,6 +359,8 @@ void TDtMdUsGrant::WriteUsGrantRow(int mode) {
         QStringLiteral("INSERT INTO USGRANT (USER_ID, %1) VALUES (:USER_ID, %2)").arg(cWrittenCols, ColumnParams(false)), p,
         true)
         ->Close();
+    FCrmPasswordRead = VarNull();
+    WriteCrmPassword();
     return;
   }
   if (FUsGrantReadId != UsGrant->Id()) {
@@ -350,12 +370,17 @@ void TDtMdUsGrant::WriteUsGrantRow(int mode) {
     for (size_t i = 0; i < FUsGrantRead.size(); ++i)
       FUsGrantRead[i].second = q->Eof() ? VarNull() : q->Fields(int(i)).AsVariant();
     q->Close();
+    q = FDtMdObj->RunShared(QStringLiteral("SELECT CRM_PASSWORD FROM GET_CRM_PASSWORD(:USER_ID)"),
+                            {{"USER_ID", UsGrant->Id()}}, true);
+    FCrmPasswordRead = q->Eof() ? VarNull() : q->Fields(0).AsVariant();
+    q->Close();
   }
   // Only the columns changed since read, each checked against the value read.
   TChangedColumns changes;
   for (size_t i = 0; i < p.size(); ++i) changes.Add(p[i].first, p[i].second, FUsGrantRead[i].second);
   WriteChangedColumns(FDtMdObj, QStringLiteral("USGRANT"), QStringLiteral("USER_ID = :USER_ID"),
                       {{QStringLiteral("USER_ID"), UsGrant->Id()}}, changes);
+  WriteCrmPassword();
   FUsGrantRead = p;
   FUsGrantReadId = UsGrant->Id();
 }

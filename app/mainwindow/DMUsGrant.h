@@ -91,8 +91,11 @@ private:
   void WriteUsGrantRow(int mode);
   // The row's written columns of UsGrant, as WriteUsGrantRow binds them.
   std::vector<std::pair<QString, QVariant>> UsGrantColumns() const;
+  QVariant CrmPasswordValue() const;
+  void WriteCrmPassword();
   std::vector<std::pair<QString, QVariant>> FUsGrantRead;
   int FUsGrantReadId = -1;
+  QVariant FCrmPasswordRead;
   void WriteServerUser(int mode, const QStringList& oldRoles);
   void GrantRole(const QString& role, const QString& userName);
   bool InWriteTrans(const std::function<void()>& work, QString* error = nullptr);

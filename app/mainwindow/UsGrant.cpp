@@ -133,7 +133,7 @@ void TfrmUsGrant::BuildGrids() {
   dbgEhUsGrLicense->Column(QStringLiteral("LPU_REPRES_HDR")).Title = QStringLiteral("Описание представителя");
   dbgEhUsGrLicense->Column(QStringLiteral("USGRLIC_DT_BEG")).Title = QStringLiteral("Дата нач");
   dbgEhUsGrLicense->Column(QStringLiteral("USGRLIC_DT_END")).Title = QStringLiteral("Дата кон");
-  auto* navLicense = new TDBNavigatorExt(grBxUsGrLicense);
+  navLicense = new TDBNavigatorExt(grBxUsGrLicense);
   auto* licLay = new QVBoxLayout(grBxUsGrLicense);
   licLay->addWidget(navLicense);
   licLay->addWidget(dbgEhUsGrLicense, 1);
@@ -197,6 +197,12 @@ void TfrmUsGrant::FormShow() {
   dSrcActive = new TDataSource(users);
   dbgEhUsGrant->SetDataSource(FDm->dsUsGrant);
   dbgEhUsGrLicense->SetDataSource(dsUsGrLicense);
+  // The powers of attorney are an administrator's to edit.
+  const bool admin = TDtMdUsGrant::IsServerAdmin();
+  dbgEhUsGrLicense->SetReadOnly(!admin);
+  for (auto b : {TDBNavigatorExt::nbInsert, TDBNavigatorExt::nbDelete, TDBNavigatorExt::nbEdit, TDBNavigatorExt::nbPost,
+                 TDBNavigatorExt::nbCancel})
+    navLicense->Button(b)->setVisible(admin);
   dbgEhUsGrant->ApplyColumns();
   dbgEhUsGrLicense->ApplyColumns();
   connect(dbgEhUsGrant->DataModel(), &TDataSetModel::CurrentRowChanged, this, [this] { UpdateActions(); });

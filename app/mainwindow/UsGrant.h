@@ -50,6 +50,7 @@ public:
   QMenu* pmExt;
   QGroupBox *grBxUsGrant, *grBxUsGrLicense;
   TDBGridEh *dbgEhUsGrant, *dbgEhUsGrLicense;
+  TDBNavigatorExt* navLicense = nullptr;
   QLineEdit* dbedLpuRepresFtr;
   QStatusBar* stBar;
 

@@ -146,7 +146,7 @@ TIBQuery* TDtMdLookup::GetPrsLookupQry(const QDate& dt) {
 TIBQuery* TDtMdLookup::GetUsGrantQry(const QString& userName) {
   const QString sql = QStringLiteral(
                           "SELECT USER_ID, USER_NAME, REESTR_ENABLED, REPORT_ENABLED, REFERENCE_ENABLED, "
-                          "ANONIM_ENABLED, USER_DESCR, CRM_PASSWORD, LPU_REPRES_FTR, USER_INN, USGR_DT_BEG, "
+                          "ANONIM_ENABLED, USER_DESCR, LPU_REPRES_FTR, USER_INN, USGR_DT_BEG, "
                           "USGR_DT_END FROM USGRANT WHERE (USER_NAME = '%1') AND ((CURRENT_DATE BETWEEN "
                           "USGR_DT_BEG AND USGR_DT_END) OR ((USGR_DT_BEG <= CURRENT_DATE) AND (USGR_DT_END IS NULL)))")
                           .arg(SqlEscapeQuotes(userName));

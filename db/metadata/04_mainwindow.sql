@@ -39,7 +39,6 @@ CREATE TABLE CRMDEVPRM (
 CREATE TABLE USGRANT (
     USER_ID                      INTEGER NOT NULL,
     ANONIM_ENABLED               SMALLINT,
-    CRM_PASSWORD                 VARCHAR(8),
     LPU_REPRES_FTR               VARCHAR(240),
     REESTR_ENABLED               SMALLINT,
     REFERENCE_ENABLED            SMALLINT,
@@ -62,6 +61,17 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The cashier's register password of a user, apart from his grants row so
+-- that no program role reads it: GET_CRM_PASSWORD gives it to its own user
+-- and to an administrator only.
+CREATE TABLE USGRCRM (
+    USER_ID                      INTEGER NOT NULL,
+    CRM_PASSWORD                 VARCHAR(8),
+    CONSTRAINT PK_USGRCRM PRIMARY KEY (USER_ID)
+);
+ALTER TABLE USGRCRM ADD CONSTRAINT FK_USGRCRM_1 FOREIGN KEY (USER_ID)
+    REFERENCES USGRANT (USER_ID) ON DELETE CASCADE;
+
 CREATE TABLE USGRLICENSE (
     USER_ID                      INTEGER NOT NULL,
     USGRLIC_DT_BEG               DATE NOT NULL,
@@ -82,5 +92,28 @@ SET TERM ^ ;
 CREATE PROCEDURE POST_CLOSE_APPLICATION AS
 BEGIN
   POST_EVENT 'CLOSE_APPLICATION';
+END^
+SET TERM ; ^
+
+-- 1 for a server administrator (the user SYSDBA or the role RDB$ADMIN), else 0.
+SET TERM ^ ;
+CREATE FUNCTION IS_DB_ADMIN RETURNS SMALLINT AS
+BEGIN
+  IF ((CURRENT_USER = 'SYSDBA') OR (CURRENT_ROLE = 'RDB$ADMIN')) THEN RETURN 1;
+  RETURN 0;
+END^
+SET TERM ; ^
+
+-- The cashier's register password of the user AUSER_ID, for that user
+-- himself or an administrator; NULL for anybody else (always one row).
+SET TERM ^ ;
+CREATE PROCEDURE GET_CRM_PASSWORD (AUSER_ID INTEGER)
+RETURNS (CRM_PASSWORD VARCHAR(8)) AS
+BEGIN
+  CRM_PASSWORD = NULL;
+  IF ((IS_DB_ADMIN() = 1) OR
+      EXISTS (SELECT 1 FROM USGRANT WHERE (USER_ID = :AUSER_ID) AND (USER_NAME = CURRENT_USER))) THEN
+    SELECT CRM_PASSWORD FROM USGRCRM WHERE USER_ID = :AUSER_ID INTO :CRM_PASSWORD;
+  SUSPEND;
 END^
 SET TERM ; ^

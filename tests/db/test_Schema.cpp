@@ -32,8 +32,9 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"DOCNMB", {"LPU_ID", "DNMBTP_ID", "DNMB_YEAR", "DNMB_VAL_LAST", "DNMB_SQNTL"}},
       {"DOCNMBDEL", {"LPU_ID", "DNMBTP_ID", "DNMB_YEAR", "DNMBD_VAL", "DNMBD_DT"}},
       {"USGRANT", {"USER_ID", "USER_NAME", "USER_DESCR", "REESTR_ENABLED", "REPORT_ENABLED", "REFERENCE_ENABLED",
-                   "ANONIM_ENABLED", "USGR_DT_BEG", "USGR_DT_END", "USER_INN", "LPU_REPRES_FTR", "CRM_PASSWORD",
+                   "ANONIM_ENABLED", "USGR_DT_BEG", "USGR_DT_END", "USER_INN", "LPU_REPRES_FTR",
                    "USGR_SURNAME", "USGR_NAME", "USGR_PATRONYMIC"}},
+      {"USGRCRM", {"USER_ID", "CRM_PASSWORD"}},
       {"USGRLICENSE", {"USER_ID", "USGRLIC_DT_BEG", "USGRLIC_DT_END", "LPU_REPRES_HDR"}},
       {"CRMDEV", {"CRMD_ID", "CRMD_MODEL", "CRMD_PORT_NUMBER", "CRMD_BAUD_RATE", "CRMD_ACCESS_PASSWORD",
                   "CRMD_DEFAULT_PASSWORD", "CRMD_USE_ACCESS_PASSWORD", "CRMD_WRITE_LOG_FILE", "CRMD_MACHINE_NAME",
@@ -278,25 +279,20 @@ TEST_F(SchemaTest, GeneratorsRolesAndGrants) {
   for (const char* g : ExpectedGenerators) EXPECT_TRUE(gens.count(g)) << g;
   const auto roles = Names("SELECT RDB$ROLE_NAME FROM RDB$ROLES");
   for (const char* r : ExpectedRoles) EXPECT_TRUE(roles.count(r)) << r;
-  // Every program role may work on every table.
-  const int tables = Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt();
-  for (const char* role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"}) {
-    const int granted = Value(QStringLiteral("SELECT COUNT(DISTINCT RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
-                                             "WHERE RDB$USER = '%1' AND RDB$PRIVILEGE = 'S' AND RDB$OBJECT_TYPE = 0")
-                                  .arg(role))
-                            .toInt();
-    EXPECT_EQ(granted, tables) << role;
-  }
+  // The roles' rights on the tables: ProgramRoleRightsDiffer.
 }
 
-// A program role holds every right its users need on every object of the
-// reference script; a right taken away is named.
-TEST_F(SchemaTest, EveryProgramRoleHoldsEveryRight) {
-  EXPECT_EQ(ProgramRoleRightsMissing(Db()), QStringList());
+// The program roles hold exactly the rights of the grants matrix: a right
+// taken away and a right given beyond it are each named.
+TEST_F(SchemaTest, ProgramRoleRightsDiffer) {
+  EXPECT_EQ(ProgramRoleRightsDiffer(Db()), QStringList());
   ExecCommitted({"REVOKE USAGE ON GENERATOR GEN_VISMD_CD FROM RL_REGST",
-                 "REVOKE EXECUTE ON PROCEDURE UPD_CONTRACT_SM FROM RL_REGST"});
-  EXPECT_EQ(ProgramRoleRightsMissing(Db()), (QStringList{"RL_REGST: EXECUTE ON PROCEDURE UPD_CONTRACT_SM",
-                                                         "RL_REGST: USAGE ON GENERATOR GEN_VISMD_CD"}));
+                 "REVOKE EXECUTE ON PROCEDURE UPD_CONTRACT_SM FROM RL_REGST",
+                 "GRANT UPDATE ON USGRANT TO RL_DOCTR", "GRANT SELECT ON USGRCRM TO RL_ULVAS"});
+  EXPECT_EQ(ProgramRoleRightsDiffer(Db()), (QStringList{"RL_DOCTR: UPDATE ON TABLE USGRANT held",
+                                                        "RL_REGST: EXECUTE ON PROCEDURE UPD_CONTRACT_SM missing",
+                                                        "RL_REGST: USAGE ON GENERATOR GEN_VISMD_CD missing",
+                                                        "RL_ULVAS: SELECT ON TABLE USGRCRM held"}));
 }
 
 // A clinic user of each program role draws keys: through a key trigger (a

@@ -59,6 +59,13 @@ constexpr int cPaid = 3;
 TEST_F(ClinicMonthTest, CashierTakesThePaymentsOfThreePaidContracts) {
   AdministratorSetsUpTheClinic();
   RunClinicScript(Db(), QStringLiteral("cashier.sql"));
+  // The clinic user is the cashier, with register password 30: the
+  // administrator's setting.
+  ExecCommittedOn(OpenConnection().get(),
+                  {QStringLiteral("UPDATE OR INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR) VALUES (1, '%1', "
+                                  "'Кассир') MATCHING (USER_NAME)").arg(gPrivVar->UserName),
+                   QStringLiteral("INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) SELECT USER_ID, '30' FROM USGRANT "
+                                  "WHERE USER_NAME = '%1'").arg(gPrivVar->UserName)});
   RegistrarsRegisterThePatients();
   QTemporaryDir dir;
   SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));

@@ -31,12 +31,16 @@ const TRenamed cRenamed[] = {
 }  // namespace
 
 QStringList MonthOrphans(const std::function<QStringList(const QString&)>& rows) {
-  // One-column primary keys: column -> tables.
+  // One-column primary keys: column -> tables; a key that is itself a
+  // foreign key (a table extending its owner's row, as USGRCRM) is no target.
   QMultiHash<QString, QString> keys;
   for (const QString& r :
        rows("SELECT TRIM(S.RDB$FIELD_NAME), TRIM(C.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS "
             "S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND (SELECT COUNT(*) FROM "
-            "RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = C.RDB$INDEX_NAME) = 1"))
+            "RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = C.RDB$INDEX_NAME) = 1 AND NOT EXISTS (SELECT 1 FROM "
+            "RDB$RELATION_CONSTRAINTS F JOIN RDB$INDEX_SEGMENTS FS ON FS.RDB$INDEX_NAME = F.RDB$INDEX_NAME WHERE "
+            "F.RDB$RELATION_NAME = C.RDB$RELATION_NAME AND F.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND "
+            "FS.RDB$FIELD_NAME = S.RDB$FIELD_NAME)"))
     keys.insert(r.section(',', 0, 0), r.section(',', 1, 1));
   struct TRef {
     QString Table, Column, Target, Key;

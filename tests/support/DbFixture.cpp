@@ -10,6 +10,8 @@
 #include "IBTransaction.h"
 
 #include <QCryptographicHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QDir>
 #include <QLockFile>
@@ -133,15 +135,35 @@ QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql) {
   return value;
 }
 
-QStringList ProgramRoleRightsMissing(TIBDatabase* db) {
+namespace {
+// The matrix of 99_grants.sql: each table whose rights differ from ALL, with
+// the letters of RDB$USER_PRIVILEGES for the rights it names.
+QMap<QString, QString> GrantsMatrix() {
+  QFile f(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/db/metadata/99_grants.sql"));
+  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot read ") + f.fileName());
+  const QString text = QString::fromUtf8(f.readAll());
+  QMap<QString, QString> matrix;
+  static const QRegularExpression row(QStringLiteral(R"('(\w+)', '([A-Z, ]*)' FROM RDB\$DATABASE)"));
+  for (auto it = row.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    QString letters;
+    for (const QString& w : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) letters += w.trimmed().at(0);
+    matrix.insert(m.captured(1), letters);
+  }
+  if (matrix.isEmpty()) throw Exception(QStringLiteral("No grants matrix in ") + f.fileName());
+  return matrix;
+}
+}  // namespace
+
+QStringList ProgramRoleRightsDiffer(TIBDatabase* db) {
   struct TKind {
     const char* Name;
     const char* Objects;  // user objects of the kind
     int ObjectType;       // RDB$USER_PRIVILEGES.RDB$OBJECT_TYPE
-    const char* Rights;   // RDB$PRIVILEGE letters
+    const char* Rights;   // RDB$PRIVILEGE letters of ALL
   };
   static const TKind kinds[] = {
-      {"TABLE", "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0", 0, "SIUD"},
+      {"TABLE", "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0", 0, "SIUDR"},
       {"PROCEDURE", "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0", 5, "X"},
       {"FUNCTION", "SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS WHERE RDB$SYSTEM_FLAG = 0", 15, "X"},
       {"GENERATOR", "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0", 14, "G"},
@@ -153,53 +175,74 @@ QStringList ProgramRoleRightsMissing(TIBDatabase* db) {
       case 'I': return QStringLiteral("INSERT");
       case 'U': return QStringLiteral("UPDATE");
       case 'D': return QStringLiteral("DELETE");
+      case 'R': return QStringLiteral("REFERENCES");
       case 'X': return QStringLiteral("EXECUTE");
-      default: return QStringLiteral("USAGE");
+      case 'G': return QStringLiteral("USAGE");
+      default: return QString(c);
     }
   };
+  const auto kindName = [&](int type) {
+    for (const TKind& k : kinds)
+      if (k.ObjectType == type) return QLatin1String(k.Name);
+    return QLatin1String("OBJECT");
+  };
+  const QMap<QString, QString> matrix = GrantsMatrix();
   TIBTransaction tr;
   tr.SetDefaultDatabase(db);
   TIBSQL q;
   q.SetTransaction(&tr);
   tr.StartTransaction();
-  // Held: "<role>|<object type>|<name>|<right>".
-  QSet<QString> held;
-  q.SetSQL(QStringLiteral("SELECT TRIM(RDB$USER), RDB$OBJECT_TYPE, TRIM(RDB$RELATION_NAME), TRIM(RDB$PRIVILEGE) "
+  // "<role>|<object type>|<name>|<right>"
+  QSet<QString> held, expected;
+  q.SetSQL(QStringLiteral("SELECT DISTINCT TRIM(RDB$USER), RDB$OBJECT_TYPE, TRIM(RDB$RELATION_NAME), TRIM(RDB$PRIVILEGE) "
                           "FROM RDB$USER_PRIVILEGES WHERE RDB$USER IN ('RL_ULVAS', 'RL_DOCTR', 'RL_REGST')"));
   for (q.ExecQuery(); !q.Eof(); q.Next())
     held << QStringLiteral("%1|%2|%3|%4").arg(q.Fields(0).AsString()).arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsString(),
                                                                                                       q.Fields(3).AsString());
   q.Close();
-  QStringList missing;
   for (const TKind& k : kinds) {
-    QStringList names;
     q.SetSQL(QString::fromLatin1(k.Objects));
-    for (q.ExecQuery(); !q.Eof(); q.Next()) names << q.Fields(0).AsString();
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      const QString name = q.Fields(0).AsString();
+      const QString rights = k.ObjectType == 0 && matrix.contains(name) ? matrix.value(name) : QString::fromLatin1(k.Rights);
+      for (const char* role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"})
+        for (const QChar right : rights)
+          expected << QStringLiteral("%1|%2|%3|%4").arg(QLatin1String(role)).arg(k.ObjectType).arg(name, right);
+    }
     q.Close();
-    names.sort();
-    for (const char* role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"})
-      for (const QString& name : names)
-        for (const QChar right : QString::fromLatin1(k.Rights))
-          if (!held.contains(QStringLiteral("%1|%2|%3|%4").arg(QLatin1String(role)).arg(k.ObjectType).arg(name, right)))
-            missing << QStringLiteral("%1: %2 ON %3 %4").arg(QLatin1String(role), rightName(right), QLatin1String(k.Name), name);
   }
   tr.Commit();
-  return missing;
+  QStringList differ;
+  const auto describe = [&](const QString& key, const char* what) {
+    const QStringList p = key.split(QLatin1Char('|'));
+    return QStringLiteral("%1: %2 ON %3 %4 %5")
+        .arg(p[0], rightName(p[3].at(0)), kindName(p[1].toInt()), p[2], QLatin1String(what));
+  };
+  for (const QString& key : expected)
+    if (!held.contains(key)) differ << describe(key, "missing");
+  for (const QString& key : held)
+    if (!expected.contains(key)) differ << describe(key, "held");
+  differ.sort();
+  return differ;
 }
 
 void DbTest::ExecCommitted(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
 
-QString GrantRoleUser(TIBDatabase* sysdba, const QString& role) {
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role, const TUserFlags& flags) {
   const QString user = QStringLiteral("U_") + role;
   ExecCommittedOn(sysdba, {QStringLiteral("GRANT %1 TO USER %2").arg(role, user),
                            QStringLiteral("INSERT INTO USGRANT (USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
-                                          "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, 1, 1, 1, 0)")
-                               .arg(user)});
+                                          "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES ('%1', CURRENT_DATE, %2, %3, %4, %5)")
+                               .arg(user)
+                               .arg(flags.Reestr)
+                               .arg(flags.Report)
+                               .arg(flags.Reference)
+                               .arg(flags.Anonim)});
   return user;
 }
 
-void DbTest::SwitchToRole(const QString& role) {
-  const QString user = GrantRoleUser(FDb.get(), role);
+void DbTest::SwitchToRole(const QString& role, const TUserFlags& flags) {
+  const QString user = GrantRoleUser(FDb.get(), role, flags);
   FDtMdObj.reset();
   FDb = OpenConnection(user, role);
   FDtMdObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());
@@ -214,9 +257,9 @@ void DbSqlTest::SetUp() {
   q.SetTransaction(&tr);
 }
 
-void DbSqlTest::SwitchToRole(const QString& role) {
+void DbSqlTest::SwitchToRole(const QString& role, const TUserFlags& flags) {
   if (tr.InTransaction()) tr.Rollback();
-  DbTest::SwitchToRole(role);
+  DbTest::SwitchToRole(role, flags);
   tr.SetDefaultDatabase(Db());
 }
 

@@ -31,14 +31,22 @@ class TDtMdObj;
 // committed as it goes), and the first column of a first row read so.
 void ExecCommittedOn(TIBDatabase* db, const QStringList& statements);
 QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql);
-// What a program role (RL_ULVAS, RL_DOCTR, RL_REGST) lacks of the rights its
-// users need, as "<role>: <right> ON <kind> <name>": SELECT, INSERT, UPDATE
-// and DELETE on every table and view, EXECUTE on every procedure and
-// function, USAGE on every generator and exception; empty when none.
-QStringList ProgramRoleRightsMissing(TIBDatabase* db);
+// How the rights of the program roles (RL_ULVAS, RL_DOCTR, RL_REGST) differ
+// from the matrix of db/metadata/99_grants.sql, both ways, as "<role>:
+// <right> ON <kind> <name> missing" or "... held": ALL (SELECT, INSERT,
+// UPDATE, DELETE, REFERENCES) on every table but those the matrix lists,
+// which get only the rights it names; EXECUTE on every procedure and
+// function, USAGE on every generator and exception. Empty when equal.
+QStringList ProgramRoleRightsDiffer(TIBDatabase* db);
+// The USGRANT flags of a role's user: REESTR_ENABLED, REPORT_ENABLED,
+// REFERENCE_ENABLED, ANONIM_ENABLED.
+struct TUserFlags {
+  int Reestr = 1, Report = 1, Reference = 1, Anonim = 0;
+};
 // On a SYSDBA connection: the role granted to the user U_<role>, with his
-// USGRANT row; his name returned. The role's user then connects with it.
-QString GrantRoleUser(TIBDatabase* sysdba, const QString& role);
+// USGRANT row of the flags; his name returned. The role's user then
+// connects with it.
+QString GrantRoleUser(TIBDatabase* sysdba, const QString& role, const TUserFlags& flags = {});
 
 class DbTest : public ::testing::Test {
 public:
@@ -70,7 +78,7 @@ protected:
   // row; then Db(), DtMdObj(), ExecCommitted and ValueCommitted are that
   // user's with that role, as the program connects a clinic user. Whatever
   // was built on the former DtMdObj() must be built again.
-  void SwitchToRole(const QString& role);
+  void SwitchToRole(const QString& role, const TUserFlags& flags = {});
 
 private:
   QString FPath;
@@ -86,7 +94,7 @@ protected:
   void SetUp() override;
   void TearDown() override;
   // DbTest::SwitchToRole with tr (rolled back first) on the new connection.
-  void SwitchToRole(const QString& role);
+  void SwitchToRole(const QString& role, const TUserFlags& flags = {});
   // Runs one statement and closes it.
   void Exec(const QString& sql);
   // The first column of the first row; unassigned when there is no row.

@@ -149,7 +149,8 @@ TEST_F(DMUsGrantTest, AllowedCharacters) {
 // unknown to the server; the role shows its display text.
 TEST_F(DMUsGrantTest, EmbeddedListShowsNoServerUsers) {
   ExecCommitted({"INSERT INTO USGRANT (USER_ID, USER_NAME, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
-                 "REFERENCE_ENABLED, ANONIM_ENABLED, CRM_PASSWORD) VALUES (1, 'DOC', CURRENT_DATE, 1, 0, 0, 0, '1234')",
+                 "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (1, 'DOC', CURRENT_DATE, 1, 0, 0, 0)",
+                 "INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (1, '1234')",
                  "GRANT RL_DOCTR TO USER DOC", "GRANT RL_REGST TO USER DOC"});
   MsgRecorder rec;
   Dm->Refresh(1);

@@ -78,7 +78,8 @@ protected:
         "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'B01.001.001', 'Прием', '01.01.2000')",
         "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (1, 'J069', 'J06.9', 'ОРВИ', 1)",
         "INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR) VALUES (5, 'Касса 1')",
-        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USER_INN, CRM_PASSWORD) VALUES (1, 'KASSIR', 'Иванова А. Б.', '720000000001', '30')"});
+        "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USER_INN) VALUES (1, 'KASSIR', 'Иванова А. Б.', '720000000001')",
+        "INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (1, '30')"});
     gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
     gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
     gDtMdAddr = new TDtMdAddr(nullptr, DtMdObj());
@@ -444,6 +445,26 @@ TEST_F(PrmUserTest, CashRegisterOperationsAndDriverFile) {
   W->btnCrmVersion->click();
   ASSERT_EQ(shown.Boxes().size(), 1u);
   EXPECT_TRUE(shown.Last().startsWith(QStringLiteral("Файл: %1 Версия: ").arg(driver))) << shown.Last().toStdString();
+}
+
+// A cashier connected as a registrar: the register operation's receipt
+// carries his own register password, read through the database's routine.
+TEST_F(PrmUserTest, RegistrarsReceiptCarriesHisOwnPassword) {
+  MsgRecorder shown(true);
+  const auto admin = OpenConnection();
+  ExecCommitted({"SET GENERATOR GEN_USER_ID TO 10"});
+  SwitchToRole(QStringLiteral("RL_REGST"));
+  ExecCommittedOn(admin.get(), {"UPDATE USGRANT SET USER_DESCR = 'Kassa' WHERE USER_NAME = 'U_RL_REGST'",
+                                "INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) SELECT USER_ID, '55' FROM USGRANT "
+                                "WHERE USER_NAME = 'U_RL_REGST'"});
+  gPrivVar->UserName = QStringLiteral("U_RL_REGST");
+  gPrivVar->RoleName = QStringLiteral("RL_REGST");
+  Open();
+  Pick(W->cmbBxCrmDev, 5);
+  W->btnCrmXReport->click();
+  EXPECT_EQ(Calls().filter(QStringLiteral("SetCashCheck")).value(0).section(QLatin1Char(' '), -1),
+            QStringLiteral("password=55"));
+  EXPECT_TRUE(shown.Boxes().empty()) << shown.Texts().join('\n').toStdString();
 }
 
 TEST_F(PrmUserTest, Screenshot) {

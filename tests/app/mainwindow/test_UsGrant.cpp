@@ -20,6 +20,8 @@
 #include "MsgRecorder.h"
 #include "UsGrant.h"
 #include "UsGrantEdt.h"
+#include "DMObj.h"
+#include "UnUsGrant.h"
 #include "VarUtils.h"
 
 #include <QAction>
@@ -36,7 +38,8 @@ const char* const cUsers[] = {
     "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, REPORT_ENABLED, "
     "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (1, 'OLD', 'Б', '2020-01-01', '2020-12-31', 1, 0, 0, 0)",
     "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
-    "REFERENCE_ENABLED, ANONIM_ENABLED, CRM_PASSWORD) VALUES (2, 'DOC', 'А', CURRENT_DATE, 0, 1, 0, 1, '77')",
+    "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (2, 'DOC', 'А', CURRENT_DATE, 0, 1, 0, 1)",
+    "INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (2, '77')",
     "GRANT RL_DOCTR TO USER DOC"};
 }  // namespace
 
@@ -105,6 +108,75 @@ TEST_F(UsGrantWindowTest, TitleClicksSortAndKeepTheUser) {
   // Other columns do not re-read the list.
   Q_EMIT W->dbgEhUsGrant->horizontalHeader()->sectionClicked(model->FieldColumn("USER_INN"));
   EXPECT_TRUE(Users()->SQL().endsWith(QStringLiteral("ORDER BY UsGr.USER_DESCR DESC")));
+}
+
+// The cashiers' register passwords: a registrar reads his own (the entity
+// the receipts take it from, and the users window), another user's stays
+// NULL and the table itself is refused; an administrator's window shows
+// every one.
+class CrmPassword : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    FPubl.Install();
+    *gPrivVar = TPrivVar();
+    QStringList sql;
+    for (const char* s : cUsers) sql << QString::fromUtf8(s);
+    sql << QStringLiteral("SET GENERATOR GEN_USER_ID TO 10");
+    ExecCommitted(sql);
+    GrantRoleUser(Db(), QStringLiteral("RL_REGST"));
+    ExecCommitted({"INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) SELECT USER_ID, '55' FROM USGRANT "
+                   "WHERE USER_NAME = 'U_RL_REGST'",
+                   "GRANT RDB$ADMIN TO USER ADM1"});
+  }
+  // The users window on the connection of the user with the role: each
+  // user's name and the password its list holds.
+  QMap<QString, QString> Window(const QString& user, const QString& role) {
+    const auto db = OpenConnection(user, role);
+    TDtMdObj obj(nullptr, db.get());
+    gPrivVar->UserName = user;
+    gPrivVar->RoleName = role;
+    QMap<QString, QString> shown;
+    {
+      std::unique_ptr<TfrmUsGrant> w(new TfrmUsGrant(nullptr));
+      w->SetDtMdObj(&obj);
+      w->show();
+      LicenseEditable = w->DtMdUsGrant()->IBqryUsGrLicense->CanModify() && !w->dbgEhUsGrLicense->ReadOnly();
+      TIBQuery* q = w->DtMdUsGrant()->IBqryUsGrant;
+      for (q->First(); !q->Eof(); q->Next())
+        shown.insert(q->FieldByName("USER_NAME")->AsString(), q->FieldByName("CRM_PASSWORD")->AsString());
+    }
+    return shown;
+  }
+  TAppPublObj FPubl;
+  bool LicenseEditable = false;  // the powers of attorney in the last window
+};
+
+TEST_F(CrmPassword, OnlyOwnOrAdministrator) {
+  MsgRecorder rec;
+  {
+    const auto db = OpenConnection(QStringLiteral("U_RL_REGST"), QStringLiteral("RL_REGST"));
+    TDtMdObj obj(nullptr, db.get());
+    for (auto [name, password] : {std::pair{"U_RL_REGST", "55"}, std::pair{"DOC", ""}}) {
+      TUsGrant user(&obj);
+      int id = -1;
+      ASSERT_TRUE(user.FindIdByName(QLatin1String(name), id)) << name;
+      user.SetId(id);
+      ASSERT_TRUE(user.Load()) << user.LastError().toStdString();
+      EXPECT_EQ(user.CrmPassword(), QLatin1String(password)) << name;
+    }
+    for (const char* sql : {"SELECT CRM_PASSWORD FROM USGRCRM", "UPDATE USGRCRM SET CRM_PASSWORD = '1'",
+                            "INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (1, '1')"})
+      EXPECT_ANY_THROW(ValueCommittedOn(db.get(), QLatin1String(sql))) << sql;
+  }
+  EXPECT_EQ(Window(QStringLiteral("U_RL_REGST"), QStringLiteral("RL_REGST")),
+            (QMap<QString, QString>{{"DOC", ""}, {"OLD", ""}, {"U_RL_REGST", "55"}}));
+  EXPECT_FALSE(LicenseEditable);  // the powers of attorney are an administrator's
+  EXPECT_EQ(Window(QStringLiteral("ADM1"), QStringLiteral("RDB$ADMIN")),
+            (QMap<QString, QString>{{"DOC", "77"}, {"OLD", ""}, {"U_RL_REGST", "55"}}));
+  EXPECT_TRUE(LicenseEditable);
+  EXPECT_EQ(ValueCommitted("SELECT LIST(CRM_PASSWORD) FROM USGRCRM").toString(), QStringLiteral("77,55"));
+  EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join('\n').toStdString();
 }
 
 TEST_F(UsGrantWindowTest, RefusedActionsOpenNoEditor) {

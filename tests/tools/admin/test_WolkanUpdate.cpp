@@ -339,7 +339,7 @@ TEST_P(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
   EXPECT_EQ(mgr.DBVersion, own);
   {
     auto db = open();
-    EXPECT_EQ(ProgramRoleRightsMissing(db.get()), QStringList());
+    EXPECT_EQ(ProgramRoleRightsDiffer(db.get()), QStringList());
     ExecCommittedOn(db.get(), {"INSERT INTO OSSIDACCOUNTFITM (OSSIDACC_ID, OSSIDACCFI_N_REC, USL_ID) VALUES (1, 1, 40000)",
                                "EXECUTE PROCEDURE UPD_CONTRACT_SM(31)"});
     EXPECT_EQ(value(db.get(), "SELECT USL_ID FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 1"), QStringLiteral("40000"));
