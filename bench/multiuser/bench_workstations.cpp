@@ -645,7 +645,8 @@ void FillReference(TIBDatabase& db, int patients, int workstations) {
                      "PRS_ANONIM = 0 WHERE PRS_DT_BITH IS NULL"),
       QStringLiteral("SET GENERATOR GEN_PRS_CD TO %1").arg(patients),
       QStringLiteral("SET GENERATOR GEN_PRSHIST_ID TO %1").arg(patients),
-      QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, CRM_PASSWORD) VALUES (1, 'SYSDBA', 'Кассир', '30')"),
+      QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR) VALUES (1, 'SYSDBA', 'Кассир')"),
+      QStringLiteral("INSERT INTO USGRCRM (USER_ID, CRM_PASSWORD) VALUES (1, '30')"),
       QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')"),
       QStringLiteral("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, 10, 1)")
           .arg(cNumberKind),

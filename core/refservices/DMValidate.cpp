@@ -608,23 +608,16 @@ bool TDtMdValidate::ValidateDgnsCd(const QVariant& Code, bool Required, TPrmVar&
 
 // ---- dates and periods ---------------------------------------------------------------------
 
+// The database's own rule (OSSID_PRD_STATE, which the triggers of the dated
+// records hold every writer to), asked before a save so that the editor
+// names the refusal itself.
 bool TDtMdValidate::CheckOssidPrdDate(const QDate& Date, QString& ErrMsg) {
   try {
-    OpenQry(QStringLiteral(
-                "SELECT I.OSSIDHDITM_CLOSED, I.OSSIDHDITM_EDIT_CLOSED, (SELECT FIRST 1 G.REESTR_ENABLED FROM USGRANT G "
-                "WHERE UPPER(G.USER_NAME) = UPPER(CURRENT_USER)) AS REESTR_ENABLED FROM OSSIDHDITM I "
-                "WHERE (I.OSSIDHDITM_DT_BEG <= :DT) AND (I.OSSIDHDITM_DT_END >= :DT) ORDER BY I.OSSIDHDITM_ID"),
-            {{"DT", DateParam(Date)}});
-    if (FIBQry->IsEmpty()) {
-      FIBQry->Close();
-      return true;
-    }
-    const bool closed = VarToIntDef(FIBQry->FieldByName("OSSIDHDITM_CLOSED")->Value(), 0) == 1;
-    const bool editClosed = VarToIntDef(FIBQry->FieldByName("OSSIDHDITM_EDIT_CLOSED")->Value(), 0) == 1;
-    const bool mayEdit = VarToIntDef(FIBQry->FieldByName("REESTR_ENABLED")->Value(), 0) == 1;
+    OpenQry(QStringLiteral("SELECT STATE FROM OSSID_PRD_STATE(:DT)"), {{"DT", DateParam(Date)}});
+    const int state = FIBQry->IsEmpty() ? 0 : int(VarToIntDef(FIBQry->Field(0)->Value(), 0));
     FIBQry->Close();
-    if (closed) throw Exception(QStringLiteral("Запись попадает в диапазон дат закрытого отчетного периода"));
-    if (editClosed && !mayEdit)
+    if (state == 1) throw Exception(QStringLiteral("Запись попадает в диапазон дат закрытого отчетного периода"));
+    if (state == 2)
       throw Exception(QStringLiteral("Запись попадает в диапазон дат отчетного периода с запретом на изменение"));
     return true;
   } catch (const std::exception& e) {

@@ -42,10 +42,6 @@ protected:
   void SetUp() override {
     CoursesTest::SetUp();
     ExecCommitted({
-        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
-        "OSSIDHDITM_EDIT_CLOSED) VALUES (202403, '01.03.2024', '31.03.2024', 1, 1)",
-        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
-        "OSSIDHDITM_EDIT_CLOSED) VALUES (202404, '01.04.2024', '30.04.2024', 0, 1)",
         "UPDATE PERSCURS SET OSSIDHD_ID = 202403 WHERE PRSCS_CD = 800",
         "INSERT INTO PERSCURS (PRSCS_CD, PRSCS_ID_PAR, PRS_CD, LPU_ID, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_NMB, "
         "USLGRP_ID, TPP_CD) VALUES (801, 800, 200, 1, '11.03.2024', '11.03.2024', 1, 1, 1)",
@@ -54,6 +50,12 @@ protected:
         "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_NMB, USLGRP_ID, TPP_CD) "
         "VALUES (803, 200, 2, '01.03.2024', '02.03.2024', 1, 1, 1)",
         "UPDATE PERSCURS SET OSSIDHD_ID = 202404 WHERE PRSCS_CD = 802",
+        // The items are locked once their courses are entered; the closed one
+        // holds 800's end (12.03) but not 801's or 803's, which stay writable.
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+        "OSSIDHDITM_EDIT_CLOSED) VALUES (202403, '12.03.2024', '31.03.2024', 1, 1)",
+        "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+        "OSSIDHDITM_EDIT_CLOSED) VALUES (202404, '01.04.2024', '30.04.2024', 0, 1)",
     });
     gPrivVar->PrsCsFormTpId = 1;
     gPrivVar->PrsCsTppCdInit = 1;
@@ -63,6 +65,13 @@ protected:
                              &TPrivVar::PrsCsIshdZabIdInit, &TPrivVar::PrsCsMdHlpFrmIdInit})
       gPrivVar->*f = -1;
     OpenWindow();
+  }
+  // Test setup on the records of the locked items: the administrator opens
+  // the items, writes and locks them again.
+  void ExecUnlocked(const QString& sql) {
+    ExecCommitted({"UPDATE OSSIDHDITM SET OSSIDHDITM_CLOSED = 0, OSSIDHDITM_EDIT_CLOSED = 0", sql,
+                   "UPDATE OSSIDHDITM SET OSSIDHDITM_CLOSED = IIF(OSSIDHDITM_ID = 202403, 1, 0), "
+                   "OSSIDHDITM_EDIT_CLOSED = 1"});
   }
   // The patient's course window on the test's connection.
   void OpenWindow() {
@@ -192,7 +201,7 @@ TEST_F(PersCursTest, StayDays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (*c.Sql) ExecCommitted({QString::fromUtf8(c.Sql)});
+    if (*c.Sql) ExecUnlocked(QString::fromUtf8(c.Sql));
     Win->actRefreshDSExecute();
     Go(c.Id);
     EXPECT_EQ(Win->DayTexts(), c.Days);
@@ -360,16 +369,27 @@ TEST_F(PersCursTest, MovesAndTheirRefusals) {
   Select({801});
   Win->actPrsCsMoveRootExecute();
   EXPECT_EQ(Parent(801), -1);
-  Select({801, 802});
-  OnModal<TfrmRefTree>([](TfrmRefTree* dlg) {
-    QTreeWidget* tree = dlg->trVwRef;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-      if (tree->topLevelItem(i)->text(0).startsWith("800,")) tree->setCurrentItem(tree->topLevelItem(i));
-    dlg->OkClick();
-  });
-  Win->actPrsCsMoveExecute();
+  const auto moveUnder800 = [this](std::initializer_list<int> ids) {
+    Select(ids);
+    OnModal<TfrmRefTree>([](TfrmRefTree* dlg) {
+      QTreeWidget* tree = dlg->trVwRef;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).startsWith("800,")) tree->setCurrentItem(tree->topLevelItem(i));
+      dlg->OkClick();
+    });
+    Win->actPrsCsMoveExecute();
+  };
+  // 802 ends in the edit-locked item: the database refuses its move, and the whole move with it.
+  Errors->Messages.clear();
+  const int boxes = int(Boxes->Texts().size());
+  moveUnder800({801, 802});
+  EXPECT_TRUE((Errors->Messages + Boxes->Texts().mid(boxes)).join('|').contains(
+      "Запись попадает в диапазон дат отчетного периода с запретом на изменение"))
+      << (Errors->Messages + Boxes->Texts()).join('|').toStdString();
+  EXPECT_EQ(Parent(801), -1);
+  EXPECT_EQ(Parent(802), -1);
+  moveUnder800({801});
   EXPECT_EQ(Parent(801), 800);
-  EXPECT_EQ(Parent(802), 800);
   EXPECT_EQ(TreeIds(), (QStringList{"800", "801", "802"}));
 }
 

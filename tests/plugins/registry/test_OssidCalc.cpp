@@ -784,7 +784,6 @@ TEST_F(OssidCalcMonth, CorrRoundingAndAccountKindRuns) {
 TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
   Fix().TypePay(1, 1, -1)
       .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
-      .Exec(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_EDIT_CLOSED = 1"))
       .Exec(QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = '1980-05-02' WHERE PRS_CD = 7"))
       .Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
                            "PRS_DT_UPDATE) VALUES (7, 'Иванов', 'Петр', 'Ильич', 'М', '2000-01-01')"))
@@ -797,7 +796,9 @@ TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
   Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 100"))
       // Priced, so that only the left-out lists follow the lock.
       .Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE) "
-                           "VALUES (300, 1, 1, 5, '2024-01-01', 1, 10)"));
+                           "VALUES (300, 1, 1, 5, '2024-01-01', 1, 10)"))
+      // The item is locked once its records are entered.
+      .Exec(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_EDIT_CLOSED = 1"));
   GlbVarGet(DtMdObj())->LpuId = cLpu;
   Module->SetProgressWnd(&Sink);
   QStringList errors;

@@ -223,7 +223,7 @@ TEST_F(ServiceDsp, DistrictFilter) {
 TEST_F(ServiceDsp, Mode1FailingTestQuery) {
   AddPrs(3, QStringLiteral("Гамма"), QStringLiteral("1986-06-01"));  // preventive age
   // The account kind only the tests of the due list read (and the registry's selection procedure).
-  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "ALTER TABLE PERSSLUCH DROP OSSIDACCTP_ID"});
+  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "DROP TRIGGER PERSSLUCH_OSSIDPRD", "ALTER TABLE PERSSLUCH DROP OSSIDACCTP_ID"});
   MsgRecorder boxes;
   QStringList journal;
   ASSERT_TRUE(Dm()->ExportDspPlanXml(nullptr, File, cBeg, cEnd, 1, QString(), false, QStringLiteral("-1"), false, journal))

@@ -305,7 +305,7 @@ TEST_F(RepPrsLst, BadInputFailuresAndCancel) {
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Процесс прерван пользователем!")});
   // A failing statement: the host's message, no preview.
-  ExecCommitted({"ALTER TABLE PERSCURS DROP PRSCS_NMB"});
+  ExecCommitted({"DROP TRIGGER PERSCURS_OSSIDPRD", "ALTER TABLE PERSCURS DROP PRSCS_NMB"});
   Run(29, "PrsLst.fr3", false);
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Errors.Messages.size(), 1);

@@ -847,7 +847,7 @@ TEST_F(DataCheckGroups, AFailingStatementOf9_2StopsTheRun) {
   // 9.2 reads the case's service, which the database no longer has: 9.1's
   // lines stay, the run stops at 9.2 and 9.3 is not reached.
   ExecCommitted(Person(100, "15.03.1980", "Иванова") + Visit(1, 100, "10.01.2024", 1));
-  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "ALTER TABLE PERSSLUCH DROP USL_CD"});
+  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "DROP TRIGGER PERSSLUCH_OSSIDPRD", "ALTER TABLE PERSSLUCH DROP USL_CD"});
   ErrorCatcher errors;
   Cat.SetAllChecked(false);
   for (int d : {0, 1, 2}) Cat.Grp(8)->Det(d)->Checked = true;
@@ -1410,7 +1410,7 @@ TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
                  DcCase(1, 899, "01.01.2024", "05.01.2024", {{"USL_CD", 27}})});
   ExecCommitted(Visit(1, 899, "02.01.2024", 1, 1, {{1, "J06"}}, {}, {{"PRSSL_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}) +
                 Visit(2, 899, "03.01.2024", 1, 1, {{1, "K29"}}, {}, {{"PRSSL_ID", 1}, {"OPER_ID", 5}}));
-  ExecCommitted({"DROP PROCEDURE OSSID_VISSEL_FILL", "ALTER TABLE VISITDS DROP DSCH_CD"});
+  ExecCommitted({"DROP PROCEDURE OSSID_VISSEL_FILL", "DROP TRIGGER VISITDS_OSSIDPRD", "ALTER TABLE VISITDS DROP DSCH_CD"});
   ErrorCatcher errors;
   MsgRecorder msgs;
   Cat.SetAllChecked(false);
