@@ -124,15 +124,17 @@ bool TDtMdPers::DelPrsWithReplace(int prsCd, const QVariant& prsCdRepl, QString&
   }
   try {
     TWriteScope trans(DtMdObj->IBTrWrite());
+    // Marked first: the database lets the records of a billed month leave
+    // only a patient marked deleted.
+    ExecOrRaise(DtMdObj, QStringLiteral("update PERSON set REC_STATUS = 'D', REC_DT_CHANGE = CURRENT_TIMESTAMP "
+                                        "where PRS_CD = %1")
+                             .arg(prsCd));
     if (merge) {
       const int repl = VarToIntDef(prsCdRepl, -1);
       ExecOrRaise(DtMdObj, QStringLiteral("EXECUTE PROCEDURE REPLACE_PERSON_ID(%1, %2)").arg(prsCd).arg(repl));
       QString visErr;
       if (!MoveVisToPrs(prsCd, repl, visErr)) throw Exception(visErr);
     }
-    ExecOrRaise(DtMdObj, QStringLiteral("update PERSON set REC_STATUS = 'D', REC_DT_CHANGE = CURRENT_TIMESTAMP "
-                                        "where PRS_CD = %1")
-                             .arg(prsCd));
     trans.Commit();
     return true;
   } catch (const std::exception& e) {

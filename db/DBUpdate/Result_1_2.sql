@@ -9,7 +9,11 @@
    OSSID_STAGING, their triggers); the program roles' right to every
    generator; a child's age in years and months (CALCVISAGEEXT); the
    operation locks (OPERLOCK with one row per kind, OPERRUN); the indexes
-   by which the daily windows read only their day or month.
+   by which the daily windows read only their day or month; the cashiers'
+   register passwords moved from USGRANT to USGRCRM (GET_CRM_PASSWORD); the
+   registry periods' lock held by the database (OSSID_PRD_STATE and the
+   triggers of the dated records and the period items); the program roles'
+   rights by the grants matrix (revoked, then granted again).
    Every statement may run again on a database that has it already (a
    database at 1.0 runs it after the 1.1 script): routines are created or
    altered, a table or index is made only when the catalogue lacks it, the

@@ -75,6 +75,23 @@ TEST_F(DMPersDelTest, MergeMovesRowsAndVisitsByTheVisitRule) {
   EXPECT_EQ(Count("PERSHIST", "PRS_ID = 100"), 1);  // the names stay
 }
 
+// A merge moves the patient's records of a closed registry month too (the
+// database holds that month against every other change of them).
+TEST_F(DMPersDelTest, MergeMovesTheRecordsOfAClosedMonth) {
+  AddVisit(1, cIvanova, "10.01.2024 10:00", "NULL");
+  ExecCommitted({"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END) VALUES (5, 100, '09.01.2024', "
+                 "'10.01.2024')",
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (6, 100, '09.01.2024', "
+                 "'10.01.2024')",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+                 "OSSIDHDITM_EDIT_CLOSED) VALUES (1, '01.01.2024', '31.01.2024', 1, 1)"});
+  ASSERT_TRUE(Dm->DelPrsWithReplace(cIvanova, cPetrov, Err)) << Err.toStdString();
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("VISITDS", "VISDS_ID", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("PERSSLUCH", "PRSSL_ID", 5), cPetrov);
+  EXPECT_EQ(OwnerOf("PERSCURS", "PRSCS_CD", 6), cPetrov);
+}
+
 TEST_F(DMPersDelTest, AStayingVisitThatBeganADispensaryRecordRefusesTheWholeMerge) {
   ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)"});
   AddVisit(1, cIvanova, "10.01.2024 10:00", "8");

@@ -130,6 +130,22 @@ TEST_F(DMRefCaseTest, DiagnosisPairRules) {
   EXPECT_EQ(no.Last(), "Удалить запись с DS: A01, Спец: 27?");
 }
 
+// The replacement moves the goal of a visit of a closed registry month too.
+TEST_F(DMRefCaseTest, VisitGoalReplacementReachesAClosedMonth) {
+  ExecCommitted({"INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Лечебная', '2019-01-01')",
+                 "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (2, 'Профилактическая', '2019-01-01')",
+                 "INSERT INTO VISITMED (VISMD_CD, VIS_DT, VISGL_CD) VALUES (5, '10.01.2024 10:00', 2)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+                 "OSSIDHDITM_EDIT_CLOSED) VALUES (1, '01.01.2024', '31.01.2024', 1, 1)"});
+  TIBQuery* ds = Dm->IBqryVisGoal;
+  ds->Open();
+  ds->Locate("VISGL_CD", 2);
+  AnswerDelete(QString("1"));
+  ds->Delete();
+  EXPECT_EQ(Count("VISGOAL"), 1);
+  EXPECT_EQ(Text("SELECT VISGL_CD FROM VISITMED"), "1");
+}
+
 TEST_F(DMRefCaseTest, VisitGoalDeleteMovesDependantsOrCancelsSilently) {
   ExecCommitted({"INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (1, 'Лечебная', '2019-01-01')",
                  "INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME, VISGL_DT_BEG) VALUES (2, 'Профилактическая', '2019-01-01')",

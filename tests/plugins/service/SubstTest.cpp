@@ -7,6 +7,11 @@
 void SubstTest::SetUp() {
   ServiceTest::SetUp();
   SubstRows(Db());
+  Connect();
+}
+
+void SubstTest::Connect() {
+  Intf.Reset();
   auto* obj = new TServiceIntfObj(&Prm);
   *Intf.Out() = obj;
   obj->AddRef();

@@ -32,6 +32,8 @@ protected:
   void SetUp() override;
   void TearDown() override;
   TDtMdServiceDLL* Dm() const;
+  // The library's interface object (again) on the test's connection.
+  void Connect();
   // The period of March 2024 into the block.
   void March();
   QVariant Value(const QString& sql) { return ValueCommitted(sql); }

@@ -131,6 +131,36 @@ TEST_F(ServicePodr, CourseAmbiguityAndTheSlotJournal) {
   EXPECT_EQ(Column(QStringLiteral("PERSCURS"), QStringLiteral("PODR_ID"), QStringLiteral("PRSCS_CD")), QStringLiteral("-,-"));
 }
 
+// March 2024 edit-locked; the library on the connection of a registrar
+// without the registry right.
+class OssidLock : public ServicePodr {
+protected:
+  void SetUp() override {
+    ServicePodr::SetUp();
+    ExecCommitted({"INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+                   "OSSIDHDITM_EDIT_CLOSED) VALUES (1, '01.03.2024', '31.03.2024', 0, 1)"});
+    Intf.Reset();
+    SwitchToRole(QStringLiteral("RL_REGST"), {0, 0, 0, 0});
+    Connect();
+  }
+};
+
+// The department substitution over the locked month is refused with the
+// period's text and changes nothing; April's courses and visits take theirs.
+TEST_F(OssidLock, EveryPathIsHeld) {
+  QStringList lines;
+  EXPECT_FALSE(Dm()->SetVisPodr(cMarBeg, cMarEnd, lines));
+  EXPECT_TRUE(Errors.Messages.join('|').contains(
+      QStringLiteral("Запись попадает в диапазон дат отчетного периода с запретом на изменение")))
+      << Errors.Messages.join('|').toStdString();
+  EXPECT_EQ(Column(QStringLiteral("VISITMED"), QStringLiteral("PODR_ID"), QStringLiteral("VISMD_CD")), QStringLiteral("-,-,-,-"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM PERSCRD")).toInt(), 0);
+  Errors.Messages.clear();
+  lines.clear();
+  EXPECT_TRUE(Dm()->SetVisPodr(QDate(2024, 4, 1), QDate(2024, 4, 30), lines)) << Errors.Messages.join('|').toStdString();
+  EXPECT_EQ(Column(QStringLiteral("VISITMED"), QStringLiteral("PODR_ID"), QStringLiteral("VISMD_CD")), QStringLiteral("-,-,-,34"));
+}
+
 // ---- service by age and sex -------------------------------------------------
 
 // Cases of "1.1.3.035": patient 1 (М) aged 35 at creation gets 1.1.3.055;

@@ -75,8 +75,8 @@ protected:
     gGlbVar = FGlb.get();
   }
   // DbTest::SwitchToRole with the global variables on the new connection.
-  void SwitchToRole(const QString& role) {
-    DbTest::SwitchToRole(role);
+  void SwitchToRole(const QString& role, const TUserFlags& flags = {}) {
+    DbTest::SwitchToRole(role, flags);
     MakeGlbVar();
   }
   void TearDown() override {

@@ -164,6 +164,27 @@ TEST_F(LoadDbfTest, ARefusedFileWritesNothingAndACleanOneLoadsOnce) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
 }
 
+// A load into an edit-locked month by a registrar without the registry
+// right: the database refuses the course with the period's text, nothing is
+// written; once the month is open again the same file loads.
+TEST_F(LoadDbfTest, AnEditLockedMonthHoldsTheLoad) {
+  ExecCommitted({"INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED, "
+                 "OSSIDHDITM_EDIT_CLOSED) VALUES (1, '01.03.2024', '31.03.2024', 0, 1)"});
+  const auto admin = OpenConnection();
+  SwitchToRole(QStringLiteral("RL_REGST"), {0, 0, 0, 0});
+  QStringList lines;
+  MsgRecorder boxes;
+  EXPECT_FALSE(Load({BaseS()}, lines));
+  EXPECT_TRUE((lines + boxes.Texts()).join('|').contains(
+      "Запись попадает в диапазон дат отчетного периода с запретом на изменение"))
+      << (lines + boxes.Texts()).join('|').toStdString();
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PERSON) + (SELECT COUNT(*) FROM PERSCURS) FROM RDB$DATABASE").toInt(), 0);
+  ExecCommittedOn(admin.get(), {"UPDATE OSSIDHDITM SET OSSIDHDITM_EDIT_CLOSED = 0"});
+  lines.clear();
+  EXPECT_TRUE(Load({BaseS()}, lines)) << lines.join('|').toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSCURS").toInt(), 1);
+}
+
 TEST_F(LoadDbfTest, AFailingWriteRollsBackAndKeepsItsError) {
   TBlockRow s = BaseS();
   s["DS2"] = "J06.9-LONG";  // wider than the column: the second diagnosis row fails
