@@ -628,6 +628,27 @@ TEST_F(PersSluchEdtTest, PatientLookupOfARequestCaseStartsOnItsPatient) {
   f->DtMd()->CancelAll();
 }
 
+// The case's patient picker shown on the code of an anonymous patient finds
+// nobody for a user without the right.
+TEST_F(PersSluchEdtTest, PatientLookupHidesAnAnonymousPatientWithoutTheRight) {
+  ExecCommitted({"UPDATE PERSON SET PRS_ANONIM = 1 WHERE PRS_CD = 1"});
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    ExecCommitted({QStringLiteral("UPDATE OR INSERT INTO USGRANT (USER_ID, USER_NAME, ANONIM_ENABLED) VALUES (900, "
+                                  "'SYSDBA', %1) MATCHING (USER_NAME)").arg(flag)});
+    auto f = Win(52);
+    f->dbEdPrsCd->setFocus();
+    int rows = -1;
+    OnModal<TfrmPersLookup>([&rows](TfrmPersLookup* d) {
+      rows = d->Result()->Active() ? d->Result()->RecordCount() : 0;
+      d->reject();
+    });
+    f->actLookupExecute();
+    EXPECT_EQ(rows > 0, flag == 1) << rows;
+    f->DtMd()->CancelAll();
+  }
+}
+
 TEST_F(PersSluchEdtTest, NewReferralOpensThePatientReferralEditor) {
   GarvioIntfCreate(&CREATEGARVIOINTF, Db());  // the referral editor validates through it
   const auto release = qScopeGuard([] { GarvioIntfRelease(); });

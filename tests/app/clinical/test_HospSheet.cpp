@@ -17,6 +17,7 @@
 #include "ModalDriver.h"
 #include "PersChild.h"
 #include "PersChildEdt.h"
+#include "PersLookup.h"
 #include "Screenshot.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -279,6 +280,41 @@ TEST_F(HospSheetWinTest, SearchFindsCasesAndCopies) {
   Win->FindNext();
   EXPECT_EQ(rec.Last(), "Текст 'петров' при просмотре вниз не найден!");
   Win->FindDialog->close();
+}
+
+// The dependant editor's patient picker finds no anonymous child for a
+// user without the right, and finds him with it.
+TEST_F(HospSheetWinTest, TheChildPickerHidesAnAnonymousPatientWithoutTheRight) {
+  MsgRecorder rec;
+  TDtMdPers pers(nullptr, DtMdObj());
+  pers.Person->SetId(100);
+  ASSERT_TRUE(pers.Person->LoadOnDate(QDate(2024, 6, 1)));
+  ExecCommitted({"UPDATE PERSON SET PRS_ANONIM = 1 WHERE PRS_CD = 300"});
+  TStringList none;
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    ExecCommitted({QStringLiteral("UPDATE USGRANT SET ANONIM_ENABLED = %1 WHERE USER_NAME = 'SYSDBA'").arg(flag)});
+    TfrmPersChildEdt e(nullptr);
+    e.SetDtMdObj(DtMdObj());
+    e.SetDtMdPers(&pers);
+    e.SetPerson(pers.Person);
+    e.SetEdtMode(0);
+    e.SetFamRelItems(&none);
+    e.SetPrsCdPar(100);
+    e.show();
+    QList<int> found;
+    OnModal<TfrmPersLookup>([&found](TfrmPersLookup* d) {
+      d->SetSearchKind(TfrmPersLookup::skPrsCd);
+      d->edPrsCd->setText(QStringLiteral("300"));
+      d->btnFind->click();
+      TIBQuery* q = d->Result();
+      for (q->First(); q->Active() && !q->Eof(); q->Next()) found << q->FieldByName("PRS_CD")->AsInteger();
+      d->reject();
+    });
+    e.LookupClick(1);
+    EXPECT_EQ(found, flag ? QList<int>{300} : QList<int>{});
+    e.reject();
+  }
 }
 
 TEST_F(HospSheetWinTest, DependantsWindowHandsBackAndRefusesALinkWithoutRelation) {

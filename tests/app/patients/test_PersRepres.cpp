@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
+#include "PersLookup.h"
 #include "PersProp.h"
 #include "PersRepres.h"
 #include "PersRepresEdt.h"
@@ -78,6 +79,28 @@ protected:
   std::unique_ptr<TAppProcObj> Procs;
   TStringList FamRels;
 };
+
+// The link editor's patient picker finds no anonymous patient for a user
+// without the right, and finds him with it.
+TEST_F(PersRepresTest, ThePickerHidesAnAnonymousPatientWithoutTheRight) {
+  ExecCommitted({"UPDATE PERSON SET PRS_ANONIM = 1 WHERE PRS_CD = 200"});
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    ExecCommitted({QStringLiteral("UPDATE USGRANT SET ANONIM_ENABLED = %1 WHERE USER_NAME = 'SYSDBA'").arg(flag)});
+    std::unique_ptr<TfrmPersRepresEdt> edt = NewLinkEditor();
+    QList<int> found;
+    OnModal<TfrmPersLookup>([&found](TfrmPersLookup* d) {
+      d->SetSearchKind(TfrmPersLookup::skPrsCd);
+      d->edPrsCd->setText(QStringLiteral("200"));
+      d->btnFind->click();
+      TIBQuery* q = d->Result();
+      for (q->First(); q->Active() && !q->Eof(); q->Next()) found << q->FieldByName("PRS_CD")->AsInteger();
+      d->reject();
+    });
+    edt->LookupClick();
+    EXPECT_EQ(found, flag ? QList<int>{200} : QList<int>{});
+  }
+}
 
 TEST_F(PersRepresTest, PropertiesWindowIsAPickerModallyAndAPageOtherwise) {
   Link(cIvanova, 1);
