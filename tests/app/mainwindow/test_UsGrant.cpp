@@ -129,6 +129,10 @@ protected:
                    "WHERE USER_NAME = 'U_RL_REGST'",
                    "GRANT RDB$ADMIN TO USER ADM1"});
   }
+  void TearDown() override {
+    *gPrivVar = TPrivVar();  // the next test's user is its own
+    DbTest::TearDown();
+  }
   // The users window on the connection of the user with the role: each
   // user's name and the password its list holds.
   QMap<QString, QString> Window(const QString& user, const QString& role) {
