@@ -115,3 +115,38 @@ bool IsCyrCapital(QChar c) {
 }
 
 bool IsLatCapital(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
+
+namespace {
+// Whether the code unit at i of the text is one XML forbids.
+bool XmlForbiddenAt(const char16_t* p, qsizetype n, qsizetype i) {
+  const char16_t c = p[i];
+  if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+  if (c < 0xD800) return false;
+  if (c >= 0xFFFE) return true;
+  if (QChar::isHighSurrogate(c)) return i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]);
+  if (QChar::isLowSurrogate(c)) return i == 0 || !QChar::isHighSurrogate(p[i - 1]);
+  return false;
+}
+}  // namespace
+
+int XmlForbiddenChar(const QString& text) {
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (XmlForbiddenAt(p, n, i)) return p[i];
+  return -1;
+}
+
+QString XmlForbiddenToBlanks(const QString& text) {
+  if (XmlForbiddenChar(text) < 0) return text;
+  QString r = text;
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (XmlForbiddenAt(p, n, i)) r[i] = QLatin1Char(' ');
+  return r;
+}
+
+QString XmlForbiddenCharMsg(int code, const QString& element) {
+  return QStringLiteral("Недопустимый в XML знак (код %1) в элементе %2").arg(code).arg(element);
+}

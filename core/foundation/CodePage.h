@@ -25,3 +25,13 @@ int Cp1251Code(QChar c);
 bool IsCyrCapital(QChar c);
 // Latin capitals A..Z, codes 65..90.
 bool IsLatCapital(QChar c);
+
+// The first character that XML 1.0 forbids in a text or an attribute value
+// (one below 0x20 but tab, CR and LF; U+FFFE, U+FFFF; a lone half of a
+// surrogate pair), as its code; -1 when the text has none.
+int XmlForbiddenChar(const QString& text);
+// The text with each such character replaced by a blank.
+QString XmlForbiddenToBlanks(const QString& text);
+// "Недопустимый в XML знак (код %1) в элементе %2": what an XML writer
+// raises for a text with such a character.
+QString XmlForbiddenCharMsg(int code, const QString& element);
