@@ -2,7 +2,7 @@
 // Conversion between the program's Unicode text and the single-byte code
 // pages of stored and exchanged files: Windows-1251 (database, DBF, INI of
 // older installs) and CP866 (exchange files). Characters a code page lacks
-// become '?'. Also the code-page tests of characters that the system states
+// become '?' (the checked forms below also name them, for a refusal). Also the code-page tests of characters that the system states
 // in terms of Windows-1251 codes.
 #include <QByteArray>
 #include <QString>
@@ -11,6 +11,17 @@ QByteArray ToCp1251(const QString& text);
 QString FromCp1251(const QByteArray& bytes);
 QByteArray ToCp866(const QString& text);
 QString FromCp866(const QByteArray& bytes);
+// Windows-1251 with each character the code page lacks collected once in
+// missing (and written as '?': a caller with missing characters refuses).
+QByteArray ToCp1251Checked(const QString& text, QString* missing);
+// The text with the stated forms of what CP866 lacks: ’ ‘ ‚ as ', “ ” „ « »
+// as ", – — as -, … as ...; І і Ї ї as the Latin I i, Є є as Е е, Ґ ґ as
+// Г г, Ў ў as У у.
+QString Cp866Mapped(const QString& text);
+// CP866 of Cp866Mapped(text); each character still without a form is
+// collected once in missing (when given) and written as '?', which a caller
+// with missing characters refuses.
+QByteArray ToCp866Mapped(const QString& text, QString* missing);
 // Windows-1251 <-> CP866 directly, for the DBF code-page converter.
 QByteArray Cp1251ToCp866(const QByteArray& bytes);
 QByteArray Cp866ToCp1251(const QByteArray& bytes);
