@@ -202,3 +202,14 @@ QString XmlForbiddenToBlanks(const QString& text) {
 QString XmlForbiddenCharMsg(int code, const QString& element) {
   return QStringLiteral("Недопустимый в XML знак (код %1) в элементе %2").arg(code).arg(element);
 }
+
+QString TextFitError(const QString& label, const QString& text, int size) {
+  const QString field = QStringLiteral("поле %1 — ").arg(label);
+  if (size > 0 && text.size() > size) return field + QStringLiteral("длина %1 больше %2").arg(text.size()).arg(size);
+  QString missing;
+  Cp1251().encode(text, &missing);
+  if (!missing.isEmpty()) return field + QStringLiteral("знак «%1» не сохраняется в базе").arg(missing.left(missing[0].isHighSurrogate() ? 2 : 1));
+  const int code = XmlForbiddenChar(text);
+  if (code >= 0) return field + QStringLiteral("недопустимый знак (код %1)").arg(code);
+  return QString();
+}

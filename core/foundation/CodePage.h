@@ -46,3 +46,9 @@ QString XmlForbiddenToBlanks(const QString& text);
 // "Недопустимый в XML знак (код %1) в элементе %2": what an XML writer
 // raises for a text with such a character.
 QString XmlForbiddenCharMsg(int code, const QString& element);
+
+// Why a text does not fit a database text column of that many characters
+// (a size of 0 or less: any length), as "поле <label> — <reason>": "длина %1
+// больше %2", "знак «%1» не сохраняется в базе" (no Windows-1251 form) or
+// "недопустимый знак (код %1)" (a character XML forbids); empty when it fits.
+QString TextFitError(const QString& label, const QString& text, int size);
