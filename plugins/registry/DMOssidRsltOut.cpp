@@ -338,7 +338,11 @@ bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName,
         v = DbfValue(col, v);
         if (VarIsClear(v)) continue;
         try {
-          if (t.SetValue(rec, c, v) && notes) *notes << patient + DbfMappedNote(name, v.toString(), t.Value(rec, c).toString());
+          // A patient of several lines is listed once per value.
+          const QString note = t.SetValue(rec, c, v) && notes
+                                   ? patient + DbfMappedNote(name, v.toString(), t.Value(rec, c).toString())
+                                   : QString();
+          if (!note.isEmpty() && !notes->contains(note)) *notes << note;
         } catch (const EDbfError& e) {
           throw Exception(patient + ExceptionMessage(e));
         }
