@@ -80,6 +80,10 @@ const CodeTable& Cp866() {
 QByteArray ToCp1251(const QString& text) { return Cp1251().encode(text); }
 QString FromCp1251(const QByteArray& bytes) { return Cp1251().decode(bytes); }
 QByteArray ToCp866(const QString& text) { return Cp866().encode(text); }
+QString FirstCharOf(const QString& text) {
+  return text.left(!text.isEmpty() && text[0].isHighSurrogate() ? 2 : 1);
+}
+
 QByteArray ToCp1251Checked(const QString& text, QString* missing) { return Cp1251().encode(text, missing); }
 
 namespace {
@@ -208,7 +212,7 @@ QString TextFitError(const QString& label, const QString& text, int size) {
   if (size > 0 && text.size() > size) return field + QStringLiteral("длина %1 больше %2").arg(text.size()).arg(size);
   QString missing;
   Cp1251().encode(text, &missing);
-  if (!missing.isEmpty()) return field + QStringLiteral("знак «%1» не сохраняется в базе").arg(missing.left(missing[0].isHighSurrogate() ? 2 : 1));
+  if (!missing.isEmpty()) return field + QStringLiteral("знак «%1» не сохраняется в базе").arg(FirstCharOf(missing));
   const int code = XmlForbiddenChar(text);
   if (code >= 0) return field + QStringLiteral("недопустимый знак (код %1)").arg(code);
   return QString();

@@ -11,6 +11,8 @@ QByteArray ToCp1251(const QString& text);
 QString FromCp1251(const QByteArray& bytes);
 QByteArray ToCp866(const QString& text);
 QString FromCp866(const QByteArray& bytes);
+// The first character of a text (a surrogate pair whole); empty for none.
+QString FirstCharOf(const QString& text);
 // Windows-1251 with each character the code page lacks collected once in
 // missing (and written as '?': a caller with missing characters refuses).
 QByteArray ToCp1251Checked(const QString& text, QString* missing);

@@ -51,7 +51,7 @@ QString PrmPathRefusal(const QString& path, int capacity) {
   const QByteArray bytes = ToCp1251Checked(path, &missing);
   if (!missing.isEmpty())
     return QStringLiteral("Путь %1 содержит знак «%2», который не передаётся модулю")
-        .arg(path, missing.left(missing[0].isHighSurrogate() ? 2 : 1));
+        .arg(path, FirstCharOf(missing));
   if (bytes.size() > capacity) return QStringLiteral("Путь %1 длиннее %2 знаков").arg(path).arg(capacity);
   return QString();
 }

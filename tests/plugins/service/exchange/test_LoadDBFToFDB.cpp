@@ -361,12 +361,7 @@ TEST_F(LoadDbfTest, OverLongAndUnstorableValuesAreListedInTheCheckPass) {
   QStringList lines;
   MsgRecorder boxes;
   EXPECT_FALSE(loader.LoadDataSet(&wide, false, lines, false, false, false));
-  for (const QString& line : {QStringLiteral("ID_PAC P1: поле FAM — длина 45 больше 40"),
-                              QStringLiteral("ID_PAC P1: поле TEL — длина 20 больше 16"),
-                              QStringLiteral("ID_PAC P1: поле SPOLIS — длина 20 больше 16"),
-                              QStringLiteral("ID_PAC P1: поле NPOLIS — длина 30 больше 24"),
-                              QString::fromUtf8("ID_PAC P2: поле FAM — знак «Ә» не сохраняется в базе"),
-                              QString::fromUtf8("ID_PAC P2: поле DOCORG — знак «😀» не сохраняется в базе")})
+  for (const QString& line : OverLongAndUnstorableLines())
     EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON").toInt(), 0);
   TBlockRow org = BaseS("1");

@@ -460,12 +460,7 @@ TEST_F(LoadXmlTest, OverLongAndUnstorableValuesAreListedInTheCheckPass) {
   QString error;
   EXPECT_FALSE(LoadPair(l, lines, &error));
   EXPECT_EQ(error, QStringLiteral("При проверке исходных данных обнаружены ошибки!"));
-  for (const QString& line : {QStringLiteral("ID_PAC P1: поле FAM — длина 45 больше 40"),
-                              QStringLiteral("ID_PAC P1: поле TEL — длина 20 больше 16"),
-                              QStringLiteral("ID_PAC P1: поле SPOLIS — длина 20 больше 16"),
-                              QStringLiteral("ID_PAC P1: поле NPOLIS — длина 30 больше 24"),
-                              QString::fromUtf8("ID_PAC P2: поле FAM — знак «Ә» не сохраняется в базе"),
-                              QString::fromUtf8("ID_PAC P2: поле DOCORG — знак «😀» не сохраняется в базе")})
+  for (const QString& line : OverLongAndUnstorableLines())
     EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
   EXPECT_EQ(ValueCommitted(cRxCounts).toString(), QStringLiteral("0/0/0/0/0/0/0"));
   lines.clear();
