@@ -861,7 +861,6 @@ void TfrmMnCorvina::CheckNewVersion(const QString& appInitPath) {
 }
 
 void TfrmMnCorvina::ShowAbout() {
-  gSysPrm.PrivDir.Set(gPrivDir);
   gSysPrm.UserName.Set(gPrivVar->UserName);  // cut to the block's 31 characters
   gSysPrm.DataBaseName.Set(gPrivVar->DataBaseName);
   KestrinRunOp(DtMdObj ? DtMdObj->Database() : nullptr, 0, 0);

@@ -487,7 +487,7 @@ std::vector<int> Ids(TDtMdObj* dtMdObj, const QString& sql, const TSqlParams& pa
 // Adds the attributes that have a value, in the given order.
 void SetAttrs(TXmlNode* node, const std::vector<std::pair<const char*, QString>>& attrs) {
   for (const auto& [name, value] : attrs)
-    if (!value.isNull()) RefDef::SetXmlAttr(node, QLatin1String(name), value);
+    if (!value.isNull()) XmlSetAttribute(node, QLatin1String(name), value);
 }
 
 QString TextOrNone(const TIBXSQLVAR& f) { return f.IsNull() ? QString() : f.AsString().trimmed(); }

@@ -1183,7 +1183,7 @@ void TfrmReestr::RunAccFileOp(int op) {
   auto cursor = WaitCursor();
   if (VarToStr(Val(FDm->IBqryOssidAcc(), "OSSIDACC_FILENAME")).trimmed().isEmpty())
     throw Exception(QStringLiteral("Не указано имя файла"));
-  gReestrPrm.OutDir.Set(gPrivDir);
+  if (!SetWholeOrTell(gReestrPrm.OutDir, gPrivDir, QStringLiteral("Папка"))) return;
   (void)gReestrPrm.AccIdSet.SetWhole(QString::number(CurAccId()));
   RunOssidOp(op, 0);
 }
@@ -1209,7 +1209,7 @@ void TfrmReestr::RunItemReport(int op) {
 void TfrmReestr::actPrsIdentSocStExecute() {
   auto cursor = WaitCursor();
   const QString fileName = QStringLiteral("PrsIdentSocSt");
-  gReestrPrm.OutDir.Set(gPrivDir);
+  if (!SetWholeOrTell(gReestrPrm.OutDir, gPrivDir, QStringLiteral("Папка"))) return;
   gReestrPrm.FileName.Set(fileName);
   gReestrPrm.OssidHdId = CurPeriodId();
   gReestrPrm.PeriodDt = DayNumber(gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
@@ -1247,7 +1247,7 @@ void TfrmReestr::actPrsIdentToXMLExecute() {
   CheckPrsIdentFileName(fileName);
   if (!SetWholeOrTell(gReestrPrm.RgnCdSet, prm->RgnCdSet(), QStringLiteral("Регионы"))) return;
   auto cursor = WaitCursor();
-  gReestrPrm.OutDir.Set(gPrivDir);
+  if (!SetWholeOrTell(gReestrPrm.OutDir, gPrivDir, QStringLiteral("Папка"))) return;
   gReestrPrm.FileName.Set(fileName);
   gReestrPrm.OssidHdId = hd;
   gReestrPrm.OutFileName.Clear();
@@ -1294,8 +1294,8 @@ void TfrmReestr::RunPeriodOp(int op) {
   if (print) {
     gReestrPrm.NullRowHeight = PrivNullRowHeight();
     gReestrPrm.IsShowColBand = gReportPrm.IsShowColBand;
-  } else {
-    gReestrPrm.OutDir.Set(gPrivDir);
+  } else if (!SetWholeOrTell(gReestrPrm.OutDir, gPrivDir, QStringLiteral("Папка"))) {
+    return;
   }
   RunOssidOp(op, 0);
 }

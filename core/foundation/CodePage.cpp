@@ -29,17 +29,28 @@ struct CodeTable {
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
 
-  QByteArray encode(const QString& s) const {
+  // Each character the page lacks is '?'; missing (when given) gets each
+  // such character once (a pair of surrogates as one).
+  QByteArray encode(const QString& s, QString* missing = nullptr) const {
     QByteArray r;
     r.reserve(s.size());
-    for (QChar c : s) {
-      const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      const char16_t u = s[i].unicode();
       if (u < 128) {
         r.append(static_cast<char>(u));
-      } else {
-        auto it = fromUni.constFind(u);
-        r.append(it == fromUni.constEnd() ? '?' : static_cast<char>(*it));
+        continue;
       }
+      auto it = fromUni.constFind(u);
+      if (it != fromUni.constEnd()) {
+        r.append(static_cast<char>(*it));
+        continue;
+      }
+      r.append('?');
+      if (!missing) continue;
+      const bool pair = QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+      const QString ch = s.mid(i, pair ? 2 : 1);
+      if (pair) ++i;
+      if (!missing->contains(ch)) missing->append(ch);
     }
     return r;
   }
@@ -69,6 +80,51 @@ const CodeTable& Cp866() {
 QByteArray ToCp1251(const QString& text) { return Cp1251().encode(text); }
 QString FromCp1251(const QByteArray& bytes) { return Cp1251().decode(bytes); }
 QByteArray ToCp866(const QString& text) { return Cp866().encode(text); }
+QString FirstCharOf(const QString& text) {
+  return text.left(!text.isEmpty() && text[0].isHighSurrogate() ? 2 : 1);
+}
+
+QByteArray ToCp1251Checked(const QString& text, QString* missing) { return Cp1251().encode(text, missing); }
+
+namespace {
+// The stated forms of what code page 866 lacks: typographic punctuation by
+// its plain form, the letters of the neighbouring Cyrillic alphabets by the
+// Russian or Latin letter they look like (the old DOS pages had no place for
+// them at all), so a name never blocks billing.
+const QHash<char16_t, QString>& Cp866Lookalikes() {
+  static const QHash<char16_t, QString> table{
+      {u'\u2019', QStringLiteral("'")}, {u'\u2018', QStringLiteral("'")}, {u'\u201A', QStringLiteral("'")},
+      {u'\u201C', QStringLiteral("\"")}, {u'\u201D', QStringLiteral("\"")}, {u'\u201E', QStringLiteral("\"")},
+      {u'\u00AB', QStringLiteral("\"")}, {u'\u00BB', QStringLiteral("\"")},
+      {u'\u2013', QStringLiteral("-")}, {u'\u2014', QStringLiteral("-")}, {u'\u2026', QStringLiteral("...")},
+      {u'\u0406', QStringLiteral("I")}, {u'\u0456', QStringLiteral("i")},
+      {u'\u0407', QStringLiteral("I")}, {u'\u0457', QStringLiteral("i")},
+      {u'\u0404', QString(QChar(0x0415))}, {u'\u0454', QString(QChar(0x0435))},
+      {u'\u0490', QString(QChar(0x0413))}, {u'\u0491', QString(QChar(0x0433))},
+      {u'\u040E', QString(QChar(0x0423))}, {u'\u045E', QString(QChar(0x0443))},
+  };
+  return table;
+}
+}  // namespace
+
+QString Cp866Mapped(const QString& text) {
+  const auto& table = Cp866Lookalikes();
+  QString r;
+  bool mapped = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    auto it = table.constFind(text[i].unicode());
+    if (it == table.constEnd()) {
+      if (mapped) r.append(text[i]);
+      continue;
+    }
+    if (!mapped) r = text.left(i);
+    mapped = true;
+    r.append(*it);
+  }
+  return mapped ? r : text;
+}
+
+QByteArray ToCp866Mapped(const QString& text, QString* missing) { return Cp866().encode(Cp866Mapped(text), missing); }
 QString FromCp866(const QByteArray& bytes) { return Cp866().decode(bytes); }
 QByteArray Cp1251ToCp866(const QByteArray& bytes) { return ToCp866(FromCp1251(bytes)); }
 QByteArray Cp866ToCp1251(const QByteArray& bytes) { return ToCp1251(FromCp866(bytes)); }
@@ -115,3 +171,49 @@ bool IsCyrCapital(QChar c) {
 }
 
 bool IsLatCapital(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
+
+namespace {
+// Whether the code unit at i of the text is one XML forbids.
+bool XmlForbiddenAt(const char16_t* p, qsizetype n, qsizetype i) {
+  const char16_t c = p[i];
+  if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+  if (c < 0xD800) return false;
+  if (c >= 0xFFFE) return true;
+  if (QChar::isHighSurrogate(c)) return i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]);
+  if (QChar::isLowSurrogate(c)) return i == 0 || !QChar::isHighSurrogate(p[i - 1]);
+  return false;
+}
+}  // namespace
+
+int XmlForbiddenChar(const QString& text) {
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (XmlForbiddenAt(p, n, i)) return p[i];
+  return -1;
+}
+
+QString XmlForbiddenToBlanks(const QString& text) {
+  if (XmlForbiddenChar(text) < 0) return text;
+  QString r = text;
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (XmlForbiddenAt(p, n, i)) r[i] = QLatin1Char(' ');
+  return r;
+}
+
+QString XmlForbiddenCharMsg(int code, const QString& element) {
+  return QStringLiteral("Недопустимый в XML знак (код %1) в элементе %2").arg(code).arg(element);
+}
+
+QString TextFitError(const QString& label, const QString& text, int size) {
+  const QString field = QStringLiteral("поле %1 — ").arg(label);
+  if (size > 0 && text.size() > size) return field + QStringLiteral("длина %1 больше %2").arg(text.size()).arg(size);
+  QString missing;
+  Cp1251().encode(text, &missing);
+  if (!missing.isEmpty()) return field + QStringLiteral("знак «%1» не сохраняется в базе").arg(FirstCharOf(missing));
+  const int code = XmlForbiddenChar(text);
+  if (code >= 0) return field + QStringLiteral("недопустимый знак (код %1)").arg(code);
+  return QString();
+}

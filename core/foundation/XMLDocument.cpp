@@ -1,5 +1,6 @@
 #include "XMLDocument.h"
 
+#include "CodePage.h"
 #include "Exceptions.h"
 #include "OutFileSet.h"
 
@@ -155,7 +156,17 @@ TXmlNode* XmlDocNode(TXMLDocument& doc, const QString& tagName) {
   return element ? element : doc.CreateDocumentElement(tagName);
 }
 
+namespace {
+// Refuses a text XML forbids before it reaches the document: libxml2 would
+// write it raw or as a reference, and either makes the file unreadable.
+void RefuseXmlForbidden(const QString& text, const QString& element) {
+  const int code = XmlForbiddenChar(text);
+  if (code >= 0) throw Exception(XmlForbiddenCharMsg(code, element));
+}
+}  // namespace
+
 TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text) {
+  RefuseXmlForbidden(text, name);
   TXmlNode* child = XmlAddChild(parent, name);
   const QByteArray t = text.toUtf8();
   xmlNodeAddContent(child, BAD_CAST t.constData());  // escapes markup characters
@@ -165,6 +176,11 @@ TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text
 TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name) {
   const QByteArray n = name.toUtf8();
   return xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
+}
+
+void XmlSetAttribute(TXmlNode* node, const QString& name, const QString& value) {
+  RefuseXmlForbidden(value, XmlNodeName(node));
+  xmlNewProp(node, BAD_CAST name.toUtf8().constData(), BAD_CAST value.toUtf8().constData());
 }
 
 QString XmlNodeName(const TXmlNode* node) {

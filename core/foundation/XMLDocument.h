@@ -76,9 +76,13 @@ TXmlNode* XmlDocNode(TXMLDocument& doc, const QString& tagName);
 
 // Node helpers.
 // A new child element under parent, with a text (markup characters escaped)
-// or empty.
+// or empty. A text with a character XML forbids (XmlForbiddenChar) raises
+// naming it and the element; nothing is added.
 TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text);
 TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name);
+// An attribute of an element (markup escaped); a forbidden character raises
+// as for a text.
+void XmlSetAttribute(TXmlNode* node, const QString& name, const QString& value);
 QString XmlNodeName(const TXmlNode* node);
 // The text content of the node and everything below it.
 QString XmlNodeText(const TXmlNode* node);

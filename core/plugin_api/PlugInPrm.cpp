@@ -41,7 +41,22 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
   return int(bytes.size());
 }
 
-bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
+bool PrmTextFits(const QString& text, int capacity) {
+  QString missing;
+  return ToCp1251Checked(text, &missing).size() <= capacity && missing.isEmpty();
+}
+
+QString PrmPathRefusal(const QString& path, int capacity) {
+  QString missing;
+  const QByteArray bytes = ToCp1251Checked(path, &missing);
+  if (!missing.isEmpty())
+    return QStringLiteral("Путь %1 содержит знак «%2», который не передаётся модулю")
+        .arg(path, FirstCharOf(missing));
+  if (bytes.size() > capacity) return QStringLiteral("Путь %1 длиннее %2 знаков").arg(path).arg(capacity);
+  return QString();
+}
+
+void TellPrmPathRefused(const QString& path, int capacity) { ShowErrorMsg(PrmPathRefusal(path, capacity)); }
 
 QString IdSetTooLongMsg(const QString& idSet, int capacity, const QString& valueName) {
   // The values (empty items aside) and the whole leading ones that fit: the

@@ -40,7 +40,8 @@ TDateTime PrmToday();  // today, midnight
 // Windows-1251 text of at most max characters into buf; returns the bytes
 // written (no terminator). Decoding reads len bytes.
 int PrmTextEncode(const QString& text, char* buf, int max);
-// Whether the text fits a field of that capacity whole (the encoding counts).
+// Whether the text fits a field of that capacity whole (the encoding counts);
+// never for a text with a character outside Windows-1251.
 bool PrmTextFits(const QString& text, int capacity);
 // "Выбрано слишком много значений: <name> — <n>; помещается не более <k>":
 // the list's items and how many whole leading items fit the capacity.
@@ -109,6 +110,42 @@ template <class F>
 [[nodiscard]] bool SetWholeOrTell(F& field, const QString& text, const QString& valueName) {
   if (field.SetWhole(text)) return true;
   TellIdSetTooLong(text, F::Capacity, valueName);
+  return false;
+}
+
+// A path handed to a plug-in, in the layout of its text field: it is set
+// only whole, through SetWholeOrTell, which tells the user why a path cannot
+// go (too long, or a character outside Windows-1251: the plug-in would get
+// "?" in its place); there is no raw Set to cut or replace characters.
+template <class Text>
+class TPrmPath {
+public:
+  static constexpr int Capacity = Text::Capacity;
+  QString Get() const { return FText.Get(); }
+  void Clear() { FText.Clear(); }
+  bool IsEmpty() const { return FText.IsEmpty(); }
+  // The text field as the block holds it (read only).
+  const Text& Field() const { return FText; }
+
+private:
+  template <class T>
+  friend bool SetWholeOrTell(TPrmPath<T>& field, const QString& path, const QString& valueName);
+  Text FText;
+};
+
+// "Путь %1 содержит знак «%2», который не передаётся модулю", or "Путь %1
+// длиннее %2 знаков": why a path does not go to a plug-in; empty when it does.
+QString PrmPathRefusal(const QString& path, int capacity);
+// Shows PrmPathRefusal in an error box.
+void TellPrmPathRefused(const QString& path, int capacity);
+
+// The path whole in its field, or false after an error box saying why with
+// the field unchanged: the caller then starts no plug-in.
+template <class T>
+[[nodiscard]] bool SetWholeOrTell(TPrmPath<T>& field, const QString& path, const QString& valueName) {
+  Q_UNUSED(valueName);
+  if (PrmPathRefusal(path, T::Capacity).isEmpty() && field.FText.SetWhole(path)) return true;
+  TellPrmPathRefused(path, T::Capacity);
   return false;
 }
 
@@ -383,7 +420,7 @@ struct TReestrPrm {
   bool IsPrintOpt1;
   bool IsKvOpt;
   TShortStr<255> OutFileName;
-  TShortStr<240> OutDir;
+  TPrmPath<TShortStr<240>> OutDir;
   std::int32_t OssidHdId;           // ini
   std::int32_t OssidHdItmId;
   TZText<4096> OssidHdItmIdSet;     // ini; a list that does not fit is refused, never cut
@@ -436,7 +473,7 @@ struct TEPMCPrm {
   std::int16_t EPMRTpItmValKnd;
   std::int16_t EPMRTpPrmId;
   TZText<4096> EPMRText;
-  TZText<258> PrivDir;
+  TPrmPath<TZText<258>> PrivDir;
 };
 
 // ------------------------------------------------------------ system block
@@ -449,7 +486,7 @@ struct TSysPrm {
   std::int32_t SysPrmValue;
   std::int32_t ScaleNum;
   std::int32_t ScaleDen;
-  TShortStr<255> PrivDir;
+  TPrmPath<TShortStr<255>> PrivDir;
   TShortStr<31> UserName;
   TShortStr<255> DataBaseName;
   std::uint8_t SysPrmKnd;

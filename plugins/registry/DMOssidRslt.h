@@ -100,6 +100,19 @@ struct TOssidAccSetParams {
   QString UslIdSet = "-1";   // comma list of service ids; "-1" all services
 };
 
+// Where the block rows of a run go: the registry XML pair, a block DBF in
+// layout A or B.
+enum class TRegistryTextTarget { Xml, BlockDbf, BlockDbfMo };
+
+// The check of every text of the block rows against what the target takes,
+// before any file: one line per value "Пациент <ID_PAC> <ФИО>: поле <name> —
+// <reason>" (a value repeated on the rows of one patient once). The XML
+// refuses a text longer than its record field or with a character XML
+// forbids; a DBF lists each text cut to its column and each written in the
+// stated CP866 forms, and refuses a character without a CP866 form. False
+// when the target refuses (nothing may be written).
+bool RegistryTextCheck(TDataSet& rows, TRegistryTextTarget target, QStringList& errors);
+
 class TDtMdOssidRslt : public QObject {
 public:
   TDtMdOssidRslt(QObject* owner, TDtMdObj* dtMdObj);
@@ -301,7 +314,9 @@ public:
   bool WriteExcelAcc(const QString& folder);
   bool WriteExcelAccLines(const QString& folder);
   // The persons DBF "<folder>/<fileName>.DBF" from the built output dataset.
-  bool WritePrsDbf(const QString& folder, const QString& fileName);
+  // notes (when given) gets a line per text written in the stated CP866
+  // forms; a text without one refuses the run naming the patient.
+  bool WritePrsDbf(const QString& folder, const QString& fileName, QStringList* notes = nullptr);
   // The empty persons DBF written to path (code page 866).
   bool CreatePrsDbf(const QString& path);
   // The request workbooks "<folder>/<fileName>_<n>.xlsx" of the persons of

@@ -5,6 +5,8 @@
 
 #include "AppHandlers.h"
 #include "AppProc.h"
+#include "CodePage.h"
+#include "DbfTable.h"
 #include "DMFileDBF.h"
 #include "DMMsgLog.h"
 #include "DMXML.h"
@@ -17,10 +19,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <tuple>
 
 namespace {
+const QString cTextsRefused = QStringLiteral("При проверке обнаружены ошибки. Файл не сформирован.");
+
 // The block rows of a run in the record layout of the XML writer.
 void DefineRecDS(TDtMdXML& xml, TClientDataSet& rec) {
   if (!xml.CreateRecDataSet(&rec)) throw Exception(xml.LastError());
@@ -41,6 +46,73 @@ bool SameOutputHead(const TOssidAccSetParams& a, const TOssidAccSetParams& b) {
   return fields(a) == fields(b);
 }
 }  // namespace
+
+bool RegistryTextCheck(TDataSet& rows, TRegistryTextTarget target, QStringList& errors) {
+  const bool xml = target == TRegistryTextTarget::Xml;
+  // The text fields of the rows with the width they go to.
+  struct TCheck { TField* Field; int Width; };
+  std::vector<TCheck> checks;
+  const std::vector<TDbfFieldDef>* layout =
+      xml ? nullptr : &(target == TRegistryTextTarget::BlockDbfMo ? BlockDbfMoFields() : BlockDbfFields());
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    TField* f = rows.Field(i);
+    if (f->DataType() != ftString && f->DataType() != ftWideString) continue;
+    if (xml) {
+      checks.push_back({f, f->Size()});
+      continue;
+    }
+    for (const TDbfFieldDef& col : *layout)
+      if (col.Type == 'C' && col.Name == f->FieldName()) checks.push_back({f, col.Length});
+  }
+  TField* idPac = rows.FindField(QStringLiteral("ID_PAC"));
+  TField* names[] = {rows.FindField(QStringLiteral("FAM")), rows.FindField(QStringLiteral("IM")),
+                     rows.FindField(QStringLiteral("OT"))};
+  QString patient;  // rows without patient columns belong to the one before
+  QSet<QString> seen;
+  bool refused = false;
+  auto add = [&](const QString& line, bool refuses) {
+    refused = refused || refuses;
+    if (!seen.contains(line)) {
+      seen.insert(line);
+      errors << line;
+    }
+  };
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (names[0] && !names[0]->AsString().isEmpty()) {
+      QStringList parts;
+      if (idPac && !idPac->AsString().isEmpty()) parts << idPac->AsString();
+      for (TField* n : names)
+        if (n && !n->AsString().isEmpty()) parts << n->AsString();
+      patient = parts.join(QLatin1Char(' '));
+    }
+    const QString who = QStringLiteral("Пациент %1: ").arg(patient);
+    for (const TCheck& c : checks) {
+      const QString text = c.Field->AsString();
+      if (text.isEmpty()) continue;
+      const QString field = QStringLiteral("поле %1 — ").arg(c.Field->FieldName());
+      if (xml) {
+        if (text.size() > c.Width)
+          add(who + field + QStringLiteral("длина %1 больше %2").arg(text.size()).arg(c.Width), true);
+        const int code = XmlForbiddenChar(text);
+        if (code >= 0) add(who + field + QStringLiteral("недопустимый в XML знак (код %1)").arg(code), true);
+        continue;
+      }
+      QString missing;
+      ToCp866Mapped(text, &missing);
+      if (!missing.isEmpty()) {
+        add(who + field + DbfNoCodePageForm(missing, 866), true);
+        continue;
+      }
+      const QString formed = Cp866Mapped(text);
+      if (formed != text) add(who + DbfMappedNote(c.Field->FieldName(), text, formed), false);
+      if (formed.size() > c.Width)
+        add(who + field + QStringLiteral("длина %1 больше %2, записаны первые %2 знаков").arg(formed.size()).arg(c.Width),
+            false);
+    }
+  }
+  rows.First();
+  return !refused;
+}
 
 TDtMdOssidRslt::TSharedOutput::TSharedOutput(TDtMdOssidRslt& module)
     : FModule(module), FOuter(module.FShareOutput) {
@@ -93,6 +165,8 @@ bool TDtMdOssidRslt::WriteDbfMiac(const QString& folder) { return WriteBlockDbfR
 
 bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
   TRunIndic indic(QStringLiteral("Подготовка файла DBF..."), 2);
+  QStringList notes;
+  bool refused = false;
   const bool ok = Guarded([&] {
     const int fmt = FAccHead.FmtOutId;
     if (layoutB ? !(fmt == 0 || fmt == 4) : !(fmt == 0 || fmt == 2 || fmt == 4 || fmt == 5 || fmt == 8))
@@ -107,7 +181,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
     indic.Step();
     if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
     if (!blockRows) {
-      if (!WritePrsDbf(folder, FAccHead.FileName)) throw Exception(FLastError);
+      if (!WritePrsDbf(folder, FAccHead.FileName, &notes)) throw Exception(FLastError);
     } else {
       TDtMdXML xml;
       TClientDataSet own;
@@ -116,6 +190,13 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
         if (!FillBlockRowsRecFOMSPMH(clDSReestr, own, FRunBlock)) throw Exception(FLastError);
       }
       TClientDataSet& rec = layoutB ? own : RunBlockRowsA(xml, own);
+      // Every text against its column before the file: what is cut or
+      // written in another form is listed after it, a character without a
+      // form refuses the run with the list.
+      if (!RegistryTextCheck(rec, layoutB ? TRegistryTextTarget::BlockDbfMo : TRegistryTextTarget::BlockDbf, notes)) {
+        refused = true;
+        throw Exception(cTextsRefused);
+      }
       // The state is read while the file is written; the file is put in
       // place when both are done and nothing has changed.
       TStateCheck check(*this);
@@ -129,6 +210,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
     indic.Step();
   });
   EndRunOutputDS(ok);
+  if ((ok || refused) && !notes.isEmpty()) ShowCheckErrors(notes);
   return ok;
 }
 
@@ -141,6 +223,7 @@ QString TDtMdOssidRslt::XmlFileBase(bool cases) const {
 bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
   TRunIndic indic(QStringLiteral("Подготовка файла XML..."), 2);
   QStringList errors;
+  bool refused = false;
   const bool ok = Guarded([&] {
     if (!IsXmlOutFmt()) throw Exception(QStringLiteral("Файл XML для выбранного формата не формируется."));
     CheckTarget(folder, FAccHead.FileName);
@@ -157,6 +240,12 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     xml.SetReestrKind(qint16(FAccHead.FmtOutId));
     TClientDataSet own;
     TClientDataSet& rec = RunBlockRowsA(xml, own);
+    // Every text against the format, with the check or without it: a value
+    // the format cannot hold writes nothing and is listed.
+    if (!RegistryTextCheck(rec, TRegistryTextTarget::Xml, errors)) {
+      refused = true;
+      throw Exception(cTextsRefused);
+    }
     // The state after the last read (the block rows read the registry too):
     // read while the files are written, before the pair is put in place;
     // with the check of the fields, before it asks.
@@ -189,7 +278,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     indic.Step();
   });
   EndRunOutputDS(ok);
-  if (ok && !errors.isEmpty()) ShowCheckErrors(errors);
+  if ((ok || refused) && !errors.isEmpty()) ShowCheckErrors(errors);
   return ok;
 }
 

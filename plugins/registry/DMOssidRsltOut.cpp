@@ -295,7 +295,7 @@ bool TDtMdOssidRslt::CreatePrsDbf(const QString& path) {
   });
 }
 
-bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName) {
+bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName, QStringList* notes) {
   return Guarded([&] {
     const TGlbVar* glb = GlbVarGet(FDtMdObj);
     TLPU lpu(FDtMdObj);
@@ -316,6 +316,9 @@ bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName)
     for (ds.First(); !ds.Eof(); ds.Next()) {
       const int rec = t.Append();
       ++nmb;
+      const QString patient = QStringLiteral("Пациент %1 %2 %3 %4: ")
+                                  .arg(text("PRS_CD"), text("PRS_SURNAME"), text("PRS_NAME"), text("PRS_PATRONYMIC"))
+                                  .replace(QStringLiteral("  "), QStringLiteral(" "));
       const QString ser = text("PRSPRVLG_SER");
       for (int c = 0; c < int(PrsCols().size()); ++c) {
         const TPrsCol& col = PrsCols()[size_t(c)];
@@ -333,7 +336,16 @@ bool TDtMdOssidRslt::WritePrsDbf(const QString& folder, const QString& fileName)
         else if (name == QLatin1String("V_USL")) v = QStringLiteral("1");
         else if (name == QLatin1String("RN_MO")) v = lpu.LpuCd();
         v = DbfValue(col, v);
-        if (!VarIsClear(v)) t.SetValue(rec, c, v);
+        if (VarIsClear(v)) continue;
+        try {
+          // A patient of several lines is listed once per value.
+          const QString note = t.SetValue(rec, c, v) && notes
+                                   ? patient + DbfMappedNote(name, v.toString(), t.Value(rec, c).toString())
+                                   : QString();
+          if (!note.isEmpty() && !notes->contains(note)) *notes << note;
+        } catch (const EDbfError& e) {
+          throw Exception(patient + ExceptionMessage(e));
+        }
       }
     }
     PackTable(out);

@@ -41,10 +41,11 @@ QDate DateOf(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsDate(); 
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
+// A text goes in whole, longer than its field or not: the run's text check
+// lists (DBF) or refuses (XML) what the format cannot hold, before any file.
 void Put(TField* f, const QVariant& v) {
   if (VarIsClear(v)) return;
-  if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
-  else f->SetAsVariant(v);
+  f->SetAsVariant(v);
 }
 }  // namespace OutRow
 

@@ -280,3 +280,169 @@ TEST_F(FundTest, TheFundsIdentificationProtocolIsLoadedBack) {
                     .arg(FPrsCd.value(26))),
             (QStringList{"7250100000000026,72001,01.01.2021,2024-03-25", "7250200000000926,72002,26.03.2024,-"}));
 }
+
+#include "DMAddr.h"
+#include "DMOssidRslt.h"
+#include "DbfTable.h"
+#include "RepPages.h"
+#include "RepReport.h"
+#include "../core/foundation/registryxml/RegistryFixture.h"
+
+namespace {
+// The texts of the message logs shown meanwhile.
+class TShownLogs {
+public:
+  TShownLogs() {
+    FPrev = RepSetShowHandler([this](TfrxReport& r) {
+      for (const TRepPreparedPage& p : r.PreparedPages())
+        for (const TRepPreparedObj& o : p.Objects) Lines << o.Text;
+    });
+  }
+  ~TShownLogs() { RepSetShowHandler(FPrev); }
+  TShownLogs(const TShownLogs&) = delete;
+  TShownLogs& operator=(const TShownLogs&) = delete;
+  // Whether a line names the patient and ends so.
+  bool Has(const QString& patient, const QString& end) const {
+    for (const QString& l : Lines)
+      if (l.startsWith(QStringLiteral("Пациент ")) && l.contains(patient) && l.endsWith(end)) return true;
+    return false;
+  }
+  QStringList Lines;
+
+private:
+  TRepShowHandler FPrev;
+};
+
+// Every text of a DBF read back as the loads read it: none has a "?"
+// (the month's sources have none).
+QStringList QuestionMarks(const QString& path) {
+  TDtMdFileDBF dbf;
+  TClientDataSet ds;
+  if (!dbf.LoadDBFToDataSet(path, &ds)) return {dbf.LastError()};
+  QStringList bad;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    for (int i = 0; i < ds.FieldCount(); ++i)
+      if (ds.Field(i)->AsString().contains(QLatin1Char('?'))) bad << ds.Field(i)->FieldName() + '=' + ds.Field(i)->AsString();
+  return bad;
+}
+}  // namespace
+
+// A canary patient of the month carries, as older data entered by SQL, a
+// pasted line break (VT) in her document's issuer, a typographic apostrophe
+// and a Ukrainian letter in her surname and a policy number of 22: the
+// registry XML pair is refused naming her and each field (the check runs
+// with the field check off); fixed, the pair parses and validates. The block
+// DBFs of both layouts and the persons DBF are written with her surname in
+// its stated CP866 form and her number cut, each listed by her name, and read
+// back with no "?"; her identification query parses and validates and names
+// her as stored.
+TEST_F(FundTest, ACanaryPatientLeavesOnlyFilesThatFit) {
+  TLibraryMsgLog msgLog;
+  const int canary = Value("SELECT MIN(PRS_CD) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSINS_ID IS NOT NULL").toInt();
+  ASSERT_GT(canary, 0);
+  ExecCommitted({QString::fromUtf8("UPDATE PERSHIST SET PRS_SURNAME = 'Мар’яна-Іванова' WHERE PRS_ID = %1").arg(canary),
+                 QStringLiteral("UPDATE PERSON SET DCMPRS_ID = (SELECT MIN(DCMPRS_ID) FROM DOCUMPERS), PRS_PASP_SER = '7105', "
+                                "PRS_PASP_NMB = '123456', PRS_PASP_DESCR = 'ОВД' || ASCII_CHAR(11) || 'г. Тюмени' "
+                                "WHERE PRS_CD = %1")
+                     .arg(canary),
+                 QStringLiteral("UPDATE PERSINS SET PRSINS_POLICY_NMB = '7200000000000000000022' WHERE PRS_CD = %1").arg(canary)});
+  const QString fam = QString::fromUtf8("МАР’ЯНА-ІВАНОВА");
+  TDtMdAddr addr(nullptr, DtMdObj());
+  const auto run = [&](int acc, const std::function<bool(TDtMdOssidRslt&)>& write, QString* error = nullptr) {
+    StatisticianFormsTheAccount(acc);
+    TDtMdOssidRslt rslt(nullptr, DtMdObj());
+    rslt.SetDtMdAddr(&addr);
+    EXPECT_TRUE(rslt.LoadOssidAccHead(QString::number(acc), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+    const bool ok = write(rslt);
+    if (error) *error = rslt.LastError();
+    return ok;
+  };
+  const QDir dir(Dir.path());
+  // The pair: refused, naming her and each field; no file.
+  {
+    TShownLogs shown;
+    MsgRecorder boxes;
+    QString error;
+    EXPECT_FALSE(run(cAccXml, [&](TDtMdOssidRslt& r) { return r.WriteXmlTfoms(Dir.path()); }, &error));
+    EXPECT_EQ(error, QStringLiteral("При проверке обнаружены ошибки. Файл не сформирован."));
+    EXPECT_TRUE(shown.Has(fam, QStringLiteral("поле NPOLIS — длина 22 больше 20"))) << shown.Lines.join('\n').toStdString();
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList());
+  }
+  // Both block layouts: written, her surname as CP866 has it, her number cut, each listed.
+  for (const bool layoutB : {false, true}) {
+    SCOPED_TRACE(layoutB ? "layout B" : "layout A");
+    ExecCommitted({QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = %1 WHERE OSSIDACC_ID = %2")
+                       .arg(layoutB ? 4 : 0)
+                       .arg(cAccDbf)});
+    TShownLogs shown;
+    MsgRecorder boxes;
+    QString error;
+    ASSERT_TRUE(run(cAccDbf, [&](TDtMdOssidRslt& r) { return layoutB ? r.WriteDbfMiac(Dir.path()) : r.WriteDbfTfoms(Dir.path()); },
+                    &error))
+        << error.toStdString();
+    EXPECT_TRUE(shown.Has(fam, QString::fromUtf8("FAM «МАР’ЯНА-ІВАНОВА» записано как «МАР'ЯНА-IВАНОВА»")))
+        << shown.Lines.join('\n').toStdString();
+    EXPECT_TRUE(shown.Has(fam, QStringLiteral("поле NPOLIS — длина 22 больше 20, записаны первые 20 знаков")))
+        << shown.Lines.join('\n').toStdString();
+    const QString file = dir.filePath(QStringLiteral("HM%1.DBF").arg(cAccDbf));
+    EXPECT_EQ(QuestionMarks(file), QStringList());
+    TDtMdFileDBF dbf;
+    TClientDataSet back;
+    ASSERT_TRUE(dbf.LoadDBFToDataSet(file, &back)) << dbf.LastError().toStdString();
+    EXPECT_TRUE(back.Locate(QStringLiteral("FAM"), QString::fromUtf8("МАР'ЯНА-IВАНОВА")));
+    EXPECT_EQ(back.FieldByName(QStringLiteral("NPOLIS"))->AsString(), QStringLiteral("72000000000000000000"));
+    QFile::remove(file);
+  }
+  // The persons DBF keeps the case of her surname.
+  {
+    QStringList notes;
+    QString error;
+    ASSERT_TRUE(run(cAccDbf, [&](TDtMdOssidRslt& r) {
+      double total = 0;
+      return r.BuildOutputDS(r.clDSReestr, total) && r.WritePrsDbf(Dir.path(), QStringLiteral("PRS"), &notes);
+    }, &error)) << error.toStdString();
+    EXPECT_EQ(notes.filter(QString::fromUtf8("FAM «Мар’яна-Іванова» записано как «Мар'яна-Iванова»")).size(), 1)
+        << notes.join('\n').toStdString();
+    EXPECT_EQ(QuestionMarks(dir.filePath(QStringLiteral("PRS.DBF"))), QStringList());
+  }
+  // Her identification query: refused naming her and the number; no file.
+  const auto query = [&](QString& error) {
+    return run(cAccXml, [&](TDtMdOssidRslt& r) {
+      QString message;
+      return r.WritePrsIdentQry(Dir.path(), QStringLiteral("SM"), message, QStringLiteral("1"), QStringLiteral("-1"), cHdMonth);
+    }, &error);
+  };
+  {
+    MsgRecorder boxes;
+    QString error;
+    EXPECT_FALSE(query(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Пациент %1 Мар’яна-Іванова ").arg(canary)) &&
+                error.endsWith(QStringLiteral(": поле NPOLIS — длина 22 больше 20")))
+        << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("SM_0.XML"))));
+  }
+  // Her number fixed: the query (Windows-1251 holds her name) and the pair
+  // parse and validate; the line break of her issuer left a blank, as every
+  // dataset stores one.
+  ExecCommitted({QStringLiteral("UPDATE PERSINS SET PRSINS_POLICY_NMB = '7200000000000022' WHERE PRS_CD = %1").arg(canary)});
+  {
+    MsgRecorder boxes;
+    QString error;
+    ASSERT_TRUE(query(error)) << error.toStdString() << boxes.Texts().join('\n').toStdString();
+    const TXmlDoc sm(dir.filePath(QStringLiteral("SM_0.XML")));
+    EXPECT_EQ(sm.Validate("SM_LIST.xsd"), QString());
+    EXPECT_TRUE(sm.Texts("//FAM").contains(QString::fromUtf8("Мар’яна-Іванова"))) << sm.Texts("//FAM").join(',').toStdString();
+  }
+  {
+    MsgRecorder boxes;
+    QString error;
+    ASSERT_TRUE(run(cAccXml, [&](TDtMdOssidRslt& r) { return r.WriteXmlTfoms(Dir.path()); }, &error)) << error.toStdString();
+    const TXmlDoc h(dir.filePath(QStringLiteral("HM%1.XML").arg(cAccXml)));
+    const TXmlDoc l(dir.filePath(QStringLiteral("LHM%1.XML").arg(cAccXml)));
+    EXPECT_EQ(h.Validate(HXsd(0)), QString());
+    EXPECT_EQ(l.Validate("PERS_LIST.xsd"), QString());
+    EXPECT_TRUE(l.Texts("//FAM").contains(fam)) << l.Texts("//FAM").join(',').toStdString();
+    if (!Value("SELECT DCMPRS_ID FROM PERSON WHERE PRS_CD = " + QString::number(canary)).isEmpty())
+      EXPECT_TRUE(l.Texts("//DOCORG").contains(QStringLiteral("ОВД г. Тюмени"))) << l.Texts("//DOCORG").join(',').toStdString();
+  }
+}

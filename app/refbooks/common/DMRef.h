@@ -42,7 +42,6 @@ class TDtMdRef;
 class TDataSource;
 class TField;
 class TRefData;
-struct _xmlNode;
 
 // One plain book: its dataset and the rules of its editing cycle.
 struct TRefBookDef {
@@ -92,8 +91,6 @@ TRefBookDef Book(const QString& name, const QString& table, const QStringList& c
 // The edit mask of date fields (the short-year mask of the plain books by default).
 TRefBookDef::TRule Masks(const QStringList& fields, const QString& mask = QStringLiteral("!99/99/0000;1;_"));
 void SetValues(TDataSet* ds, const std::vector<std::pair<QString, QVariant>>& values);
-// Adds an attribute to an element of a book's XML file.
-void SetXmlAttr(_xmlNode* node, const QString& name, const QString& value);
 }  // namespace RefDef
 
 class TDtMdRef : public QObject {

@@ -293,7 +293,7 @@ void TDtMdRef::ExportCategJobXml(const QString& fileName, bool& success) {
       TXmlNode* rec = XmlAddChild(root, QStringLiteral("REC"));
       for (int i = 0; i < 7; ++i) {
         if (i == 1 && q->Fields(i).IsNull()) continue;  // a top category has no parent
-        RefDef::SetXmlAttr(rec, QLatin1String(names[i]), q->Fields(i).AsString());
+        XmlSetAttribute(rec, QLatin1String(names[i]), q->Fields(i).AsString());
       }
     }
     q->Close();

@@ -34,11 +34,6 @@
 
 const QString TDtMdRef::cMdPrsSetDoubles = QStringLiteral("DOUBLES");
 
-void RefDef::SetXmlAttr(TXmlNode* node, const QString& name, const QString& value) {
-  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
-             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
-}
-
 namespace {
 using namespace RefDef;
 

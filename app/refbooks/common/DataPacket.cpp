@@ -14,11 +14,6 @@
 #include "XMLDocument.h"
 
 namespace {
-void PacketSetAttr(TXmlNode* node, const QString& name, const QString& value) {
-  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
-             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
-}
-
 TXmlNode* PacketChild(TXmlNode* parent, const QString& name) {
   for (TXmlNode* n = parent ? XmlFirstChild(parent) : nullptr; n; n = XmlNextSibling(n))
     if (XmlNodeName(n) == name) return n;
@@ -36,14 +31,14 @@ void WriteDataPacket(const QString& fileName, const std::vector<TDataPacketField
   TXMLDocument doc;
   doc.SetStandalone(true);
   TXmlNode* root = doc.CreateDocumentElement(QStringLiteral("DATAPACKET"));
-  PacketSetAttr(root, QStringLiteral("Version"), QStringLiteral("2.0"));
+  XmlSetAttribute(root, QStringLiteral("Version"), QStringLiteral("2.0"));
   TXmlNode* meta = XmlAddChild(XmlAddChild(root, QStringLiteral("METADATA")), QStringLiteral("FIELDS"));
   std::vector<int> index;
   for (const TDataPacketField& f : fields) {
     TXmlNode* n = XmlAddChild(meta, QStringLiteral("FIELD"));
-    PacketSetAttr(n, QStringLiteral("attrname"), f.Name);
-    PacketSetAttr(n, QStringLiteral("fieldtype"), f.Type);
-    if (f.Type == QLatin1String("string")) PacketSetAttr(n, QStringLiteral("WIDTH"), QString::number(f.Width));
+    XmlSetAttribute(n, QStringLiteral("attrname"), f.Name);
+    XmlSetAttribute(n, QStringLiteral("fieldtype"), f.Type);
+    if (f.Type == QLatin1String("string")) XmlSetAttribute(n, QStringLiteral("WIDTH"), QString::number(f.Width));
     index.push_back(ds->FieldByName(f.Name)->Index());
   }
   TXmlNode* rows = XmlAddChild(root, QStringLiteral("ROWDATA"));
@@ -51,7 +46,7 @@ void WriteDataPacket(const QString& fileName, const std::vector<TDataPacketField
     TXmlNode* row = XmlAddChild(rows, QStringLiteral("ROW"));
     for (size_t i = 0; i < fields.size(); ++i) {
       const QVariant& v = ds->RowValue(r, index[i]);
-      if (!VarIsClear(v)) PacketSetAttr(row, fields[i].Name, PacketValueText(v, fields[i].Type));
+      if (!VarIsClear(v)) XmlSetAttribute(row, fields[i].Name, PacketValueText(v, fields[i].Type));
     }
   }
   doc.SaveToFile(fileName);

@@ -423,7 +423,7 @@ QString MoneyText(qint64 value) {
 }
 
 void SetAttr(TXmlNode* node, const char* name, const QString& value) {
-  xmlNewProp(node, BAD_CAST name, BAD_CAST value.toUtf8().constData());
+  XmlSetAttribute(node, QString::fromUtf8(name), value);
 }
 
 TXmlNode* AddChild(TXmlNode* parent, const char* name) { return XmlAddChild(parent, QString::fromUtf8(name)); }

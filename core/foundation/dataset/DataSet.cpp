@@ -194,7 +194,9 @@ QVariant TField::Coerce(const QVariant& v) const {
     return QVariant();
   switch (FDataType) {
     case ftString: case ftWideString: case ftMemo:
-      return isText ? QVariant(text) : QVariant(VarToStr(v));
+      // A character no exchange file may carry (a pasted line break, a
+      // control code) is stored as a blank, for every card and load alike.
+      return QVariant(XmlForbiddenToBlanks(isText ? text : VarToStr(v)));
     case ftSmallint: case ftInteger: case ftLargeint: {
       qint64 n = 0;
       if (isText) {

@@ -153,7 +153,8 @@ public:
   // Display text of a stored value, without events (grids of other rows).
   QString FormatValue(const QVariant& v, bool display) const;
 
-  // Converts a value to the field's stored type; throws EConvertError.
+  // Converts a value to the field's stored type; throws EConvertError. A
+  // text keeps every character but those XML forbids, which become blanks.
   QVariant Coerce(const QVariant& v) const;
 
   TFieldSetText OnSetText;

@@ -1,18 +1,49 @@
 #include "FieldBinder.h"
 
 #include "AppHandlers.h"
+#include "CodePage.h"
+#include "Exceptions.h"
 #include "VarUtils.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
 const char *const cBinderProperty = "TFieldBinder";
+
+// The characters a text field holds, 0 for any other field.
+int TextSize(const TField *f) {
+  return f && (f->DataType() == ftString || f->DataType() == ftWideString) ? f->Size() : 0;
+}
+
+// The caption of the editor: the label whose buddy it is, else the nearest
+// label left of it in its row of a grid; without its colon.
+QString EditorCaption(const QWidget *editor) {
+  QString caption;
+  const QWidget *window = editor->window();
+  for (const QLabel *l : window->findChildren<QLabel *>())
+    if (l->buddy() == editor) caption = l->text();
+  auto *grid = editor->parentWidget() ? qobject_cast<QGridLayout *>(editor->parentWidget()->layout()) : nullptr;
+  const int at = grid ? grid->indexOf(editor) : -1;
+  if (caption.isEmpty() && at >= 0) {
+    int row = 0, col = 0, rs = 0, cs = 0;
+    grid->getItemPosition(at, &row, &col, &rs, &cs);
+    for (int c = col - 1; c >= 0 && caption.isEmpty(); --c)
+      if (QLayoutItem *item = grid->itemAtPosition(row, c))
+        if (auto *l = qobject_cast<QLabel *>(item->widget())) caption = l->text();
+  }
+  caption.remove(QLatin1Char('&'));
+  caption = caption.trimmed();
+  if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption;
+}
 } // namespace
 
 TFieldBinder::TFieldBinder(QWidget *editor, TDataSet *dataSet,
@@ -109,9 +140,12 @@ void TFieldBinder::Refresh() {
   FUpdating = true;
   TField *f = Field();
   const QString text = f ? f->Text() : QString();
-  if (auto *e = qobject_cast<QLineEdit *>(FEditor))
+  if (auto *e = qobject_cast<QLineEdit *>(FEditor)) {
+    // No more is typed than the column holds.
+    if (const int size = TextSize(f); size > 0 && e->maxLength() != size)
+      e->setMaxLength(size);
     e->setText(text);
-  else if (auto *p = qobject_cast<QPlainTextEdit *>(FEditor))
+  } else if (auto *p = qobject_cast<QPlainTextEdit *>(FEditor))
     p->setPlainText(text);
   else if (auto *c = qobject_cast<QComboBox *>(FEditor))
     c->setCurrentText(text);
@@ -130,10 +164,19 @@ void TFieldBinder::Store() {
   TField *f = Field();
   if (FUpdating || !f)
     return;
-  const QString text = EditorText();
+  QString text = EditorText();
+  // A memo is cut to its column; a character the database has no form for
+  // is refused naming the editor, the field keeps its value.
+  if (const int size = TextSize(f); size > 0 && qobject_cast<QPlainTextEdit *>(FEditor))
+    text = text.left(size);
   if (text == f->Text())
     return;
   try {
+    if (TextSize(f) > 0 || f->DataType() == ftMemo) {
+      const QString caption = EditorCaption(FEditor);
+      const QString error = TextFitError(caption.isEmpty() ? f->DisplayLabel() : caption, XmlForbiddenToBlanks(text), 0);
+      if (!error.isEmpty()) throw Exception(QStringLiteral("Значение не сохранено: ") + error);
+    }
     if (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert) {
       if (!AutoEdit) {
         Refresh();

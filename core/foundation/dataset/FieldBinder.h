@@ -5,6 +5,9 @@
 // field's OnSetText and validation apply), putting the dataset in edit
 // state first (data source AutoEdit). A refused text is reported through
 // the application's exception handler and the editor shows the field again.
+// A text field's editor takes no more than the column holds (a line edit's
+// maximum length, a plain text edit cut), and a character the database has
+// no form for is refused naming the editor's label (or the field).
 // Supported editors: QLineEdit, QPlainTextEdit, QComboBox (its text),
 // QCheckBox (1 / 0), QDateEdit (Null is its minimum date, shown blank: the
 // binder gives it a blank special value text unless it has one; typing a digit

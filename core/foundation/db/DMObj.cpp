@@ -102,6 +102,20 @@ TIBSQL* TDtMdObj::RunShared(const QString& sql, const TSqlParams& params, bool o
   return q;
 }
 
+int TDtMdObj::TextColumnSize(const QString& table, const QString& column) {
+  const QString key = table + QLatin1Char('.') + column;
+  auto it = FColumnSizes.constFind(key);
+  if (it != FColumnSizes.constEnd()) return *it;
+  TIBSQL* q = RunShared(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                                       "JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE) "
+                                       "WHERE (R.RDB$RELATION_NAME = :T) AND (R.RDB$FIELD_NAME = :C)"),
+                        {{"T", table}, {"C", column}}, false);
+  const int size = q->Eof() ? 0 : q->Fields(0).AsVariant().toInt();
+  q->Close();
+  FColumnSizes.insert(key, size);
+  return size;
+}
+
 void TDtMdObj::FieldSetTextNull(TField* sender, const QString& text) {
   if (text.trimmed().isEmpty()) sender->Clear();
   else sender->SetValue(text);

@@ -5,6 +5,7 @@
 // committed, never waits, started and ended by the writing code) with
 // IBSQLWrite on it, and the text of the last ExecSql failure.
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <unordered_map>
@@ -56,6 +57,11 @@ public:
   int SharedCount() const { return int(FShared[0].size() + FShared[1].size()); }
   TIBSQL* RunShared(const QString& sql, const TSqlParams& params, bool onWrite);
 
+  // The number of characters a text column of a table holds, from the
+  // database catalogue (kept per column); 0 for a column of no such size or
+  // none of that name.
+  int TextColumnSize(const QString& table, const QString& column);
+
   // OnSetText handlers of fields (assign with std::bind_front(&TDtMdObj::..., obj)).
   // Null when the trimmed text is empty, else the text as typed.
   void FieldSetTextNull(TField* sender, const QString& text);
@@ -80,4 +86,5 @@ private:
   };
   std::unordered_map<QString, TShared> FShared[2];  // by text; [0] read, [1] write (references stay valid)
   TShared& Shared(const QString& sql, bool onWrite);
+  QHash<QString, int> FColumnSizes;  // by "TABLE.COLUMN"
 };

@@ -354,7 +354,7 @@ constexpr int cRowsPerThread = 500;
 
 QString PatientOf(TDataSet* rows) {
   QStringList parts;
-  for (const char* name : {"FAM", "IM", "OT", "ID_PAC"}) {
+  for (const char* name : {"ID_PAC", "FAM", "IM", "OT"}) {
     const TField* f = rows->FindField(QLatin1String(name));
     if (f && !f->AsString().isEmpty()) parts << f->AsString();
   }

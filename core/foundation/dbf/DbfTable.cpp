@@ -196,13 +196,34 @@ QString TDbfTable::Decode(const QByteArray& bytes) const {
   return FCodePage == 1251 ? FromCp1251(bytes) : FromCp866(bytes);
 }
 
-QByteArray TDbfTable::Encode(const QString& text) const {
-  return FCodePage == 1251 ? ToCp1251(text) : ToCp866(text);
+void TDbfTable::BadValue(int rec, int field, const QString& value, const QString& reason) const {
+  const QString why = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+  throw EDbfError(Ds("Значение \"%1\" не подходит для поля %2%5 (запись %3, таблица %4)")
+                      .arg(value, Field(field).Name).arg(rec + 1).arg(FFileName, why));
 }
 
-void TDbfTable::BadValue(int rec, int field, const QString& value) const {
-  throw EDbfError(Ds("Значение \"%1\" не подходит для поля %2 (запись %3, таблица %4)")
-                      .arg(value, Field(field).Name).arg(rec + 1).arg(FFileName));
+bool TDbfTable::SetText(int rec, int field, const QString& text) {
+  QString missing;
+  const QString formed = FCodePage == 1251 ? text : Cp866Mapped(text);
+  const QByteArray bytes = FCodePage == 1251 ? ToCp1251Checked(formed, &missing) : ToCp866Mapped(formed, &missing);
+  if (!missing.isEmpty())
+    BadValue(rec, field, text, DbfNoCodePageForm(missing, FCodePage));
+  SetRawValue(rec, field, bytes);
+  return formed != text;
+}
+
+QString DbfMappedNote(const QString& field, const QString& text, const QString& written) {
+  return QStringLiteral("%1 «%2» записано как «%3»").arg(field, text, written);
+}
+
+QString DbfNoCodePageForm(const QString& missing, int codePage) {
+  QStringList chars;
+  for (qsizetype i = 0; i < missing.size(); ++i) {
+    const bool pair = missing[i].isHighSurrogate() && i + 1 < missing.size();
+    chars << QStringLiteral("«%1»").arg(missing.mid(i, pair ? 2 : 1));
+    if (pair) ++i;
+  }
+  return QStringLiteral("знак %1 не записывается в кодовой странице %2").arg(chars.join(QStringLiteral(", "))).arg(codePage);
 }
 
 QVariant TDbfTable::Value(int rec, int field) const {
@@ -341,34 +362,32 @@ QByteArray TDbfTable::FormatNumber(int rec, int field, const QVariant& value) co
   return text.rightJustified(def.Length, ' ');
 }
 
-void TDbfTable::SetValue(int rec, int field, const QVariant& value) {
+bool TDbfTable::SetValue(int rec, int field, const QVariant& value) {
   const TDbfFieldDef& def = Field(field);
   if (!value.isValid() || value.isNull()) {
     SetRawValue(rec, field, QByteArray());
-    return;
+    return false;
   }
   switch (def.Type) {
     case 'C':
-      if (value.metaType().id() == QMetaType::QByteArray)
-        SetRawValue(rec, field, value.toByteArray());
-      else
-        SetRawValue(rec, field, Encode(value.toString()));
-      return;
+      if (value.metaType().id() != QMetaType::QByteArray) return SetText(rec, field, value.toString());
+      SetRawValue(rec, field, value.toByteArray());
+      return false;
     case 'N': case 'F':
       if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty())
         SetRawValue(rec, field, QByteArray());
       else
         SetRawValue(rec, field, FormatNumber(rec, field, value));
-      return;
+      return false;
     case 'D': {
       const QDate d = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
       if (!d.isValid()) BadValue(rec, field, value.toString());
       SetRawValue(rec, field, DateDigits(d));
-      return;
+      return false;
     }
     case 'L':
       SetRawValue(rec, field, value.toBool() ? "T" : "F");
-      return;
+      return false;
     default:
       throw EDbfError(Ds("Поле %1: запись мемо-полей не поддерживается").arg(def.Name));
   }

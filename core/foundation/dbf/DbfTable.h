@@ -42,6 +42,13 @@ struct TDbfFieldDef {
 
 class TWholeFile;
 
+// "знак «%1» не записывается в кодовой странице %2": the reason a text
+// with characters the code page lacks is refused (each character named).
+QString DbfNoCodePageForm(const QString& missing, int codePage);
+// "%1 «%2» записано как «%3»": a text written in the stated CP866 forms
+// (field, the text, the text as written), one line of a run's message log.
+QString DbfMappedNote(const QString& field, const QString& text, const QString& written);
+
 class TDbfTable {
 public:
   // Reads the whole file, and its memo file (same name, extension .DBT)
@@ -85,8 +92,11 @@ public:
 
   // Appends a blank row; returns its number.
   int Append();
-  // Raises EDbfError naming the field and the row when the value does not fit.
-  void SetValue(int rec, int field, const QVariant& value);
+  // Raises EDbfError naming the field and the row when the value does not
+  // fit. A text is written in the table's code page, in CP866 with the
+  // stated forms of Cp866Mapped; a character without a form there refuses
+  // the value, naming it. True when the text was written in such a form.
+  bool SetValue(int rec, int field, const QVariant& value);
   void SetRawValue(int rec, int field, const QByteArray& bytes);
   void Delete(int rec);
   // Removes the deleted rows.
@@ -105,9 +115,9 @@ private:
   char* FieldData(int rec, int field);
   const char* FieldData(int rec, int field) const;
   QString Decode(const QByteArray& bytes) const;
-  QByteArray Encode(const QString& text) const;
   QByteArray FormatNumber(int rec, int field, const QVariant& value) const;
-  [[noreturn]] void BadValue(int rec, int field, const QString& value) const;
+  [[noreturn]] void BadValue(int rec, int field, const QString& value, const QString& reason = QString()) const;
+  bool SetText(int rec, int field, const QString& text);
 
   QString FFileName;
   unsigned char FVersion = 3;

@@ -2,6 +2,7 @@
 
 #include "AppType.h"
 #include "DllProc.h"
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IntfKestrin.h"
 #include "PlugInLaunch.h"
@@ -12,7 +13,8 @@ bool KestrinRunOp(TIBDatabase* database, std::uint8_t op, int helpContext) {
     TProcRunGuard busy;
     if (LaunchRefusedWhileClosing()) return true;
     try {
-      gSysPrm.PrivDir.Set(gPrivDir);
+      // A refused path has told why: nothing starts.
+      if (!SetWholeOrTell(gSysPrm.PrivDir, gPrivDir, QStringLiteral("Папка"))) throw EAbort();
       auto create = reinterpret_cast<TCreateKestrinIntf>(
           DllGetProc(gPlugInHandles[plKestrin], QStringLiteral("KESTRIN.DLL"), QLatin1String(cCreateKestrinIntf)));
       if (create) {

@@ -4,6 +4,7 @@
 
 #include "AppType.h"
 #include "DllProc.h"
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "PlugInLaunch.h"
 #include "RepPrm.h"
@@ -54,7 +55,8 @@ bool MiravoRunOp(QObject* form, TIBDatabase* database, std::uint8_t op, int help
     TProcRunGuard busy;
     if (LaunchRefusedWhileClosing()) return true;
     try {
-      gEPMCPrm.PrivDir.Set(gPrivDir);
+      // A refused path has told why: nothing starts.
+      if (!SetWholeOrTell(gEPMCPrm.PrivDir, gPrivDir, QStringLiteral("Папка"))) throw EAbort();
       auto create = reinterpret_cast<TCreateMiravoIntf>(
           DllGetProc(gPlugInHandles[plMiravo], QStringLiteral("MIRAVO.DLL"), QLatin1String(cCreateMiravoIntf)));
       if (create && !KeptIntf()) {

@@ -1268,8 +1268,14 @@ std::optional<QString> QueryDate(TDataSet* ds, const char* column) {
     throw EConvertError(QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(column), VarToStr(v)));
   return XmlDate(*d);
 }
-void AddSmChild(TXmlNode* sm, const char* name, const std::optional<QString>& text) {
-  if (text) XmlAddChild(sm, QLatin1String(name), *text);
+// A text longer than the format's width refuses the file naming the
+// patient (who) and the element.
+void AddSmChild(TXmlNode* sm, const char* name, const std::optional<QString>& text, int width = 0,
+                const QString& who = QString()) {
+  if (!text) return;
+  if (width > 0 && text->size() > width)
+    throw Exception(QStringLiteral("%1поле %2 — длина %3 больше %4").arg(who, QLatin1String(name)).arg(text->size()).arg(width));
+  XmlAddChild(sm, QLatin1String(name), *text);
 }
 }  // namespace
 
@@ -1288,23 +1294,26 @@ bool TDtMdXML::BuildSmList(TDataSet* ds) {
       const std::optional<QString> vpolis = SetText(col("PLCYTP_ID")), spolis = SetText(col("PRSINS_POLICY_SER")),
                                    npolis = SetText(col("PRSINS_POLICY_NMB"));
       const bool noPolicy = !vpolis && !spolis && !npolis;
-      AddSmChild(sm, "ID_PAC", VarToStr(col("PRS_CD")));
-      AddSmChild(sm, "FAM", VarToStr(col("PRS_SURNAME")));
-      AddSmChild(sm, "IM", VarToStr(col("PRS_NAME")));
-      AddSmChild(sm, "OT", NonBlankText(col("PRS_PATRONYMIC")));
+      // The widths of the query's format (its XSD).
+      const QString who = QStringLiteral("Пациент %1 %2 %3: ")
+                              .arg(VarToStr(col("PRS_CD")), VarToStr(col("PRS_SURNAME")), VarToStr(col("PRS_NAME")));
+      AddSmChild(sm, "ID_PAC", VarToStr(col("PRS_CD")), 36, who);
+      AddSmChild(sm, "FAM", VarToStr(col("PRS_SURNAME")), 40, who);
+      AddSmChild(sm, "IM", VarToStr(col("PRS_NAME")), 40, who);
+      AddSmChild(sm, "OT", NonBlankText(col("PRS_PATRONYMIC")), 40, who);
       AddSmChild(sm, "DR", QueryDate(ds, "PRS_DT_BITH"));
       AddSmChild(sm, "W", VarToStr(col("PRS_SEX")) == QStringLiteral("М") ? QStringLiteral("1") : QStringLiteral("2"));
       AddSmChild(sm, "DATA_USL", QueryDate(ds, "DT_USL"));
       AddSmChild(sm, "VPOLIS", noPolicy ? QString::number(none.VPolis) : vpolis);
-      AddSmChild(sm, "SPOLIS", noPolicy ? none.SPolis : spolis);
-      AddSmChild(sm, "NPOLIS", noPolicy ? none.NPolis : npolis);
-      AddSmChild(sm, "SMO", noPolicy ? none.Smo : SetText(col("INSC_CDE")));
-      AddSmChild(sm, "SMO_OGRN", SetText(col("INSC_OGRN")));
-      AddSmChild(sm, "SMO_OK", SetText(col("RGN_OKATO")));
-      AddSmChild(sm, "DOCTYPE", SetText(col("DCMPRS_ID")));
-      AddSmChild(sm, "DOCSER", NonBlankText(col("PRS_PASP_SER")));
-      AddSmChild(sm, "DOCNUM", NonBlankText(col("PRS_PASP_NMB")));
-      AddSmChild(sm, "SNILS", SetText(col("PRS_SNILS")));
+      AddSmChild(sm, "SPOLIS", noPolicy ? none.SPolis : spolis, 10, who);
+      AddSmChild(sm, "NPOLIS", noPolicy ? none.NPolis : npolis, 20, who);
+      AddSmChild(sm, "SMO", noPolicy ? none.Smo : SetText(col("INSC_CDE")), 5, who);
+      AddSmChild(sm, "SMO_OGRN", SetText(col("INSC_OGRN")), 15, who);
+      AddSmChild(sm, "SMO_OK", SetText(col("RGN_OKATO")), 5, who);
+      AddSmChild(sm, "DOCTYPE", SetText(col("DCMPRS_ID")), 2, who);
+      AddSmChild(sm, "DOCSER", NonBlankText(col("PRS_PASP_SER")), 10, who);
+      AddSmChild(sm, "DOCNUM", NonBlankText(col("PRS_PASP_NMB")), 20, who);
+      AddSmChild(sm, "SNILS", SetText(col("PRS_SNILS")), 14, who);
       ++FCurRecord;
       ProcessEventsSometimes();
     }

@@ -23,6 +23,11 @@ void TXmlStreamFile::Fail() const {
   throw Exception(QStringLiteral("Ошибка записи файла %1: неверный порядок элементов").arg(FFile->Target()));
 }
 
+void TXmlStreamFile::ForbiddenChar(char16_t code) const {
+  const QString element = FDepth > 0 ? QString::fromStdString(FOpen[FDepth - 1]) : QString();
+  throw Exception(XmlForbiddenCharMsg(code, element));
+}
+
 void TXmlStreamFile::Flush() {
   if (FLen == 0) return;
   FFile->Write(FBuf.data(), qint64(FLen));
@@ -63,7 +68,9 @@ void TXmlStreamFile::PutEscaped(const QString& text, bool attribute) {
         case '\n': if (attribute) Put("&#10;", 5); else Put("\r\n", 2); continue;
         case '\r': if (attribute) { Put("&#13;", 5); continue; } break;
         case '\t': if (attribute) { Put("&#9;", 4); continue; } break;
-        default: break;
+        default:
+          if (c < 0x20) ForbiddenChar(c);
+          break;
       }
       Put(char(c));
       continue;
@@ -74,9 +81,10 @@ void TXmlStreamFile::PutEscaped(const QString& text, bool attribute) {
         code = QChar::surrogateToUcs4(c, p[1]);
         ++p;
       } else {
-        Put('?');  // a lone half of a pair
-        continue;
+        ForbiddenChar(c);  // a lone half of a pair
       }
+    } else if (c >= 0xFFFE) {
+      ForbiddenChar(c);
     } else {
       const int byte = Cp1251Code(QChar(c));
       if (byte >= 0) {

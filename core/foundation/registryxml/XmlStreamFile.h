@@ -4,7 +4,8 @@
 // element without text. A character the code page lacks is written as a
 // decimal character reference; a text keeps its quotes and its line ends
 // (as CR LF), an attribute value has its quotes, tabs and line ends as
-// references. The text goes to a whole file (TWholeFile) beside the target:
+// references. A character XML forbids (XmlForbiddenChar) is refused: the
+// write raises naming it and the element. The text goes to a whole file (TWholeFile) beside the target:
 // its own, which Commit puts in place, or one of a set the caller places
 // with others; a file never committed is deleted, so a failed or abandoned
 // write leaves an existing target as it was. Every failure raises
@@ -61,6 +62,8 @@ private:
   void FlushSometimes();
   void Flush();
   [[noreturn]] void Fail() const;
+  // Raises for a character XML forbids, naming the element being written.
+  [[noreturn]] void ForbiddenChar(char16_t code) const;
 
   std::unique_ptr<TWholeFile> FOwn;
   TWholeFile* FFile = nullptr;

@@ -100,6 +100,12 @@ const std::vector<TErrRow>& DbErrRows() {
        QStringLiteral("(Повторите процедуру через некоторое время)")},
       {{QStringLiteral("no permission for EXECUTE access to"), QStringLiteral("no permission for execute access to")},
        Qt::CaseSensitive, QStringLiteral("У Вас нет необходимого доступа к"), cAskDbAdmin, true},
+      // A text longer than its column, or with a character the database's
+      // code page has no form for.
+      {{QStringLiteral("string right truncation")}, Qt::CaseSensitive,
+       QStringLiteral("Значение длиннее, чем допускает поле базы данных"), {}},
+      {{QStringLiteral("Cannot transliterate character")}, Qt::CaseSensitive,
+       QStringLiteral("Знак, который нельзя сохранить в базе данных"), {}},
   };
   return rows;
 }

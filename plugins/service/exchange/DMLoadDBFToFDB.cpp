@@ -3,6 +3,7 @@
 #include "BlockDbfValues.h"
 #include "LoadCacheKey.h"
 #include "LoadCount.h"
+#include "RegXmlPers.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -42,6 +43,7 @@
 #include "WriteScope.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <tuple>
 
@@ -333,7 +335,7 @@ void TRecDBF::ReadSRow(bool checkDocPattern) {
   Snils = loadDbfValue(s, "SNILS");
   DocDate = loadDbfValue(s, "DOCDATE");
   DocOrg = loadDbfValue(s, "DOCORG");
-  if (!VarIsClear(DocOrg)) DocOrg = VarToStr(DocOrg).left(128);
+  DocOrg = LoadDocOrg(DocOrg);
   Adres = loadDbfValue(s, "ADRES");
   Smo = loadDbfText(s, "SMO");
   VPolis = loadDbfNullIf(loadDbfIntValue(s, "VPOLIS", cLoadInt), 0);
@@ -1239,6 +1241,17 @@ void TDtMdLoadDBFToFDB::MakeCursors(TDataSet* rows) {
   clDSBlockS->First();
 }
 
+QStringList TDtMdLoadDBFToFDB::CheckRowTexts(TDataSet* row) {
+  std::vector<std::pair<const char*, QVariant>> values;
+  for (const char* name : {"FAM", "IM", "OT", "TEL", "DOCSER", "DOCNUM", "DOCORG", "SNILS", "SPOLIS", "NPOLIS"})
+    if (row->FindField(QLatin1String(name))) {
+      const QVariant v = loadDbfValue(row, name);
+      values.emplace_back(name, std::string_view(name) == "DOCORG" ? LoadDocOrg(v) : v);
+    }
+  TField* idPac = row->FindField(QStringLiteral("ID_PAC"));
+  return LoadTextFitErrors(DtMdObj, idPac ? idPac->AsString().trimmed() : QString(), values);
+}
+
 bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool formatMIAC,
                                     bool checkDocPattern, bool prsDataOnly) {
   TfrmIndic indic;
@@ -1261,6 +1274,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
       TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
       MakeRecord(rec, prsDataOnly);
       if (!rec.ReadRecord(checkDocPattern, formatMIAC)) errLst.append(rec.LastError());
+      errLst.append(CheckRowTexts(clDSBlockS));
       indic.StepIt();
     }
     if (!errLst.isEmpty()) {

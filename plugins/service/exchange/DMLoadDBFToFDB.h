@@ -254,6 +254,9 @@ public:
   void MakeCursors(TDataSet* rows);
   // A block record on the current S row, set up as the passes set it up.
   void MakeRecord(TRecDBF& rec, bool prsDataOnly);
+  // The check pass's lines for the patient texts of an S row that the
+  // database cannot hold (LoadTextFitErrors).
+  QStringList CheckRowTexts(TDataSet* row);
   TDtMdQry* DtMdQry() const { return FDtMdQry.get(); }
 
   TDtMdObj* DtMdObj;

@@ -162,6 +162,10 @@ void TDtMdLoadXMLToFDB::WorkZap(TXmlNode* zap, int pass, TZ_SL& zsl, TPerson& pa
         RecordError(pass, pers.LastError);
         continue;
       }
+      // Every text against its column first: each one that the database
+      // cannot hold is listed, none rolls the load back nameless.
+      if (pass == 0)
+        for (const QString& line : pers.TextFitErrors()) RecordError(pass, line);
       pers.SetLog(MsgLst);
       pers.SetPerson(&patient);
       pers.SetRepres(&repres);

@@ -1,4 +1,5 @@
 #include "RegXmlPers.h"
+#include "CodePage.h"
 
 #include "AppHandlers.h"
 #include "ConvText.h"
@@ -102,6 +103,40 @@ void TPers::Clear() {
   VPolis = -1;
 }
 
+QVariant LoadDocOrg(const QVariant& v) { return VarIsClear(v) ? v : QVariant(VarToStr(v).left(128)); }
+
+QStringList LoadTextFitErrors(TDtMdObj* dtMdObj, const QString& idPac,
+                              const std::vector<std::pair<const char*, QVariant>>& values) {
+  static const QHash<QString, std::pair<const char*, const char*>> columns{
+      {QStringLiteral("FAM"), {"PERSHIST", "PRS_SURNAME"}},    {QStringLiteral("FAM_P"), {"PERSHIST", "PRS_SURNAME"}},
+      {QStringLiteral("IM"), {"PERSHIST", "PRS_NAME"}},        {QStringLiteral("IM_P"), {"PERSHIST", "PRS_NAME"}},
+      {QStringLiteral("OT"), {"PERSHIST", "PRS_PATRONYMIC"}},  {QStringLiteral("OT_P"), {"PERSHIST", "PRS_PATRONYMIC"}},
+      {QStringLiteral("TEL"), {"PERSON", "PRS_PHONE_HOME"}},   {QStringLiteral("DOCSER"), {"PERSON", "PRS_PASP_SER"}},
+      {QStringLiteral("DOCNUM"), {"PERSON", "PRS_PASP_NMB"}},  {QStringLiteral("DOCORG"), {"PERSON", "PRS_PASP_DESCR"}},
+      {QStringLiteral("SNILS"), {"PERSON", "PRS_SNILS"}},      {QStringLiteral("SPOLIS"), {"PERSINS", "PRSINS_POLICY_SER"}},
+      {QStringLiteral("NPOLIS"), {"PERSINS", "PRSINS_POLICY_NMB"}}, {QStringLiteral("ENP"), {"PERSINS", "PRSINS_POLICY_NMB"}},
+  };
+  QStringList lines;
+  for (const auto& [name, value] : values) {
+    if (VarIsClear(value)) continue;
+    const QString label = QLatin1String(name);
+    const auto it = columns.constFind(label);
+    const int size = it == columns.constEnd()
+                         ? 0
+                         : dtMdObj->TextColumnSize(QLatin1String(it->first), QLatin1String(it->second));
+    const QString error = TextFitError(label, VarToStr(value), size);
+    if (!error.isEmpty()) lines << QStringLiteral("ID_PAC %1: %2").arg(idPac, error);
+  }
+  return lines;
+}
+
+QStringList TPers::TextFitErrors() const {
+  return LoadTextFitErrors(DtMdObj, IdPac,
+                           {{"FAM", Fam}, {"IM", Im}, {"OT", Ot}, {"TEL", Tel}, {"FAM_P", FamP}, {"IM_P", ImP},
+                            {"OT_P", OtP}, {"DOCSER", DocSer}, {"DOCNUM", DocNum}, {"DOCORG", LoadDocOrg(DocOrg)},
+                            {"SNILS", Snils}, {"SPOLIS", SPolis}, {"NPOLIS", NPolis}, {"ENP", Enp}});
+}
+
 bool TPers::LoadFromPersNode(TXmlNode* element) {
   LastError.clear();
   try {
@@ -166,7 +201,7 @@ bool TPers::WriteToPerson() {
     Patient->SetPaspSer(DocSer);
     Patient->SetPaspNmb(DocNum);
     Patient->SetPaspDt(DocDate);
-    Patient->PaspDescr = DocOrg;
+    Patient->PaspDescr = LoadDocOrg(DocOrg);
     Patient->SetSnils(Snils);
     auto* ins = static_cast<TPrsIns*>(Patient->InsLst()->GetItem(Patient->InsLst()->AddNew(DtMdObj)));
     ins->SetTppCd(gGlbVar ? gGlbVar->TppCdOms : 1);

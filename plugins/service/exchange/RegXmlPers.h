@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "XMLDocument.h"
 
@@ -42,6 +44,17 @@ QString RegXmlText(const QVariant& v);
 // The lines of an entity's log list appended to a message list.
 void RegXmlAppendLog(const TStringList& log, QStringList* target);
 
+// The issuer of a document as both loads store it: its first 128
+// characters (the column's size; an issuer is descriptive).
+QVariant LoadDocOrg(const QVariant& v);
+// The lines of a load's check pass for the patient texts of one record that
+// the database cannot hold, one per value: "ID_PAC %1: поле %2 — <reason>"
+// (TextFitError against the column the value goes to). values: the file's
+// field names (FAM, IM, OT, FAM_P, IM_P, OT_P, TEL, DOCSER, DOCNUM, DOCORG,
+// SNILS, SPOLIS, NPOLIS, ENP) with their values; a Null value fits.
+QStringList LoadTextFitErrors(TDtMdObj* dtMdObj, const QString& idPac,
+                              const std::vector<std::pair<const char*, QVariant>>& values);
+
 class TPers {
 public:
   explicit TPers(TDtMdObj* dtMdObj);
@@ -65,6 +78,8 @@ public:
   bool WriteToPerson();
   // Patient, Repres and their link (PERSPAR, relation 1).
   bool Post();
+  // LoadTextFitErrors of the person's values read so far.
+  QStringList TextFitErrors() const;
 
   TDtMdObj* DtMdObj;
   QStringList* Log = nullptr;  // not owned

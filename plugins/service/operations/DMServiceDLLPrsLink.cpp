@@ -525,48 +525,56 @@ bool TDtMdServiceDLL::ExportPrsLstDbf(TIBQuery* query, int uchCd, int sortMode, 
     for (; !query->Eof(); query->Next()) {
       auto v = [query](const QString& f) { return query->FieldByName(f)->Value(); };
       const int rec = table.Append();
-      linkSet(table, rec, "LPU_CD", lpu);
-      linkSet(table, rec, "SRVCE_OK", VarIsClear(v(QStringLiteral("PRS_SRVCE_DT_BEG"))) ? QVariant() : QVariant(1));
-      linkSet(table, rec, "UCH_OK", VarIsClear(v(QStringLiteral("UCH_CD"))) ? QVariant() : QVariant(1));
-      linkSet(table, rec, "FAM", v(QStringLiteral("PRS_SURNAME")));
-      linkSet(table, rec, "IM", v(QStringLiteral("PRS_NAME")));
-      linkSet(table, rec, "OT", v(QStringLiteral("PRS_PATRONYMIC")));
-      linkSet(table, rec, "DR", v(QStringLiteral("PRS_DT_BITH")));
-      linkSet(table, rec, "W", v(QStringLiteral("PRS_SEX")));
-      for (const auto& [col, sfx] : {std::pair{"RG", "REG"}, std::pair{"PL", "PLC"}}) {
-        const QString c = QLatin1String(col), s = QLatin1String(sfx);
-        TAddrParts p;  // afresh for every row and address
-        const QVariant addrId = v(QStringLiteral("ADDR_ID_") + s);
-        if (!VarIsClear(addrId)) {
-          if (!gDtMdAddr) throw Exception(QStringLiteral("Адресный модуль не создан"));
-          gDtMdAddr->UnpackKladrAddr(addrId, v(QStringLiteral("STRT_ID_") + s), p);
-        } else {
-          TDtMdAddr::SplitAddrDescr(linkStr(v(QStringLiteral("PRS_ADDR_") + s)), p);
+      // A value the file cannot take refuses the export naming the patient.
+      try {
+        linkSet(table, rec, "LPU_CD", lpu);
+        linkSet(table, rec, "SRVCE_OK", VarIsClear(v(QStringLiteral("PRS_SRVCE_DT_BEG"))) ? QVariant() : QVariant(1));
+        linkSet(table, rec, "UCH_OK", VarIsClear(v(QStringLiteral("UCH_CD"))) ? QVariant() : QVariant(1));
+        linkSet(table, rec, "FAM", v(QStringLiteral("PRS_SURNAME")));
+        linkSet(table, rec, "IM", v(QStringLiteral("PRS_NAME")));
+        linkSet(table, rec, "OT", v(QStringLiteral("PRS_PATRONYMIC")));
+        linkSet(table, rec, "DR", v(QStringLiteral("PRS_DT_BITH")));
+        linkSet(table, rec, "W", v(QStringLiteral("PRS_SEX")));
+        for (const auto& [col, sfx] : {std::pair{"RG", "REG"}, std::pair{"PL", "PLC"}}) {
+          const QString c = QLatin1String(col), s = QLatin1String(sfx);
+          TAddrParts p;  // afresh for every row and address
+          const QVariant addrId = v(QStringLiteral("ADDR_ID_") + s);
+          if (!VarIsClear(addrId)) {
+            if (!gDtMdAddr) throw Exception(QStringLiteral("Адресный модуль не создан"));
+            gDtMdAddr->UnpackKladrAddr(addrId, v(QStringLiteral("STRT_ID_") + s), p);
+          } else {
+            TDtMdAddr::SplitAddrDescr(linkStr(v(QStringLiteral("PRS_ADDR_") + s)), p);
+          }
+          const auto set = [&](const QString& name, const QVariant& value) {
+            const int f = table.FieldIndex(name + QLatin1Char('_') + c);
+            table.SetValue(rec, f, linkCut(linkStr(value), table.Field(f).Length));
+          };
+          set(QStringLiteral("RGN_CD"), p.RgnCd);
+          set(QStringLiteral("RGN_NME"), p.RgnName);
+          set(QStringLiteral("RGN_SCR"), p.RgnSocr);
+          set(QStringLiteral("DST_NME"), p.DistrName);
+          set(QStringLiteral("DST_SCR"), p.DistrSocr);
+          set(QStringLiteral("TWN_NME"), p.TownName);
+          set(QStringLiteral("TWN_SCR"), p.TownSocr);
+          set(QStringLiteral("NSP_NME"), p.NaspnName);
+          set(QStringLiteral("NSP_SCR"), p.NaspnSocr);
+          set(QStringLiteral("STR_NME"), p.StrtName);
+          set(QStringLiteral("STR_SCR"), p.StrtSocr);
+          const auto pair = [&](const char* nmb, const char* lit) {
+            return linkStr(v(QLatin1String(nmb) + s)) + linkStr(v(QLatin1String(lit) + s));
+          };
+          set(QStringLiteral("HS_NMB"), pair("PRS_HS_NMB_", "PRS_HS_LIT_"));
+          set(QStringLiteral("CRP_NMB"), pair("PRS_CRPS_NMB_", "PRS_CRPS_LIT_"));
+          set(QStringLiteral("STN_NMB"), pair("PRS_STRN_NMB_", "PRS_STRN_LIT_"));
+          set(QStringLiteral("KV_NMB"), v(QStringLiteral("PRS_KV_") + s));
         }
-        const auto set = [&](const QString& name, const QVariant& value) {
-          const int f = table.FieldIndex(name + QLatin1Char('_') + c);
-          table.SetValue(rec, f, linkCut(linkStr(value), table.Field(f).Length));
-        };
-        set(QStringLiteral("RGN_CD"), p.RgnCd);
-        set(QStringLiteral("RGN_NME"), p.RgnName);
-        set(QStringLiteral("RGN_SCR"), p.RgnSocr);
-        set(QStringLiteral("DST_NME"), p.DistrName);
-        set(QStringLiteral("DST_SCR"), p.DistrSocr);
-        set(QStringLiteral("TWN_NME"), p.TownName);
-        set(QStringLiteral("TWN_SCR"), p.TownSocr);
-        set(QStringLiteral("NSP_NME"), p.NaspnName);
-        set(QStringLiteral("NSP_SCR"), p.NaspnSocr);
-        set(QStringLiteral("STR_NME"), p.StrtName);
-        set(QStringLiteral("STR_SCR"), p.StrtSocr);
-        const auto pair = [&](const char* nmb, const char* lit) {
-          return linkStr(v(QLatin1String(nmb) + s)) + linkStr(v(QLatin1String(lit) + s));
-        };
-        set(QStringLiteral("HS_NMB"), pair("PRS_HS_NMB_", "PRS_HS_LIT_"));
-        set(QStringLiteral("CRP_NMB"), pair("PRS_CRPS_NMB_", "PRS_CRPS_LIT_"));
-        set(QStringLiteral("STN_NMB"), pair("PRS_STRN_NMB_", "PRS_STRN_LIT_"));
-        set(QStringLiteral("KV_NMB"), v(QStringLiteral("PRS_KV_") + s));
+        linkSet(table, rec, "UCH", v(QStringLiteral("UCH_CD")));
+      } catch (const EDbfError& e) {
+        throw Exception(QStringLiteral("Пациент %1 %2 %3 %4: %5")
+                            .arg(linkStr(v(QStringLiteral("PRS_SURNAME"))), linkStr(v(QStringLiteral("PRS_NAME"))),
+                                 linkStr(v(QStringLiteral("PRS_PATRONYMIC"))), DateToStr(v(QStringLiteral("PRS_DT_BITH")).toDate()),
+                                 ExceptionMessage(e)));
       }
-      linkSet(table, rec, "UCH", v(QStringLiteral("UCH_CD")));
     }
     query->Close();
     indic->StepIt();

@@ -9,10 +9,13 @@
 #include "AppDef.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
+#include "CodePage.h"
 #include "DBGridEh.h"
 #include "DMPers.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
+#include "FieldBinder.h"
+#include "MsgRecorder.h"
 #include "DllProc.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -40,6 +43,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -573,3 +578,58 @@ protected:
 TEST_F(PersEdtServerTest, ARetryAfterAFailedRecordStoresTheName) { RetryAfterAFailedRecord(true, nullptr, "Анастасия|888"); }
 TEST_F(PersEdtServerTest, ARetryWithAThirdNameStoresIt) { RetryAfterAFailedRecord(true, "Алла", "Алла|888"); }
 TEST_F(PersEdtServerTest, ASaveWithoutAFailingRecordStoresTheName) { RetryAfterAFailedRecord(false, nullptr, "Анастасия|888"); }
+
+namespace {
+// Every line edit of the form bound to a text field, on every page.
+std::vector<std::pair<QLineEdit*, TField*>> BoundTextEdits(QWidget& form) {
+  std::vector<std::pair<QLineEdit*, TField*>> edits;
+  for (QLineEdit* e : form.findChildren<QLineEdit*>()) {
+    const TFieldBinder* b = TFieldBinder::Of(e);
+    TField* f = b ? b->Field() : nullptr;
+    if (f && (f->DataType() == ftString || f->DataType() == ftWideString)) edits.emplace_back(e, f);
+  }
+  return edits;
+}
+}  // namespace
+
+// No editor takes more than its column holds; a character the database has
+// no form for is refused at entry with one box naming the editor's caption,
+// and the field keeps its value; a pasted line break is a blank.
+TEST_F(PersEdtTest, EveryBoundEditorTakesItsFieldsLength) {
+  Open(cIvanova, 1);
+  int checked = 0;
+  for (int page : {1, 9, 10}) {
+    Form->ShowPage(page);
+    for (const auto& [e, f] : BoundTextEdits(*Form)) {
+      EXPECT_EQ(e->maxLength(), f->Size()) << e->objectName().toStdString() << " " << f->FieldName().toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8);
+  Form->ShowPage(1);
+  QLineEdit* descr = Form->framePrsDoc->dbEdPaspDescr;
+  TField* field = Dm->IBqryPersEdt->FieldByName("PRS_PASP_DESCR");
+  EXPECT_EQ(descr->maxLength(), 128);
+  const QVariant before = field->AsVariant();
+  Errors.Messages.clear();
+  descr->setFocus();
+  descr->selectAll();
+  for (const QChar c : QString::fromUtf8("ОВД Ә")) {  // typed, as a keyboard layout gives them
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(descr, &key);
+  }
+  ASSERT_EQ(descr->text(), QString::fromUtf8("ОВД Ә"));
+  QTest::keyClick(descr, Qt::Key_Return);
+  // The refusal reaches the application's handler once (the error box).
+  EXPECT_EQ(Errors.Messages, QStringList{QString::fromUtf8("Значение не сохранено: поле Кем выдан документ — знак «Ә» не "
+                                                           "сохраняется в базе")});
+  EXPECT_TRUE(VarSame(field->AsVariant(), before));
+  EXPECT_EQ(descr->text(), field->Text());
+  // A pasted line break never reaches the field.
+  Errors.Messages.clear();
+  descr->setText(QString::fromUtf8("ОВД\u000Bг. Тюмени"));
+  QTest::keyClick(descr, Qt::Key_Return);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(XmlForbiddenChar(field->AsString()), -1) << field->AsString().toStdString();
+  EXPECT_TRUE(field->AsString().startsWith(QString::fromUtf8("ОВД"))) << field->AsString().toStdString();
+}

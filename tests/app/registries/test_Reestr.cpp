@@ -1348,3 +1348,32 @@ TEST_F(FreshVersusUsedReestr, EditorsLeaveTheWindowAsFound) {
               DtMdObj(), *Boxes);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
+
+namespace {
+class PlugInPrm : public ReestrWinTest {};
+}  // namespace
+
+// A private folder with a letter Windows-1251 lacks would reach the library
+// as "?" and fail there, naming a folder that does not exist: the registry
+// commands say which path and letter, and start no library.
+TEST_F(PlugInPrm, APathOutsideTheSingleByteCodePageIsRefused) {
+  const QString priv = Dir.filePath(QString::fromUtf8("józef"));
+  ASSERT_TRUE(QDir().mkpath(priv));
+  gPrivDir = priv;
+  EXPECT_FALSE(PrmTextFits(priv, 240));
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
+  OpenDetail(cItmOms, QVariant());
+  const QString refusal = QString::fromUtf8("Путь %1 содержит знак «ó», который не передаётся модулю").arg(priv);
+  for (const char* a : {"actOssidAccToDBF_TFOMS", "actOssidAccToXML_TFOMS", "actPrsIdentSocSt"}) {
+    if (std::string_view(a) == "actPrsIdentSocSt") GoPeriod(cHdMar);
+    Boxes->Clear();
+    Errors.clear();
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger(a);
+    EXPECT_EQ(Boxes->Texts(), QStringList{refusal}) << a << " " << Errors.join('|').toStdString();
+    EXPECT_TRUE(Ops().isEmpty()) << a << ": " << Ops().join(" | ").toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << a;
+  }
+}

@@ -247,7 +247,7 @@ protected:
                    "VALUES (7, 'Яковлев', 'Иван', 'М', '2000-01-01')",
                    "INSERT INTO REESTR (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRS_CD, "
                    "PRS_CD_PAR, VIS_DT, USL_SM, VISUSL_QTY) VALUES (1, 11, 202401, 1, 1, 7, 7, '2024-01-15', 100, 1)"});
-    Prm.OutDir.Set(Dir.path());
+    ASSERT_TRUE(SetWholeOrTell(Prm.OutDir, Dir.path(), QStringLiteral("Папка")));
     Prm.UslIdSet.Set(QStringLiteral("-1"));
     Prm.OssidHdId = 202401;
   }

@@ -201,7 +201,8 @@ TEST_F(OssidRow, ServerErrorNamesTheStatement) {
   DtMdObj()->IBTrWrite()->StartTransaction();
   EXPECT_FALSE(Module->WriteOssidRow(Rec));
   DtMdObj()->IBTrWrite()->Rollback();
-  EXPECT_TRUE(Module->LastError().startsWith(QStringLiteral("Ошибка сервера базы данных\nError: ")))
+  // The server's truncation text has its explanation.
+  EXPECT_TRUE(Module->LastError().startsWith(QStringLiteral("Значение длиннее, чем допускает поле базы данных\nError: ")))
       << Module->LastError().toStdString();
   EXPECT_TRUE(Module->LastError().contains(QStringLiteral(", SQL: INSERT INTO REESTR (OSSIDHD_ID, ")));
   EXPECT_EQ(RowCount(), 0);

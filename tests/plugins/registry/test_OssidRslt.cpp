@@ -2,6 +2,7 @@
 // closed rows and their merge by service line, and the completion of the
 // merged rows (names on the date, prices, recoding, operation codes), and
 // the sameness of the batched completion with the row-by-row one.
+#include "CodePage.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -112,7 +113,8 @@ TEST_F(OssidRslt, SelectionKeepsTheRowsAndOrderOfTheServersDistinct) {
       continue;
     }
     QString row;
-    for (const QString& f : shown) row += q.FieldByName(f).AsString() + '|';
+    // A control code is a blank once in a dataset (the row stays its own).
+    for (const QString& f : shown) row += XmlForbiddenToBlanks(q.FieldByName(f).AsString()) + '|';
     at.insert(k, int(expected.size()));
     expected << row;
     counts << 1;

@@ -5,6 +5,7 @@
 // every failed run leaves no file behind.
 #include "AppProc.h"
 #include "DMAddr.h"
+#include "DMFileDBF.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "DbfTable.h"
@@ -1060,4 +1061,155 @@ TEST_F(OssidBlockRun, GeneratedIdentifiersAreRandomAndNeverRepeated) {
   }
   EXPECT_EQ(ids.size(), 2 * 9);  // 3 persons, 3 cases and 3 services a run
   EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// ---------------------------------------------------------------- texts that fit
+
+namespace {
+// The block runs with the message log shown after them: its prepared lines.
+class TextRun : public OssidBlockRun {
+protected:
+  void SetUp() override {
+    OssidBlockRun::SetUp();
+    ASSERT_TRUE(Rep.isValid());
+    SetReportDir(Rep.path() + QLatin1Char('/'));
+    QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", Rep.filePath("MsgLog.fr3"));
+    RepSetShowHandler([this](TfrxReport& r) {
+      for (const TRepPreparedPage& p : r.PreparedPages())
+        for (const TRepPreparedObj& o : p.Objects) Shown << o.Text;
+    });
+  }
+  void TearDown() override {
+    RepSetShowHandler(nullptr);
+    SetReportDir(QString());
+    OssidBlockRun::TearDown();
+  }
+  bool ShownLine(const QString& line) const { return Shown.contains(line); }
+  // The file read back as the loads read it.
+  TClientDataSet& ReadBack(const QString& name) {
+    Back.Close();
+    EXPECT_TRUE(Loader.LoadDBFToDataSet(Path(name), &Back)) << Loader.LastError().toStdString();
+    return Back;
+  }
+  QTemporaryDir Rep;
+  QStringList Shown;
+  TDtMdFileDBF Loader;
+  TClientDataSet Back;
+};
+class DbfTable : public TextRun {};
+}  // namespace
+
+// Typographic punctuation and the letters of the neighbouring alphabets are
+// written in their stated CP866 forms, each listed by patient and field, in
+// the block DBF and the persons DBF alike; a character without a form (€,
+// a Kazakh letter) refuses the file naming the patient, the field and the
+// character. No file has a "?" its source lacked.
+TEST_F(DbfTable, TextsWithoutCp866FormAreMappedOrRefused) {
+  Fix().Exec(QString::fromUtf8("UPDATE PERSHIST SET PRS_SURNAME = 'Мар’яна-Іванова', PRS_NAME = 'Ґанна «Мала» – …' "
+                               "WHERE PRS_ID = 7"));
+  ASSERT_TRUE(Load(1, 0));
+  MsgRecorder msgs;
+  ASSERT_TRUE(Write(DbfA)) << Module->LastError().toStdString();
+  TClientDataSet& a = ReadBack("acc1.DBF");
+  ASSERT_TRUE(a.Locate("FAM", QString::fromUtf8("МАР'ЯНА-IВАНОВА")));
+  EXPECT_EQ(a.FieldByName("IM")->AsString(), QString::fromUtf8("ГАННА \"МАЛА\" - ..."));
+  for (a.First(); !a.Eof(); a.Next())
+    for (int i = 0; i < a.FieldCount(); ++i) EXPECT_FALSE(a.Field(i)->AsString().contains('?')) << a.Field(i)->FieldName().toStdString();
+  bool listed = false;
+  for (const QString& line : Shown)
+    listed = listed || (line.startsWith(QStringLiteral("Пациент ")) &&
+                        line.endsWith(QString::fromUtf8("FAM «МАР’ЯНА-ІВАНОВА» записано как «МАР'ЯНА-IВАНОВА»")));
+  EXPECT_TRUE(listed) << Shown.join('\n').toStdString();
+  // The persons DBF keeps the case of the names.
+  double total = 0;
+  ASSERT_TRUE(Module->BuildOutputDS(Module->clDSReestr, total));
+  QStringList notes;
+  ASSERT_TRUE(Module->WritePrsDbf(Dir.path(), QStringLiteral("PRS"), &notes)) << Module->LastError().toStdString();
+  TClientDataSet& p = ReadBack("PRS.DBF");
+  ASSERT_TRUE(p.Locate("FAM", QString::fromUtf8("Мар'яна-Iванова")));
+  EXPECT_EQ(p.FieldByName("IM")->AsString(), QString::fromUtf8("Ганна \"Мала\" - ..."));
+  EXPECT_TRUE(notes.contains(QString::fromUtf8("Пациент 7 Мар’яна-Іванова Ґанна «Мала» – … Петрович: "
+                                               "FAM «Мар’яна-Іванова» записано как «Мар'яна-Iванова»")))
+      << notes.join('\n').toStdString();
+  // € has no CP866 form: both runs refuse, naming the patient, field and sign.
+  Fix().Exec(QString::fromUtf8("UPDATE PERSHIST SET PRS_NAME = 'Ганна€' WHERE PRS_ID = 7"));
+  for (const QString& f : Files()) QFile::remove(Path(f));
+  Shown.clear();
+  ASSERT_TRUE(Load(1, 0));
+  EXPECT_FALSE(Write(DbfA));
+  EXPECT_EQ(Files(), QStringList());
+  listed = false;
+  for (const QString& line : Shown)
+    listed = listed || (line.contains(QString::fromUtf8("МАР’ЯНА-ІВАНОВА ГАННА€")) &&
+                        line.contains(QString::fromUtf8("поле IM — знак «€» не записывается в кодовой странице 866")));
+  EXPECT_TRUE(listed) << Shown.join('\n').toStdString();
+  ASSERT_TRUE(Module->BuildOutputDS(Module->clDSReestr, total));
+  EXPECT_FALSE(Module->WritePrsDbf(Dir.path(), QStringLiteral("PRS"), &notes));
+  EXPECT_TRUE(Module->LastError().startsWith(QString::fromUtf8("Пациент 7 Мар’яна-Іванова Ганна€")) &&
+              Module->LastError().contains(QString::fromUtf8("IM")) && Module->LastError().contains(QString::fromUtf8("«€»")))
+      << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList());
+  // A Kazakh letter (only block rows from elsewhere carry one: the database cannot).
+  TDtMdXML xml;
+  TClientDataSet rows;
+  ASSERT_TRUE(xml.CreateRecDataSet(&rows));
+  rows.Append();
+  rows.FieldByName("BLOCK_CD")->SetAsString("Z");
+  rows.FieldByName("ID_PAC")->SetAsString("P1");
+  rows.FieldByName("FAM")->SetAsString(QString::fromUtf8("ӘЛИЕВА"));
+  rows.Post();
+  TDtMdFileDBF dbf;
+  EXPECT_FALSE(dbf.WriteBlockDbf(Dir.path(), "KZ", &rows, false));
+  EXPECT_TRUE(dbf.LastError().startsWith(QString::fromUtf8("Пациент P1 ӘЛИЕВА: ")) &&
+              dbf.LastError().contains(QString::fromUtf8("FAM")) && dbf.LastError().contains(QString::fromUtf8("«Ә»")))
+      << dbf.LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList());
+}
+
+// A policy series of 14, a number of 22 (as NPOLIS and as ENP) and a
+// document number of 22 do not fit the format: the XML pair is not written
+// (with the field check off too) and each value is listed by patient and
+// field; the block DBF is written with each cut to its column and lists the
+// same values.
+TEST_F(TextRun, TextsOverTheFormatWidthAreListedBeforeWriting) {
+  Fix().Exec("INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт')");
+  Fix().Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, PLCYTP_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, INSC_CD) "
+             "VALUES (70, 7, 1, '12345678901234', '1234567890123456789012', 20)");
+  Fix().Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, PLCYTP_ID, PRSINS_POLICY_NMB, INSC_CD) "
+             "VALUES (80, 8, 3, '2234567890123456789012', 20)");
+  Fix().Exec("UPDATE REESTR SET PRSINS_ID = 70, INSC_CD = 20 WHERE PRS_CD = 7");
+  Fix().Exec("UPDATE REESTR SET PRSINS_ID = 80, INSC_CD = 20 WHERE PRS_CD = 8");
+  Fix().Exec("UPDATE PERSON SET DCMPRS_ID = 14, PRS_PASP_SER = '7100', PRS_PASP_NMB = '3234567890123456789012' "
+             "WHERE PRS_CD = 9");
+  const struct { const char* Who; const char* Field; int Length, Width; } over[] = {
+      {"ЯКОВЛЕВ", "SPOLIS", 14, 10}, {"ЯКОВЛЕВ", "NPOLIS", 22, 20}, {"АНДРЕЕВ", "NPOLIS", 22, 20},
+      {"БОРИСОВ", "DOCNUM", 22, 20}};
+  auto listed = [&](const char* who, const char* field, const QString& reason) {
+    for (const QString& line : Shown)
+      if (line.startsWith(QStringLiteral("Пациент ")) && line.contains(QString::fromUtf8(who)) &&
+          line.endsWith(QStringLiteral(": поле %1 — %2").arg(QLatin1String(field), reason)))
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(Load(1, 0));
+  Module->SetXmlCheck(false);
+  {
+    MsgRecorder msgs;
+    EXPECT_FALSE(Write(Xml));
+    EXPECT_EQ(Module->LastError(), QStringLiteral("При проверке обнаружены ошибки. Файл не сформирован."));
+  }
+  EXPECT_EQ(Files(), QStringList());
+  for (const auto& o : over)
+    EXPECT_TRUE(listed(o.Who, o.Field, QStringLiteral("длина %1 больше %2").arg(o.Length).arg(o.Width)))
+        << o.Field << "\n" << Shown.join('\n').toStdString();
+  Shown.clear();
+  ASSERT_TRUE(Load(1, 0));
+  ASSERT_TRUE(Write(DbfA)) << Module->LastError().toStdString();
+  for (const auto& o : over)
+    EXPECT_TRUE(listed(o.Who, o.Field, QStringLiteral("длина %1 больше %2, записаны первые %2 знаков").arg(o.Length).arg(o.Width)))
+        << o.Field << "\n" << Shown.join('\n').toStdString();
+  TClientDataSet& a = ReadBack("acc1.DBF");
+  ASSERT_TRUE(a.Locate("NPOLIS", QStringLiteral("12345678901234567890")));
+  EXPECT_EQ(a.FieldByName("SPOLIS")->AsString(), QStringLiteral("1234567890"));
+  ASSERT_TRUE(a.Locate("DOCNUM", QStringLiteral("32345678901234567890")));
 }

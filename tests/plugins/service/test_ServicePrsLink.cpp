@@ -610,3 +610,27 @@ TEST_F(ServicePrsLink, PatientListDialog) {
   EXPECT_EQ(Prm.PrsSortMode, 1);
   EXPECT_EQ(Prm.FileNameShar.Get(), Path("lst.dbf"));
 }
+
+// The patient list in CP866: a typographic apostrophe is written in its
+// stated form; a character the code page lacks (€) refuses the export
+// naming the patient and the field, leaving no file.
+TEST_F(ServicePrsLink, PatientListWritesOnlyWhatCp866Holds) {
+  ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Мар’янова' WHERE PRS_ID = 2"});
+  const QString file = Path("lst.dbf");
+  ASSERT_TRUE(Dm()->ExportPrsLstDbf(Dm()->IBqryTmp, -1, 0, file, QDate(1900, 1, 1), QStringLiteral("000005")))
+      << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  TDbfTable t;
+  t.Open(file);
+  QStringList fams;
+  for (int r = 0; r < t.RecordCount(); ++r) fams << DbfText(t, r, "FAM");
+  EXPECT_TRUE(fams.contains(QStringLiteral("Мар'янова"))) << fams.join(',').toStdString();
+  QFile::remove(file);
+  ExecCommitted({"UPDATE PERSHIST SET PRS_SURNAME = 'Мар€янова' WHERE PRS_ID = 2"});
+  Errors.Messages.clear();
+  EXPECT_FALSE(Dm()->ExportPrsLstDbf(Dm()->IBqryTmp, -1, 0, file, QDate(1900, 1, 1), QStringLiteral("000005")));
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("Пациент Мар€янова ")) && Errors.Messages[0].contains("FAM") &&
+              Errors.Messages[0].contains(QStringLiteral("«€»")))
+      << Errors.Messages[0].toStdString();
+  EXPECT_FALSE(QFile::exists(file));
+}

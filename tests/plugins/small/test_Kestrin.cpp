@@ -208,7 +208,7 @@ TEST_F(UpdateVersion, NoUpdateAddressAsksNothing) {
 TEST_F(UpdateVersion, CheckUpdateWritesTheBlock) {
   MsgRecorder boxes;
   TSysPrm prm;
-  prm.PrivDir.Set(Priv);
+  ASSERT_TRUE(SetWholeOrTell(prm.PrivDir, Priv, QStringLiteral("Папка")));
   TIntfPtr<IntfKestrin> kestrin;
   *kestrin.Out() = new TKestrinIntfObj(&prm);
   kestrin->AddRef();
@@ -255,7 +255,7 @@ protected:
     gGlbVar->LoadSysKeys();
     Prm.UserName.Set(QString(31, QChar(0x042F)));  // Я
     Prm.DataBaseName.Set(QStringLiteral("srv:/data/corvina.fdb"));
-    Prm.PrivDir.Set(Priv);
+    ASSERT_TRUE(SetWholeOrTell(Prm.PrivDir, Priv, QStringLiteral("Папка")));
   }
   void TearDown() override {
     GlbVarFree();
@@ -330,7 +330,7 @@ TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
   gSysPrm.Init();
   gSysPrm.UserName.Set(QStringLiteral("SYSDBA"));
   gSysPrm.DataBaseName.Set(DbPath());
-  gSysPrm.PrivDir.Set(tmp.path());
+  ASSERT_TRUE(SetWholeOrTell(gSysPrm.PrivDir, tmp.path(), QStringLiteral("Папка")));
   SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
   auto create = reinterpret_cast<TCreateKestrinIntf>(
       DllGetProc(FHandle, QStringLiteral("KESTRIN.DLL"), QLatin1String(cCreateKestrinIntf)));

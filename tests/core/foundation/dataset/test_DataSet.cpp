@@ -333,3 +333,27 @@ TEST(DataSetTest, DateIntoDateTimeField) {
   EXPECT_EQ(LocalMidnight(QDate()), QDateTime(QDate(), QTime(0, 0)));
   EXPECT_TRUE(ds.Locate("DT", d));
 }
+
+// A control code pasted into a text (a word processor's line break, VT) would
+// make every XML file the text reaches unreadable: it is a blank from entry
+// on, by every way a text is set; tab, CR, LF and DEL stay as typed.
+TEST(DataSet, ControlCharactersBecomeBlanksAtEntry) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("NAME", ftString, 40);
+  ds.FieldDefs.Add("NOTE", ftMemo);
+  ds.CreateDataSet();
+  ds.Append();
+  const QString typed = QString::fromUtf16(u"Кем\u000Bвыдан\u0001\u001F\t\r\n\u007F\uFFFE") + QChar(0xD800) + QStringLiteral("!");
+  const QString stored = QString::fromUtf16(u"Кем выдан  \t\r\n\u007F  !");
+  for (const char* name : {"NAME", "NOTE"}) {
+    TField* f = ds.FieldByName(name);
+    f->SetAsString(typed);
+    EXPECT_EQ(f->AsString(), stored) << name;
+    f->SetValue(QVariant(typed));
+    EXPECT_EQ(f->AsString(), stored) << name;
+    f->SetText(typed);
+    EXPECT_EQ(f->AsString(), stored) << name;
+  }
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("NOTE")->AsString(), stored);
+}

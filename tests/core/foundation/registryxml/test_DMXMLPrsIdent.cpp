@@ -288,7 +288,7 @@ TEST_F(SmListWriter, AnEmptyPartIsAnEmptyRootAndTheMainRegionNamesThePlaceholder
   EXPECT_EQ(Write({p})->Texts("/SM_LIST/SM/SMO"), QStringList{"66000"});
 }
 
-TEST_F(SmListWriter, AMissingColumnFailsWithTheReasonAndTheXsdCatchesALongText) {
+TEST_F(SmListWriter, AMissingColumnOrALongTextFailsWithTheReason) {
   TClientDataSet ds;
   ds.FieldDefs.Add(QStringLiteral("PRS_CD"), ftInteger, 0);
   ds.CreateDataSet();
@@ -297,9 +297,16 @@ TEST_F(SmListWriter, AMissingColumnFailsWithTheReasonAndTheXsdCatchesALongText) 
   ds.Post();
   EXPECT_FALSE(Xml.BuildSmList(&ds));
   EXPECT_TRUE(Xml.LastError().contains(QStringLiteral("PLCYTP_ID"))) << Xml.LastError().toStdString();
+  // A text longer than the format holds is refused naming the patient and
+  // the element, before the XSD would see it.
   TQryPerson longName;
   longName.Surname = QString(41, QChar(0x0424));
-  EXPECT_NE(Write({longName})->Validate("SM_LIST.xsd"), QString());
+  TClientDataSet rows;
+  FillQryPersons(rows, {longName});
+  EXPECT_FALSE(Xml.BuildSmList(&rows));
+  EXPECT_TRUE(Xml.LastError().startsWith(QStringLiteral("Пациент 1 %1 ").arg(QString(41, QChar(0x0424)))) &&
+              Xml.LastError().endsWith(QStringLiteral(": поле FAM — длина 41 больше 40")))
+      << Xml.LastError().toStdString();
 }
 
 // A query written, answered by the fund and read back into the two tables.

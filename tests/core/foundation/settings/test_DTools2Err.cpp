@@ -83,6 +83,11 @@ TEST(ShowExceptionMsg, TablesOfDatabaseAndOtherErrors) {
       {QStringLiteral("'32.13.2020' is not a valid date"), {}, QStringLiteral("Некорректное значение даты")},
       {QStringLiteral("Operation aborted"), {}, QStringLiteral("Операция отклонена")},
       {QStringLiteral("database name is missing"), {}, QStringLiteral("Ошибочное имя базы данных")},
+      {QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n-string right truncation\n"
+                      "-expected length 40, actual 45"),
+       QStringLiteral("Значение длиннее, чем допускает поле базы данных"), {}},
+      {QStringLiteral("Malformed string\n-Cannot transliterate character between character sets"),
+       QStringLiteral("Знак, который нельзя сохранить в базе данных"), {}},
       {QStringLiteral("Something unknown"), {}, {}},
   };
   for (const Row& r : rows) {

@@ -96,7 +96,9 @@ TEST_F(ModelTest, SaveTellsDuplicateAndServerFailure) {
   auto upd = Ind(QString(100, QChar('x')), dssEdit);  // longer than the column
   upd->SetId(100);
   EXPECT_FALSE(upd->Save());
-  EXPECT_TRUE(upd->LastError().startsWith("Ошибка сервера базы данных\nError: ")) << upd->LastError().toStdString();
+  // The server's truncation text has its explanation.
+  EXPECT_TRUE(upd->LastError().startsWith("Значение длиннее, чем допускает поле базы данных\nError: "))
+      << upd->LastError().toStdString();
   EXPECT_TRUE(upd->LastError().contains(", ExecSQL: UPDATE EPMRIND"));
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 

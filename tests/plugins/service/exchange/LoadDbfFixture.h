@@ -37,6 +37,18 @@ inline TBlockRow BaseS(const QString& slId = QStringLiteral("1")) {
           {"KOL_USL", 1}};
 }
 
+// The check pass's lines of the over-long and unstorable values both loads'
+// tests give: P1 with FAM 45, TEL 20, SPOLIS 20, NPOLIS 30; P2 with "Ә" in
+// FAM and an emoji in DOCORG.
+inline QStringList OverLongAndUnstorableLines() {
+  return {QStringLiteral("ID_PAC P1: поле FAM — длина 45 больше 40"),
+          QStringLiteral("ID_PAC P1: поле TEL — длина 20 больше 16"),
+          QStringLiteral("ID_PAC P1: поле SPOLIS — длина 20 больше 16"),
+          QStringLiteral("ID_PAC P1: поле NPOLIS — длина 30 больше 24"),
+          QString::fromUtf8("ID_PAC P2: поле FAM — знак «Ә» не сохраняется в базе"),
+          QString::fromUtf8("ID_PAC P2: поле DOCORG — знак «😀» не сохраняется в базе")};
+}
+
 class LoadDbfTest : public DbTest {
 protected:
   void SetUp() override {

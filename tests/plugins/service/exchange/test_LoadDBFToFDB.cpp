@@ -347,3 +347,47 @@ TEST_F(LoadDbfTest, LoadsRefuseAPendingWriteOfAnotherOperation) {
     EXPECT_EQ(refused, callers::cOtherOperationPending) << c.Name;
   }
 }
+
+// Texts the database cannot hold (a file of wider fields carries them) are
+// listed by the check pass, one line per value naming the ID_PAC and the
+// field; nothing is written. An issuer of 150 loads as its first 128.
+TEST_F(LoadDbfTest, OverLongAndUnstorableValuesAreListedInTheCheckPass) {
+  TBlockRow second = BaseS("2");
+  second["FAM"] = "Петров";
+  std::vector<TBlockRow> rows{BaseS("1"), second};
+  rows[0]["ID_PAC"] = "P1";
+  rows[1]["ID_PAC"] = "P2";
+  TClientDataSet read;
+  ReadFileInto(&read, rows, true);
+  // Every text field as a wider file gives it.
+  TDtMdLoadDBFToFDB loader(nullptr, DtMdObj());
+  TClientDataSet& wide = *loader.cdsDBF;
+  for (const TFieldDef& d : read.FieldDefs.Items())
+    wide.FieldDefs.Add(d.Name, d.DataType, d.DataType == ftString ? 250 : d.Size);
+  wide.CreateDataSet();
+  for (read.First(); !read.Eof(); read.Next()) {
+    wide.Append();
+    for (const TFieldDef& d : read.FieldDefs.Items()) wide.FieldByName(d.Name)->SetValue(read.FieldByName(d.Name)->AsVariant());
+    if (read.FieldByName("SL_ID")->AsString() == "1") {
+      wide.FieldByName("FAM")->SetAsString(QString(45, QChar(0x0424)));
+      wide.FieldByName("NPOLIS")->SetAsString(QString(30, '2'));
+      wide.FieldByName("SPOLIS")->SetAsString(QString(20, '1'));
+      wide.FieldByName("TEL")->SetAsString(QString(20, '7'));
+    } else {
+      wide.FieldByName("FAM")->SetAsString(QString::fromUtf8("Әлиева"));
+      wide.FieldByName("DOCORG")->SetAsString(QString::fromUtf8("ОВД 😀"));
+    }
+    wide.Post();
+  }
+  QStringList lines;
+  MsgRecorder boxes;
+  EXPECT_FALSE(loader.LoadDataSet(&wide, false, lines, false, false, false));
+  for (const QString& line : OverLongAndUnstorableLines())
+    EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON").toInt(), 0);
+  TBlockRow org = BaseS("1");
+  org["DOCORG"] = QString(150, QChar(0x0416));
+  lines.clear();
+  ASSERT_TRUE(Load({org}, lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT PRS_PASP_DESCR FROM PERSON").toString(), QString(128, QChar(0x0416)));
+}

@@ -442,3 +442,30 @@ TEST_F(LoadXmlTest, MalformedXmlRaisesAndWritesNothing) {
   loader.SetMsgLst(nullptr);
 }
 }  // namespace
+
+// Texts the database cannot hold are listed by the check pass, one line per
+// value naming the ID_PAC and the field, instead of a rolled-back load with a
+// server text; nothing is written. An issuer longer than its column loads as
+// its first 128 characters.
+TEST_F(LoadXmlTest, OverLongAndUnstorableValuesAreListedInTheCheckPass) {
+  const QString fam45 = QString(45, QChar(0x0424));
+  const QString l = WritePair(
+      XmlPers("P1", QStringLiteral("<FAM>%1</FAM><TEL>%2</TEL>").arg(fam45, QString(20, '7'))) +
+          XmlPers("P2", QStringLiteral("<FAM>&#1240;лиева</FAM><DOCORG>ОВД &#128512;</DOCORG>")),
+      QStringLiteral("<ZAP><N_ZAP>1</N_ZAP>%1%2</ZAP>")
+              .arg(XmlPacient("P1", QStringLiteral("<SPOLIS>%1</SPOLIS><NPOLIS>%2</NPOLIS>").arg(QString(20, '1'), QString(30, '2'))),
+                   XmlZSl(1, 3, XmlSl(XmlUsl("1", "2024-03-01")))) +
+          XmlZap(2, "P2"));
+  QStringList lines;
+  QString error;
+  EXPECT_FALSE(LoadPair(l, lines, &error));
+  EXPECT_EQ(error, QStringLiteral("При проверке исходных данных обнаружены ошибки!"));
+  for (const QString& line : OverLongAndUnstorableLines())
+    EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+  EXPECT_EQ(ValueCommitted(cRxCounts).toString(), QStringLiteral("0/0/0/0/0/0/0"));
+  lines.clear();
+  const QString org = QString(150, QChar(0x0416));
+  ASSERT_TRUE(LoadPair(WritePair(XmlPers("P1", QStringLiteral("<DOCORG>%1</DOCORG>").arg(org)), XmlZap(1, "P1")), lines, &error))
+      << error.toStdString() << "\n" << lines.join('\n').toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT PRS_PASP_DESCR FROM PERSON").toString(), org.left(128));
+}

@@ -17,13 +17,13 @@ public:
   void SetDBHandle(TDBHandle h) override { doubles::Log("Kestrin.SetDBHandle " + doubles::Handle(h)); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Kestrin.SetHelpContext " + std::to_string(c)); }
   void CheckUpdate() override {
-    doubles::Log("Kestrin.CheckUpdate priv=" + Text(Prm->PrivDir));
+    doubles::Log("Kestrin.CheckUpdate priv=" + Text(Prm->PrivDir.Field()));
     const std::string version = doubles::AnswerText("");
     Prm->NewVersion.Len = std::uint8_t(std::min<size_t>(version.size(), sizeof Prm->NewVersion.Data));
     std::memcpy(Prm->NewVersion.Data, version.data(), Prm->NewVersion.Len);
   }
   std::int32_t ShowAbout() override {
-    doubles::Log("Kestrin.ShowAbout priv=" + Text(Prm->PrivDir) + " user=" + Text(Prm->UserName) +
+    doubles::Log("Kestrin.ShowAbout priv=" + Text(Prm->PrivDir.Field()) + " user=" + Text(Prm->UserName) +
                  " db=" + Text(Prm->DataBaseName));
     return 1;
   }

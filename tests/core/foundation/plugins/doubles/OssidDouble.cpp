@@ -64,7 +64,7 @@ private:
                  " hd=" + std::to_string(Prm->OssidHdId) + " acc=" + Zero(Prm->AccIdSet) +
                  " out=" + Short(Prm->OutFileName) + " rep=" + Short(Prm->RepFileName) +
                  " ins=" + Zero(Prm->InsCmpIdSet) + (Prm->IsInsCmpChecked ? ":1" : ":0") +
-                 " dir=" + Short(Prm->OutDir) + " file=" + Short(Prm->FileName) +
+                 " dir=" + Short(Prm->OutDir.Field()) + " file=" + Short(Prm->FileName) +
                  " dt=" + std::to_string(std::int64_t(Prm->PeriodDt)) + " itm=" + std::to_string(Prm->OssidHdItmId) +
                  " acctp=" + std::to_string(Prm->OssidAccTpId) + " rowh=" + Number(Prm->NullRowHeight) +
                  " band=" + (Prm->IsShowColBand ? "1" : "0") + extra);
