@@ -1,0 +1,275 @@
+#include "WindowWalker.h"
+
+#include "FormRegistry.h"
+#include "MenuCmd.h"
+#include "Pers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The window a class is opened from when the menu has no row for it, and
+// what is done in that window first so that its command has a row to act
+// on.
+struct TOpener {
+  QString Class;    // the window the program opens it from
+  QString Command;  // the object name of that window's command, else its caption
+  std::function<void(QWidget*)> Prepare;
+};
+
+// The patient register finds its patients by a search; the default one
+// (by name, empty) lists them, the first one current.
+void SearchPatients(QWidget* w) {
+  auto* pers = qobject_cast<TfrmPers*>(w);
+  if (!pers) return;
+  pers->SetSearchKind(0);
+  pers->rdGrpPrsSearchKindClick();
+  pers->btnSearch->click();
+  QCoreApplication::processEvents();
+}
+
+const std::map<QString, TOpener>& Openers() {
+  static const std::map<QString, TOpener> openers = [] {
+    std::map<QString, TOpener> m;
+    // The patient register's own table of the windows it opens for its patient.
+    for (const TPersChildAct& act : PersChildActs())
+      m.emplace(QLatin1String(act.ClassName),
+                TOpener{QStringLiteral("TfrmPers"), QLatin1String(act.Name), SearchPatients});
+    // Commands of other windows, each opening the class on the window's first row.
+    const struct {
+      const char* Class;
+      const char* Opener;
+      const char* Command;
+    } commands[] = {
+        {"TfrmCntrctEdt", "TfrmCntrct", "actCntrctIns"},
+        {"TfrmRequestEdt", "TfrmRequest", "actRqstIns"},
+        {"TfrmRefPodr", "TfrmRefLPU", "Подразделение"},  // its commands are known by their captions
+        {"TfrmPersVisEdt", "TfrmPersVis", "actVisMedEdt"},
+        {"TfrmPersVis024", "TfrmPersVis", "actPrsPediatr"},
+        {"TfrmPersContr", "TfrmPersVis", "actPrsGin"},
+        {"TfrmMdPrsSetGrp", "TfrmPersVis", "actVisMedGrpCopy"},
+        {"TfrmPersContrEdt", "TfrmPersContr", "actDataSetInsert"},
+        {"TfrmPersDspEdt", "TfrmPersDsp", "actPrsDspIns"},
+        {"TfrmPrsDspItmEdt", "TfrmPersDsp", "actPrsDspItmIns"},
+        {"TfrmDgnsEdt", "TfrmPersDsp", "actPrsDspDSIns"},
+        {"TfrmPersCursEdt", "TfrmPersCurs", "actPrsCsIns"},
+        {"TfrmPrsSlOnc", "TfrmPersCurs", "actPrsSlOnc"},
+        {"TfrmOssidAccLst", "TfrmReestr", "actOssidAccLst"},
+        {"TfrmOssidAccEdt", "TfrmReestr", "actOssidAccIns"},
+        {"TfrmOssidHdItmEdt", "TfrmReestr", "actChangeDtOssidHdItm"},
+        {"TfrmPrmOssidAccF", "TfrmReestr", "actOssidAccFItmCreate"},
+        {"TfrmPrmOssidAccKv", "TfrmReestr", "actOssidPrintKv"},
+        {"TfrmPrmPrsIdent", "TfrmReestr", "actPrsIdentToXML"},
+        {"TfrmPersSluchAnsw", "TfrmPersSluch", "actAnsw"},
+        {"TfrmPersSluchAnswRslt", "TfrmPersSluch", "actAnswRslt"},
+    };
+    for (const auto& c : commands)
+      m.emplace(QLatin1String(c.Class), TOpener{QLatin1String(c.Opener), QString::fromUtf8(c.Command), {}});
+    return m;
+  }();
+  return openers;
+}
+
+// Reached only from editors deeper than the walk's fed database has rows
+// for, or from a command the fed database leaves disabled.
+const std::map<QString, const char*>& NotWalked() {
+  static const std::map<QString, const char*> classes = {
+      {"TfrmCntrctEdt", "the contract journal's add command stops at its parameter dialog confirmed with its defaults"},
+      {"TfrmDrugCOVIDEdt", "opened from the drug frame of a visit editor's row of a drug record"},
+      {"TfrmGrpZdPtnAdd", "opened from the health-group evaluation of a 024 visit with a pattern to add"},
+      {"TfrmMedPersSetExt", "opened by the staff-set picker of editors (SelectMedPersSet), no window command"},
+      {"TfrmOperCdLst", "opened from the operations of a visit service (TfrmVisUslOper)"},
+      {"TfrmPersCursCfDfTr", "opened from a course editor's treatment coefficients"},
+      {"TfrmPersCursCfDfTr2", "opened from a course editor's treatment coefficients (V041)"},
+      {"TfrmPersCursEdt", "the course window's add needs the service group reference filled (\"Не заполнен справочник 'Группа услуг'!\")"},
+      {"TfrmPersCursOMSEdt", "opened from the course window for a course of the insurance kind"},
+      {"TfrmSelVisDt", "opened from a course or drug editor's visit date choice"},
+      {"TfrmVisUslOper", "opened from a visit editor's service row"},
+      {"TfrmVisUslOperEdt", "opened from the operations of a visit service (TfrmVisUslOper)"},
+      {"TfrmPersSluchAnsw", "the case's questionnaire needs a case with an examination kind of questionnaires"},
+      {"TfrmPersSluchAnswRslt", "the case's questionnaire results need a case with an examination kind of questionnaires"},
+      {"TfrmOssidHdItmEdt", "the registry window's commands need a registry period with its institution's item"},
+      {"TfrmPrmOssidAccF", "the registry window's commands need a registry period with its accounts"},
+      {"TfrmOssidAccEdt", "the registry window's commands need a registry period with its institution's item"},
+      {"TfrmOssidAccLst", "the registry window's commands need a registry period with its institution's item"},
+      {"TfrmPrmPrsIdent", "the registry window's commands need a registry period with its institution's item"},
+      {"TfrmDgnsEdt", "the dispensary window's diagnosis add needs a dispensary record of the patient"},
+      {"TfrmPrsDspItmEdt", "the dispensary window's item add needs a dispensary record of the patient"},
+      {"TfrmPrsSlOnc", "the course window's cancer case command needs a course of the patient"},
+  };
+  return classes;
+}
+
+const TMenuCmd* MenuRow(const QString& className) {
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (QByteArray("FWBM").contains(cmd.Way) && className == QLatin1String(cmd.Target)) return &cmd;
+  return nullptr;
+}
+
+QSet<QWidget*> VisibleWindows() {
+  QSet<QWidget*> r;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) r.insert(w);
+  return r;
+}
+
+bool IsClass(const QWidget* w, const QString& className) {
+  return w && className == QLatin1String(w->metaObject()->className());
+}
+
+}  // namespace
+
+QStringList WalkFill(int days) {
+  TBenchYearsShape shape;
+  shape.Days = days;
+  return BenchYearsFill(shape) + QStringList{
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+      "VALUES (1, 'Иванова', 'Анна', 'Ж', '01.01.1970')",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)"};
+}
+
+namespace {
+// The registry as the program fills it, the test program's own put back after.
+TFormClassMap ProgramClasses() {
+  const TFormClassMap saved = FormClassesSnapshot();
+  RegisterProgramForms();
+  const TFormClassMap classes = FormClassesSnapshot();
+  RestoreFormClasses(saved);
+  return classes;
+}
+}  // namespace
+
+std::vector<std::string> WalkedClasses() {
+  std::vector<std::string> out;
+  const TFormClassMap classes = ProgramClasses();
+  for (auto it = classes.begin(); it != classes.end(); ++it) out.push_back(it.key().toStdString());
+  return out;
+}
+
+std::string WalkedClassName(const testing::TestParamInfo<std::string>& info) { return info.param; }
+
+const char* NotWalkedYet(const QString& className) {
+  const auto it = NotWalked().find(className);
+  return it == NotWalked().end() ? nullptr : it->second;
+}
+
+QStringList WalkTablesStale() {
+  const TFormClassMap classes = ProgramClasses();
+  const auto registered = [&](const QString& cls) { return classes.contains(cls); };
+  QStringList out;
+  for (const auto& [cls, o] : Openers()) {
+    if (!registered(cls)) out << cls + QStringLiteral(": opener of a class not registered");
+    if (!registered(o.Class)) out << cls + QStringLiteral(": opened from ") + o.Class + QStringLiteral(", not registered");
+    if (!MenuRow(o.Class) && Openers().find(o.Class) == Openers().end())
+      out << cls + QStringLiteral(": its opener ") + o.Class + QStringLiteral(" cannot be opened");
+  }
+  for (const auto& [cls, why] : NotWalked()) {
+    if (!registered(cls)) out << cls + QStringLiteral(": not walked, yet not registered");
+    if (MenuRow(cls)) out << cls + QStringLiteral(": not walked, yet it has a menu row");
+  }
+  return out;
+}
+
+QString WalkWay(const QString& className) {
+  if (const TMenuCmd* cmd = MenuRow(className)) return QString::fromUtf8(cmd->Path);
+  const auto it = Openers().find(className);
+  if (it == Openers().end()) return QString();
+  return it->second.Class + QLatin1Char('.') + it->second.Command;
+}
+
+TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs dialogs, const TWalkVisit& visit,
+                      const TWalkAround& around) {
+  TWalkResult out;
+  const TMenuCmd* row = MenuRow(className);
+  const auto opener = Openers().find(className);
+  if (!row && opener == Openers().end()) {
+    out.Why = QStringLiteral("%1 has no row in the menu and no opener: the walk cannot open it").arg(className);
+    return out;
+  }
+  const auto see = [&](QWidget* w) {
+    if (out.Visited) return;
+    out.Visited = true;
+    visit(w);
+  };
+  // The modal dialogs of the command: the class's own is visited, then
+  // rejected; another one is confirmed or cancelled.
+  QSet<QString> confirmed;
+  QTimer modal;
+  modal.setInterval(20);
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || d->property("WalkSeen").toBool()) return;
+    d->setProperty("WalkSeen", true);
+    if (IsClass(d, className)) {
+      see(d);
+      d->reject();
+      return;
+    }
+    const QString name = QString::fromLatin1(d->metaObject()->className());
+    out.Dialogs << name;
+    auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+    if (dialogs == TWalkDialogs::Accept && ok && !confirmed.contains(name)) {
+      confirmed.insert(name);
+      ok->click();
+    }
+    if (d->isVisible()) d->reject();
+  });
+  // The class's own step: the command, the windows it opened visited and closed.
+  const auto run = [&](const std::function<void()>& command) {
+    const auto step = [&] {
+      const QSet<QWidget*> before = VisibleWindows();
+      modal.start();
+      command();
+      QCoreApplication::processEvents();
+      modal.stop();
+      const QSet<QWidget*> opened = VisibleWindows() - before;
+      for (QWidget* w : opened)
+        if (IsClass(w, className)) see(w);
+      for (QWidget* w : opened) {
+        QPointer<QWidget> p(w);
+        w->close();
+        QCoreApplication::processEvents();
+        if (p && p->isVisible()) p->hide();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    if (around) around(step);
+    else step();
+  };
+  if (row) {
+    run([&] { main.W->RunCommand(*row); });
+  } else {
+    const TOpener& o = opener->second;
+    const TWalkResult parent = WalkClass(main, o.Class, TWalkDialogs::Accept, [&](QWidget* w) {
+      if (o.Prepare) o.Prepare(w);
+      QAction* a = w->findChild<QAction*>(o.Command);
+      for (QAction* named : w->findChildren<QAction*>())
+        if (!a && named->text() == o.Command) a = named;
+      if (!a) {
+        out.Why = QStringLiteral("%1 has no command %2").arg(o.Class, o.Command);
+        return;
+      }
+      if (!a->isEnabled()) {
+        out.Why = QStringLiteral("the command %1 of %2 is disabled on its first row").arg(o.Command, o.Class);
+        return;
+      }
+      run([&] { a->trigger(); });
+    });
+    out.Dialogs += parent.Dialogs;
+    if (!parent.Visited && out.Why.isEmpty()) out.Why = parent.Why;
+  }
+  if (!out.Visited && out.Why.isEmpty())
+    out.Why = QStringLiteral("%1 opened no window of the class (dialogs met: %2)")
+                  .arg(WalkWay(className), out.Dialogs.join(QStringLiteral(", ")));
+  return out;
+}
