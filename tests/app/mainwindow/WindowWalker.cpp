@@ -130,7 +130,17 @@ bool IsClass(const QWidget* w, const QString& className) {
 QStringList WalkFill(int days) {
   TBenchYearsShape shape;
   shape.Days = days;
-  return BenchYearsFill(shape) + QStringList{
+  QStringList fill = BenchYearsFill(shape);
+  // Each visit with a service and its diagnosis, before the indexes are
+  // weighed (the fill's last statement): an empty table would be read
+  // whole by any plan, as cheaply as it can be.
+  fill.insert(fill.size() - 1, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) SELECT VISMD_CD, VISMD_CD FROM VISITMED"));
+  fill.insert(fill.size() - 1, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD) "
+                                              "SELECT U.VISUSL_ID, U.VISUSL_ID, M.PRS_CD FROM VISITUSL U "
+                                              "INNER JOIN VISITMED M ON (M.VISMD_CD = U.VISMD_CD)"));
+  fill.insert(fill.size() - 1, QStringLiteral("SET GENERATOR GEN_VISUSL_ID TO 100000000"));
+  fill.insert(fill.size() - 1, QStringLiteral("SET GENERATOR GEN_VISDS_ID TO 100000000"));
+  return fill + QStringList{
       "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
       "VALUES (1, 'Иванова', 'Анна', 'Ж', '01.01.1970')",
       "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
@@ -199,7 +209,7 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
   const auto see = [&](QWidget* w) {
     if (out.Visited) return;
     out.Visited = true;
-    visit(w);
+    if (visit) visit(w);
   };
   // The modal dialogs of the command: the class's own is visited, then
   // rejected; another one is confirmed or cancelled.
