@@ -49,7 +49,7 @@ const std::map<QString, TOpener>& Openers() {
       const char* Opener;
       const char* Command;
     } commands[] = {
-        {"TfrmCntrctEdt", "TfrmCntrct", "actCntrctIns"},
+          {"TfrmCntrctEdt", "TfrmCntrct", "actCntrctIns"},
         {"TfrmRequestEdt", "TfrmRequest", "actRqstIns"},
         {"TfrmRefPodr", "TfrmRefLPU", "Подразделение"},  // its commands are known by their captions
         {"TfrmPersVisEdt", "TfrmPersVis", "actVisMedEdt"},
@@ -60,9 +60,9 @@ const std::map<QString, TOpener>& Openers() {
         {"TfrmPersDspEdt", "TfrmPersDsp", "actPrsDspIns"},
         {"TfrmPrsDspItmEdt", "TfrmPersDsp", "actPrsDspItmIns"},
         {"TfrmDgnsEdt", "TfrmPersDsp", "actPrsDspDSIns"},
-        {"TfrmPersCursEdt", "TfrmPersCurs", "actPrsCsIns"},
+            {"TfrmPersCursEdt", "TfrmPersCurs", "actPrsCsIns"},
         {"TfrmPrsSlOnc", "TfrmPersCurs", "actPrsSlOnc"},
-        {"TfrmOssidAccLst", "TfrmReestr", "actOssidAccLst"},
+          {"TfrmOssidAccLst", "TfrmReestr", "actOssidAccLst"},
         {"TfrmOssidAccEdt", "TfrmReestr", "actOssidAccIns"},
         {"TfrmOssidHdItmEdt", "TfrmReestr", "actChangeDtOssidHdItm"},
         {"TfrmPrmOssidAccF", "TfrmReestr", "actOssidAccFItmCreate"},
@@ -79,10 +79,13 @@ const std::map<QString, TOpener>& Openers() {
 }
 
 // Reached only from editors deeper than the walk's fed database has rows
-// for, or from a command the fed database leaves disabled.
+// for, or from a command the fed database leaves disabled (a patient's
+// dispensary record and course are fed; cases, registry periods and
+// drug records are not).
 const std::map<QString, const char*>& NotWalked() {
   static const std::map<QString, const char*> classes = {
-      {"TfrmCntrctEdt", "the contract journal's add command stops at its parameter dialog confirmed with its defaults"},
+      {"TfrmCntrctEdt", "the contract journal opened on its parameter dialog's defaults has no contract kind: "
+                        "its add commands do nothing"},
       {"TfrmDrugCOVIDEdt", "opened from the drug frame of a visit editor's row of a drug record"},
       {"TfrmGrpZdPtnAdd", "opened from the health-group evaluation of a 024 visit with a pattern to add"},
       {"TfrmMedPersSetExt", "opened by the staff-set picker of editors (SelectMedPersSet), no window command"},
@@ -101,9 +104,6 @@ const std::map<QString, const char*>& NotWalked() {
       {"TfrmOssidAccEdt", "the registry window's commands need a registry period with its institution's item"},
       {"TfrmOssidAccLst", "the registry window's commands need a registry period with its institution's item"},
       {"TfrmPrmPrsIdent", "the registry window's commands need a registry period with its institution's item"},
-      {"TfrmDgnsEdt", "the dispensary window's diagnosis add needs a dispensary record of the patient"},
-      {"TfrmPrsDspItmEdt", "the dispensary window's item add needs a dispensary record of the patient"},
-      {"TfrmPrsSlOnc", "the course window's cancer case command needs a course of the patient"},
   };
   return classes;
 }
@@ -145,7 +145,10 @@ QStringList WalkFill(int days) {
       "VALUES (1, 'Иванова', 'Анна', 'Ж', '01.01.1970')",
       "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
       "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')",
-      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)"};
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Поликлиника')",
+      "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, PRSDSP_DT_BEG) VALUES (1, 1, DATEADD(-30 DAY TO CURRENT_DATE))",
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, PRSCS_DT_BEG) VALUES (1, 1, 1, DATEADD(-30 DAY TO CURRENT_DATE))"};
 }
 
 namespace {
