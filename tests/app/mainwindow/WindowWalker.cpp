@@ -226,6 +226,7 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
     if (IsClass(d, className)) {
       see(d);
       d->reject();
+      if (d->isVisible()) d->hide();  // one that refuses its Cancel is hidden: its loop ends
       return;
     }
     const QString name = QString::fromLatin1(d->metaObject()->className());
@@ -236,6 +237,7 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
       ok->click();
     }
     if (d->isVisible()) d->reject();
+    if (d->isVisible()) d->hide();
   });
   // The class's own step: the command, the windows it opened visited and closed.
   const auto run = [&](const std::function<void()>& command) {
