@@ -117,18 +117,22 @@ public:
     if (around) around(run);
     else run();
     dialogs.Stop();
-    for (QWidget* w : opened) {
+    CloseWindows(opened);
+    return !opened.isEmpty();
+  }
+  std::unique_ptr<TfrmMnCorvina> W;
+
+  // Closes the windows (hides one that refuses) and lets their deletions run.
+  static void CloseWindows(const QSet<QWidget*>& windows) {
+    for (QWidget* w : windows) {
       QPointer<QWidget> p(w);
       w->close();
       QCoreApplication::processEvents();
       if (p && p->isVisible()) p->hide();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return !opened.isEmpty();
   }
-  std::unique_ptr<TfrmMnCorvina> W;
-
-private:
+  // The top-level windows shown now.
   static QSet<QWidget*> Visible() {
     QSet<QWidget*> r;
     for (QWidget* w : QApplication::topLevelWidgets())

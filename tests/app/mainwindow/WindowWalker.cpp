@@ -1,6 +1,8 @@
 #include "WindowWalker.h"
 
 #include "FormRegistry.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "MenuCmd.h"
 #include "Pers.h"
 
@@ -114,13 +116,6 @@ const TMenuCmd* MenuRow(const QString& className) {
   return nullptr;
 }
 
-QSet<QWidget*> VisibleWindows() {
-  QSet<QWidget*> r;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) r.insert(w);
-  return r;
-}
-
 bool IsClass(const QWidget* w, const QString& className) {
   return w && className == QLatin1String(w->metaObject()->className());
 }
@@ -161,6 +156,22 @@ TFormClassMap ProgramClasses() {
   return classes;
 }
 }  // namespace
+
+void ExecEngineText(TIBDatabase* db, const QStringList& statements) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  q.SetParamCheck(false);
+  tr.StartTransaction();
+  for (const QString& sql : statements) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
+  tr.Commit();
+}
 
 std::vector<std::string> WalkedClasses() {
   std::vector<std::string> out;
@@ -242,21 +253,15 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
   // The class's own step: the command, the windows it opened visited and closed.
   const auto run = [&](const std::function<void()>& command) {
     const auto step = [&] {
-      const QSet<QWidget*> before = VisibleWindows();
+      const QSet<QWidget*> before = TDailyMain::Visible();
       modal.start();
       command();
       QCoreApplication::processEvents();
       modal.stop();
-      const QSet<QWidget*> opened = VisibleWindows() - before;
+      const QSet<QWidget*> opened = TDailyMain::Visible() - before;
       for (QWidget* w : opened)
         if (IsClass(w, className)) see(w);
-      for (QWidget* w : opened) {
-        QPointer<QWidget> p(w);
-        w->close();
-        QCoreApplication::processEvents();
-        if (p && p->isVisible()) p->hide();
-      }
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      TDailyMain::CloseWindows(opened);
     };
     if (around) around(step);
     else step();

@@ -28,6 +28,9 @@
 // the windows that list them have a first row.
 // Engine text: run with parameter marks off.
 QStringList WalkFill(int days);
+// Runs the statements in one committed transaction, their ":NAME" words
+// left to the engine (the variables of a block or procedure).
+void ExecEngineText(TIBDatabase* db, const QStringList& statements);
 
 // Every class of the window registry once the program has registered its
 // windows, by name.

@@ -58,7 +58,7 @@ protected:
     DbTest::SetUp();
     ASSERT_TRUE(Tmp.isValid());
     // A month of an institution's daily work before today.
-    FillEngineText(WalkFill(31));
+    ExecEngineText(Db(), WalkFill(31));
     ASSERT_TRUE(Pair.Start(Db(), DbPath()));
     A = ValueCommitted(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
     Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
@@ -68,18 +68,8 @@ protected:
     Pair.Stop();
     DbTest::TearDown();
   }
-  void FillEngineText(const QStringList& statements) {
-    SqlInOwnTransaction(Db(), [&](TIBSQL& q) {
-      q.SetParamCheck(false);
-      for (const QString& sql : statements) {
-        q.SetSQL(sql);
-        q.ExecQuery();
-        q.Close();
-      }
-    });
-  }
-  // A's active transactions that are not read-only read-committed, as B
-  // reads them from the engine.
+  // A's transactions that are not read-only read-committed, as B reads
+  // them from the engine.
   QStringList Held() const {
     static const char* const isolation[] = {"consistency", "snapshot", "read committed", "read committed"};
     QStringList out;

@@ -31,24 +31,6 @@ const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERS
                                 "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
                                 "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
 
-// Runs the statements in one committed transaction, their ":NAME" words
-// left to the engine (the variables of a block or procedure).
-void ExecEngineText(TIBDatabase* db, const QStringList& statements) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(&tr);
-  q.SetParamCheck(false);
-  tr.StartTransaction();
-  for (const QString& sql : statements) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  tr.Commit();
-}
-
 // The sequential reads of the growing tables by this attachment so far.
 QMap<QString, qint64> SeqReads(TIBDatabase* db) {
   TIBTransaction tr;
