@@ -101,11 +101,7 @@ const std::map<QString, const char*>& NotWalked() {
       {"TfrmVisUslOperEdt", "opened from the operations of a visit service (TfrmVisUslOper)"},
       {"TfrmPersSluchAnsw", "the case's questionnaire needs a case with an examination kind of questionnaires"},
       {"TfrmPersSluchAnswRslt", "the case's questionnaire results need a case with an examination kind of questionnaires"},
-      {"TfrmOssidHdItmEdt", "the registry window's commands need a registry period with its institution's item"},
-      {"TfrmPrmOssidAccF", "the registry window's commands need a registry period with its accounts"},
-      {"TfrmOssidAccEdt", "the registry window's commands need a registry period with its institution's item"},
-      {"TfrmOssidAccLst", "the registry window's commands need a registry period with its institution's item"},
-      {"TfrmPrmPrsIdent", "the registry window's commands need a registry period with its institution's item"},
+      {"TfrmPrmOssidAccF", "the registry window's invoice command needs an account of the invoice kind"},
   };
   return classes;
 }
@@ -126,13 +122,20 @@ QStringList WalkFill(int days) {
   TBenchYearsShape shape;
   shape.Days = days;
   QStringList fill = BenchYearsFill(shape);
-  // Each visit with a service and its diagnosis, before the indexes are
+  // Each visit with a service, its diagnosis and its registry row, before the indexes are
   // weighed (the fill's last statement): an empty table would be read
   // whole by any plan, as cheaply as it can be.
   fill.insert(fill.size() - 1, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) SELECT VISMD_CD, VISMD_CD FROM VISITMED"));
   fill.insert(fill.size() - 1, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD) "
                                               "SELECT U.VISUSL_ID, U.VISUSL_ID, M.PRS_CD FROM VISITUSL U "
                                               "INNER JOIN VISITMED M ON (M.VISMD_CD = U.VISMD_CD)"));
+  // Each visit's registry row, of its month's period; this month's rows in account 1 (fed below).
+  fill.insert(fill.size() - 1, QStringLiteral(
+                                   "INSERT INTO REESTR (OSSIDHD_ID, VISMD_CD, VISUSL_ID, PRS_CD, OSSIDACC_ID) "
+                                   "SELECT EXTRACT(YEAR FROM VIS_DT) * 100 + EXTRACT(MONTH FROM VIS_DT), VISMD_CD, "
+                                   "VISMD_CD, PRS_CD, IIF(EXTRACT(YEAR FROM VIS_DT) * 100 + EXTRACT(MONTH FROM VIS_DT) "
+                                   "= EXTRACT(YEAR FROM CURRENT_DATE) * 100 + EXTRACT(MONTH FROM CURRENT_DATE), 1, "
+                                   "NULL) FROM VISITMED"));
   fill.insert(fill.size() - 1, QStringLiteral("SET GENERATOR GEN_VISUSL_ID TO 100000000"));
   fill.insert(fill.size() - 1, QStringLiteral("SET GENERATOR GEN_VISDS_ID TO 100000000"));
   return fill + QStringList{
@@ -143,7 +146,14 @@ QStringList WalkFill(int days) {
       "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
       "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Поликлиника')",
       "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, PRSDSP_DT_BEG) VALUES (1, 1, DATEADD(-30 DAY TO CURRENT_DATE))",
-      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, PRSCS_DT_BEG) VALUES (1, 1, 1, DATEADD(-30 DAY TO CURRENT_DATE))"};
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, PRSCS_DT_BEG) VALUES (1, 1, 1, DATEADD(-30 DAY TO CURRENT_DATE))",
+      // This month's registry period with the institution's item and an account of it.
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, "
+      "OSSIDHDITM_LEV, OSSIDHDITM_SM, OSSIDHDITM_CLOSED, OSSIDHDITM_EDIT_CLOSED) VALUES (1, "
+      "EXTRACT(YEAR FROM CURRENT_DATE) * 100 + EXTRACT(MONTH FROM CURRENT_DATE), 1, 1, "
+      "DATEADD(1 - EXTRACT(DAY FROM CURRENT_DATE) DAY TO CURRENT_DATE), CURRENT_DATE, 0, 100, 0, 0)",
+      "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_NMB, OSSIDACC_DT, RGN_CD, "
+      "OSSIDACC_FMTINP_ID, OSSIDACC_FMTOUT_ID) VALUES (1, 1, 0, '1', CURRENT_DATE, '72', 0, 0)"};
 }
 
 namespace {

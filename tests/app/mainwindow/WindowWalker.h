@@ -24,8 +24,9 @@
 
 // The fed database of the walk: days of an institution's daily work before
 // today (BenchYearsFill, institution 1), each visit with a service and a
-// diagnosis, its patient 1 named, with a doctor of a speciality, so that
-// the windows that list them have a first row.
+// diagnosis, its patient 1 named, with a doctor of a speciality, this
+// month's registry period with an account, so that the windows that list
+// them have a first row.
 // Engine text: run with parameter marks off.
 QStringList WalkFill(int days);
 // Runs the statements in one committed transaction, their ":NAME" words
