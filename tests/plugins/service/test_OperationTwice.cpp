@@ -922,7 +922,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
       ++windows;
       const QString what = w->windowTitle() + QLatin1Char(' ') + w->property("text").toString();
       EXPECT_EQ(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID "
-                                                          "= %1 AND MON$STATE = 1 AND MON$READ_ONLY = 0")
+                                                          "= %1 AND MON$READ_ONLY = 0")
                                                .arg(attA))
                     .toInt(),
                 0)
