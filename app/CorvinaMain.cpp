@@ -28,6 +28,19 @@ bool HasDisplay() {
 }
 }  // namespace
 
+void RegisterProgramForms() {
+  RegisterMainWindowForms();
+  RegisterRefBookForms();
+  RegisterPatientForms();
+  RegisterRegisterForms();
+  RegisterVisitForms();
+  RegisterCaseForms();
+  RegisterRegistryForms();
+  RegisterContractForms();
+  RegisterBookingForms();
+  RegisterClinicalForms();
+}
+
 int CorvinaMain(int argc, char** argv, TCorvinaRun run, const std::function<void()>& prepare) {
   SetFirebirdRoot();  // before the Firebird client is first used
   if (!HasDisplay()) {
@@ -42,16 +55,7 @@ int CorvinaMain(int argc, char** argv, TCorvinaRun run, const std::function<void
   StartProgram(QStringLiteral("Корвина"));
 
   // The window classes of each area, before the main window builds its menu.
-  RegisterMainWindowForms();
-  RegisterRefBookForms();
-  RegisterPatientForms();
-  RegisterRegisterForms();
-  RegisterVisitForms();
-  RegisterCaseForms();
-  RegisterRegistryForms();
-  RegisterContractForms();
-  RegisterBookingForms();
-  RegisterClinicalForms();
+  RegisterProgramForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -8,4 +8,7 @@
 
 #include <functional>
 
+// The window classes of every area, as the program registers them before its
+// main window builds its menu.
+void RegisterProgramForms();
 int CorvinaMain(int argc, char** argv, TCorvinaRun run = {}, const std::function<void()>& prepare = {});

@@ -1,28 +1,33 @@
 #pragma once
-// The daily windows opened from their menu rows in a main window of this
-// process, on a database of institution 1 (the fill of BenchYears.h): the
-// program's settings for its administrator, the windows' classes
-// registered, the plug-ins from the given folder (the contract journal's
-// parameter dialog). Parameter dialogs on the way are accepted once with
-// their OK button; the windows opened are closed after.
+// The program's main window in this process, on a database of institution
+// 1 (the fill of BenchYears.h): the program's settings for its
+// administrator, every window class registered as the program registers
+// them, the services its windows use (references, lookups, addresses,
+// validation, pictures) on the given connection, which is also the main
+// data module's (the plug-in launchers'), the plug-ins from the given
+// folder. The daily windows are opened from their menu rows: parameter
+// dialogs on the way are accepted once with their OK button; the windows
+// opened are closed after.
 #include "AppDef.h"
 #include "AppProc.h"
 #include "AppType.h"
-#include "BookingForms.h"
-#include "ClinicalForms.h"
-#include "ContractForms.h"
+#include "CorvinaMain.h"
 #include "DM.h"
+#include "DMAddr.h"
+#include "DMImage.h"
+#include "DMLookup.h"
 #include "DMObj.h"
+#include "DMRef.h"
+#include "DMValidate.h"
 #include "DialogConfirmer.h"
 #include "DllProc.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "PlugInLaunch.h"
-#include "RegisterForms.h"
+#include "IBDatabase.h"
 #include "RepPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
-#include "VisitForms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -62,23 +67,32 @@ public:
     gPrivDir = privDir;
     gReportPrm = TReportPrm();
     gDtMd = new TDtMd(nullptr);
+    gDtMd->IBDatabase->SetHandle(obj->Database()->Handle());
     SetPlugInDir(plugInDir);
-    RegisterBookingForms();
-    RegisterRegisterForms();
-    RegisterClinicalForms();
-    RegisterContractForms();
-    RegisterVisitForms();
+    RegisterProgramForms();
     // The menu learns of the registered windows when it is built.
     W = std::make_unique<TfrmMnCorvina>();
     W->DtMdObj = obj;
+    // The services the main window makes at its start, owned by it.
+    gDtMdImage = new TDtMdImage(W.get());
+    gDtMdLookup = new TDtMdLookup(W.get(), obj);
+    gDtMdValidate = new TDtMdValidate(W.get(), obj);
+    gDtMdRef = new TDtMdRef(W.get(), obj);
+    gDtMdAddr = new TDtMdAddr(W.get(), obj);
     GlbVarGet(obj);
     gGlbVar->SetLpu(1);
-    gGlbVar->UseHspSheet = true;
+    // Every command a switch of the institution enables.
+    gGlbVar->UseHspSheet = gGlbVar->UseDispUch = gGlbVar->UseUch = gGlbVar->UseContr = true;
     gFormFacade = new TFormFacade(obj, nullptr, W->toolBarWnd);  // the main window frees it
     W->EnableMenusByGlbVar();
   }
   ~TDailyMain() {
     W.reset();
+    gDtMdImage = nullptr;
+    gDtMdLookup = nullptr;
+    gDtMdValidate = nullptr;
+    gDtMdRef = nullptr;
+    gDtMdAddr = nullptr;
     for (void*& h : gPlugInHandles) DllFree(h);
     SetPlugInDir(QString());
     delete gDtMd;
@@ -103,18 +117,22 @@ public:
     if (around) around(run);
     else run();
     dialogs.Stop();
-    for (QWidget* w : opened) {
+    CloseWindows(opened);
+    return !opened.isEmpty();
+  }
+  std::unique_ptr<TfrmMnCorvina> W;
+
+  // Closes the windows (hides one that refuses) and lets their deletions run.
+  static void CloseWindows(const QSet<QWidget*>& windows) {
+    for (QWidget* w : windows) {
       QPointer<QWidget> p(w);
       w->close();
       QCoreApplication::processEvents();
       if (p && p->isVisible()) p->hide();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return !opened.isEmpty();
   }
-  std::unique_ptr<TfrmMnCorvina> W;
-
-private:
+  // The top-level windows shown now.
   static QSet<QWidget*> Visible() {
     QSet<QWidget*> r;
     for (QWidget* w : QApplication::topLevelWidgets())

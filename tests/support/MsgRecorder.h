@@ -1,11 +1,16 @@
 #pragma once
 // Records the message boxes shown while it lives and answers the questions
 // with a fixed answer; restores the previous handler when it goes.
+// A box shown while this program holds an operation lock (TOperationLock)
+// fails the running test: the lock would stay taken on every workstation
+// while the box waits for a person. A test where that is the behaviour
+// under test says why (AllowBoxesUnderLock).
 #include "DTools2Msg.h"
 
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -48,8 +53,18 @@ public:
   const std::vector<Input>& Inputs() const { return FInputs; }
   void QueueInput(std::optional<QString> answer) { FAnswers.push_back(std::move(answer)); }
 
+  // Boxes shown under a held operation lock are allowed, for the reason
+  // given (null: no longer allowed).
+  void AllowBoxesUnderLock(const char* why) { FUnderLockWhy = why; }
+  // Called with each box when it is shown, before it is answered (an input
+  // box too, as an OK/Cancel box of its prompt).
+  void OnBox(std::function<void(const Box&)> fn) { FOnBox = std::move(fn); }
+
 private:
+  void Record(const Box& box);
   std::vector<Box> FBoxes;
+  const char* FUnderLockWhy = nullptr;
+  std::function<void(const Box&)> FOnBox;
   bool FAnswer;
   std::deque<bool> FQueued;
   TMsgHandler FPrev;

@@ -140,6 +140,7 @@ bool TOperationLock::Acquire(TIBDatabase* db, const QString& kind, const QString
     });
   }
   FHeld = true;
+  ++LiveHoldCount();
   try {
     // A row left by a run before this one is of a workstation that died: the
     // lock is ours, the row becomes this run's.
@@ -210,9 +211,17 @@ QString TOperationLock::Holder(TIBDatabase* db, const QString& kind, const QStri
   return QStringLiteral("%1 уже выполняется %2").arg(caption, where);
 }
 
+int& TOperationLock::LiveHoldCount() {
+  static int count = 0;
+  return count;
+}
+
+int TOperationLock::LiveHolds() { return LiveHoldCount(); }
+
 void TOperationLock::Release() {
   if (!FTr && !FHeld) return;
   const bool held = FHeld;
+  if (held) --LiveHoldCount();
   FHeld = false;
   std::unique_ptr<TIBTransaction> tr = std::move(FTr);
   if (!FDb || !FDb->Connected()) return;

@@ -60,8 +60,12 @@ public:
   void Release();
   bool Held() const { return FHeld; }
   const QString& RefusalText() const { return FRefusal; }
+  // The locks this module holds now, of every kind (the message service's
+  // tests fail a box shown while one is held: a box waits for a person).
+  static int LiveHolds();
 
 private:
+  static int& LiveHoldCount();
   QString Holder(TIBDatabase* db, const QString& kind, const QString& caption);
   std::unique_ptr<TIBTransaction> FTr;
   TIBDatabase* FDb = nullptr;

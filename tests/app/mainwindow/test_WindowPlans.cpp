@@ -1,11 +1,12 @@
-// What the engine reads while a daily window opens from its menu row: no
+// What the engine reads while each registered window opens, stands and
+// closes (the window walk, on two years of an institution's daily work): no
 // statement of it reads a growing table whole, by its plan (the prepare
 // observer) or by the attachment's sequential reads of the table (which
 // also sees the reads inside procedures and triggers). Parameter dialogs on
-// the way are accepted with their defaults.
-#include "BenchYears.h"
+// the way are accepted with their defaults, so each journal opens on its
+// default filter.
 #include "DMRefDoct.h"
-#include "DailyWindows.h"
+#include "WindowWalker.h"
 #include "DbFixture.h"
 #include "FormBase.h"
 #include "IBDatabase.h"
@@ -29,24 +30,6 @@ namespace {
 const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERSUSL", "PERSUSLITM", "VISITMED", "VISITUSL", "VISITDS",
                                 "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
                                 "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
-
-// Runs the statements in one committed transaction, their ":NAME" words
-// left to the engine (the variables of a block or procedure).
-void ExecEngineText(TIBDatabase* db, const QStringList& statements) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(&tr);
-  q.SetParamCheck(false);
-  tr.StartTransaction();
-  for (const QString& sql : statements) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  tr.Commit();
-}
 
 // The sequential reads of the growing tables by this attachment so far.
 QMap<QString, qint64> SeqReads(TIBDatabase* db) {
@@ -77,9 +60,7 @@ protected:
     // segments and a booking each, a new patient's visit with its
     // contraception, a contract, a certificate with its period and a
     // payment certificate; the indexes weighed on them.
-    TBenchYearsShape shape;
-    shape.Days = 730;
-    ExecEngineText(Db(), BenchYearsFill(shape));
+    ExecEngineText(Db(), WalkFill(730));
     Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
   }
   void TearDown() override {
@@ -125,23 +106,32 @@ TWindowReads Observe(TIBDatabase* db, const std::function<void()>& run) {
   return out;
 }
 
-TWindowReads OpenFromMenu(TIBDatabase* db, TDailyMain& main, const char* path) {
+// What the engine read from the class's open to its close, through the walk.
+TWindowReads OpenByWalk(TIBDatabase* db, TDailyMain& main, const QString& cls, QString* why = nullptr) {
   MsgRecorder boxes;
   TWindowReads out;
-  out.Opened = main.Open(path, [&](const std::function<void()>& run) {
-    const TWindowReads r = Observe(db, run);
+  const TWalkResult walk = WalkClass(main, cls, TWalkDialogs::Accept, {}, [&](const std::function<void()>& step) {
+    const TWindowReads r = Observe(db, step);
     out.Whole = r.Whole;
     out.Sequential = r.Sequential;
   });
+  out.Opened = walk.Visited;
+  if (why) *why = walk.Why;
   out.Boxes = boxes.Texts().join('\n');
   return out;
 }
 
-class WindowPlans : public WindowPlansBase, public testing::WithParamInterface<const char*> {};
+class WindowPlans : public WindowPlansBase, public testing::WithParamInterface<std::string> {};
 
 TEST_P(WindowPlans, Window) {
-  const TWindowReads r = OpenFromMenu(Db(), *Main, GetParam());
-  EXPECT_TRUE(r.Opened) << GetParam() << " opened no window; boxes: " << r.Boxes.toStdString();
+  const QString cls = QString::fromStdString(GetParam());
+  QString why;
+  const TWindowReads r = OpenByWalk(Db(), *Main, cls, &why);
+  if (const char* notYet = NotWalkedYet(cls)) {
+    ASSERT_FALSE(r.Opened) << GetParam() << " is walked now: its entry (" << notYet << ") is stale";
+    GTEST_SKIP() << "not walked yet: " << notYet << " (" << why.toStdString() << ")";
+  }
+  ASSERT_TRUE(r.Opened) << why.toStdString() << "\nboxes: " << r.Boxes.toStdString();
   EXPECT_TRUE(r.Whole.isEmpty()) << GetParam() << ":\n  " << r.Whole.join(QStringLiteral("\n  ")).toStdString();
   EXPECT_TRUE(r.Sequential.isEmpty()) << GetParam() << " reads sequentially:\n  "
                                       << r.Sequential.join(QStringLiteral("\n  ")).toStdString();
@@ -199,18 +189,12 @@ TEST_F(WindowPlansPlant, AScanInsideAProcedureIsCounted) {
       "CREATE OR ALTER PROCEDURE GET_HSPSH_CHILD (AHSPSH_ID INTEGER) RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER) "
       "AS BEGIN FOR SELECT H.HSPSH_ID, H.HSPSH_ID_PAR FROM HOSPSHEET H WHERE H.HSPSH_ID_PAR + 0 = :AHSPSH_ID "
       "INTO :HSPSH_ID, :HSPSH_ID_PAR DO SUSPEND; END")});
-  const TWindowReads r = OpenFromMenu(Db(), *Main, "Файл|Журнал больничных листов");
+  const TWindowReads r = OpenByWalk(Db(), *Main, QStringLiteral("TfrmHospSheet"));
   EXPECT_TRUE(r.Opened) << r.Boxes.toStdString();
   EXPECT_TRUE(r.Whole.isEmpty()) << r.Whole.join('\n').toStdString();
   EXPECT_FALSE(r.Sequential.filter(QRegularExpression(QStringLiteral("^HOSPSHEET: \\d+ rows$"))).isEmpty())
       << r.Sequential.join('\n').toStdString();
 }
 
-std::vector<const char*> DailyPaths() {
-  std::vector<const char*> out;
-  for (const auto& [path, cls] : DailyWindowRows()) out.push_back(path);
-  return out;
-}
-std::string WindowName(const testing::TestParamInfo<const char*>& i) { return DailyWindowRows()[i.index].second; }
-INSTANTIATE_TEST_SUITE_P(Daily, WindowPlans, testing::ValuesIn(DailyPaths()), WindowName);
+INSTANTIATE_TEST_SUITE_P(Registered, WindowPlans, testing::ValuesIn(WalkedClasses()), WalkedClassName);
 }  // namespace

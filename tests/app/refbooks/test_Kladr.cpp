@@ -215,16 +215,20 @@ TEST_F(KladrTest, RegionsLookUpTheirKindAndImportFromTheClassifierFiles) {
     w->actLookupUpdate();
     EXPECT_EQ(w->actLookup->isEnabled(), enabled) << field.toStdString();
   }
-  // A folder without KLADR.DBF: the import's error and no completion.
+  // A folder without KLADR.DBF: the import's error and no completion. The
+  // classifier's reading shows its own failure box inside the import's
+  // work, while the import's lock is held.
   MsgRecorder msgs;
+  msgs.AllowBoxesUnderLock("the classifier's reading shows its own failure box inside the import's locked work");
   QDir().mkpath(FTmp.filePath("empty"));
   AnswerDir(FTmp.filePath("empty"));
   w->actDataImport->trigger();
   EXPECT_FALSE(msgs.Texts().join('|').contains("Импорт регионов завершен"));
   EXPECT_FALSE(msgs.Boxes().empty());
   EXPECT_EQ(Count("REGION"), 1);
-  // The generated files: the regions written, the completion shown.
+  // The generated files: the regions written, the completion shown (after the lock is let go).
   msgs.Clear();
+  msgs.AllowBoxesUnderLock(nullptr);
   const QString dir = WriteDbf();
   AnswerDir(dir);
   w->actDataImport->trigger();

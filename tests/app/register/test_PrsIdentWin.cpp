@@ -155,6 +155,9 @@ TEST_F(PrsIdentWinTest, TheLoadWritesTheCodesAndOffersTheFilter) {
 TEST_F(PrsIdentWinTest, GroupSubstitution) {
   ASSERT_TRUE(LoadProtocol());
   Boxes.Clear();
+  // The group substitution holds the identification lock over its run, its
+  // questions and closing box included.
+  Boxes.AllowBoxesUnderLock("the group substitution asks its questions under the identification lock");
   Frm->actPrsSetUpdate->trigger();
   EXPECT_EQ(Boxes.Texts(), QStringList({"Выполнить групповую подстановку?",
                                          "Полис пациента 200, серия: NULL, №: '222' для СМО: 72005 не найден. "

@@ -58,7 +58,7 @@ protected:
     const qlonglong oldest = ValueCommittedOn(b, "SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE").toLongLong();
     EXPECT_GT(oldest, first) << "A holds a transaction that keeps 1000 record versions";
     EXPECT_EQ(ValueCommittedOn(b, "SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON "
-                                  "A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID WHERE T.MON$STATE = 1 AND "
+                                  "A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID WHERE "
                                   "T.MON$READ_ONLY = 0 AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
                                   "A.MON$SYSTEM_FLAG = 0")
                   .toInt(),

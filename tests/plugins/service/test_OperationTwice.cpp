@@ -79,6 +79,13 @@
 // A row of the lock table in a test's name and messages: its kind.
 static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
 
+// Boxes shown while a lock is held, allowed here: workstations A and B run in
+// this one process, so one's lock is live while the other's refusal box is
+// shown; and the service launcher holds its kind over the library's whole
+// call, the library's questions and closing boxes included.
+const char* const cBoxesUnderLock =
+    "two workstations in one process, and the service launcher holding its kind over the library's whole call";
+
 namespace {
 
 // Rows and a sum per column of every table of the database (from the
@@ -379,6 +386,7 @@ protected:
     ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the load wrote nothing";
     modal.Shown.clear();
     MsgRecorder boxes;
+    boxes.AllowBoxesUnderLock(cBoxesUnderLock);
     QStringList bShown;
     TRecordSeam seam([&] {
       const int before = int(modal.Shown.size());
@@ -417,6 +425,7 @@ protected:
     W->DtMdObj = DtMdObj();
     TModalAnswers modal;
     MsgRecorder boxes;
+    boxes.AllowBoxesUnderLock(cBoxesUnderLock);
     bool innerRan = false, loadedDuringInner = false;
     TRecordSeam seam([&] {
       QTimer::singleShot(0, [&] {
@@ -619,6 +628,7 @@ TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
     ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the import alone wrote nothing";
     QString aError;
     MsgRecorder aBoxes;
+    aBoxes.AllowBoxesUnderLock(cBoxesUnderLock);
     ErrorCatcher aHandled;
     QString bError;
     QStringList bBoxes;
@@ -765,6 +775,7 @@ protected:
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
     MsgRecorder boxes;
+    boxes.AllowBoxesUnderLock(cBoxesUnderLock);
     // B starts the same with the same file; the identification window's
     // file load is a run of its own (under the same lock), so B starts only
     // its substitution there.
@@ -782,6 +793,7 @@ protected:
   // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
   void HeldByAThenTakenByB(const TOperationLockRow& row) {
     MsgRecorder outer;
+    outer.AllowBoxesUnderLock(cBoxesUnderLock);
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
@@ -910,7 +922,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
       ++windows;
       const QString what = w->windowTitle() + QLatin1Char(' ') + w->property("text").toString();
       EXPECT_EQ(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID "
-                                                          "= %1 AND MON$STATE = 1 AND MON$READ_ONLY = 0")
+                                                          "= %1 AND MON$READ_ONLY = 0")
                                                .arg(attA))
                     .toInt(),
                 0)
