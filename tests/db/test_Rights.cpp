@@ -10,6 +10,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RowWriteCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,8 @@ protected:
     TIBSQL q;
     q.SetTransaction(&tr);
     tr.StartTransaction();
+    // What the engine lets each role write is the subject: the test's own statements.
+    const TFixtureWrites fixture;
     try {
       for (const QString& sql : c.Sql) {
         q.SetSQL(sql);
@@ -258,6 +261,7 @@ TEST_F(Rights, EveryColumnOfTheDatedRecordsIsHeld) {
       const bool free = bookkeeping.contains(column) || rekeyed.at(table).contains(column);
       tr.StartTransaction();
       QString error;
+      const TFixtureWrites fixture;
       try {
         q.SetSQL(QStringLiteral("UPDATE %1 SET %2 = IIF(%2 IS NOT DISTINCT FROM %3, %4, %3) WHERE %5")
                      .arg(table, column, first, second, where));

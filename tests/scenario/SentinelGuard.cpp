@@ -342,6 +342,9 @@ private:
   // The sentinels taken back, so that the next round starts from the fixture's rows.
   void Restore(const std::vector<TItem>& items);
   void RestoreIn(TIBSQL& q, const std::vector<TItem>& items);
+  // The edit saved while B holds the row the save updates last (refused), then again once B
+  // lets go: every column the edit alone writes is stored. Everything taken back after.
+  void RetryRound(TGuardVerdict& v);
 
   QString FName;
   TGuardedEditor& FEd;
@@ -938,10 +941,78 @@ TGuardVerdict TGuard::Run() {
     if (FEd.Save().Ok) ListRounds(v);
     TakeBack(before, snapshot);
   }
+  // A save writing two tables or more can fail part way: it must keep the edit for the retry.
+  QStringList tables = written;
+  tables.removeAll(QStringLiteral("SENTINEL_LOG"));
+  if (tables.size() >= 2) RetryRound(v);
   v.Skipped = FSkipped;
   v.Skipped.removeDuplicates();
   FEd.Down();
   return v;
+}
+
+void TGuard::RetryRound(TGuardVerdict& v) {
+  // The column updates since the mark, as "TABLE key COLUMN = value".
+  const auto updates = [this](qint64 mark) {
+    QStringList out;
+    for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), ROW_KEY, TRIM(COL), NEW_VAL FROM SENTINEL_LOG WHERE LOG_ID > :P0 "
+                                         "AND OP = 'U' ORDER BY LOG_ID", {mark}))
+      out << QStringLiteral("%1 %2 %3 = %4").arg(r[0].toString(), r[1].toString(), r[2].toString(),
+                                                 r[3].isNull() ? QStringLiteral("NULL") : r[3].toString());
+    return out;
+  };
+  const std::map<QString, TRow> snapshot = SnapshotRows();
+  const int round = ++FRound;
+  qint64 mark = LogMark();
+  FEd.Open();
+  FEd.Edit(round);
+  if (!FEd.Save().Ok) {
+    v.Failures << QStringLiteral("%1: the retry round's edit alone is not saved").arg(FName);
+    TakeBack(mark, snapshot);
+    return;
+  }
+  const QStringList wanted = updates(mark);
+  // The row of a keyed table the save updates last, and a column of it B writes to hold it.
+  QString table, key, column;
+  for (const TRow& r : Select(FEd.A(), "SELECT TRIM(TBL), ROW_KEY FROM SENTINEL_LOG WHERE LOG_ID > :P0 AND OP = 'U' "
+                                       "ORDER BY LOG_ID DESC", {mark})) {
+    const TTable& t = Table(r[0].toString());
+    if (!t.HasPk) continue;
+    for (const TColumn& c : t.Columns)
+      if (!c.Computed && !c.Binary() && !t.Key.contains(c.Name)) {
+        column = c.Name;
+        break;
+      }
+    if (column.isEmpty()) continue;
+    table = t.Name;
+    key = r[1].toString();
+    break;
+  }
+  TakeBack(mark, snapshot);
+  if (table.isEmpty()) {
+    FSkipped << QStringLiteral("the retry round: the edit updates no row of a keyed table");
+    return;
+  }
+  v.Retried = QStringLiteral("%1 %2").arg(table, key);
+  mark = LogMark();
+  FEd.Open();
+  FEd.Edit(round);
+  TGuardSave held;
+  {
+    SqlRowLock hold(FEd.B(), QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = '%4'")
+                                 .arg(table, column, Table(table).LogKeyExpr(), QString(key).replace("'", "''")));
+    held = FEd.Save();
+  }
+  const TGuardSave again = FEd.Save();
+  const QStringList stored = updates(mark);
+  TakeBack(mark, snapshot);
+  if (held.Ok) v.Failures << QStringLiteral("%1: the save went through while B held %2 %3").arg(FName, table, key);
+  if (!again.Ok) {
+    v.Failures << QStringLiteral("%1: saved again once B let go of %2 %3, refused: %4").arg(FName, table, key, again.Shown);
+    return;
+  }
+  for (const QString& w : wanted)
+    if (!stored.contains(w)) v.Failures << QStringLiteral("%1: saved again after B held %2 %3, lost %4").arg(FName, table, key, w);
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ struct TGuardVerdict {
   int DerivedRows = 0;  // rows the edit alone wrote that the driver did not name
   // The rows ("TABLE key") the edit removes, removed first by B; and those it adds, stored first by B.
   QStringList Removed, Added;
+  // The row ("TABLE key") B held in the retry round of a save writing two tables or more.
+  QString Retried;
 };
 
 TGuardVerdict GuardEditor(const QString& name, TGuardedEditor& editor);

@@ -79,7 +79,8 @@ TSentinelPlaces SentinelPlaces(const std::vector<TSourceFile>& files) {
   static const QRegularExpression inlineDef(QStringLiteral(R"(\bGetUpdateSql\s*\([^)]*\)\s*(?:const\s*)?(?:override\s*)?(?:final\s*)?\{)"));
   const auto inScope = [](const QString& path) {
     return (path.startsWith("app/") || path.startsWith("plugins/") || path.startsWith("core/")) &&
-           !path.startsWith("core/foundation/dataset/") && !path.startsWith("core/model/UnModel.");
+           !path.startsWith("core/foundation/dataset/") && !path.startsWith("core/model/UnModel.") &&
+           !path.startsWith("core/foundation/db/IBSQL.");  // the key of the mechanism's texts
   };
   QHash<QString, QStringList> bases;       // class -> its bases
   QHash<QString, bool> updateWrites;       // class -> its GetUpdateSql gives a text

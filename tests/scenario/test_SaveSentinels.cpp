@@ -670,7 +670,8 @@ TEST_P(EverySaveKeepsWhatAnotherWorkstationWrote, Driver) {
     std::cout << d.Editor << ": " << v.Columns << " columns, " << v.ChildRows << " child rows, " << v.DeletedRows
               << " deleted rows, " << v.DerivedRows << " rows found by the dry run, removes [" << v.Removed.join(", ").toStdString()
               << "], adds [" << v.Added.join(", ").toStdString() << "], " << v.Rounds
-              << " rounds; the save writes " << v.Written.join(", ").toStdString() << '\n';
+              << " rounds; the save writes " << v.Written.join(", ").toStdString()
+              << (v.Retried.isEmpty() ? std::string() : "; saved again after B held " + v.Retried.toStdString()) << '\n';
     std::vector<bool> listedSeen(std::size(cNotYetConverted), false);
     for (const QString& line : v.Failures) {
       bool listed = false;

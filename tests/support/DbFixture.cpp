@@ -8,6 +8,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RowWriteCheck.h"
 
 #include <QCryptographicHash>
 #include <QMap>
@@ -107,6 +108,7 @@ std::unique_ptr<TIBDatabase> DbTest::OpenConnection(const QString& user, const Q
 }
 
 void ExecCommittedOn(TIBDatabase* db, const QStringList& statements) {
+  const TFixtureWrites fixture;
   TIBTransaction tr;
   tr.SetDefaultDatabase(db);
   TIBSQL q;
@@ -270,6 +272,7 @@ void DbSqlTest::TearDown() {
 }
 
 void DbSqlTest::Exec(const QString& sql) {
+  const TFixtureWrites fixture;
   q.SetSQL(sql);
   q.ExecQuery();
   q.Close();

@@ -5,12 +5,14 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RowWriteCheck.h"
 
 #include <QStringList>
 #include <functional>
 
 // fn's statements on a connection, in one transaction of their own, committed.
 inline void SqlInOwnTransaction(TIBDatabase* db, const std::function<void(TIBSQL&)>& fn) {
+  const TFixtureWrites fixture;
   TIBTransaction tr;
   tr.SetDefaultDatabase(db);
   tr.Params() << "read_committed" << "rec_version" << "nowait";
@@ -46,6 +48,7 @@ public:
     FQ.SetTransaction(&FTr);
     FTr.StartTransaction();
     FQ.SetSQL(update);
+    const TFixtureWrites fixture;
     FQ.ExecQuery();
   }
   ~SqlRowLock() { Release(); }

@@ -9,6 +9,7 @@
 #include "DTools2Msg.h"
 #include "FbRoot.h"
 #include "ProgramStart.h"
+#include "RowWriteCheck.h"
 #include "SharedFolder.h"
 #include "TestScope.h"
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new TTestExceptionHandler);
   InstallTestScope();
   InstallSharedFolderLocks();
+  // Every statement that writes a row by its key goes through the row-write mechanism.
+  InstallKeyedRowCheck();
   QTimer watchdog;
   WatchModalWindows(watchdog);
   return RUN_ALL_TESTS();

@@ -344,7 +344,10 @@ QString ChangedColumnsUpdate(const QString& table, const QString& where, const s
       checks << (c.Derived ? QStringLiteral("(%1 IS NOT DISTINCT FROM %2 OR %1 IS NOT DISTINCT FROM %3)").arg(stored, read, c.Expr)
                            : QStringLiteral("(%1 IS NOT DISTINCT FROM %2)").arg(stored, read));
   }
-  return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")));
+  const QString sql =
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND ")));
+  TIBSQL::NoteRowWriteText(sql, TIBSQL::TRowWriteKey());
+  return sql;
 }
 
 bool SplitModifySql(const QString& sql, QString& table, std::vector<TColumnWrite>& sets, QString& where) {

@@ -8,6 +8,9 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringEncoder>
 #include <cstring>
 
@@ -360,6 +363,7 @@ void TIBSQL::SetTransaction(TIBTransaction* tr) {
 
 void TIBSQL::SetSQL(const QString& text) {
   ReleaseHandles();
+  FKeyedRefused = -1;
   FSQL = text;
   ParseParams();
 }
@@ -431,6 +435,102 @@ TIBSQL::TPrepareObserver& PrepareObserver() {
 }  // namespace
 
 void TIBSQL::SetPrepareObserver(TPrepareObserver observer) { PrepareObserver() = std::move(observer); }
+
+namespace {
+TIBSQL::TKeyedRowAllowed& KeyedRowAllowed() {
+  static TIBSQL::TKeyedRowAllowed allowed;
+  return allowed;
+}
+
+// The texts the row-write mechanism built while the check is on.
+struct TRowWriteTexts {
+  QMutex Lock;
+  QSet<QString> Texts;
+};
+TRowWriteTexts& RowWriteTexts() {
+  static TRowWriteTexts texts;
+  return texts;
+}
+
+bool IsRowWriteText(const QString& sql) {
+  TRowWriteTexts& t = RowWriteTexts();
+  QMutexLocker lock(&t.Lock);
+  return t.Texts.contains(sql);
+}
+
+// A name of the statement as the catalogue holds it: a quoted one as written,
+// another in capitals.
+QString CatalogueName(const QString& name) {
+  if (name.size() > 1 && name.startsWith(QLatin1Char('"'))) return name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+  return name.toUpper();
+}
+
+// The parts of text split at the commas outside brackets and quotes.
+QStringList TopLevelParts(const QString& text) {
+  QStringList parts;
+  int depth = 0, from = 0;
+  QChar quote;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+    } else if (c == QLatin1Char('(')) {
+      ++depth;
+    } else if (c == QLatin1Char(')')) {
+      --depth;
+    } else if (c == QLatin1Char(',') && depth == 0) {
+      parts << text.mid(from, i - from);
+      from = i + 1;
+    }
+  }
+  parts << text.mid(from);
+  return parts;
+}
+
+// The table of "UPDATE <table> [alias] SET <col> = <expr>, ... [WHERE ...]"
+// and its SET columns; false for another text.
+bool UpdateTarget(const QString& sql, QString& table, QStringList& columns) {
+  static const QRegularExpression head(QStringLiteral(R"(^\s*UPDATE\s+("(?:[^"]|"")+"|[A-Za-z][\w$]*)(?:\s+(?:AS\s+)?[A-Za-z][\w$]*)?\s+SET\s)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression column(QStringLiteral(R"(^\s*(?:[A-Za-z][\w$]*\.)?("(?:[^"]|"")+"|[A-Za-z][\w$]*)\s*=)"));
+  const QRegularExpressionMatch m = head.match(sql);
+  if (!m.hasMatch()) return false;
+  table = CatalogueName(m.captured(1));
+  QString sets = sql.mid(m.capturedEnd());
+  // The first WHERE outside brackets ends the SET list.
+  for (QRegularExpressionMatchIterator it = where.globalMatch(sets); it.hasNext();) {
+    const QRegularExpressionMatch w = it.next();
+    const QString before = sets.left(w.capturedStart());
+    if (before.count(QLatin1Char('(')) == before.count(QLatin1Char(')')) && before.count(QLatin1Char('\'')) % 2 == 0) {
+      sets = before;
+      break;
+    }
+  }
+  for (const QString& part : TopLevelParts(sets)) {
+    const QRegularExpressionMatch c = column.match(part);
+    if (c.hasMatch()) columns << CatalogueName(c.captured(1));
+  }
+  columns.sort();
+  return true;
+}
+}  // namespace
+
+void TIBSQL::SetKeyedRowCheck(TKeyedRowAllowed allowed) {
+  KeyedRowAllowed() = std::move(allowed);
+  TRowWriteTexts& t = RowWriteTexts();
+  QMutexLocker lock(&t.Lock);
+  t.Texts.clear();
+}
+
+void TIBSQL::NoteRowWriteText(const QString& sql, TRowWriteKey) {
+  if (!KeyedRowAllowed() || sql.isEmpty()) return;
+  TRowWriteTexts& t = RowWriteTexts();
+  QMutexLocker lock(&t.Lock);
+  t.Texts.insert(sql);
+}
 
 void TIBSQL::Prepare() {
   if (Prepared()) return;
@@ -696,6 +796,12 @@ void TIBSQL::ExecQuery() {
   if (FTransaction) FTransaction->EnsureActive();
   CheckPrepared();
   FTransaction->CheckInTransaction();
+  if (const TKeyedRowAllowed& allowed = KeyedRowAllowed()) {
+    if (FKeyedRefused < 0) FKeyedRefused = KeyedRowRefused(allowed) ? 1 : 0;
+    if (FKeyedRefused > 0)
+      Fb::RaiseClientError(
+          QStringLiteral("Строка изменена по ключу мимо записи изменённых полей: %1").arg(FSQL.simplified()));
+  }
   BindParams();
   Native& n = *FNative;
   Fb::Status& st = n.St;
@@ -719,6 +825,33 @@ void TIBSQL::ExecQuery() {
   n.RowsPending = true;
   FBof = true;
   FEof = FFields.empty();
+}
+
+bool TIBSQL::KeyedRowRefused(const TKeyedRowAllowed& allowed) {
+  if (SQLType() != TIBSQLType::Update || IsRowWriteText(FSQL)) return false;
+  QString table;
+  QStringList columns;
+  if (!UpdateTarget(FSQL, table, columns)) return false;
+  static const QRegularExpression uniqueScan(QStringLiteral(R"re(Index "((?:[^"]|"")+)" Unique Scan)re"));
+  QStringList indexes;
+  for (QRegularExpressionMatchIterator it = uniqueScan.globalMatch(Plan(true)); it.hasNext();)
+    indexes << it.next().captured(1).replace(QLatin1String("\"\""), QLatin1String("\""));
+  if (indexes.isEmpty()) return false;
+  TIBSQL q;
+  q.SetDatabase(FDatabase);
+  q.SetTransaction(FTransaction);
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME AND RDB$UNIQUE_FLAG = 1 "
+                          "AND RDB$RELATION_NAME = :REL"));
+  bool keyed = false;
+  for (const QString& index : indexes) {
+    q.ParamByName(QStringLiteral("NAME")).SetAsString(index);
+    q.ParamByName(QStringLiteral("REL")).SetAsString(table);
+    q.ExecQuery();
+    keyed = q.Fields(0).AsInteger() > 0;
+    q.Close();
+    if (keyed) break;
+  }
+  return keyed && !allowed(table, columns);
 }
 
 void TIBSQL::ReadRow(QVariant* values) {

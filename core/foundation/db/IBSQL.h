@@ -43,6 +43,9 @@
 class TIBDatabase;
 class TIBTransaction;
 class TIBSQL;
+struct TColumnWrite;
+// The row-write mechanism's one builder of a keyed row update (the dataset layer).
+QString ChangedColumnsUpdate(const QString& table, const QString& where, const std::vector<TColumnWrite>& columns);
 
 // Column and parameter types as the server describes them. SmallInt,
 // Integer and BigInt with Scale() < 0 are NUMERIC/DECIMAL columns; their
@@ -159,6 +162,21 @@ public:
   // prepares statements.
   using TPrepareObserver = std::function<void(const QString& sql, const QString& plan)>;
   static void SetPrepareObserver(TPrepareObserver observer);
+  // The keyed-row check (the test main sets it): an UPDATE whose detailed plan
+  // shows a unique scan of a primary or unique index of its own table, and
+  // whose text the row-write mechanism did not build, runs only when
+  // allowed(table, its SET columns) says so; otherwise ExecQuery raises naming
+  // the statement. An empty function (the default) checks nothing and asks the
+  // engine nothing.
+  using TKeyedRowAllowed = std::function<bool(const QString& table, const QStringList& setColumns)>;
+  static void SetKeyedRowCheck(TKeyedRowAllowed allowed);
+  // The key of the texts the row-write mechanism builds: only its builder
+  // makes one, and only with one is a text noted as the mechanism's.
+  class TRowWriteKey {
+    friend QString(::ChangedColumnsUpdate)(const QString&, const QString&, const std::vector<TColumnWrite>&);
+    TRowWriteKey() = default;
+  };
+  static void NoteRowWriteText(const QString& sql, TRowWriteKey key);
   void Next();                                // next row; Eof() after the last
   void Close();                               // closes the cursor, stays prepared
   bool Open() const;
@@ -204,12 +222,14 @@ private:
   void ParseParams();
   void DescribeFields();
   void ReleaseHandles();
+  bool KeyedRowRefused(const TKeyedRowAllowed& allowed);
 
   QPointer<TIBDatabase> FDatabase;
   QPointer<TIBTransaction> FTransaction;
   QString FSQL;
   QByteArray FPreparedText;                   // text sent to the server, UTF-8
   bool FParamCheck = true;
+  signed char FKeyedRefused = -1;             // the keyed-row check of the prepared text: -1 not yet made
   std::vector<TIBXSQLVAR> FParams;
   std::vector<std::vector<int>> FParamPositions;  // "?" positions of each parameter
   std::vector<TIBXSQLVAR> FFields;

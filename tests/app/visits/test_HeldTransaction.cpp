@@ -26,6 +26,7 @@
 #include "ServerPair.h"
 #include "StatPres.h"
 #include "CheckListBox.h"
+#include "RowWriteCheck.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -126,6 +127,7 @@ TEST_P(HeldTransactionTest, AnOpenWindowLetsTheEngineCollect) {
       q.SetDatabase(Pair.B());
       q.SetTransaction(&lock);
       q.SetSQL(QStringLiteral("UPDATE COMPLAINT SET CMPL_NAME = CMPL_NAME WHERE CMPL_ID = 1"));
+      const TFixtureWrites fixture;
       q.ExecQuery();
       ds->Edit();
       ds->FieldByName("CMPL_NAME")->SetAsString(QStringLiteral("Сухой кашель"));

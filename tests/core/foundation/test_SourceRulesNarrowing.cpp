@@ -1,8 +1,8 @@
 // No value is narrowed to 16 bits without the code saying so: the build's own
-// compiler reads every unit of the core, the service, report-parameter and
-// standard-report libraries, the cases and the visits with -Wconversion, and
-// each implicit conversion to a 16-bit type it reports fails, unless allowed
-// below with its reason.
+// compiler reads every unit of the build but the test programs' (the programs,
+// plug-ins, tools and benchmarks) with -Wconversion, and each implicit
+// conversion to a 16-bit type it reports fails, unless allowed below with its
+// reason.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +23,6 @@ namespace {
 // "path:code" of a conversion allowed, with what makes it safe.
 const std::map<QString, const char*> cAllowedNarrowing = {};
 
-// The targets whose units are read: the core every deliverable links, the
-// service library (loads and corrections of file values), the report
-// parameter dialogs and the standard reports (ids handed through the
-// parameter block), the cases and visits (their entities' ids and the
-// checks of their codes).
-const char* const cCheckedTargets[] = {"/CorvinaCore.dir/", "/Pellora.dir/",      "/PelloraLib.dir/",
-                                       "/Zephrin.dir/",     "/ZephrinLib.dir/",   "/Vantrel.dir/",
-                                       "/VantrelLib.dir/",  "/CorvinaCases.dir/", "/CorvinaCasesModel.dir/",
-                                       "/CorvinaVisits.dir/"};
-
 struct TUnit {
   QString Dir;
   QString File;
@@ -42,6 +32,7 @@ struct TUnit {
 std::vector<TUnit> CheckedUnits() {
   QFile f(QStringLiteral(CORVINA_BUILD_TREE "/compile_commands.json"));
   std::vector<TUnit> units;
+  std::set<QString> read;
   if (!f.open(QIODevice::ReadOnly)) return units;
   for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
     const QJsonObject o = v.toObject();
@@ -50,9 +41,9 @@ std::vector<TUnit> CheckedUnits() {
     static const QRegularExpression objOpt(QStringLiteral(" -o (\\S+)"));
     const auto m = objOpt.match(command);
     if (!m.hasMatch() || o.value("file").toString().endsWith(QLatin1String("cmake_pch.hxx.cxx"))) continue;
-    bool checked = false;
-    for (const char* t : cCheckedTargets) checked = checked || m.captured(1).contains(QLatin1String(t));
-    if (!checked) continue;
+    // The test programs' own units are not the program; a source two targets
+    // compile is read once.
+    if (m.captured(1).startsWith(QLatin1String("tests/")) || !read.insert(o.value("file").toString()).second) continue;
     QString run = command;
     run.remove(m.capturedStart(0), m.capturedLength(0));
     const QStringList args{QStringLiteral("-c"), run + QStringLiteral(" -fsyntax-only -Wconversion")};
@@ -92,22 +83,32 @@ std::set<QString> NarrowingsIn(const QString& output) {
 
 TEST(SourceRules, NoImplicitNarrowingTo16Bits) {
   const std::vector<TUnit> units = CheckedUnits();
-  ASSERT_GE(units.size(), 30u) << "the units of the checked libraries are not in the build's compile_commands.json";
+  ASSERT_GE(units.size(), 300u) << "the units of the build are not in the build's compile_commands.json";
   std::set<QString> found;
   QStringList failedUnits;
-  const int parallel = qMax(2, QThread::idealThreadCount() / 2);
-  for (size_t from = 0; from < units.size(); from += parallel) {
-    std::vector<std::pair<std::unique_ptr<QProcess>, QString>> running;
-    for (size_t i = from; i < units.size() && i < from + parallel; ++i) {
+  // A pool of compilers, each unit started as soon as one ends.
+  const size_t parallel = size_t(qMax(2, QThread::idealThreadCount()));
+  std::vector<std::pair<std::unique_ptr<QProcess>, QString>> running;
+  size_t next = 0;
+  while (next < units.size() || !running.empty()) {
+    while (next < units.size() && running.size() < parallel) {
       auto p = std::make_unique<QProcess>();
-      p->setWorkingDirectory(units[i].Dir);
+      p->setWorkingDirectory(units[next].Dir);
       p->setProcessChannelMode(QProcess::MergedChannels);
-      p->start(QStringLiteral("/bin/sh"), units[i].Args);
-      running.emplace_back(std::move(p), units[i].File);
+      p->start(QStringLiteral("/bin/sh"), units[next].Args);
+      running.emplace_back(std::move(p), units[next].File);
+      ++next;
     }
-    for (auto& [p, file] : running) {
-      if (!p->waitForFinished(600000) || p->exitCode() != 0) failedUnits << file;
-      for (const QString& n : NarrowingsIn(QString::fromUtf8(p->readAll()))) found.insert(n);
+    // The first that ends (each waits a little, so a long unit does not hold the others).
+    for (auto it = running.begin(); it != running.end();) {
+      QProcess& p = *it->first;
+      if (p.state() != QProcess::NotRunning && !p.waitForFinished(20)) {
+        ++it;
+        continue;
+      }
+      if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) failedUnits << it->second;
+      for (const QString& n : NarrowingsIn(QString::fromUtf8(p.readAll()))) found.insert(n);
+      it = running.erase(it);
     }
   }
   EXPECT_TRUE(failedUnits.isEmpty()) << failedUnits.join(QLatin1Char(' ')).toStdString();

@@ -6,6 +6,7 @@
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
 #include "UnGlbVar.h"
+#include "RowWriteCheck.h"
 
 QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int patients, bool books) {
   QStringList sql;
@@ -47,6 +48,7 @@ QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int 
 }
 
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls) {
+  const TFixtureWrites fixture;
   TIBSQL q;
   q.SetDatabase(tr->DefaultDatabase());
   q.SetTransaction(tr);

@@ -21,6 +21,7 @@
 #include "AppProc.h"
 #include "UnPerson.h"
 #include "UnGlbVar.h"
+#include "RowWriteCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -926,6 +927,7 @@ TEST_F(OssidCalcMonth, EachItemReadsItsSourcesAsOfItsOwnTransaction) {
   TIBSQL early;
   early.SetDatabase(other.get());
   early.SetTransaction(&open);
+  const TFixtureWrites fixture;
   for (const char* change : {"UPDATE VISITUSL SET OSSIDACCTP_ID = 0 WHERE VISUSL_ID = 102",
                               "UPDATE VISITUSL SET VISUSL_IN_OSSID = 1 WHERE VISUSL_ID = 103",
                               "UPDATE VISITUSL SET PRSSL_ID = NULL WHERE VISUSL_ID = 104"}) {
@@ -978,6 +980,7 @@ TEST_F(OssidCalcMonth, ItemsShareTheWindowsStagingUntilAnotherTransactionChanges
       TIBSQL s;
       s.SetDatabase(other.get());
       s.SetTransaction(&tr);
+      const TFixtureWrites fixture;
       int failed = 0;
       for (const char* text : texts) {
         try {

@@ -16,6 +16,7 @@
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "AppProc.h"
+#include "RowWriteCheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -282,6 +283,7 @@ TEST_F(OssidRep, AccountItemsRefuseTheHostsPendingWork) {
     host.SetDatabase(DtMdObj()->Database());
     host.SetTransaction(tr);
     host.SetSQL(QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_NOTES = 'host' WHERE OSSIDACC_ID = 1"));
+    const TFixtureWrites fixture;
     host.ExecQuery();
   }
   Exec("UPDATE REESTR SET USL_SM = 200");

@@ -4,11 +4,14 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "IBQuery.h"
 #include "IBTransaction.h"
+#include "RowWriteCheck.h"
 #include "SqlScript.h"
 #include "VarUtils.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -46,6 +49,61 @@ TEST_F(IBSQLTest, ThePrepareObserverGetsEachStatementsPlan) {
     EXPECT_TRUE(seen[i].startsWith(QString::fromUtf8(cases[i].Sql))) << seen[i].toStdString();
     EXPECT_TRUE(seen[i].contains(QString::fromUtf8(cases[i].Plan))) << seen[i].toStdString();
   }
+}
+
+// An update of one row by its key runs only as the row-write mechanism
+// built it, as an allowed operation's own columns, or as a fixture's: the
+// engine's plan decides, however the text was spelt. An update of many rows
+// is not one; with the check off nothing is refused.
+TEST_F(IBSQLTest, AKeyedRowUpdateOutsideTheMechanismIsRefused) {
+  Exec(QStringLiteral("CREATE TABLE RWC_T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"));
+  Exec(QStringLiteral("CREATE TABLE RWC_U (CODE INTEGER NOT NULL UNIQUE, A INTEGER)"));
+  tr.CommitRetaining();
+  Exec(QStringLiteral("INSERT INTO RWC_T (ID, A) VALUES (1, 1)"));
+  Exec(QStringLiteral("INSERT INTO RWC_U (CODE, A) VALUES (1, 1)"));
+  TChangedColumns changes;
+  changes.Add(QStringLiteral("A"), 2, 1);
+  const QString where = QStringLiteral("WHERE ID = :ID");
+  const struct {
+    QString Sql;
+    bool Refused;
+  } cases[] = {
+      {QStringLiteral("UPDATE RWC_T SET A = :A ") + where, true},
+      {QStringLiteral("update rwc_t t set t.A = :A where :ID = t.ID"), true},
+      {QStringLiteral("UPDATE RWC_T SET A = :A WHERE ID IN (:ID)"), true},
+      {QStringLiteral("UPDATE RWC_U SET A = :A WHERE CODE = :ID"), true},
+      {QStringLiteral("UPDATE RWC_T SET A = :A WHERE ID > :ID - 1"), false},
+      {changes.Sql(QStringLiteral("RWC_T"), QStringLiteral("ID = :ID")), false},
+      {QStringLiteral("UPDATE PODR SET PRSCRD_NMB = COALESCE(PRSCRD_NMB, 0) + 1 WHERE PODR_ID = :ID"), false},
+  };
+  for (const auto& c : cases) {
+    q.SetSQL(c.Sql);
+    for (int i = 0; i < q.ParamCount(); ++i) q.Params(i).SetAsVariant(1);
+    bool refused = false;
+    try {
+      q.ExecQuery();
+    } catch (const Exception& e) {
+      refused = true;
+      EXPECT_TRUE(e.Message().contains(c.Sql.simplified())) << e.Message().toStdString();
+    }
+    q.Close();
+    EXPECT_EQ(refused, c.Refused) << c.Sql.toStdString();
+  }
+  // A fixture's own statement, and any with the check off, runs.
+  for (const bool off : {false, true}) {
+    std::optional<TFixtureWrites> fixture;
+    if (off)
+      InstallKeyedRowCheck(false);
+    else
+      fixture.emplace();
+    q.SetSQL(cases[0].Sql);
+    q.ParamByName(QStringLiteral("A")).SetAsInteger(off ? 4 : 3);
+    q.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+    EXPECT_NO_THROW(q.ExecQuery());
+    q.Close();
+  }
+  InstallKeyedRowCheck();
+  EXPECT_EQ(Value(QStringLiteral("SELECT A FROM RWC_T WHERE ID = 1")).toInt(), 4);
 }
 
 TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {

@@ -14,6 +14,7 @@
 #include "UnUslPrice.h"
 #include "VarUtils.h"
 #include "XMLDocument.h"
+#include "RowWriteCheck.h"
 
 #include <QScopeGuard>
 #include <memory>
@@ -208,8 +209,11 @@ TEST_F(ExchLookupTest, OncologyRecordFoundByItsOwnersAndLoadedWithItsServices) {
   ASSERT_TRUE(DtMdObj()->ExecSql(QStringLiteral("INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, "
                                                 "PRSSLONCUSL_PPTR) VALUES (1, %1, 2, 1)")
                                      .arg(first->Id())));
-  ASSERT_TRUE(DtMdObj()->ExecSql(QStringLiteral("UPDATE PERSSLONC SET PRSSLONC_SUSP = 1, PRSSLONC_DOSE = 2.5 WHERE "
-                                                "PRSSLONC_ID = %1").arg(first->Id())));
+  {
+    const TFixtureWrites fixture;  // another's later change of the record
+    ASSERT_TRUE(DtMdObj()->ExecSql(QStringLiteral("UPDATE PERSSLONC SET PRSSLONC_SUSP = 1, PRSSLONC_DOSE = 2.5 WHERE "
+                                                  "PRSSLONC_ID = %1").arg(first->Id())));
+  }
   DtMdObj()->IBTrWrite()->Commit();
   TPrsSlOnc loaded(DtMdObj());
   loaded.SetId(first->Id());

@@ -17,6 +17,7 @@
 #include "ServerPair.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
+#include "RowWriteCheck.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -34,6 +35,8 @@ protected:
   void SetUp() override {
     ServiceTest::SetUp();
     Obj = std::make_unique<TDtMdObj>(nullptr, Db());
+    // The benchmarks' fillers set the generated rows' codes by key: fixture writes.
+    const TFixtureWrites fixture;
     FillBenchPatients(*Obj, cPatients, true);
     FillBenchVisits(*Obj, cPatients, 2024);
     FillBenchCheckRefs(*Obj, cPatients, 2024);
