@@ -7,6 +7,7 @@
 #include "IBTransaction.h"
 #include "RowWriteCheck.h"
 
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
@@ -34,6 +35,26 @@ inline QStringList SqlRows(TIBDatabase* db, const QString& sql) {
       for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
       out << cols.join(',');
     }
+  });
+  return out;
+}
+
+// This attachment's reads of each table so far, from the engine's own
+// counters: sequential (a table read whole) and by index.
+struct TTableReads {
+  qint64 Seq = 0;
+  qint64 Idx = 0;
+};
+inline QMap<QString, TTableReads> AttachmentTableReads(TIBDatabase* db) {
+  QMap<QString, TTableReads> out;
+  SqlInOwnTransaction(db, [&](TIBSQL& q) {
+    q.SetSQL(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), S.MON$RECORD_SEQ_READS, S.MON$RECORD_IDX_READS "
+                            "FROM MON$TABLE_STATS T "
+                            "INNER JOIN MON$RECORD_STATS S ON (S.MON$STAT_ID = T.MON$RECORD_STAT_ID) "
+                            "INNER JOIN MON$ATTACHMENTS A ON (A.MON$STAT_ID = T.MON$STAT_ID) "
+                            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+      out[q.Fields(0).AsString()] = {q.Fields(1).AsVariant().toLongLong(), q.Fields(2).AsVariant().toLongLong()};
   });
   return out;
 }

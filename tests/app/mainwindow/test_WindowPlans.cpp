@@ -14,12 +14,14 @@
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "PersVis.h"
+#include "SqlRows.h"
 #include "UnPerson.h"
 
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,23 +33,11 @@ const char* const cGrowing[] = {"PERSON", "EPMR", "TIMETRACK", "TIMESEGM", "PERS
                                 "PERSSLUCH", "PERSCURS", "CONTRACT", "CONTRACTANNX", "CONTRACTITM", "CONTRACTPAY",
                                 "CONTRACTPAYITM", "HOSPSHEET", "HOSPSHEETITM", "PERSCERTIFPAY", "PERSCONTR", "REESTR"};
 
-// The sequential reads of the growing tables by this attachment so far.
+// The sequential reads of the tables by this attachment so far.
 QMap<QString, qint64> SeqReads(TIBDatabase* db) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(db);
-  TIBSQL q;
-  q.SetDatabase(db);
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  q.SetSQL(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), S.MON$RECORD_SEQ_READS FROM MON$TABLE_STATS T "
-                          "INNER JOIN MON$RECORD_STATS S ON (S.MON$STAT_ID = T.MON$RECORD_STAT_ID) "
-                          "INNER JOIN MON$ATTACHMENTS A ON (A.MON$STAT_ID = T.MON$STAT_ID) "
-                          "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
-  q.ExecQuery();
   QMap<QString, qint64> out;
-  for (; !q.Eof(); q.Next()) out[q.Fields(0).AsString()] = q.Fields(1).AsVariant().toLongLong();
-  q.Close();
-  tr.Commit();
+  const QMap<QString, TTableReads> reads = AttachmentTableReads(db);
+  for (auto it = reads.cbegin(); it != reads.cend(); ++it) out[it.key()] = it.value().Seq;
   return out;
 }
 

@@ -9,7 +9,10 @@
 #include "VarUtils.h"
 #include "SqlRows.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+#include <iostream>
 
 class DMPersDelTest : public PersTest {
 protected:
@@ -127,6 +130,46 @@ TEST_F(DMPersDelTest, EraseRemovesThePatientUnlessInARegistryOrRefused) {
   ASSERT_TRUE(Dm->ErasePrs(cIvanova, Err)) << Err.toStdString();
   EXPECT_EQ(rows(), (QList<int>{0, 0, 0, 0}));
   EXPECT_EQ(Count("PERSON", "PRS_CD = 200"), 1);
+}
+
+// The erase asks every table that may name the patient whether one of its
+// rows does. On a month of another patient's visits, registry rows and
+// courses, none of those tables is read whole: each question goes by an
+// index (the engine's own counters of this attachment), and the time and the
+// reads are printed.
+TEST_F(DMPersDelTest, AnEraseOnAMonthOfVisitsReadsEveryTableByIndex) {
+  SqlInOwnTransaction(Db(), [](TIBSQL& q) {
+    q.SetParamCheck(false);  // the block's own variables, not parameters
+    q.SetSQL(QStringLiteral(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+      "WHILE (I <= 20000) DO BEGIN "
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) "
+      "VALUES (:I + 1000, 200, DATEADD(MOD(:I, 28) DAY TO DATE '2024-01-01'), 8); "
+      "INSERT INTO REESTR (PRS_CD) VALUES (200); "
+      "IF (MOD(:I, 4) = 0) THEN INSERT INTO PERSCURS (PRSCS_CD, PRS_CD) VALUES (:I, 200); "
+      "I = I + 1; END END"));
+    q.ExecQuery();
+  });
+  ExecCommitted({"SET STATISTICS INDEX VISITMED_IND7", "SET STATISTICS INDEX REESTR_IND10",
+                 "SET STATISTICS INDEX PERSCURS_IND10"});
+  const QMap<QString, TTableReads> before = AttachmentTableReads(Db());
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(Dm->ErasePrs(cIvanova, Err)) << Err.toStdString();
+  const qint64 ms = timer.elapsed();
+  const QMap<QString, TTableReads> after = AttachmentTableReads(Db());
+  std::string reads;
+  for (const char* table : {"VISITMED", "REESTR", "PERSCURS", "CONTRACT", "PERSCERTIFPAY", "HOSPSHEET"}) {
+    const QString t = QLatin1String(table);
+    const qint64 seq = after.value(t).Seq - before.value(t).Seq;
+    EXPECT_EQ(seq, 0) << table << " read whole by the erase";
+    reads += std::string(" ") + table + " " + std::to_string(seq) + "/" +
+             std::to_string(after.value(t).Idx - before.value(t).Idx);
+  }
+  std::cout << "erase on 20000 visits, 20000 registry rows, 5000 courses: " << ms
+            << " ms; sequential/indexed reads:" << reads << std::endl;
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 100"), 0);
+  EXPECT_EQ(Count("VISITMED", "PRS_CD = 200"), 20000);
 }
 
 // Hand entries are numbered -1, -2, ... per patient, so two patients nearly
