@@ -9,6 +9,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "MsgRecorder.h"
+#include "RepLayoutCheck.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
 #include "SweepCatalogue.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -730,6 +732,7 @@ struct TRunOut {
   QStringList Data;        // of them, the rows of its links and its page texts
   QStringList Statements;  // the statements it ran, when observed
   QStringList Canary;      // the charge canary's wrong figures found, each with its place
+  QStringList Layout;      // the layout faults of its shown pages (RepLayoutCheck.h)
 };
 
 // Today's date and clock times of a print: dropped.
@@ -831,7 +834,8 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant, bool observe) {
   TRepRecorder rec;
   std::vector<QStringList> pages;
   RepSetRecorder(&rec);
-  const TRepShowHandler old = RepSetShowHandler([&pages](TfrxReport& report) {
+  const TRepShowHandler old = RepSetShowHandler([&pages, &out](TfrxReport& report) {
+    out.Layout << RepLayoutFaults(QFileInfo(report.FileName()).fileName(), report.PreparedPages());
     QStringList texts;
     for (const TRepPreparedPage& page : report.PreparedPages())
       for (const TRepPreparedObj& o : page.Objects) texts << o.PlainText();
@@ -1030,6 +1034,10 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   for (int v : {vBase, vI})
     EXPECT_TRUE(outs[v].Canary.isEmpty()) << name << ", " << cVariantName[v] << ", charges not rounded per item:\n  "
                                           << outs[v].Canary.join(QStringLiteral("\n  ")).toStdString();
+  // Every shown page of the month is drawn whole: no line clipped, no
+  // figure split or unfit, no text over another.
+  EXPECT_TRUE(outs[vBase].Layout.isEmpty()) << name << ", the layout of its pages:\n  "
+                                            << outs[vBase].Layout.join(QStringLiteral("\n  ")).toStdString();
   // Fed: its rows and pages differ from those on the empty database.
   const bool fed = outs[vBase].Data != outs[vEmpty].Data;
   const auto noData = cNoData.find(lib.Name);
