@@ -18,6 +18,7 @@
 #include "Indic.h"
 #include "PlugInPrm.h"
 #include "RepReport.h"
+#include "RepText.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -61,6 +62,19 @@ QString brDocCrdNmbText(const QString& prefix, const QString& nmb, const QString
 QString brDocLiteral(const QString& text) {
   QString t = text;
   return t.replace(QLatin1Char('['), QStringLiteral("[["));
+}
+
+// The rows a direction sheet adds to its template: at 8 pt, so that a line
+// stands whole in the form's 4 mm rows; a service row is 93 mm wide and as
+// tall as its lines, at least 4 mm.
+constexpr double kMdExmDirServiceWidthMm = 93;
+TRepFont MdExmDirRowFont() {
+  TRepFont f;
+  f.Size = 8;
+  return f;
+}
+double MdExmDirServiceHeight(const QString& text) {
+  return qMax(4.0, RepLinesHeight(RepLayoutText(text, MdExmDirRowFont(), kMdExmDirServiceWidthMm, true)));
 }
 
 void brDocBindSuffix(TIBQuery& q, const QVariant& suffix) {
@@ -353,11 +367,12 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
           set("SOURCE_PAY_DESCR", descr.left(128));
           clDSSel->Post();
         };
-        int page = 1, sum = 0;
+        int page = 1;
+        double sum = 0;
         for (IBqryTmpDet->First(); !IBqryTmpDet->Eof(); IBqryTmpDet->Next()) {
           const QString cde = brDocStr(IBqryTmpDet, "USL_CDE"), name = brDocStr(IBqryTmpDet, "USL_NAME");
-          const QString text = QStringLiteral("%1 %2").arg(cde, name);
-          sum += int(text.size()) / 60 * 4 + 5;
+          // The row as the sheet prints it (code and name cut as stored below).
+          sum += MdExmDirServiceHeight(QStringLiteral("%1 %2").arg(cde.left(15), name.left(160))) + 1;
           if (sum > 70) {
             appendPage(page);
             ++page;
@@ -409,12 +424,14 @@ void TDtMdBrindle::MdExmDirManualBuild(TfrxReportPage* page) {
   const auto add = [&](double left, double top, double width, double height, const QString& text, bool framed) {
     const QString name = QStringLiteral("memMdExmDirAdd%1").arg(++added);
     TfrxView* v = band->AddText(name, QRectF(left, top, width, height), text);
+    v->Font = MdExmDirRowFont();
     v->WordWrap = true;
     if (framed) {
       v->Frame.Left = v->Frame.Top = v->Frame.Right = v->Frame.Bottom = true;
       v->Frame.Width = 0.1;
     }
     FMdExmDirAdded << name;
+    return v;
   };
   const auto removeAdded = [&]() {
     for (const QString& name : FMdExmDirAdded) band->RemoveObject(name);
@@ -493,13 +510,15 @@ void TDtMdBrindle::MdExmDirManualBuild(TfrxReportPage* page) {
                                           clDSSel->FieldValue(QStringLiteral("MDEXMDIR_PAGE_NMB"))};
         clDSSelDet->SetIndexName(QStringLiteral("MDEXMITM_PX"));
         clDSSelDet->SetRange(key, key);
-        int sum = 0;
+        double sum = 0;
         for (clDSSelDet->First(); !clDSSelDet->Eof(); clDSSelDet->Next()) {
           const QString text = QStringLiteral("%1 %2").arg(VarToStr(clDSSelDet->FieldValue(QStringLiteral("USL_CD"))),
                                                           VarToStr(clDSSelDet->FieldValue(QStringLiteral("MDEXM_NAME"))));
-          const int extra = int(text.size()) / 60 * 4;
-          add(2, 64 + sum, 93, extra + 4, brDocLiteral(text), true);
-          sum += extra + 5;
+          // A row as tall as its lines (at least the form's 4 mm), the next
+          // 1 mm under it.
+          const double height = MdExmDirServiceHeight(text);
+          add(2, 64 + sum, kMdExmDirServiceWidthMm, height, brDocLiteral(text), true);
+          sum += height + 1;
         }
         clDSSelDet->CancelRange();
       }

@@ -299,28 +299,40 @@ QString RepLinesText(const std::vector<TRepLine>& lines, size_t from, size_t to)
   return out;
 }
 
-void RepPaintLines(QPainter& p, const QRectF& r, const std::vector<TRepLine>& lines,
-                   const TRepFont& font, TRepHAlign h, TRepVAlign v) {
+std::vector<QRectF> RepLineRects(const QRectF& r, const std::vector<TRepLine>& lines, TRepHAlign h, TRepVAlign v) {
+  std::vector<QRectF> out;
+  out.reserve(lines.size());
   const double total = RepLinesHeight(lines) - 2 * kPadMm;
   double y = r.top() + kPadMm;
   if (v == TRepVAlign::Center) y = r.top() + (r.height() - total) / 2;
   else if (v == TRepVAlign::Bottom) y = r.bottom() - kPadMm - total;
   const double inner = r.width() - 2 * kPadMm;
-  p.save();
-  p.setPen(font.Color);
-  // Fonts are sized in reference units: draw in those units.
-  p.scale(1.0 / kRepUnitsPerMm, 1.0 / kRepUnitsPerMm);
   for (const TRepLine& line : lines) {
     double x = r.left() + kPadMm;
     if (line.Width > inner) x = r.left() + (r.width() - line.Width) / 2;  // a figure in the margins
     else if (h == TRepHAlign::Center) x += (inner - line.Width) / 2;
     else if (h == TRepHAlign::Right) x += inner - line.Width;
+    out.emplace_back(x, y, line.Width, line.Height);
+    y += line.Height;
+  }
+  return out;
+}
+
+void RepPaintLines(QPainter& p, const QRectF& r, const std::vector<TRepLine>& lines,
+                   const TRepFont& font, TRepHAlign h, TRepVAlign v) {
+  const std::vector<QRectF> places = RepLineRects(r, lines, h, v);
+  p.save();
+  p.setPen(font.Color);
+  // Fonts are sized in reference units: draw in those units.
+  p.scale(1.0 / kRepUnitsPerMm, 1.0 / kRepUnitsPerMm);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TRepLine& line = lines[i];
+    double x = places[i].left();
     for (const TRepRun& run : line.Runs) {
       p.setFont(RepQFont(font, run.Bold, run.Italic, run.Underline));
-      p.drawText(QPointF(x * kRepUnitsPerMm, (y + line.Ascent) * kRepUnitsPerMm), run.Text);
+      p.drawText(QPointF(x * kRepUnitsPerMm, (places[i].top() + line.Ascent) * kRepUnitsPerMm), run.Text);
       x += WidthMm(font, run, run.Text);
     }
-    y += line.Height;
   }
   p.restore();
 }

@@ -52,6 +52,9 @@ TRepFontFit RepFitFont(const QString& text, const TRepFont& font, const QRectF& 
 double RepLinesHeight(const std::vector<TRepLine>& lines, size_t from = 0, size_t to = size_t(-1));
 // The tagged text of lines [from, to), for the part of a split object.
 QString RepLinesText(const std::vector<TRepLine>& lines, size_t from, size_t to);
+// Where each laid-out line stands in a rectangle (mm), as RepPaintLines
+// draws it: its left end, its top, its width and its height.
+std::vector<QRectF> RepLineRects(const QRectF& rectMm, const std::vector<TRepLine>& lines, TRepHAlign h, TRepVAlign v);
 // Paints laid-out lines in a rectangle (mm) of a painter whose unit is the mm.
 void RepPaintLines(QPainter& p, const QRectF& rectMm, const std::vector<TRepLine>& lines,
                    const TRepFont& font, TRepHAlign h, TRepVAlign v);

@@ -9,6 +9,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "MsgRecorder.h"
+#include "RepLayoutCheck.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
 #include "SweepCatalogue.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -534,8 +536,44 @@ QStringList SharedRows() {
 // The variants of the month: P, every policy of the month with three more
 // that a sound pick leaves aside; I, institution 6 mirroring the month; the
 // empty one, the month's institutions and settings only.
-enum TVariant { vBase, vP, vI, vEmpty, vCount };
-const char* const cVariantName[] = {"month", "P", "I", "empty"};
+// W, the month at its widest: every money column at 1 234 567.89, every
+// surname of 38 letters and the names of services, diagnoses,
+// institutions, insurers and departments of 100 characters (as far as each
+// column holds), checked for layout and errors only.
+enum TVariant { vBase, vP, vI, vEmpty, vW, vCount };
+const char* const cVariantName[] = {"month", "P", "I", "empty", "W"};
+
+QStringList WideRows() {
+  // Every money column (two decimals, a sum "_SM" or a price "PRICE": the
+  // other columns of two decimals are quantities, ages and coefficients)
+  // that holds the figure, where it has a value.
+  QStringList sql{QStringLiteral(
+      "EXECUTE BLOCK AS DECLARE R VARCHAR(63); DECLARE C VARCHAR(63); BEGIN "
+      "FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+      "JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+      "WHERE F.RDB$FIELD_SCALE = -2 AND F.RDB$FIELD_PRECISION >= 9 AND F.RDB$COMPUTED_BLR IS NULL "
+      "AND (RF.RDB$FIELD_NAME CONTAINING '_SM' OR RF.RDB$FIELD_NAME CONTAINING 'PRICE') "
+      "AND T.RDB$VIEW_BLR IS NULL AND COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 INTO R, C DO "
+      "EXECUTE STATEMENT 'UPDATE \"' || R || '\" SET \"' || C || '\" = 1234567.89 WHERE \"' || C || '\" IS NOT NULL'; "
+      "END")};
+  const QString surname = QStringLiteral("Римского-Корсакова-Константинопольская");
+  const QString name = QStringLiteral(
+      "Государственное бюджетное учреждение здравоохранения Тюменской области «Областная клиническая "
+      "больница № 1»").left(100);
+  const auto set = [&sql](const char* table, const char* column, const QString& value) {
+    sql << QStringLiteral("UPDATE %1 SET %2 = LEFT('%3', (SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+                          "'%1' AND RF.RDB$FIELD_NAME = '%2'))")
+               .arg(QLatin1String(table), QLatin1String(column), value);
+  };
+  set("PERSHIST", "PRS_SURNAME", surname);
+  for (const auto& [table, column] : {std::pair{"USL", "USL_NAME"}, {"USL", "USL_NAME_JOIN"}, {"DIAGNS", "DS_NAME"},
+                                      {"DIAGNS", "DS_NAME_JOIN"}, {"LPU", "LPU_NAME"}, {"INSCOMP", "INSC_NAME"},
+                                      {"PODR", "PODR_NAME_JOIN"}})
+    set(table, column, name);
+  return sql;
+}
 
 QStringList VariantRows(int v) {
   QStringList sql = SharedRows() + MonthOf(5, 0, {"Иванов", "Ли", "Сидоров", "Петрова"});
@@ -566,6 +604,7 @@ QStringList VariantRows(int v) {
     sql << "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_NAME_SH, LPU_ENABLED) VALUES (6, '000006', 'Больница 6', "
            "'Б-ца 6', 1)"
         << MonthOf(6, 1000, {"Кузнецов", "Ким", "Орлов", "Смирнова"});
+  if (v == vW) sql << WideRows();
   return sql;
 }
 
@@ -730,6 +769,7 @@ struct TRunOut {
   QStringList Data;        // of them, the rows of its links and its page texts
   QStringList Statements;  // the statements it ran, when observed
   QStringList Canary;      // the charge canary's wrong figures found, each with its place
+  QStringList Layout;      // the layout faults of its shown pages (RepLayoutCheck.h)
 };
 
 // Today's date and clock times of a print: dropped.
@@ -831,7 +871,8 @@ TRunOut RunRow(const TSweepLibrary& lib, int row, int variant, bool observe) {
   TRepRecorder rec;
   std::vector<QStringList> pages;
   RepSetRecorder(&rec);
-  const TRepShowHandler old = RepSetShowHandler([&pages](TfrxReport& report) {
+  const TRepShowHandler old = RepSetShowHandler([&pages, &out](TfrxReport& report) {
+    out.Layout << RepLayoutFaults(QFileInfo(report.FileName()).fileName(), report.PreparedPages());
     QStringList texts;
     for (const TRepPreparedPage& page : report.PreparedPages())
       for (const TRepPreparedObj& o : page.Objects) texts << o.PlainText();
@@ -1015,6 +1056,13 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   const std::string name = lib.Name.toStdString() + " row " + std::to_string(row);
   TRunOut outs[vCount];
   for (int v = 0; v < vCount; ++v) outs[v] = RunRow(lib, row, v, v == vBase);
+  // At its widest the month shows no error and draws every page whole.
+  QStringList wideErrors;
+  for (const QString& l : outs[vW].Lines)
+    if (l.startsWith(QLatin1String("error "))) wideErrors << l;
+  EXPECT_TRUE(wideErrors.isEmpty()) << name << ", W:\n  " << wideErrors.join(QStringLiteral("\n  ")).toStdString();
+  EXPECT_TRUE(outs[vW].Layout.isEmpty()) << name << ", W, the layout of its pages:\n  "
+                                         << outs[vW].Layout.join(QStringLiteral("\n  ")).toStdString();
   if (qEnvironmentVariableIsSet("SWEEP_DUMP"))
     std::fprintf(stderr, "=== %d\n%s\n--- statements\n%s\n", row, qPrintable(outs[vBase].Lines.join('\n')),
                  qPrintable(outs[vBase].Statements.join('\n')));
@@ -1030,6 +1078,10 @@ TEST_P(ReportSweep, EveryLauncherRow) {
   for (int v : {vBase, vI})
     EXPECT_TRUE(outs[v].Canary.isEmpty()) << name << ", " << cVariantName[v] << ", charges not rounded per item:\n  "
                                           << outs[v].Canary.join(QStringLiteral("\n  ")).toStdString();
+  // Every shown page of the month is drawn whole: no line clipped, no
+  // figure split or unfit, no text over another.
+  EXPECT_TRUE(outs[vBase].Layout.isEmpty()) << name << ", the layout of its pages:\n  "
+                                            << outs[vBase].Layout.join(QStringLiteral("\n  ")).toStdString();
   // Fed: its rows and pages differ from those on the empty database.
   const bool fed = outs[vBase].Data != outs[vEmpty].Data;
   const auto noData = cNoData.find(lib.Name);

@@ -15,6 +15,9 @@
 // institution 6 on I, but for the tables on the table list; no row on the
 // institution list may read an institution's own table (the registry, the
 // contracts, their print forms) but those that name it as read in full.
+// Every page a row shows on the month, and on W (the month with every money
+// column at 1 234 567.89, 38-letter surnames and 100-character names), has
+// no layout fault (RepLayoutCheck.h); on W the row shows no error.
 //
 // Each test program defines SweepLibrary() for its library and instantiates
 // the test over SweepRows().

@@ -2,6 +2,7 @@
 // from the contract payments) on a real database: the patient and the payer
 // in the two name groups, the sum and its words, the footer by the setting,
 // the payments and refunds that count, and the failures.
+#include "RepLayoutCheck.h"
 #include "RepPrsMedCertifPay.h"
 #include "UnGlbVar.h"
 #include "VantrelTest.h"
@@ -178,18 +179,8 @@ TEST_F(RepPrsMedCertifPayTest, WorkedOutFromThePayments) {
   Prm.PrsRepresId = 2;
   ASSERT_TRUE(Run(37, "PrsMedCertifPay.fr3")) << Errors.Messages.join('\n').toStdString();
   ASSERT_EQ(ShownPages.size(), 1u);
-  QStringList overlaps;
-  for (const TRepPreparedPage& page : ShownPages[0])
-    for (size_t i = 0; i < page.Objects.size(); ++i)
-      for (size_t j = i + 1; j < page.Objects.size(); ++j) {
-        const TRepPreparedObj& a = page.Objects[i];
-        const TRepPreparedObj& b = page.Objects[j];
-        const QRectF common = a.Rect.intersected(b.Rect);
-        if (a.Kind == TfrxViewKind::Text && b.Kind == TfrxViewKind::Text && common.width() > 0.2 &&
-            common.height() > 0.2)
-          overlaps << a.Name + " / " + b.Name;
-      }
-  EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(", ").toStdString();
+  const QStringList faults = RepLayoutFaults(QStringLiteral("PrsMedCertifPay.fr3"), ShownPages[0]);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   EXPECT_TRUE(Page().contains(surname)) << Page().toStdString();
   EXPECT_TRUE(Page().contains(lpuName)) << Page().toStdString();
   // A negative sum stops the certificate.

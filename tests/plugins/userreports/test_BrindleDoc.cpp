@@ -7,6 +7,7 @@
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
 #include "MsgRecorder.h"
+#include "RepLayoutCheck.h"
 #include "RepReport.h"
 #include "RepRender.h"
 #include "Screenshot.h"
@@ -133,16 +134,17 @@ TEST_F(BrindleDoc, DirectionSheetsOfACase) {
   EXPECT_EQ(ds->FieldValue("SOURCE_PAY_DESCR").toString(), "СМО: 'СМО Первая' Серия: AB №: 555");
   EXPECT_FALSE(ds->FieldValue("PRS_ADDR_DESCR_REG").toString().isEmpty());
 
-  // Fourteen short lines on page 1 of each copy, the fifteenth on page 2;
-  // five lines of 130 characters (13 each) on page 1, the sixth on page 2.
+  // Thirteen short lines (4.25 mm at 8 pt and 1 mm between) on page 1 of
+  // each copy, the next two on page 2; four lines of 130 characters on
+  // page 1, the other two on page 2: each line as tall as it is drawn.
   TClientDataSet* det = dm.clDSSelDet;
   std::map<QString, int> perPage;
   for (det->First(); !det->Eof(); det->Next())
     ++perPage[QStringLiteral("%1/%2/%3").arg(det->FieldValue("USL_HDR_ID").toString(),
                                              det->FieldValue("MDEXMDIR_COPY_NMB").toString(),
                                              det->FieldValue("MDEXMDIR_PAGE_NMB").toString())];
-  const std::map<QString, int> expected{{"500/1/1", 14}, {"500/1/2", 1}, {"500/2/1", 14},
-                                        {"500/2/2", 1},  {"600/1/1", 5}, {"600/1/2", 1}};
+  const std::map<QString, int> expected{{"500/1/1", 13}, {"500/1/2", 2}, {"500/2/1", 13},
+                                        {"500/2/2", 2},  {"600/1/1", 4}, {"600/1/2", 2}};
   EXPECT_EQ(perPage, expected);
 
   // The prepared sheets, two to a page.
@@ -181,6 +183,9 @@ TEST_F(BrindleDoc, DirectionSheetsOfACase) {
   // The added objects are gone again.
   EXPECT_EQ(dm.frxReport->FindObject("memMdExmDirAdd1"), nullptr);
   ASSERT_EQ(prepared.size(), 1u);
+  // Every sheet's rows, the fixed ones and the services, are drawn whole.
+  const QStringList faults = RepLayoutFaults(QStringLiteral("MdExmDirExt.fr3"), prepared[0]);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   EXPECT_TRUE(RepRenderPage(prepared[0].at(0), 96).save(ScreenshotDir() + "/MdExmDirPage.png"));
 }
 

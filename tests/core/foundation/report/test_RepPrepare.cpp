@@ -3,6 +3,7 @@
 // preparation hook, two passes for the page count, appended reports.
 #include "ClientDataSet.h"
 #include "MsgRecorder.h"
+#include "RepLayoutCheck.h"
 #include "RepRecorder.h"
 #include "RepRender.h"
 #include "RepTestRows.h"
@@ -438,6 +439,12 @@ TEST(RepPrepareTest, AFigureIsNeverCut) {
     // With stretch the label wraps and the figure stays whole on the next line.
     EXPECT_EQ(lines.size(), c.Stretch ? 2u : 1u);
     EXPECT_LE(RepLinesHeight(lines), o->Rect.height() + 0.01);
+    // Drawn as laid out, nothing of it is clipped or split.
+    const QStringList faults = RepLayoutFaults(QStringLiteral("Narrow.fr3"), rep.PreparedPages());
+    if (c.Unfit)
+      EXPECT_EQ(faults, QStringList{QStringLiteral("Narrow.fr3: страница 1, объект memSum: не поместилось: 999 999 999.99")});
+    else
+      EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     if (c.Unfit)
       EXPECT_EQ(rep.UnfitFigures(),
                 QStringList{QStringLiteral("Narrow.fr3: полоса Title, объект memSum: 999 999 999.99")});

@@ -243,23 +243,50 @@ TEST(RepTemplateTest, RegistryColumnsHoldTheirWidestFigures) {
   }
 }
 
-// Every name cell of a data band (a field of SURNAME, PRS_DESCR or _NAME)
-// shows a 38-letter surname whole: it grows with its text or holds it.
-TEST(RepTemplateTest, EveryNameCellShowsALongSurname) {
+// Every money cell of a data band (a field of a sum "_SM", "SM_" or a price
+// "PRICE", alone or within SUM(); a count "CNT_…_SM" is no money) holds
+// 999 999 999.99 at the floor size; every name cell (a field of SURNAME,
+// PRS_DESCR or _NAME but a short name _NAME_SH, or a cell the program
+// fills, named "mem_" and such a field) shows a 38-letter surname whole: it grows with its text or holds it.
+TEST(RepTemplateTest, EveryMoneyAndNameCellHoldsAWideValue) {
   const QString dir = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report");
   const QString surname = QStringLiteral("Римского-Корсакова-Константинопольская");
-  QStringList cut;
+  const auto isName = [](const QString& field) {
+    return field.contains(QStringLiteral("SURNAME")) || field.contains(QStringLiteral("PRS_DESCR")) ||
+           (field.contains(QStringLiteral("_NAME")) && !field.contains(QStringLiteral("_NAME_SH")));
+  };
+  QStringList cut, unfit;
+  int moneyCells = 0, filledCells = 0;
   ForEachDataCell(dir, [&](const QString& file, const TfrxBand& band, const TfrxView& cell) {
-    if (cell.Kind() != TfrxViewKind::Text || cell.StretchToFit || !cell.WordWrap) return;
-    bool names = false;
-    for (const TRepTextPart& part : cell.Parts())
+    if (cell.Kind() != TfrxViewKind::Text) return;
+    bool names = false, money = false, empty = true;
+    for (const TRepTextPart& part : cell.Parts()) {
+      empty = empty && !part.Expr && part.Literal.isEmpty();
       RepForEachNode(part.Expr, [&](TRepExprNode& n) {
-        names = names || (n.Kind == TRepExprNode::ekField &&
-                          (n.Field.contains(QStringLiteral("SURNAME")) || n.Field.contains(QStringLiteral("PRS_DESCR")) ||
-                           n.Field.endsWith(QStringLiteral("_NAME"))));
+        if (n.Kind != TRepExprNode::ekField) return;
+        names = names || isName(n.Field);
+        money = money || (!n.Field.startsWith(QStringLiteral("CNT_")) &&
+                          (n.Field.contains(QStringLiteral("_SM")) || n.Field.startsWith(QStringLiteral("SM_")) ||
+                           n.Field.contains(QStringLiteral("PRICE"))));
       });
-    if (names && RepLinesHeight(RepLayoutText(surname, cell.Font, cell.Rect.width(), true)) > cell.Rect.height() + 0.01)
+    }
+    // A cell the program fills by its name.
+    if (empty && cell.Name().startsWith(QStringLiteral("mem_")) && isName(cell.Name().mid(4))) {
+      names = true;
+      ++filledCells;
+    }
+    if (money) {
+      ++moneyCells;
+      if (RepFitFont(QStringLiteral("999 999 999.99"), cell.Font, cell.Rect, cell.WordWrap).Unfit)
+        unfit << QStringLiteral("%1 %2 %3").arg(file, band.Name(), cell.Name());
+    }
+    if (names && !cell.StretchToFit && cell.WordWrap &&
+        RepLinesHeight(RepLayoutText(surname, cell.Font, cell.Rect.width(), true)) > cell.Rect.height() + 0.01)
       cut << QStringLiteral("%1 %2 %3").arg(file, band.Name(), cell.Name());
   });
-  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells:\n" << cut.join('\n').toStdString();
+  EXPECT_GT(moneyCells, 100);
+  EXPECT_GT(filledCells, 0);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.size() << " money cells:\n" << unfit.join('\n').toStdString();
+  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " name cells:\n" << cut.join('\n').toStdString();
 }
+
