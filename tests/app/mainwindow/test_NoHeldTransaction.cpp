@@ -11,7 +11,6 @@
 #include "DbFixture.h"
 #include "MenuCmd.h"
 #include "MsgRecorder.h"
-#include "OperationLock.h"
 #include "ServerPair.h"
 #include "SqlRows.h"
 #include "WindowWalker.h"
@@ -32,23 +31,14 @@ const std::map<QString, const char*>& AllowedHolders() {
   return allowed;
 }
 
-// The service operations whose parameter dialog stands while their lock is
-// held, each with why.
-const char* const cLauncherHoldsItsLock =
-    "the service launcher takes the operation's lock before the library's dialogs and holds it, a read-write "
-    "transaction, to the end of the library call; the lock taken between the dialog's OK and the work is the "
-    "launcher's own change, not the dialog's";
-// Each locked operation whose first question or dialog is the library's;
-// 7, 13, 17 and 36 first ask the main window's own question, before the
-// launcher takes the lock.
+// The service operations whose parameter dialog or first question may
+// stand while more is held, each with why.
+const char* const cDialogInsideTheWork =
+    "the operation's dialog is the library's own, shown inside its one work call, and the launcher takes the "
+    "operation's lock for that call";
 const std::map<int, const char*>& AllowedOperationHolders() {
-  static const std::map<int, const char*> allowed = [] {
-    std::map<int, const char*> m;
-    for (const TOperationLockRow& row : OperationLockTable())
-      if (row.Way == 'P' && row.Code != 7 && row.Code != 13 && row.Code != 17 && row.Code != 36)
-        m.emplace(row.Code, cLauncherHoldsItsLock);
-    return m;
-  }();
+  static const std::map<int, const char*> allowed = {
+      {0, cDialogInsideTheWork}, {12, cDialogInsideTheWork}, {16, cDialogInsideTheWork}, {35, cDialogInsideTheWork}};
   return allowed;
 }
 
@@ -142,7 +132,7 @@ TEST_P(NoHeldTransactionOp, OperationDialog) {
   MsgRecorder boxes(false);
   if (*row->Question) boxes.QueueAnswer(true);
   const auto allowed = AllowedOperationHolders().find(code);
-  if (FindOperationLock('P', code)) boxes.AllowBoxesUnderLock(cLauncherHoldsItsLock);
+  if (allowed != AllowedOperationHolders().end()) boxes.AllowBoxesUnderLock(allowed->second);
   QString dialog;
   QStringList held;
   // An operation without a dialog of its own stands at its first question.

@@ -81,10 +81,10 @@ static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row
 
 // Boxes shown while a lock is held, allowed here: workstations A and B run in
 // this one process, so one's lock is live while the other's refusal box is
-// shown; and the service launcher holds its kind over the library's whole
-// call, the library's questions and closing boxes included.
+// shown; and the service launcher holds its kind over the library's work
+// call, which shows the operation's closing boxes itself.
 const char* const cBoxesUnderLock =
-    "two workstations in one process, and the service launcher holding its kind over the library's whole call";
+    "two workstations in one process, and the library's closing boxes inside the work call that holds its kind";
 
 namespace {
 
@@ -495,6 +495,48 @@ TEST_P(AnotherCommandDuringALoadIsRefused, Code) {
 
 INSTANTIATE_TEST_SUITE_P(OperationTwiceTest, AnotherCommandDuringALoadIsRefused, ::testing::Values(7, 17, 10, 21));
 
+// The service launcher holds nothing while an operation's dialog stands:
+// while A's parameter dialog of the XML load is open, B's start of the same
+// command is not refused (its probe finds the kind free) and B takes the
+// kind; once A's dialog is answered, A loads once.
+TEST_F(OperationTwiceTest, AnOpenQuestionHoldsNoLock) {
+  ASSERT_NO_FATAL_FAILURE(StartPair());
+  const int code = PrepareLoad(kXmlPair);
+  ASSERT_FALSE(HasFailure());
+  MsgRecorder boxes;
+  boxes.AllowBoxesUnderLock(cBoxesUnderLock);
+  std::unique_ptr<TModalAnswers> answers;  // made once A's dialog stands: it answers the rest
+  int heldAtDialog = -1;
+  bool bBusy = true, bTook = false;
+  QTimer hook;
+  hook.setInterval(10);
+  QObject::connect(&hook, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (answers || !w || !w->isVisible() ||
+        !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1String("TfrmPrmLoad")))
+      return;
+    hook.stop();
+    heldAtDialog = TOperationLock::LiveHolds();
+    bBusy = OperationLockBusy(Pair.B(), 'P', code);
+    TOperationLock b;
+    bTook = b.Acquire(Pair.B(), QString::fromLatin1(FindOperationLock('P', code)->Kind), Caption(code));
+    b.Release();
+    answers = std::make_unique<TModalAnswers>();
+  });
+  hook.start();
+  PelloraRunOp(Db(), std::uint8_t(code), 0, QString());
+  hook.stop();
+  ASSERT_TRUE(answers) << "the load's dialog was not shown";
+  EXPECT_EQ(heldAtDialog, 0);
+  EXPECT_FALSE(bBusy);
+  EXPECT_TRUE(bTook);
+  EXPECT_EQ(boxes.Texts().filter(QStringLiteral("уже выполняется")), QStringList());
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(),
+            "1/1");
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- the reference-book imports -------------------------------------------
 
 namespace {
@@ -853,8 +895,10 @@ protected:
 
 // Each row on two workstations with its feed. The run alone on a reference
 // copy of the fed data changes it; A's run through the row's launcher gives
-// exactly the figures of that run alone. An operation that holds its kind
-// across its dialogs refuses B's start of the same at A's first window (or,
+// exactly the figures of that run alone. A service operation takes its
+// kind after its launcher's dialog: B taking the kind while that dialog
+// waits refuses A then, nothing written, and A runs afterwards. An operation
+// that holds its kind at its first window refuses B's start of the same there (or,
 // for a run that shows none, while A holds the kind, A running afterwards),
 // in Russian with the row's caption and A's host, before anything is shown
 // or written. One that takes its kind after its last answer: B taking the
@@ -934,15 +978,43 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
     Start(row, Db(), DtMdObj());
     EXPECT_GT(windows, 0);
   } else if (showsWindow) {
+    // A service operation takes its kind after its launcher's dialog, for
+    // its work call: at a first window before that call A holds nothing, B
+    // takes the kind and A, answered, is refused and writes nothing; a first
+    // window inside the call (the library's own dialog) stands under A's
+    // kind, and B is refused there; at a closing box after it the kind is free.
     bool startedB = false;
-    TRunAnswers a(
-        [&] {
-          startedB = true;
-          ExpectRefused(row);
-        },
-        feed->Inputs, feed->AtDialog);
-    Start(row, Db(), DtMdObj());
+    std::optional<TOperationLockHold> heldByB;
+    QStringList shown;
+    {
+      TRunAnswers a(
+          [&] {
+            startedB = true;
+            if (row.Way != 'P' || TOperationLock::LiveHolds() > 0) {
+              ExpectRefused(row);
+            } else if (Changed(start, TableFigures(Db())).isEmpty()) {
+              heldByB.emplace(Pair.B(), row.Way, row.Code, QString::fromUtf8(row.Target));
+            } else {
+              // A closing box after the work (17): the kind is already free.
+              TOperationLock probe;
+              EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)));
+            }
+          },
+          feed->Inputs, feed->AtDialog);
+      Start(row, Db(), DtMdObj());
+      shown = a.Shown;
+    }
     EXPECT_TRUE(startedB);
+    if (heldByB) {
+      EXPECT_FALSE(heldByB->Refused());
+      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
+          << shown.join(" | ").toStdString();
+      heldByB.reset();
+      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
+      gReportPrm = prm;
+      TRunAnswers again({}, feed->Inputs, feed->AtDialog);
+      Start(row, Db(), DtMdObj());
+    }
   } else {
     ASSERT_NO_FATAL_FAILURE(HeldByAThenTakenByB(row));
     TRunAnswers a({}, feed->Inputs, feed->AtDialog);

@@ -328,7 +328,7 @@ TEST_F(PelloraLibrary, MassEMailIsReachedByItsCodes) {
     Errors.Messages.clear();
     EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(code), 0, QString()), 1);
     poll.stop();
-    EXPECT_EQ(seen, QStringList(QStringLiteral("Почтовое сообщение")));
+    EXPECT_EQ(seen, QStringList(QStringLiteral("Почтовое сообщение"))) << seen.join("|").toStdString();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   }
 }

@@ -125,9 +125,6 @@ TEST_F(Launch, RepeatStopsOnCancelOrCloseAfterExecute) {
 }
 
 TEST_F(Launch, BusyFlagIsClearedOnEveryPath) {
-  // The service launcher takes its kind's lock before it refuses a launch
-  // while the program waits to close, and shows that refusal under it.
-  Boxes->AllowBoxesUnderLock("the service launcher's refusal while closing comes after it took its kind's lock");
   qputenv("CORVINA_DOUBLE_THROW", "UpdPrsScStDtEnd");
   EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 1);
   EXPECT_FALSE(gIsProcRunning);
