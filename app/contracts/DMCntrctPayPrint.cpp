@@ -73,7 +73,7 @@ bool TDtMdCntrct::LockPayForPrint(int payId) {
       FDtMdObj->IBTrWrite(), QStringLiteral("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = :ID WITH LOCK"),
       {{QStringLiteral("ID"), payId}}, rslt);
   if (got == TRereadResult::kBusy) {
-    throw Exception(QStringLiteral("Чек по этому платежу печатается на другом рабочем месте"));
+    throw Exception(QStringLiteral("Платёж изменяется или печатается на другом рабочем месте"));
   }
   // Another cashier printed it since this one's question dialog opened.
   if (!VarIsClear(rslt) && VarToIntDef(rslt, -1) == 0) {

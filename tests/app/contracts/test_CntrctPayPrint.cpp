@@ -8,6 +8,8 @@
 #include "DllProc.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PlugInLaunch.h"
 #include "PrmPrintCheck.h"
@@ -155,6 +157,40 @@ TEST_F(CntrctPayPrintTest, TwoCashiersPrintOneCheckOnce) {
   QFile crm(Dir.filePath(QStringLiteral("crm.json")));
   ASSERT_TRUE(crm.open(QIODevice::ReadOnly));
   EXPECT_EQ(QJsonDocument::fromJson(crm.readAll()).object().value(QStringLiteral("ReceiptNumber")).toInt(), 1);
+  pair.Stop();
+}
+
+// A payment whose row another workstation holds (its edit not yet ended):
+// the print is refused with the busy text, nothing is printed or stored.
+TEST_F(CntrctPayPrintTest, ABusyPaymentIsNotPrinted) {
+  TServerPair pair;
+  ASSERT_TRUE(pair.Start(Db(), DbPath()));
+  {
+    TIBTransaction trB;
+    trB.SetDefaultDatabase(pair.B());
+    trB.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+    trB.StartTransaction();
+    TIBSQL editB;
+    editB.SetDatabase(pair.B());
+    editB.SetTransaction(&trB);
+    // The row lock an edit's update takes (the engine's own, by a locking read:
+    // the tests' keyed-row check refuses an update outside the change log).
+    editB.SetSQL(QStringLiteral("SELECT CNTRCTPY_ID FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1 WITH LOCK"));
+    editB.ExecQuery();
+    ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+    OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+    EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+    ASSERT_EQ(Boxes->Texts().size(), 1) << Boxes->Texts().join("\n").toStdString();
+    EXPECT_TRUE(Boxes->Last().contains("Платёж изменяется или печатается на другом рабочем месте"))
+        << Boxes->Last().toStdString();
+    trB.Rollback();
+  }
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD || '|' || COALESCE(CNTRCTPY_CHECK_NMB, 0) FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1")
+                .toString(),
+            "-1|0");
+  QFile crm(Dir.filePath(QStringLiteral("crm.json")));
+  if (crm.open(QIODevice::ReadOnly))
+    EXPECT_EQ(QJsonDocument::fromJson(crm.readAll()).object().value(QStringLiteral("ReceiptNumber")).toInt(), 0);
   pair.Stop();
 }
 
