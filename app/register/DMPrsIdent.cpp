@@ -77,12 +77,22 @@ void TDtMdPrsIdent::LogChange(int prsCd) {
        {{QStringLiteral("KEY_ID"), prsCd}, {QStringLiteral("PRS_ID"), prsCd}});
 }
 
+void TDtMdPrsIdent::LockedWrite(const std::function<void()>& body) {
+  TOperationLock lock;
+  if (!FKindHeld) {
+    const TOperationLockRow* row = FindOperationLock('F', 0, QStringLiteral("TfrmPrsIdent"));
+    if (!lock.Acquire(DtMdObj->Database(), QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption)))
+      throw Exception(lock.RefusalText());
+  }
+  TWriteScope trans(DtMdObj->IBTrWrite());
+  body();
+  trans.Commit();
+}
+
 bool TDtMdPrsIdent::InWriteTransaction(const QString& idPac, QStringList& log, const std::function<void()>& body,
                                        bool toAppHandler) {
   try {
-    TWriteScope trans(DtMdObj->IBTrWrite());
-    body();
-    trans.Commit();
+    LockedWrite(body);
     return true;
   } catch (const std::exception& e) {
     FErrMsg = ExceptionMessage(e);
@@ -229,9 +239,7 @@ bool TDtMdPrsIdent::UpdatePrsHist(TDataSet* qry, TDataSet* answ, QStringList& lo
   };
   auto run = [&](const std::function<void()>& body) {
     try {
-      TWriteScope trans(DtMdObj->IBTrWrite());
-      body();
-      trans.Commit();
+      LockedWrite(body);
       return true;
     } catch (const std::exception& e) {
       failed(e);

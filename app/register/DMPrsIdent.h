@@ -46,6 +46,9 @@ public:
   bool UpdatePrsPolicy(TDataSet* qry, TDataSet* answ, QStringList& log);
 
   const QString& LastError() const { return FErrMsg; }
+  // Whether the window's load holds the identification's lock on this
+  // connection for its writes (each write then takes none of its own).
+  void SetKindHeld(bool v) { FKindHeld = v; }
 
 private:
   // The patient the row names, checked against the database (logged when not).
@@ -56,8 +59,12 @@ private:
   // One statement on the write transaction; raises "Error: %s, SQL: %s".
   void Exec(const QString& sql, const TSqlParams& params);
   void LogChange(int prsCd);
-  // The body in one write transaction: commit, or roll back, log the
-  // error text for the row and answer false.
+  // The body in one write transaction, under the identification's lock
+  // (PRSIDENT) taken for that transaction alone unless the window's load
+  // holds it: no question of a substitution waits while it is held. A
+  // refusal raises its text; so does a failure, the transaction rolled back.
+  void LockedWrite(const std::function<void()>& body);
+  // LockedWrite: commit, or log the error text for the row and answer false.
   bool InWriteTransaction(const QString& idPac, QStringList& log, const std::function<void()>& body,
                           bool toAppHandler = false);
   // The first column of the first row of a read, Null when none.
@@ -70,5 +77,6 @@ private:
   bool FCreatePolicy = false;
   bool FGroupMode = false;
   bool FCreatePolicyForAll = false;
+  bool FKindHeld = false;
   QString FVerifiedIdPac;  // the row checked by the last name step, for its policy step
 };

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 constexpr int cHelpContext = 660;
@@ -254,6 +255,10 @@ bool TfrmPrsIdent::LoadFile(const QString& fileName) {
     ShowErrorMsg(QStringLiteral("Имя файла протокола должно начинаться символами 'SM' и содержать символы '_PROT'"));
     return false;
   }
+  // The load reads the answers and writes their codes under the window's
+  // lock, taken first: a refusal leaves the window as it was.
+  std::optional<TOperationLockHold> lock(std::in_place, PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
+  if (lock->Refused()) return false;
   StatusBarSetText(StatusBar, 0, QStringLiteral("Файл: %1").arg(fileName));
   TDataSet* q = DtMdXML->clDSPrsIdentQry;
   ErrLst = QStringList{QStringLiteral("000, Все")};
@@ -265,18 +270,23 @@ bool TfrmPrsIdent::LoadFile(const QString& fileName) {
     ok = DtMdXML->LoadPrsIdentXml(fileName, DtMdXML->clDSPrsIdentQry, ErrLst, rdGrpDateFormat->checkedId(),
                                   DtMdXML->clDSPrsIdentAnsw);
     if (!ok) {
+      lock.reset();
       SetControlsEnabled(true);
       ShowErrorMsg(DtMdXML->LastError());
       SetControlsEnabled(false);
     } else {
       // The fund's identifier and answer code of every queried patient.
+      // Written under the window's lock: another workstation's substitution is not interleaved.
       QStringList log;
-      {
-        // Written under the window's lock: another workstation's substitution is not interleaved.
-        const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
-        if (!lock.Refused())
-          for (q->First(); !q->Eof(); q->Next()) Ident()->UpdatePrsIdntCodes(q, DtMdXML->clDSPrsIdentAnsw, log);
+      Ident()->SetKindHeld(true);
+      try {
+        for (q->First(); !q->Eof(); q->Next()) Ident()->UpdatePrsIdntCodes(q, DtMdXML->clDSPrsIdentAnsw, log);
+      } catch (...) {
+        Ident()->SetKindHeld(false);
+        throw;
       }
+      Ident()->SetKindHeld(false);
+      lock.reset();
       AddLog(log);
       SetControlsEnabled(true);
       actRefreshExecute();
@@ -290,6 +300,7 @@ bool TfrmPrsIdent::LoadFile(const QString& fileName) {
       q->First();
     }
   } catch (...) {
+    lock.reset();
     SetControlsEnabled(true);
     FAnswViewOn = true;
     throw;
@@ -352,8 +363,8 @@ void TfrmPrsIdent::actPrsLocateExecute() {
 }
 
 void TfrmPrsIdent::actPrsUpdateExecute() {
-  const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
-  if (lock.Refused() || !RowSubstitutable()) return;
+  // Each write takes the identification's lock for its own transaction.
+  if (!RowSubstitutable()) return;
   Ident()->SetGroupMode(false);
   Ident()->SetCreatePolicy(false);
   Ident()->SetCreatePolicyForAll(false);
@@ -365,8 +376,6 @@ void TfrmPrsIdent::actPrsSetUpdateExecute() {
   TDataSet* q = DtMdXML->clDSPrsIdentQry;
   if (!q->Active() || q->IsEmpty() || DtMdXML->PrsIdentErrCd() != QLatin1String("000")) return;
   if (!AskOkCancel(QStringLiteral("Выполнить групповую подстановку?"))) return;
-  const TOperationLockHold lock(PrsIdentDb(), 'F', 0, QStringLiteral("TfrmPrsIdent"));
-  if (lock.Refused()) return;
   SetControlsEnabled(false);
   const QVariant current = q->FieldByName(QStringLiteral("ID_PAC"))->Value();
   q->SetFiltered(false);

@@ -231,8 +231,6 @@ TEST_F(FundTest, TheFundsIdentificationProtocolIsLoadedBack) {
   };
   shown.Start();
   MsgRecorder boxes;
-  // The protocol's group substitution asks its questions under the identification lock.
-  boxes.AllowBoxesUnderLock("the group substitution asks its questions under the identification lock");
   registry->UpdateActions();
   QAction* query = registry->Action(QStringLiteral("actPrsIdentToXML"));
   ASSERT_TRUE(query && query->isEnabled());

@@ -16,6 +16,8 @@
 #include "StrList.h"
 #include "UnFormFacade.h"
 
+#include "OperationLock.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -155,9 +157,6 @@ TEST_F(PrsIdentWinTest, TheLoadWritesTheCodesAndOffersTheFilter) {
 TEST_F(PrsIdentWinTest, GroupSubstitution) {
   ASSERT_TRUE(LoadProtocol());
   Boxes.Clear();
-  // The group substitution holds the identification lock over its run, its
-  // questions and closing box included.
-  Boxes.AllowBoxesUnderLock("the group substitution asks its questions under the identification lock");
   Frm->actPrsSetUpdate->trigger();
   EXPECT_EQ(Boxes.Texts(), QStringList({"Выполнить групповую подстановку?",
                                          "Полис пациента 200, серия: NULL, №: '222' для СМО: 72005 не найден. "
@@ -194,6 +193,35 @@ TEST_F(PrsIdentWinTest, SingleSubstitutionAndTheRegisterSearch) {
   TDataSet* pers = frmPers->DtMdPers->IBqryPers;
   ASSERT_EQ(pers->RecordCount(), 1);
   EXPECT_EQ(pers->FieldByName("PRS_CD")->AsInteger(), 200);
+}
+
+// A load refused by the identification's lock, held by another run (a
+// second lock on this connection conflicts as another workstation's does),
+// leaves the window as it was: no file in the status bar, no answers, no
+// codes written; once the other run ends, the same load writes them.
+TEST_F(PrsIdentWinTest, ARefusedAnswerLoadShowsNoFile) {
+  const QString before = Frm->StatusBar->PanelText(0);
+  const TOperationLockRow* row = FindOperationLock('F', 0, QStringLiteral("TfrmPrsIdent"));
+  ASSERT_NE(row, nullptr);
+  {
+    TOperationLock other;
+    ASSERT_TRUE(other.Acquire(Db(), QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption)));
+    Boxes.AllowBoxesUnderLock("the other run's lock, held by the test, stands while the refusal is shown");
+    EXPECT_FALSE(LoadProtocol());
+    Boxes.AllowBoxesUnderLock(nullptr);
+    EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("%1 уже выполняется на этом рабочем месте")
+                                             .arg(QString::fromUtf8(row->Caption))});
+    EXPECT_EQ(Frm->StatusBar->PanelText(0), before);
+    EXPECT_EQ(Frm->DtMdXML->clDSPrsIdentQry->RecordCount(), 0);
+    EXPECT_TRUE(Frm->memLog->toPlainText().isEmpty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PERSON WHERE PRS_ID_TFOMS IS NOT NULL OR PRS_IDNT_ERR_CD IS NOT NULL").toInt(), 0);
+  }
+  Boxes.Clear();
+  ASSERT_TRUE(LoadProtocol());
+  EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join("\n").toStdString();
+  EXPECT_TRUE(Frm->StatusBar->PanelText(0).startsWith("Файл: "));
+  EXPECT_EQ(Scalar("SELECT PRS_ID_TFOMS FROM PERSON WHERE PRS_CD = 200").toString(), "T200");
+  EXPECT_EQ(Scalar("SELECT PRS_IDNT_ERR_CD FROM PERSON WHERE PRS_CD = 100").toInt(), 202);
 }
 
 TEST_F(PrsIdentWinTest, ABadFileLeavesTheTablesEmptyAndWritesNothing) {

@@ -778,8 +778,8 @@ protected:
         // The answer file loaded into the window, its first row current.
         TfrmPrsIdent w(nullptr);
         w.SetDtMdObj(obj);
-        if (!File.isEmpty() && !w.LoadFile(File)) return false;
-        w.actPrsUpdateExecute();
+        // A refused load (its box shown) ends the start: nothing is substituted.
+        if (File.isEmpty() || w.LoadFile(File)) w.actPrsUpdateExecute();
         return true;
       }
       case 'W': {
@@ -818,12 +818,9 @@ protected:
     TModalAnswers modal;
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
-    // B starts the same with the same file; the identification window's
-    // file load is a run of its own (under the same lock), so B starts only
-    // its substitution there.
-    const QString file = row.Way == 'F' ? std::exchange(File, QString()) : File;
+    // B starts the same with the same file (the identification window's
+    // load is refused before it shows anything).
     const bool started = Start(row, Pair.B(), Pair.ObjB());
-    File = file;
     ASSERT_TRUE(started) << "no launcher for the row";
     EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
               QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
@@ -982,7 +979,8 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
     // its work call: at a first window before that call A holds nothing, B
     // takes the kind and A, answered, is refused and writes nothing; a first
     // window inside the call (the library's own dialog) stands under A's
-    // kind, and B is refused there; at a closing box after it the kind is free.
+    // kind, and B is refused there; at a closing box after it, and at the
+    // identification's substitution question, the kind is free.
     bool startedB = false;
     std::optional<TOperationLockHold> heldByB;
     QStringList shown;
@@ -990,12 +988,14 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
       TRunAnswers a(
           [&] {
             startedB = true;
-            if (row.Way != 'P' || TOperationLock::LiveHolds() > 0) {
+            if (TOperationLock::LiveHolds() > 0 || (row.Way != 'P' && row.Way != 'F')) {
               ExpectRefused(row);
-            } else if (Changed(start, TableFigures(Db())).isEmpty()) {
+            } else if (row.Way == 'P' && Changed(start, TableFigures(Db())).isEmpty()) {
               heldByB.emplace(Pair.B(), row.Way, row.Code, QString::fromUtf8(row.Target));
             } else {
-              // A closing box after the work (17): the kind is already free.
+              // A closing box after the work (17), or the identification's
+              // substitution question (its writes take the kind each for its
+              // transaction): the kind is free while it waits.
               TOperationLock probe;
               EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)));
             }
