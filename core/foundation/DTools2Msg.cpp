@@ -1,6 +1,7 @@
 #include "DTools2Msg.h"
 
 #include "AppScale.h"
+#include "Exceptions.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -43,9 +44,12 @@ bool IsDefaultHandler() {
   return fn && *fn == &DefaultHandler;
 }
 
+int gCancelBoxes = 0;
+
 // Every box of the kinds of TMsgKind passes here: under a forced close none
 // is shown and the answer is No / Cancel.
 bool ShowBox(TMsgKind kind, const QString& title, const QString& text) {
+  if (text.contains(ECancelled::Text())) ++gCancelBoxes;
   if (gForcedCloseDepth == 0) return Handler()(kind, title, text);
   if (!IsDefaultHandler()) Handler()(kind, title, text);
   return false;
@@ -168,6 +172,7 @@ std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text
   return box;
 }
 
+int CancelBoxesShown() { return gCancelBoxes; }
 void ShowErrorMsg(const QString& text) { Show(TMsgKind::Error, text); }
 void ShowErrorMsgCaption(const QString& caption, const QString& text) { ShowBox(TMsgKind::Error, caption, text); }
 void ShowInfoMsg(const QString& text) { Show(TMsgKind::Info, text); }

@@ -31,6 +31,9 @@ QString AppTitle();
 void SetAppTitle(const QString& title);
 
 void ShowErrorMsg(const QString& text);
+// Boxes shown so far whose text holds ECancelled's text: a long work that
+// was cancelled shows it only when its operation did not.
+int CancelBoxesShown();
 // An error box with its own caption instead of the application's title.
 void ShowErrorMsgCaption(const QString& caption, const QString& text);
 void ShowInfoMsg(const QString& text);

@@ -27,6 +27,19 @@ class EAbort : public Exception {
 public:
   EAbort() : Exception(QString()) {}
   QString ClassName() const override { return QStringLiteral("EAbort"); }
+
+protected:
+  explicit EAbort(QString message) : Exception(std::move(message)) {}
+};
+
+// The user pressed "Отмена" of a long work (TLongWork): the operation stops
+// by its failure path. Silent for the application's handler like any
+// EAbort; the operation shows its text, else the long work does.
+class ECancelled : public EAbort {
+public:
+  ECancelled() : EAbort(Text()) {}
+  static QString Text() { return QStringLiteral("Операция прервана пользователем."); }
+  QString ClassName() const override { return QStringLiteral("ECancelled"); }
 };
 
 // A bad conversion of text to a number or a date.

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "CodePage.h"
+#include "EngineRoute.h"
 #include "FbApi.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
@@ -539,6 +540,19 @@ void TIBSQL::Prepare() {
   if (FSQL.trimmed().isEmpty()) Fb::RaiseClientError(QStringLiteral("Не задан текст запроса"));
   FDatabase->CheckConnected();
   FTransaction->EnsureActive();
+  RunEngineCall({"Prepare", FSQL, FDatabase, this, true}, [this] { PrepareHere(); });
+  if (const TPrepareObserver& observer = PrepareObserver()) {
+    QString plan;
+    try {
+      plan = Plan(true);
+    } catch (const std::exception&) {
+      // A statement the engine has no plan for (DDL, a block) is reported without one.
+    }
+    observer(FSQL, plan);
+  }
+}
+
+void TIBSQL::PrepareHere() {
   Native& n = *FNative;
   n.Statement = FDatabase->Handle()->prepare(&n.St, FTransaction->Handle(), unsigned(FPreparedText.size()),
                                              FPreparedText.constData(), 3,
@@ -567,15 +581,6 @@ void TIBSQL::Prepare() {
   } catch (...) {
     ReleaseHandles();
     throw;
-  }
-  if (const TPrepareObserver& observer = PrepareObserver()) {
-    QString plan;
-    try {
-      plan = Plan(true);
-    } catch (const std::exception&) {
-      // A statement the engine has no plan for (DDL, a block) is reported without one.
-    }
-    observer(FSQL, plan);
   }
 }
 
@@ -790,6 +795,7 @@ qint64 TIBSQL::ExecutedCount() { return gIbsqlExecuted.load(std::memory_order_re
 void TIBSQL::SetExecObserver(TExecObserver observer) { ExecObserver() = std::move(observer); }
 
 void TIBSQL::ExecQuery() {
+  CheckEngineHandleFree(this);
   gIbsqlExecuted.fetch_add(1, std::memory_order_relaxed);
   if (const TExecObserver& observer = ExecObserver()) observer(*this);
   if (Open()) Close();
@@ -802,12 +808,16 @@ void TIBSQL::ExecQuery() {
       Fb::RaiseClientError(
           QStringLiteral("Строка изменена по ключу мимо записи изменённых полей: %1").arg(FSQL.simplified()));
   }
+  FRowsAffected = -1;
+  FNative->RowsPending = false;
+  FRecordCount = 0;
+  RunEngineCall({"ExecQuery", FSQL, FDatabase, this, true}, [this] { ExecHere(); });
+}
+
+void TIBSQL::ExecHere() {
   BindParams();
   Native& n = *FNative;
   Fb::Status& st = n.St;
-  FRowsAffected = -1;
-  n.RowsPending = false;
-  FRecordCount = 0;
   if (IsSelect()) {
     n.Cursor = n.Statement->openCursor(&st, FTransaction->Handle(), n.InMeta, n.InBuf.data(), n.OutMeta, 0);
     if (st.Failed()) {
@@ -871,6 +881,7 @@ void TIBSQL::ReadRow(QVariant* values) {
 }
 
 void TIBSQL::Next() {
+  CheckEngineHandleFree(this);
   Native& n = *FNative;
   if (!n.Cursor || FEof) return;
   int rc = n.Cursor->fetchNext(&n.St, FOutBuf.data());
@@ -894,6 +905,7 @@ int TIBSQL::RowsAffected() const {
 }
 
 void TIBSQL::Close() {
+  CheckEngineHandleFree(this);
   Native& n = *FNative;
   FEof = true;
   FTextCaches.clear();

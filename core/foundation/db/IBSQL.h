@@ -218,6 +218,8 @@ private:
   struct Native;
   struct TTextCache;
   void CheckPrepared();
+  void PrepareHere();  // the engine's part of Prepare and ExecQuery (EngineRoute.h)
+  void ExecHere();
   void BindParams();
   void ParseParams();
   void DescribeFields();

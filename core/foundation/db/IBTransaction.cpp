@@ -1,5 +1,6 @@
 #include "IBTransaction.h"
 
+#include "EngineRoute.h"
 #include "FbApi.h"
 #include "IBDatabase.h"
 
@@ -81,24 +82,33 @@ void TIBTransaction::StartTransaction() {
 
 void TIBTransaction::End(bool commit, bool retaining) {
   CheckInTransaction();
+  CheckEngineHandleFree(this);
   if (!retaining) Q_EMIT BeforeEnd();
   Fb::Status st;
+  static const QString noText;
+  // The engine's part runs where the long work routes it; the hooks and
+  // signals stay on the caller's thread.
+  const TEngineCall call{commit ? "Commit" : "Rollback", noText, FDatabase, this, false};
   if (retaining) {
-    if (commit)
-      FHandle->commitRetaining(&st);
-    else
-      FHandle->rollbackRetaining(&st);
+    RunEngineCall(call, [&] {
+      if (commit)
+        FHandle->commitRetaining(&st);
+      else
+        FHandle->rollbackRetaining(&st);
+    });
     if (commit) st.Check();  // a failed commit keeps the hooks for the next one
     RunEndHooks(commit);
     st.Check();
     return;
   }
   if (commit) {
-    FHandle->commit(&st);  // releases the interface on success
+    RunEngineCall(call, [&] { FHandle->commit(&st); });  // releases the interface on success
     st.Check();            // a failed commit stays active for the caller's rollback
   } else {
-    FHandle->rollback(&st);
-    if (st.Failed()) FHandle->release();
+    RunEngineCall(call, [&] {
+      FHandle->rollback(&st);
+      if (st.Failed()) FHandle->release();
+    });
   }
   FHandle = nullptr;
   RunEndHooks(commit);

@@ -1,7 +1,9 @@
 #include "Indic.h"
 
 #include "AppScale.h"
+#include "LongWork.h"
 
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -35,7 +37,11 @@ TfrmIndic::TfrmIndic(QWidget* owner, TIndicCancel cancel)
   lay->addWidget(lblStatus);
   lay->addLayout(row);
   btnCancel->setVisible(cancel == TIndicCancel::Stops);
-  connect(btnCancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
+  connect(btnCancel, &QPushButton::clicked, this, [this] {
+    FCancelled = true;
+    if (FWork) FWork->Cancel();
+  });
+  setWindowModality(Qt::ApplicationModal);
   resize(350, 80);
   // OnCreate
   SetStatusText(QStringLiteral("Обработка..."));
@@ -50,6 +56,28 @@ void TfrmIndic::showEvent(QShowEvent* event) {
     move(scr.x() + (scr.width() - width()) / 2, scr.y() + (scr.height() - height()) / 2);
   }
   QDialog::showEvent(event);
+  if (!FWork) FWork = std::make_unique<TLongWork>(this, [this] { return StatusText; });
+}
+
+void TfrmIndic::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) FWork.reset();
+}
+
+TfrmIndic::~TfrmIndic() { FWork.reset(); }
+
+void TfrmIndic::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TfrmIndic::TurnLoop() {
+  // The turn only: a Cancel is raised by the next engine call or
+  // TLongWork::Turn() of the operation.
+  if (FWork && TLongWork::Current() == FWork.get()) TLongWork::TurnLoop();
 }
 
 void TfrmIndic::SetMaxValue(int value) {
@@ -66,6 +94,7 @@ void TfrmIndic::SetStatusText(const QString& text) {
   StatusText = text;
   lblStatus->setText(text);
   repaint();
+  TurnLoop();
 }
 
 void TfrmIndic::Start(int maxValue, const QString& statusText) {
@@ -82,12 +111,13 @@ void TfrmIndic::StepIt() {
   // The bar, the text and the repaint follow when the percentage changes
   // (and at the last step): a step of a long run costs no painting.
   const QString text = QStringLiteral("Обработка... %1%").arg(percent);
-  if (text == StatusText && PosValue < MaxValue) return;
+  if (text == StatusText && PosValue < MaxValue) return TurnLoop();
   ProgressBar->setValue(PosValue);
   SetStatusText(text);
 }
 
 bool TfrmIndic::CancelRequested() {
   QCoreApplication::processEvents();
+  if (FCancelled && FWork) FWork->TakeCancel();
   return FCancelled;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The progress form of every long operation: a borderless panel with a
 // status line, a progress bar and, for an operation that stops on it,
-// "Отмена". The operation creates it without owner, shows it (not
-// modally), updates it step by step, asks CancelRequested() at its steps,
-// and frees it at the end.
+// "Отмена". The operation creates it without owner, shows it, updates it
+// step by step and frees it at the end. While shown it arms a long work
+// (LongWork.h): the panel is application-modal, the operation's engine calls
+// run on the work's helper thread while the loop turns, and "Отмена" stops
+// the operation by ECancelled (or, for an operation that asks
+// CancelRequested() at its steps, by that answer).
 #include "IndicCancel.h"
+
+#include <memory>
 
 #include <QDialog>
 
@@ -12,16 +17,18 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QFrame;
+class TLongWork;
 
 class TfrmIndic : public QDialog {
   Q_OBJECT
 public:
   explicit TfrmIndic(QWidget* owner = nullptr, TIndicCancel cancel = TIndicCancel::Hidden);
   explicit TfrmIndic(TIndicCancel cancel) : TfrmIndic(nullptr, cancel) {}
+  ~TfrmIndic() override;
 
   void SetMaxValue(int value);
   void SetPosValue(int value);
-  void SetStatusText(const QString& text);  // and repaints
+  void SetStatusText(const QString& text);  // and repaints, and turns the loop (TLongWork::Turn without the Cancel)
   // Starts a run of maxValue steps: the text (kept when empty), the
   // maximum, the window shown and painted.
   void Start(int maxValue, const QString& statusText = QString());
@@ -45,8 +52,13 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Escape does not end a panel: the operation does.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   TIndicCancel FCancel;
   bool FCancelled = false;
+  std::unique_ptr<TLongWork> FWork;  // while shown
+  void TurnLoop();
 };

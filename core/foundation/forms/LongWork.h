@@ -1,0 +1,88 @@
+#pragma once
+// TLongWork: the one scope long work runs in. While one is armed (a progress
+// panel shown, a calculation or an update run), its panel is application-
+// modal, the GUI thread's long engine calls (EngineRoute.h) run one at a time
+// on the scope's helper thread while the GUI thread turns its event loop, and
+// Turn() (called by the panel's StepIt and SetStatusText and by row loops)
+// turns it once 50 ms have passed since the last turn.
+//
+// "Отмена" (Cancel) sets the scope's flag and, while a helper call runs,
+// asks the engine to cancel it on its attachment. The cancelled call, or the
+// next turn, raises ECancelled, once: the operation leaves by its own failure
+// path (its rollbacks and undo statements run as usual) and shows the text;
+// when nothing showed it by the time the loop is back, the scope does.
+// An operation that polls the flag itself (CancelRequested) takes the
+// delivery on itself and nothing is raised.
+//
+// Scopes nest (a panel shown during another's run): the innermost one routes.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QWidget;
+struct TEngineCall;
+
+class TLongWork {
+public:
+  // Arms the scope for panel (made application-modal; it must not be shown
+  // yet, or it is shown again); panelText gives the panel's text for the
+  // run's observer.
+  TLongWork(QWidget* panel, std::function<QString()> panelText);
+  ~TLongWork();
+  TLongWork(const TLongWork&) = delete;
+  TLongWork& operator=(const TLongWork&) = delete;
+
+  // The innermost armed scope, nullptr when none.
+  static TLongWork* Current();
+  // Turns the loop of the current scope once 50 ms have passed since its
+  // last turn; raises ECancelled when a Cancel waits to be delivered.
+  // Does nothing without a scope.
+  static void Turn();
+  // The same turn, nothing raised (the panel's StepIt and SetStatusText).
+  static void TurnLoop();
+
+  // The panel's "Отмена".
+  void Cancel();
+  bool CancelPressed() const { return FCancelPressed; }
+  // The operation polls the flag itself: true takes the delivery (nothing
+  // raised later).
+  bool TakeCancel();
+  QString PanelText() const;
+  QWidget* Panel() const { return FPanel; }
+
+  // What a run hands out at its end (and at once, for a call made in place).
+  struct TRun {
+    QString PanelText;
+    qint64 LongestGapMs = 0;    // between two turns (ticks of the scope's 20 ms timer)
+    qint64 CancelToEndMs = -1;  // from the Cancel's delivery to the end; -1 without a Cancel
+  };
+  struct TRunObserver {
+    std::function<void(const TRun&)> RunEnded;
+    // An engine call made on the GUI thread while armed, not routed.
+    std::function<void(const QString& call, const QString& sql, const QString& panelText)> InPlaceCall;
+  };
+  static void SetRunObserver(TRunObserver observer);
+
+private:
+  struct THelper;
+  void Route(const TEngineCall& call, const std::function<void()>& body);
+  void TurnNow();
+  void Tick();
+  void RaiseIfCancelPending();
+  void TellCancelUnlessShown();
+
+  TLongWork* FOuter = nullptr;
+  QPointer<QWidget> FPanel;
+  std::function<QString()> FPanelText;
+  std::unique_ptr<THelper> FHelper;
+  QTimer FTicker;
+  QElapsedTimer FSinceTurn, FSinceTick, FSinceCancel;
+  qint64 FLongestGap = 0;
+  bool FCancelPressed = false;
+  bool FCancelDelivered = false;  // raised or taken
+  bool FCancelRaised = false;
+  int FCancelBoxesAtRaise = 0;
+};
