@@ -285,7 +285,7 @@ QString TDtMdCntrct::CntrctLstPageSql(int firstRow, int lastRow) const {
 TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
   if (page < 1 || page > FPageList->Count()) return nullptr;
   const auto* rows = dynamic_cast<const TPageRows*>(FPageList->Objects(page - 1));
-  TfrmIndic indic(TIndicCancel::Stops);
+  TfrmIndic indic(TIndicCancel::Polls);
   indic.SetMaxValue(3);
   indic.show();
   TIBQuery* q = FQry->IBqryRead1();

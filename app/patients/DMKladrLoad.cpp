@@ -347,7 +347,7 @@ void TKladrLoadRun::CleanKladr(const QString& rgn) {
 bool TDtMdKladrProc::LoadKladr(const QString& dir, const QStringList& rgnLst, int& added, int& changed, int& deleted,
                                QStringList& log) {
   added = changed = deleted = 0;
-  TKladrProgress progress(TIndicCancel::Stops);
+  TKladrProgress progress(TIndicCancel::Polls);
   return InWriteTrans([&] {
     if (!CheckDbfCodePage(dir)) return false;
     TKladrFiles files;

@@ -167,7 +167,7 @@ bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
 }
 
 bool TDtMdKladrProc::ImportRegions() {
-  TKladrProgress progress(TIndicCancel::Stops);
+  TKladrProgress progress(TIndicCancel::Polls);
   return InWriteTrans([&] {
     const std::vector<TDbfRegion> regions = DbfRegions(gPrivVar->DirKLADR);
     StartWrite();

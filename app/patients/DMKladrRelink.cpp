@@ -215,7 +215,7 @@ bool TDtMdKladrProc::UpdAddrActual(const QString& code, const QVariant& newAddrI
 // ---------------------------------------------------------------- descriptions
 
 bool TDtMdKladrProc::UpdKladrDescr() {
-  TKladrProgress progress(TIndicCancel::Stops);
+  TKladrProgress progress(TIndicCancel::Polls);
   return InWriteTrans([&] {
     StartWrite();
     std::vector<QVariant> ids;
@@ -281,7 +281,7 @@ std::vector<TAddrlessPrs> ReadAddrlessPatients(TIBTransaction* tr, const std::ve
 }  // namespace
 
 bool TDtMdKladrProc::UpdPrsAddrIdFromKladr(const QString& uchCdList, QStringList& log) {
-  TKladrProgress progress(TIndicCancel::Stops);
+  TKladrProgress progress(TIndicCancel::Polls);
   return InWriteTrans([&] {
     const std::vector<int> uchCds = ParseUchCdList(uchCdList);
     StartWrite();

@@ -535,7 +535,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
     indic.StepIt();
     RepTitle = QStringLiteral("Акт выполненных медицинских услуг по оплате труда\rза период: %1 - %2")
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
-  }, TBuilderText::Prepare, TIndicCancel::Stops);
+  }, TBuilderText::Prepare, TIndicCancel::Polls);
 }
 
 TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd, int lpuId) {

@@ -274,7 +274,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDgnsDS(const TReportPrm& prm) {
                    .arg(DateToStr(dtBeg), DateToStr(dtEnd));
     RepPrmDescr = QStringLiteral("DS: %1; Исход заболевания: %2, Результат обращения: %3").arg(ds, ishd, rslt);
     indic.StepIt();
-  }, TBuilderText::Prepare, TIndicCancel::Stops);
+  }, TBuilderText::Prepare, TIndicCancel::Polls);
 }
 
 void RegisterBrindleVisLstSlots(TBrindleRepSlotTable& table) {

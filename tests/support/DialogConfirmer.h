@@ -14,9 +14,7 @@ public:
   TDialogConfirmer() {
     FTimer.setInterval(20);
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      // A progress panel is the long work's, not a dialog to answer.
-      if (d && d->objectName() != QLatin1String("frmIndic")) {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         const QString name = QString::fromLatin1(d->metaObject()->className());
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
         const bool first = !Dialogs.contains(name);

@@ -8,6 +8,7 @@
 #include "DMImage.h"
 #include "DTools2Msg.h"
 #include "FbRoot.h"
+#include "LongWork.h"
 #include "ProgramStart.h"
 #include "RowWriteCheck.h"
 #include "SharedFolder.h"
@@ -54,6 +55,29 @@ void SetTestExceptionHandler() {
   SetAppExceptionHandler([](QObject*, const std::exception& e) { ShowErrorMsg(ExceptionMessage(e)); });
 }
 
+constexpr qint64 cLongestGapMs = 250;
+constexpr qint64 cCancelEndsWithinMs = 1000;
+
+void WatchLongWork() {
+  TLongWork::TRunObserver observer;
+  observer.InPlaceCall = [](const QString& call, const QString& sql, const QString& panel) {
+    ADD_FAILURE() << "An engine call made in place on the GUI thread under a long work (" << call.toStdString()
+                  << "): " << sql.simplified().toStdString() << "; panel \"" << panel.toStdString() << "\"";
+  };
+  observer.RunEnded = [](const TLongWork::TRun& run) {
+    // The GUI thread's own time between two turns: a loop that neither turns
+    // nor steps shows whatever the machine's load (the wall time between
+    // the turns grows with the other programs a test run shares it with).
+    EXPECT_LE(run.LongestBusyMs, cLongestGapMs)
+        << "The loop stood still " << run.LongestBusyMs << " ms (" << run.LongestGapMs
+        << " ms of the clock) in a long work; panel \"" << run.PanelText.toStdString() << "\"";
+    EXPECT_LE(run.CancelToEndMs, cCancelEndsWithinMs)
+        << "Cancel took " << run.CancelToEndMs << " ms to end a long work; panel \"" << run.PanelText.toStdString()
+        << "\"";
+  };
+  TLongWork::SetRunObserver(std::move(observer));
+}
+
 class TTestExceptionHandler : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { SetTestExceptionHandler(); }
 };
@@ -84,6 +108,7 @@ int main(int argc, char** argv) {
   InstallSharedFolderLocks();
   // Every statement that writes a row by its key goes through the row-write mechanism.
   InstallKeyedRowCheck();
+  WatchLongWork();
   QTimer watchdog;
   WatchModalWindows(watchdog);
   return RUN_ALL_TESTS();

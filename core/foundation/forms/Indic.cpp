@@ -36,12 +36,11 @@ TfrmIndic::TfrmIndic(QWidget* owner, TIndicCancel cancel)
   row->addWidget(btnCancel);
   lay->addWidget(lblStatus);
   lay->addLayout(row);
-  btnCancel->setVisible(cancel == TIndicCancel::Stops);
+  btnCancel->setVisible(cancel != TIndicCancel::Hidden);
   connect(btnCancel, &QPushButton::clicked, this, [this] {
     FCancelled = true;
     if (FWork) FWork->Cancel();
   });
-  setWindowModality(Qt::ApplicationModal);
   resize(350, 80);
   // OnCreate
   SetStatusText(QStringLiteral("Обработка..."));
@@ -56,7 +55,8 @@ void TfrmIndic::showEvent(QShowEvent* event) {
     move(scr.x() + (scr.width() - width()) / 2, scr.y() + (scr.height() - height()) / 2);
   }
   QDialog::showEvent(event);
-  if (!FWork) FWork = std::make_unique<TLongWork>(this, [this] { return StatusText; });
+  if (!FWork)
+    FWork = std::make_unique<TLongWork>(this, [this] { return StatusText; }, FCancel == TIndicCancel::Stops);
 }
 
 void TfrmIndic::hideEvent(QHideEvent* event) {

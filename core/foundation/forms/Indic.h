@@ -43,7 +43,7 @@ public:
   // Processes the pending events (a click on "Отмена" among them), then
   // says whether "Отмена" was pressed.
   bool CancelRequested();
-  bool OffersCancel() const { return FCancel == TIndicCancel::Stops; }
+  bool OffersCancel() const { return FCancel != TIndicCancel::Hidden; }
 
   QFrame* Panel;
   QLabel* lblStatus;

@@ -7,21 +7,39 @@
 #include "IBDatabase.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <ctime>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr qint64 cTurnEveryMs = 50;
 constexpr int cTickMs = 20;
 
-TLongWork* gCurrent = nullptr;
+TLongWork* gCurrent = nullptr;  // the GUI thread's only
+
+// The scope of the calling thread: workers have none.
+TLongWork* CurrentHere() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread() ? gCurrent : nullptr;
+}
+
+// The GUI thread's processor time, in ms: what it worked between two turns,
+// whatever else the machine runs.
+qint64 GuiThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 TLongWork::TRunObserver& RunObserver() {
   static TLongWork::TRunObserver observer;
@@ -105,19 +123,67 @@ struct TLongWork::THelper {
   }
 };
 
-TLongWork::TLongWork(QWidget* panel, std::function<QString()> panelText)
-    : FOuter(gCurrent), FPanel(panel), FPanelText(std::move(panelText)), FHelper(std::make_unique<THelper>()) {
-  if (panel && !panel->isVisible()) panel->setWindowModality(Qt::ApplicationModal);
+// While a long work is armed, the windows that stood before it get no input
+// (clicks, keys, the wheel, a close): the panel is modal for the user, while
+// windows the work opens (its boxes) answer. The panel is not a Qt modal
+// window, so whoever looks for the dialog that waits for an answer never
+// takes the panel for it.
+class TLongWork::TInputGate : public QObject {
+public:
+  explicit TInputGate(QWidget* panel) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != panel && w->isVisible()) Before.emplace_back(w);
+    qApp->installEventFilter(this);
+  }
+  ~TInputGate() override { qApp->removeEventFilter(this); }
+  bool StoodBefore(const QWidget* w) const {
+    for (const QPointer<QWidget>& b : Before)
+      if (b == w) return true;
+    return false;
+  }
+
+protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::Close:
+        break;
+      default:
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w || !StoodBefore(w->window())) return false;
+    event->ignore();
+    return true;
+  }
+
+private:
+  std::vector<QPointer<QWidget>> Before;
+};
+
+TLongWork::TLongWork(QWidget* panel, std::function<QString()> panelText, bool raises)
+    : FOuter(gCurrent), FPanel(panel), FPanelText(std::move(panelText)), FHelper(std::make_unique<THelper>()),
+      FRaises(raises) {
+  FGate = std::make_unique<TInputGate>(panel);
   gCurrent = this;
   SetEngineRouter([this](const TEngineCall& call, const std::function<void()>& body) { Route(call, body); });
   FSinceTurn.start();
   FSinceTick.start();
+  FCpuAtTick = GuiThreadCpuMs();
   FTicker.setInterval(cTickMs);
   QObject::connect(&FTicker, &QTimer::timeout, [this] { Tick(); });
   FTicker.start();
 }
 
 TLongWork::~TLongWork() {
+  FGate.reset();
   FTicker.stop();
   Tick();
   FHelper.reset();
@@ -132,13 +198,14 @@ TLongWork::~TLongWork() {
     TRun run;
     run.PanelText = PanelText();
     run.LongestGapMs = FLongestGap;
+    run.LongestBusyMs = FLongestBusy;
     run.CancelToEndMs = FCancelPressed ? FSinceCancel.elapsed() : -1;
     ended(run);
   }
   TellCancelUnlessShown();
 }
 
-TLongWork* TLongWork::Current() { return gCurrent; }
+TLongWork* TLongWork::Current() { return CurrentHere(); }
 
 void TLongWork::SetRunObserver(TRunObserver observer) { RunObserver() = std::move(observer); }
 
@@ -146,6 +213,9 @@ QString TLongWork::PanelText() const { return FPanelText ? FPanelText() : QStrin
 
 void TLongWork::Tick() {
   FLongestGap = std::max(FLongestGap, FSinceTick.restart());
+  const qint64 cpu = GuiThreadCpuMs();
+  FLongestBusy = std::max(FLongestBusy, cpu - FCpuAtTick);
+  FCpuAtTick = cpu;
 }
 
 void TLongWork::TurnNow() {
@@ -154,7 +224,7 @@ void TLongWork::TurnNow() {
 }
 
 void TLongWork::Turn() {
-  TLongWork* w = gCurrent;
+  TLongWork* w = CurrentHere();
   if (!w) return;
   if (w->FSinceTurn.elapsed() >= cTurnEveryMs) w->TurnNow();
   // The scope may have ended in the turn (a panel closed by an event).
@@ -162,7 +232,7 @@ void TLongWork::Turn() {
 }
 
 void TLongWork::TurnLoop() {
-  TLongWork* w = gCurrent;
+  TLongWork* w = CurrentHere();
   if (w && w->FSinceTurn.elapsed() >= cTurnEveryMs) w->TurnNow();
 }
 
@@ -170,7 +240,7 @@ void TLongWork::Cancel() {
   if (FCancelPressed) return;
   FCancelPressed = true;
   FSinceCancel.start();
-  FHelper->CancelRunning();
+  if (FRaises) FHelper->CancelRunning();
 }
 
 bool TLongWork::TakeCancel() {
@@ -180,7 +250,7 @@ bool TLongWork::TakeCancel() {
 }
 
 void TLongWork::RaiseIfCancelPending() {
-  if (!FCancelPressed || FCancelDelivered) return;
+  if (!FRaises || !FCancelPressed || FCancelDelivered) return;
   FCancelDelivered = true;
   FCancelRaised = true;
   FCancelBoxesAtRaise = CancelBoxesShown();
@@ -188,6 +258,13 @@ void TLongWork::RaiseIfCancelPending() {
 }
 
 void TLongWork::Route(const TEngineCall& call, const std::function<void()>& body) {
+  // A modal window the work opened (a question, a parameter dialog) is the
+  // user's turn: its statements run in place, so it is never answered
+  // before it has read what it shows.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != FPanel && !FGate->StoodBefore(modal)) {
+    body();
+    return;
+  }
   if (TEngineInPlace::Active()) {
     if (const auto& inPlace = RunObserver().InPlaceCall)
       inPlace(QString::fromLatin1(call.What), call.Sql, PanelText());

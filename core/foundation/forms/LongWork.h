@@ -27,10 +27,11 @@ struct TEngineCall;
 
 class TLongWork {
 public:
-  // Arms the scope for panel (made application-modal; it must not be shown
-  // yet, or it is shown again); panelText gives the panel's text for the
-  // run's observer.
-  TLongWork(QWidget* panel, std::function<QString()> panelText);
+  // Arms the scope for panel (the windows that stood before get no input
+  // while it is armed); panelText gives the panel's text for the
+  // run's observer. Without raises, Cancel only sets the flag: the operation
+  // polls it (TIndicCancel::Polls) and stops by its own path.
+  TLongWork(QWidget* panel, std::function<QString()> panelText, bool raises = true);
   ~TLongWork();
   TLongWork(const TLongWork&) = delete;
   TLongWork& operator=(const TLongWork&) = delete;
@@ -57,6 +58,7 @@ public:
   struct TRun {
     QString PanelText;
     qint64 LongestGapMs = 0;    // between two turns (ticks of the scope's 20 ms timer)
+    qint64 LongestBusyMs = 0;   // the GUI thread's processor time between two turns
     qint64 CancelToEndMs = -1;  // from the Cancel's delivery to the end; -1 without a Cancel
   };
   struct TRunObserver {
@@ -68,6 +70,8 @@ public:
 
 private:
   struct THelper;
+  class TInputGate;
+  std::unique_ptr<TInputGate> FGate;
   void Route(const TEngineCall& call, const std::function<void()>& body);
   void TurnNow();
   void Tick();
@@ -81,6 +85,9 @@ private:
   QTimer FTicker;
   QElapsedTimer FSinceTurn, FSinceTick, FSinceCancel;
   qint64 FLongestGap = 0;
+  qint64 FLongestBusy = 0;
+  qint64 FCpuAtTick = 0;
+  bool FRaises;
   bool FCancelPressed = false;
   bool FCancelDelivered = false;  // raised or taken
   bool FCancelRaised = false;

@@ -1,4 +1,5 @@
 #include "DMDataCheckIB.h"
+#include "LongWork.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -452,6 +453,9 @@ void TDtMdDataCheckIB::EachRow(const QString& sql, const std::function<void(TIBQ
   } closer{q};
   for (q->First(); !q->Eof(); q->Next()) {
     if (FCancel && FCancel->load()) throw Exception(QString::fromUtf8(cDataCheckCancelText));
+    // One by one on the GUI thread: the loop turns and "Отмена" stops here
+    // (a worker's loop has no long work: nothing happens).
+    TLongWork::Turn();
     row(q);
   }
 }

@@ -218,7 +218,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
   zsl.SetLog(MsgLst);
   zsl.SetFormatSettings(FmtSettings);
   zsl.SetPerson(&patient);
-  TfrmIndic indic(TIndicCancel::Stops);
+  TfrmIndic indic(TIndicCancel::Polls);
   indic.SetMaxValue(1000);
   indic.show();
   TIBTransaction* tr = DtMdObj->IBTrWrite();

@@ -140,7 +140,7 @@ bool TDtMdServiceDLL::CreatePrsLinkDbf(const QString& file, TDbfTable& table, QS
 
 bool TDtMdServiceDLL::ExportPrsLinkDbf(int selectMode, int insCmpId, const QString& file, const QDate& dtBeg,
                                        const QDate& dtEnd) {
-  auto indic = linkIndic(TIndicCancel::Stops);
+  auto indic = linkIndic(TIndicCancel::Polls);
   TIBQuery* q = IBqryTmp;
   try {
     TDbfTable table;
@@ -305,7 +305,7 @@ QString linkDocNum(const QString& ser, const QString& nmb) {
 
 bool TDtMdServiceDLL::ExportPrsLinkXml(int /*selectMode*/, int receiverMode, int insCmpId, const QString& file,
                                        const QDate& dtBeg, const QDate& dtEnd) {
-  auto indic = linkIndic(TIndicCancel::Stops);
+  auto indic = linkIndic(TIndicCancel::Polls);
   try {
     TIBTransaction* tr = DtMdObj->IBTrRead();
     if (!tr->InTransaction()) tr->StartTransaction();
@@ -375,7 +375,7 @@ bool TDtMdServiceDLL::ExportPrsLinkXml(int /*selectMode*/, int receiverMode, int
 
 bool TDtMdServiceDLL::ExportPrsLinkCsv(int /*selectMode*/, int receiverMode, int insCmpId, const QString& file,
                                        const QDate& dtBeg, const QDate& dtEnd) {
-  auto indic = linkIndic(TIndicCancel::Stops);
+  auto indic = linkIndic(TIndicCancel::Polls);
   try {
     TIBTransaction* tr = DtMdObj->IBTrRead();
     if (!tr->InTransaction()) tr->StartTransaction();

@@ -130,7 +130,7 @@ TClientDataSet* F9Build(TDtMdVantrel& dm, bool skin, bool isPrmLPUChecked, const
     dm.SetRepPrmDescr(QStringLiteral("По данным ЛПУ: %1")
                           .arg(RepFilterDescr(*dm.AppProcObj, 20, isPrmLPUChecked, lpuIdSet)));
     return dm.clDSSel;
-  }, TIndicCancel::Stops);
+  }, TIndicCancel::Polls);
 }
 }  // namespace
 

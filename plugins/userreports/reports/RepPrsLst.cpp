@@ -131,7 +131,7 @@ const char* const prsLstNotChosen = "Значение не выбрано";
 }  // namespace
 
 TRepPrsLst::TRepPrsLst(TDtMdObj* dtMdObj, const TReportPrm* prm)
-    : TRepBase(prm->RepFileName.Get(), dtMdObj, TIndicCancel::Stops),
+    : TRepBase(prm->RepFileName.Get(), dtMdObj, TIndicCancel::Polls),
       IsPrmDtChecked(prm->IsPrmDtChecked),
       DtBeg(PrmToDate(prm->DtBeg)),
       DtEnd(PrmToDate(prm->DtEnd)),

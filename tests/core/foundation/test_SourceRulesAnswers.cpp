@@ -1,8 +1,9 @@
 // Rules over the program's sources that keep the user's answer: no window is
-// ended past its own question, every "Отмена" offered stops its operation,
-// and no command ends on a failure nobody is told of. Each scan finds its
-// places by what every place has (the calls that end a window, the panels
-// that offer "Отмена", the catches that hand their text up), lists them,
+// ended past its own question, and no command ends on a failure nobody is
+// told of. (That "Отмена" stops its operation is held by the long work
+// itself and the run observer of every test program.) Each scan finds its
+// places by what every place has (the calls that end a window, the catches
+// that hand their text up), lists them,
 // and fails on a place with neither a row nor an entry whose reason says
 // what the behaviour allows; an entry no longer found fails too.
 #include "SourceTree.h"
@@ -242,124 +243,6 @@ const TEndEntry cEndEntries[] = {
      "the routine every closer uses: it reads isVisible after each close and answers false when a window stayed"},
 };
 
-// ---------------------------------------------------------------- b. "Отмена" offered
-
-struct TCancelPlace {
-  QString Path;
-  int Line = 0;
-  QString Function;
-  QString What;
-  QString Text() const { return QStringLiteral("%1:%2 %3: %4").arg(Path).arg(Line).arg(Function, What); }
-};
-
-// Panels made with "Отмена": a TfrmIndic built with TIndicCancel::Stops (or
-// a helper's flag set so), and every TfrmIndicExt or TfrmAdmProgress (they
-// always offer it). Also the faults of the class: a panel built with a flag
-// that is neither a literal nor the function's own TIndicCancel parameter,
-// a button shown by hand, a poll of the old member.
-std::vector<TCancelPlace> CancelOffers(const TTree& t, QStringList& faults) {
-  static const QRegularExpression stops(QStringLiteral(R"(\bTIndicCancel\s*::\s*Stops\b)"));
-  static const QRegularExpression always(
-      QStringLiteral(R"(\b(?:new\s+)?(TfrmIndicExt|TfrmAdmProgress)\s*(?:\w+\s*)?[({](?!\s*\*))"));
-  static const QRegularExpression indic(
-      QStringLiteral(R"((?:\bnew\s+TfrmIndic\s*\(|make_unique\s*<\s*TfrmIndic\s*>\s*\(|\bTfrmIndic\s+\w+\s*\(|\bTfrmIndic\s+\w+\s*;))"));
-  static const QRegularExpression byHand(
-      QStringLiteral(R"(\b(\w+)\s*(?:->|\.)\s*btnCancel\s*->\s*(?:show|setVisible|setHidden|hide)\s*\()"));
-  static const QRegularExpression oldPoll(QStringLiteral(R"(\b(\w+)\s*(?:->|\.)\s*Cancelled\b(?!\s*=))"));
-  const auto isPanel = [&t](const TSourceFunction& fn, const QString& recv, qsizetype at) {
-    return DeclaredType(t, fn, recv, at) == QLatin1String("TfrmIndic");
-  };
-  std::vector<TCancelPlace> out;
-  for (const TSourceFunction& fn : t.Funcs) {
-    if (fn.Path.endsWith(QLatin1String("/Indic.cpp")) || fn.Path.endsWith(QLatin1String("/IndicExt.cpp")) ||
-        fn.Path.endsWith(QLatin1String("/AdmProgress.cpp")))
-      continue;
-    const QString body = fn.Params + QLatin1Char('\n') + fn.Body();
-    const auto line = [&](qsizetype at) {
-      return LineOf(*fn.Text, at < fn.Params.size() ? fn.BodyStart : fn.BodyStart + at - fn.Params.size() - 1);
-    };
-    // The initializer list of a constructor lies before its body: read it too.
-    const qsizetype headStart = fn.ParamsEnd;
-    const QString head = fn.Text->mid(headStart, fn.BodyStart - headStart);
-    for (const QString& part : {head, body})
-      for (auto it = stops.globalMatch(part); it.hasNext();) {
-        const auto m = it.next();
-        out.push_back({fn.Path, part == head ? LineOf(*fn.Text, headStart + m.capturedStart()) : line(m.capturedStart()),
-                       fn.Name, QStringLiteral("TIndicCancel::Stops")});
-      }
-    for (auto it = always.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      out.push_back({fn.Path, line(m.capturedStart()), fn.Name, m.captured(1)});
-    }
-    for (auto it = indic.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      if (m.captured(0).endsWith(';')) continue;  // default: no button
-      const QString args = CallArguments(body, m.capturedEnd()).chopped(1).trimmed();
-      static const QRegularExpression fine(
-          QStringLiteral(R"(^(?:|nullptr|this|owner|parent\(\)|TIndicCancel::(?:Stops|Hidden)|nullptr,\s*TIndicCancel::(?:Stops|Hidden)|[\w:.>-]+\(\)|\w+)$)"));
-      const bool named = !args.isEmpty() && QRegularExpression(QStringLiteral(R"(^\w+$)")).match(args).hasMatch() &&
-                         args != QLatin1String("nullptr") && args != QLatin1String("owner") && args != QLatin1String("this");
-      if (named && !fn.Params.contains(QRegularExpression(QStringLiteral(R"(\bTIndicCancel\s+%1\b)").arg(args))))
-        faults << QStringLiteral("%1:%2 a panel built with %3, no TIndicCancel of the caller")
-                      .arg(fn.Path)
-                      .arg(line(m.capturedStart()))
-                      .arg(args);
-      else if (!fine.match(args).hasMatch())
-        faults << QStringLiteral("%1:%2 a panel built with %3").arg(fn.Path).arg(line(m.capturedStart())).arg(args);
-    }
-    const qsizetype bodyAt = fn.BodyStart - fn.Params.size() - 1;  // body positions -> file positions
-    for (auto it = byHand.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      if (isPanel(fn, m.captured(1), bodyAt + m.capturedStart()))
-        faults << QStringLiteral("%1:%2 \"Отмена\" shown or hidden by hand").arg(fn.Path).arg(line(m.capturedStart()));
-    }
-    for (auto it = oldPoll.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      if (isPanel(fn, m.captured(1), bodyAt + m.capturedStart()))
-        faults << QStringLiteral("%1:%2 the panel read without processing events").arg(fn.Path).arg(line(m.capturedStart()));
-    }
-  }
-  return out;
-}
-
-// The rows: every "<source file>", "<function>" pair named in a test file
-// that makes a TCancelRow.
-std::set<std::pair<QString, QString>> CancelRows(const std::vector<TSourceFile>& tests) {
-  static const QRegularExpression pair(
-      QStringLiteral(R"re("((?:core|app|plugins|tools)/[^"]+\.(?:cpp|h))"\s*,\s*(?:"(\w+)"|(\w+)\[))re"));
-  static const QRegularExpression names(QStringLiteral(R"re("(\w+)")re"));
-  std::set<std::pair<QString, QString>> out;
-  for (const TSourceFile& f : tests) {
-    static const QRegularExpression made(QStringLiteral(R"(\bTCancelRow\s+\w+\s*\()"));
-    if (!f.Text.contains(made) || f.Path.contains(QLatin1String("/test_SourceRules"))) continue;
-    for (auto it = pair.globalMatch(f.Text); it.hasNext();) {
-      const auto m = it.next();
-      if (!m.captured(2).isEmpty()) {
-        out.insert({m.captured(1), m.captured(2)});
-        continue;
-      }
-      // a table of function names: const char* const <array>[] = {"A", "B"};
-      const QRegularExpression table(
-          QStringLiteral(R"(\b%1\s*\[\s*\]\s*=\s*\{([^}]*)\})").arg(QRegularExpression::escape(m.captured(3))));
-      const auto t = table.match(f.Text);
-      for (auto n = names.globalMatch(t.captured(1)); n.hasNext();) out.insert({m.captured(1), n.next().captured(1)});
-    }
-  }
-  return out;
-}
-
-// Panels offering "Отмена" without a row of their own, and why that holds.
-struct TCancelEntry {
-  const char* Path;
-  const char* Function;
-  const char* Reason;
-};
-const TCancelEntry cCancelEntries[] = {
-    {"tools/admin/wolkan/DBUpdateRun.cpp", "RestoreDB",
-     "the restore runs the same stoppable tool as the backup (its row): \"Отмена\" stops the tool and the restore "
-     "keeps the database file as it was"},
-};
-
 // ---------------------------------------------------------------- c. failures nobody is told of
 
 // What a catch does that tells the user or hands the failure on.
@@ -578,64 +461,6 @@ TEST(SourceRules, NoWindowIsClosedPastItsAnswer) {
   for (const TEndPlace& p : WindowsEndedPastTheirAnswer(sampleTree)) calls << p.Function + QLatin1Char(' ') + p.Call;
   EXPECT_EQ(calls.join(" | ").toStdString(),
             "closeEvent r->DropAll | Switch f->close | Free FOwned.reset | Free delete FEd | EndAll w->deleteLater");
-}
-
-// "Отмена" is offered only by an operation that stops on it: a progress
-// panel shows the button only when built with TIndicCancel::Stops (helpers
-// take the flag from their caller), and every construction offering it has
-// a row in its subsystem's tests (a TCancelRow naming the file and function,
-// pressing it at the first poll or at a step the test chooses) that shows the
-// operation stopping; every row names a construction still there.
-TEST(SourceRules, EveryOfferedCancelStops) {
-  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
-  ASSERT_GT(TestSourceFiles().size(), 300u);
-  QStringList faults;
-  const std::vector<TCancelPlace> offers = CancelOffers(ProgramTree(), faults);
-  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-  const std::set<std::pair<QString, QString>> rows = CancelRows(TestSourceFiles());
-  std::set<std::pair<QString, QString>> offered;
-  QStringList missing;
-  for (const TCancelPlace& p : offers) {
-    offered.insert({p.Path, p.Function});
-    bool entry = false;
-    for (const TCancelEntry& e : cCancelEntries)
-      entry = entry || (p.Path == QLatin1String(e.Path) && p.Function == QLatin1String(e.Function));
-    if (!rows.count({p.Path, p.Function}) && !entry) missing << p.Text() + QStringLiteral(": no TCancelRow");
-  }
-  EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
-  for (const auto& [path, function] : rows)
-    EXPECT_TRUE(offered.count({path, function})) << "a row without its construction: " << path.toStdString() << " "
-                                                 << function.toStdString();
-  for (const TCancelEntry& e : cCancelEntries)
-    EXPECT_TRUE(offered.count({QString::fromUtf8(e.Path), QString::fromUtf8(e.Function)}))
-        << "stale entry: " << e.Path << " " << e.Function;
-  EXPECT_GE(offers.size(), 15u);
-
-  // Samples: a Stops panel, a helper's flag, a flag of nowhere, a button shown by hand, the old poll.
-  const std::vector<TSourceFile> sample = Files({
-      {"app/x/Op.cpp",
-       "bool TOp::Run() {\n  TfrmIndic indic(TIndicCancel::Stops);\n  return Step(indic);\n}\n"
-       "std::unique_ptr<TfrmIndic> MakeIndic(TIndicCancel cancel) {\n  return std::make_unique<TfrmIndic>(cancel);\n}\n"
-       "void TOp::Other() {\n  auto p = std::make_unique<TfrmIndic>(FMode);\n  p->btnCancel->show();\n"
-       "  if (p->Cancelled) return;\n}\n"
-       "void TOp::Quiet() {\n  TfrmIndic indic;\n  TfrmIndic second(nullptr);\n}\n"
-       "Tool::Tool() : FBase(TIndicCancel::Stops) {\n}\n"},
-  });
-  QStringList sampleFaults;
-  QStringList found;
-  for (const TCancelPlace& p : CancelOffers(MakeTree(sample), sampleFaults)) found << p.Function;
-  EXPECT_EQ(found, (QStringList{"Run", "Tool"}));
-  ASSERT_EQ(sampleFaults.size(), 3) << sampleFaults.join('\n').toStdString();
-  EXPECT_TRUE(sampleFaults[0].contains("FMode"));
-  EXPECT_TRUE(sampleFaults[1].contains("by hand"));
-  EXPECT_TRUE(sampleFaults[2].contains("without processing events"));
-  const std::set<std::pair<QString, QString>> sampleRows = CancelRows(Files(
-      {{"tests/x/test_Op.cpp",
-        "TEST(Op, Cancel) {\n  const TCancelRow row(\"app/x/Op.cpp\", \"Run\");\n}\n"
-        "static const char* const fns[] = {\"A\", \"B\"};\nTEST(Op, Each) {\n"
-        "  const TCancelRow row(\"app/x/Two.cpp\", fns[i], TCancelAt::ByTheTest);\n}\n"}}));
-  EXPECT_EQ(sampleRows, (std::set<std::pair<QString, QString>>{{"app/x/Op.cpp", "Run"}, {"app/x/Two.cpp", "A"},
-                                                              {"app/x/Two.cpp", "B"}}));
 }
 
 // A command that ends on a failure says why: a failure is kept silent only

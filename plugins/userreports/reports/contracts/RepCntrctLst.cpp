@@ -432,7 +432,7 @@ void TRepCntrctPrsLstRgstr::GetRepPrmDescr(QString& descr) {
 
 TRepCntrctPrsLstSld::TRepCntrctPrsLstSld(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId,
                                          const QDate& dtBeg, const QDate& dtEnd, bool isCalcSld)
-    : TRepBase(repFileName, dtMdObj, TIndicCancel::Stops), LPUId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd), IsCalcSld(isCalcSld) {}
+    : TRepBase(repFileName, dtMdObj, TIndicCancel::Polls), LPUId(lpuId), DtBeg(dtBeg), DtEnd(dtEnd), IsCalcSld(isCalcSld) {}
 
 namespace {
 // The unsettled contracts of the institution ending in the period: the

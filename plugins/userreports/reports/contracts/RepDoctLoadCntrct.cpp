@@ -170,7 +170,7 @@ bool TRepDoctLoadCntrctBase::RunReport(const QString& repFileName, int lpuId, co
   CntrctTpIdSet = cntrctTpIdSet;
   TClientDataSet& sel = *DtMd->clDSSel;
   {
-    TfrmIndic indic(TIndicCancel::Stops);
+    TfrmIndic indic(TIndicCancel::Polls);
     indic.SetMaxValue(1);
     indic.show();
     try {

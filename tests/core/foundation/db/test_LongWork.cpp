@@ -14,6 +14,7 @@
 #include "WriteScope.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,10 +58,15 @@ protected:
 };
 
 TEST_F(LongWorkTest, TheLoopTurnsWhileTheEngineWorks) {
+  QLineEdit before;
+  before.show();
   TfrmIndic indic;
   indic.Start(1);
   ASSERT_TRUE(TLongWork::Current());
-  EXPECT_TRUE(indic.isModal());
+  // The window that stood before gets no input while the work runs.
+  QTest::keyClick(&before, Qt::Key_A);
+  EXPECT_EQ(before.text(), QString());
+  EXPECT_FALSE(QApplication::activeModalWidget());
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -86,6 +92,8 @@ TEST_F(LongWorkTest, TheLoopTurnsWhileTheEngineWorks) {
   EXPECT_TRUE(indic.isVisible());
   indic.hide();
   EXPECT_FALSE(TLongWork::Current());
+  QTest::keyClick(&before, Qt::Key_A);
+  EXPECT_EQ(before.text(), QStringLiteral("a"));
 }
 
 class LongWorkCancel : public LongWorkTest, public ::testing::WithParamInterface<TCancelHow> {};

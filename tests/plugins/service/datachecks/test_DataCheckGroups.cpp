@@ -1067,7 +1067,7 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
   };
   for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
 
-  // Cancel pressed during 8.15 ends the run after its first patient; the lines stay, no window is left.
+  // Cancel pressed during 8.15 stops it inside its statement: nothing printed, no window is left.
   Cat.SetAllChecked(false);
   Cat.Grp(7)->Det(14)->Checked = true;
   QStringList lines;
@@ -1075,8 +1075,8 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
     if (Dm->Indic) Dm->Indic->btnCancel->click();
   });
   EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
-  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Принудительная отмена процесса.)");
-  EXPECT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Операция прервана пользователем.)");
+  EXPECT_EQ(lines.size(), 0) << lines.join("\n").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
 }
 
@@ -1461,7 +1461,8 @@ TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
                          "3 Код: 851, ФИО: Волкова Анна Петровна, ИдСлуч: 52, Усл: , DS: K30, ДатаКон: 20.01.2024",
                          detail.arg("25.01.2024")}))
       << l88.join("\n").toStdString();
-  // 8.16 walks its three cases and shows the number of the case in work.
+  // 8.16 walks its three cases and shows the number of the case in work
+  // (the loop turns before the first case too, showing the check's text).
   QStringList status;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [this, &status] {
@@ -1472,7 +1473,9 @@ TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
   timer.stop();
   EXPECT_EQ(lines.value(1), "*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)");
   const QString base = QStringLiteral("Обработка 8.16 (запущено 1 проверок) (№ зап: %1 из 3)");
-  EXPECT_EQ(status, QStringList({base.arg(1), base.arg(2), base.arg(3)})) << status.join("\n").toStdString();
+  EXPECT_EQ(status, QStringList({QStringLiteral("Обработка 8.16 (запущено 1 проверок)"), base.arg(1), base.arg(2),
+                                  base.arg(3)}))
+      << status.join("\n").toStdString();
 }
 
 TEST_F(DataCheckGroups, DiseaseCharacterChecks) {
