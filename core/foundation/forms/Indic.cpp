@@ -75,9 +75,14 @@ void TfrmIndic::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmIndic::TurnLoop() {
-  // The turn only: a Cancel is raised by the next engine call or
-  // TLongWork::Turn() of the operation.
-  if (FWork && TLongWork::Current() == FWork.get()) TLongWork::TurnLoop();
+  // A turn of the long work: for a panel that stops (Stops) a Cancel is
+  // raised here too; a polling one (Polls) only turns.
+  if (FWork && TLongWork::Current() == FWork.get()) {
+    if (FCancel == TIndicCancel::Stops)
+      TLongWork::Turn();
+    else
+      TLongWork::TurnLoop();
+  }
 }
 
 void TfrmIndic::SetMaxValue(int value) {

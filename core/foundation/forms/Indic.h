@@ -28,7 +28,7 @@ public:
 
   void SetMaxValue(int value);
   void SetPosValue(int value);
-  void SetStatusText(const QString& text);  // and repaints, and turns the loop (TLongWork::Turn without the Cancel)
+  void SetStatusText(const QString& text);  // and repaints, and turns the loop (TLongWork::Turn)
   // Starts a run of maxValue steps: the text (kept when empty), the
   // maximum, the window shown and painted.
   void Start(int maxValue, const QString& statusText = QString());

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <ctime>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -250,10 +251,12 @@ bool TLongWork::TakeCancel() {
 }
 
 void TLongWork::RaiseIfCancelPending() {
-  if (!FRaises || !FCancelPressed || FCancelDelivered) return;
+  // Raised again at each later turn and call: a catch that swallowed it
+  // (a lookup that answers "none" on any error) does not carry the work on.
+  if (!FRaises || !FCancelPressed || (FCancelDelivered && !FCancelRaised)) return;
+  if (!FCancelRaised) FCancelBoxesAtRaise = CancelBoxesShown();
   FCancelDelivered = true;
   FCancelRaised = true;
-  FCancelBoxesAtRaise = CancelBoxesShown();
   throw ECancelled();
 }
 
@@ -271,7 +274,9 @@ void TLongWork::Route(const TEngineCall& call, const std::function<void()>& body
     body();
     return;
   }
-  if (call.Cancellable) RaiseIfCancelPending();
+  // A commit asked for after the Cancel is refused (the failure path rolls
+  // back); a rollback always runs.
+  if (call.Cancellable || std::strcmp(call.What, "Commit") == 0) RaiseIfCancelPending();
   THelper::TJob job{&body, call.Handle, call.Database, call.Cancellable, nullptr};
   FHelper->Run(job);
   while (!job.Done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -8,9 +8,10 @@
 //
 // "Отмена" (Cancel) sets the scope's flag and, while a helper call runs,
 // asks the engine to cancel it on its attachment. The cancelled call, or the
-// next turn, raises ECancelled, once: the operation leaves by its own failure
-// path (its rollbacks and undo statements run as usual) and shows the text;
-// when nothing showed it by the time the loop is back, the scope does.
+// next turn, raises ECancelled, and so does every later turn, statement and
+// commit of the run (a rollback always runs): the operation leaves by its own
+// failure path and shows the text; when nothing showed it by the time the
+// loop is back, the scope does.
 // An operation that polls the flag itself (CancelRequested) takes the
 // delivery on itself and nothing is raised.
 //

@@ -84,8 +84,10 @@ TDtMdServiceDLL::~TDtMdServiceDLL() {
 bool TDtMdServiceDLL::RunBulk(const QString& statusText, bool writes, const std::function<void(TBulkRun&)>& body,
                               TBulkErrStyle errStyle) {
   LastErrMsg.clear();
-  // The operations run to their end or their first error: nothing to cancel.
-  auto indic = std::make_unique<TfrmIndic>();
+  // The operations run to their end, their first error or "Отмена" (the
+  // long work stops the running statement; the write transaction is rolled
+  // back as on any error).
+  auto indic = std::make_unique<TfrmIndic>(TIndicCancel::Stops);
   if (!statusText.isEmpty()) indic->SetStatusText(statusText);
   indic->show();
   indic->repaint();

@@ -31,11 +31,11 @@ protected:
   }
   // The test operation: every patient gets the new value of its row; the
   // value of patient 3 is too long for the column when failLast.
-  bool RunUpdate(bool failLast, TBulkErrStyle style, bool& cancelHidden, QString& status) {
+  bool RunUpdate(bool failLast, TBulkErrStyle style, bool& cancelShown, QString& status) {
     return Dm->RunBulk(
         QStringLiteral("Подстановка СНИЛС..."), true,
         [&](TBulkRun& run) {
-          cancelHidden = run.Indic->btnCancel->isHidden() && run.Indic->isVisible();
+          cancelShown = !run.Indic->btnCancel->isHidden() && run.Indic->isVisible();
           status = run.Indic->StatusText;
           TIBQuery* q = Dm->IBqryTmp;
           EXPECT_EQ(Dm->OpenBulkSel(run, q, QStringLiteral("SELECT PRS_CD FROM PERSON WHERE PRS_CD >= :CD ORDER BY PRS_CD"),
@@ -61,7 +61,7 @@ protected:
 // All rows in one commit; a failure on the last row leaves the table as it
 // was, whichever way it is reported: through the handler, in an error box
 // at once, or as the module's error text "Код: <patient>; <message>". The
-// progress form's cancel button is hidden throughout.
+// progress form offers "Отмена" throughout.
 TEST_F(DMServiceDLL, OneCommitOrNothingAndTheThreeErrorStyles) {
   struct Case {
     const char* Name;
@@ -80,10 +80,10 @@ TEST_F(DMServiceDLL, OneCommitOrNothingAndTheThreeErrorStyles) {
     SCOPED_TRACE(c.Name);
     Errors.Messages.clear();
     MsgRecorder boxes;
-    bool cancelHidden = false;
+    bool cancelShown = false;
     QString status;
-    EXPECT_EQ(RunUpdate(c.FailLast, c.Style, cancelHidden, status), !c.FailLast);
-    EXPECT_TRUE(cancelHidden);
+    EXPECT_EQ(RunUpdate(c.FailLast, c.Style, cancelShown, status), !c.FailLast);
+    EXPECT_TRUE(cancelShown);
     EXPECT_EQ(status, QStringLiteral("Подстановка СНИЛС..."));
     EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
     EXPECT_EQ(Snils(), c.FailLast ? QStringLiteral("A,B,C") : QStringLiteral("N1,N2,N3"));

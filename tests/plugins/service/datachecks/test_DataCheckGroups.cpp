@@ -12,6 +12,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "LongWorkCancel.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
@@ -193,6 +194,32 @@ void DcExpect(const std::function<QStringList(int, int, const char*)>& run, cons
 }
 
 }  // namespace
+
+// "Отмена" of the one-by-one run (Workers 1), at its 2nd statement or during
+// it held 30 s in the engine: the run ends within 1 s, nothing printed, the
+// check named with the text of the Cancel.
+class DataCheckCancel : public DataCheckGroups, public ::testing::WithParamInterface<TCancelHow> {};
+
+TEST_P(DataCheckCancel, MidWayLeavesNothing) {
+  ErrorCatcher errors;
+  MsgRecorder boxes;
+  Dm->ParallelWorkers = 1;
+  Cat.SetAllChecked(true);
+  QStringList lines;
+  {
+    TLongWorkCancel cancel(GetParam());
+    EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+    ASSERT_TRUE(cancel.Pressed());
+    EXPECT_LT(cancel.MsSinceCancel(), 1000);
+  }
+  EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
+  static const QRegularExpression stopped(QStringLiteral(R"(^Проверка: \d+\.\d+ \(Операция прервана пользователем\.\)$)"));
+  EXPECT_TRUE(stopped.match(Dm->LastErrMsg).hasMatch()) << Dm->LastErrMsg.toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(LongWorkCancel, DataCheckCancel, ::testing::Values(TCancelHow::AtStatement, TCancelHow::InEngine),
+                         [](const auto& info) { return std::string("DataCheckWorkers1_") + CancelHowName(info.param); });
 
 // Every statement of the checks is prepared and run on the fresh database.
 TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
