@@ -80,6 +80,7 @@ void WatchLongWork() {
 
 class TTestExceptionHandler : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { SetTestExceptionHandler(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { TLongWork::ForgetPendingTell(); }
 };
 
 }  // namespace

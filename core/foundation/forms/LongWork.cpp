@@ -27,6 +27,7 @@ constexpr qint64 cTurnEveryMs = 50;
 constexpr int cTickMs = 20;
 
 TLongWork* gCurrent = nullptr;  // the GUI thread's only
+int gTellSerial = 0;             // of the last tell posted; a forgotten one is not shown
 
 // The scope of the calling thread: workers have none.
 TLongWork* CurrentHere() {
@@ -294,8 +295,11 @@ void TLongWork::TellCancelUnlessShown() {
   // The operation shows the text on its way out (its failure path, or the
   // handler of the event that started it); the scope tells once the loop is
   // back and nothing did.
+  const int serial = ++gTellSerial;
   const int before = FCancelBoxesAtRaise;
-  QTimer::singleShot(0, QCoreApplication::instance(), [before] {
-    if (CancelBoxesShown() == before) ShowInfoMsg(ECancelled::Text());
+  QTimer::singleShot(0, QCoreApplication::instance(), [serial, before] {
+    if (serial == gTellSerial && CancelBoxesShown() == before) ShowInfoMsg(ECancelled::Text());
   });
 }
+
+void TLongWork::ForgetPendingTell() { ++gTellSerial; }

@@ -68,6 +68,9 @@ public:
     std::function<void(const QString& call, const QString& sql, const QString& panelText)> InPlaceCall;
   };
   static void SetRunObserver(TRunObserver observer);
+  // A tell of the Cancel still waiting for the loop is not shown (a test's
+  // end: it belongs to no later test).
+  static void ForgetPendingTell();
 
 private:
   struct THelper;

@@ -30,10 +30,11 @@ class TfrxReport;
 // A report build under its own progress window ("Подготовка отчета...",
 // steps as the maximum): true when body ends. On an exception: onFail, then
 // the window goes, the error goes to the host's handler, and the result is
-// false. The window goes in every case. cancel: Stops for a body that polls
-// CancelRequested().
+// false. The window goes in every case. cancel: Stops (the default) stops
+// the body on "Отмена" by the long work's ECancelled; Polls for a body that
+// polls CancelRequested().
 bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>& body,
-                         const std::function<void()>& onFail, TIndicCancel cancel = TIndicCancel::Hidden);
+                         const std::function<void()>& onFail, TIndicCancel cancel = TIndicCancel::Stops);
 
 class TDtMdVantrel : public QObject {
 public:
@@ -62,7 +63,7 @@ public:
   // unprepared, the error goes to the host's handler and the result is
   // null. The window goes in every case.
   TClientDataSet* RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body,
-                             TIndicCancel cancel = TIndicCancel::Hidden);
+                             TIndicCancel cancel = TIndicCancel::Stops);
   // Steps 3 and 4 of a plain list: the statement kept in SqlText and opened
   // on IBqryTmp, the Required flags cleared when asked, its rows copied into
   // clDSSel (fields and indexes of an earlier run dropped), the query closed

@@ -63,7 +63,7 @@ struct TRepF12::TRun {
 
 TRepF12::TRepF12(TClientDataSet* dataSet, TDtMdObj* dtMdObj) : DataSet(dataSet) {
   DtMdQry = std::make_unique<TDtMdQry>(nullptr, dtMdObj);
-  frmIndic = std::make_unique<TfrmIndic>(nullptr);
+  frmIndic = std::make_unique<TfrmIndic>(nullptr, TIndicCancel::Stops);
   frmIndic->SetMaxValue(cF12Steps);
   frmIndic->show();
   frmIndic->repaint();

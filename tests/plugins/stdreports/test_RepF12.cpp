@@ -2,6 +2,9 @@
 // dispensary records and patients by age group, the first-time characters,
 // the refused lists, and the progress window's 45 steps.
 #include "ClientDataSet.h"
+#include "Exceptions.h"
+#include "LongWorkCancel.h"
+#include "MsgRecorder.h"
 #include "Indic.h"
 #include "RepF12.h"
 #include "RepF12Rows.h"
@@ -203,6 +206,28 @@ TEST_F(RepF12Test, TheDistrictFilter) {
 
 // A statement the server refuses (here: a column it no longer knows) stops the
 // run with the server's text; the counters of the steps before it stay.
+// "Отмена" at the 2nd statement of the run, or during it held 30 s in the
+// engine: the run ends within 1 s with the text of the Cancel, no report.
+class F12Cancel : public RepF12Test, public ::testing::WithParamInterface<TCancelHow> {};
+
+TEST_P(F12Cancel, MidWayLeavesNothing) {
+  MsgRecorder boxes;
+  {
+    TRepF12 rep(&Sel, DtMdObj());
+    TLongWorkCancel cancel(GetParam());
+    EXPECT_FALSE(Calc(rep));
+    ASSERT_TRUE(cancel.Pressed());
+    EXPECT_LT(cancel.MsSinceCancel(), 1000);
+    EXPECT_EQ(rep.ErrText, ECancelled::Text());
+  }
+  // The form's caller shows its text; here none does, so the long work tells it.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boxes.Texts(), QStringList{ECancelled::Text()});
+}
+
+INSTANTIATE_TEST_SUITE_P(LongWorkCancel, F12Cancel, ::testing::Values(TCancelHow::AtStatement, TCancelHow::InEngine),
+                         [](const auto& info) { return std::string("Form12_") + CancelHowName(info.param); });
+
 TEST_F(RepF12Test, ARefusedStatementKeepsTheEarlierCounters) {
   ExecCommitted({"ALTER TABLE PERSDISP ALTER COLUMN VISMD_ID_END TO VISMD_ID_GONE"});
   TRepF12 rep(&Sel, DtMdObj());
