@@ -3,6 +3,9 @@
 // outcome) and the cost of nosologies from the registries (one grouped
 // statement against the eight selects of each row), through slots 10 and 31.
 #include "ClientDataSet.h"
+#include "Exceptions.h"
+#include "LongWorkCancel.h"
+#include "MsgRecorder.h"
 #include "DMObj.h"
 #include "DMVantrel.h"
 #include "DTools2Sql.h"
@@ -350,3 +353,26 @@ TEST_F(RepClassTest, TheGroupedCostEqualsTheSelectsOfEachRow) {
   EXPECT_GT(nonZero, 3);
   ds->Close();
 }
+
+// "Отмена" of a builder (the cost of nosologies) at its 2nd statement, or
+// during it held 30 s in the engine: the run ends within 1 s, no dataset,
+// nothing shown but the text of the Cancel, once.
+class BuilderCancel : public RepClassTest, public ::testing::WithParamInterface<TCancelHow> {};
+
+TEST_P(BuilderCancel, MidWayLeavesNothing) {
+  Make();
+  MsgRecorder boxes;
+  {
+    TLongWorkCancel cancel(GetParam());
+    EXPECT_EQ(Obj->DtMdVantrel()->GetNozCostDS(5, 202401, 202403, false, "-1"), nullptr);
+    ASSERT_TRUE(cancel.Pressed());
+    EXPECT_LT(cancel.MsSinceCancel(), 1000);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boxes.Texts(), QStringList{ECancelled::Text()});
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LongWorkCancel, BuilderCancel, ::testing::Values(TCancelHow::AtStatement, TCancelHow::InEngine),
+                         [](const auto& info) { return std::string("NozCostBuilder_") + CancelHowName(info.param); });
