@@ -1,7 +1,7 @@
 #pragma once
-// A row of the guard over the progress panels that offer "Отмена": it names
-// the construction it drives (source file and function, as the guard finds
-// them) and, while it lives, presses "Отмена" on the first progress panel
+// A row of a test that presses "Отмена" of a polling progress panel: it names
+// the construction it drives (source file and function) and, while it
+// lives, presses "Отмена" on the first progress panel
 // shown with the button, at the first events the operation processes (its
 // first poll). Clicks() says whether it did. A test that presses the
 // button itself at a chosen step names the row with TCancelAt::ByTheTest.
