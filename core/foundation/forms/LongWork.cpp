@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <atomic>
 #include <ctime>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -53,6 +54,19 @@ TLongWork::TRunObserver& RunObserver() {
 // order the GUI thread hands them (a re-entrant event's call waits behind
 // the one running).
 struct TLongWork::THelper {
+  // A handing over between the two threads costs a sleep and a wake-up on
+  // each side when it waits at once; most statements end within a few tens
+  // of microseconds, so each side looks for a short while first.
+  template <class F>
+  static bool SpinFor(F done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    do {
+      if (done()) return true;
+      std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return done();
+  }
+
   struct TJob {
     const std::function<void()>* Body;
     const void* Handle;
@@ -64,7 +78,14 @@ struct TLongWork::THelper {
 
   std::mutex Lock;
   std::condition_variable Wake;
+  std::condition_variable DoneWake;  // a job done, for a GUI thread not turning its loop
   std::deque<TJob*> Jobs;
+  std::atomic<int> Queued{0};  // jobs waiting: the helper spins on it a moment before it sleeps
+  // How many of the GUI thread's waits (a re-entrant call nests one) turn
+  // its loop until their job is done: counted before it looks at Done, read
+  // by the helper after it set Done (both sequentially consistent: one of
+  // the two sees the other).
+  std::atomic<int> GuiTurns{0};
   TJob* Running = nullptr;
   bool Stop = false;
   QAbstractEventDispatcher* GuiDispatcher = QAbstractEventDispatcher::instance();
@@ -83,9 +104,11 @@ struct TLongWork::THelper {
     for (;;) {
       TJob* job = nullptr;
       {
+        SpinFor([this] { return Queued.load(std::memory_order_acquire) > 0; });
         std::unique_lock<std::mutex> l(Lock);
         Wake.wait(l, [this] { return Stop || !Jobs.empty(); });
         if (Jobs.empty()) return;
+        Queued.fetch_sub(1, std::memory_order_relaxed);
         job = Jobs.front();
         Jobs.pop_front();
         Running = job;
@@ -102,7 +125,9 @@ struct TLongWork::THelper {
         Running = nullptr;
         job->Done = true;
       }
-      if (GuiDispatcher) GuiDispatcher->wakeUp();
+      DoneWake.notify_all();
+      // Only a GUI thread turning its loop needs waking (a system call).
+      if (GuiDispatcher && GuiTurns.load() > 0) GuiDispatcher->wakeUp();
     }
   }
 
@@ -110,6 +135,7 @@ struct TLongWork::THelper {
     {
       std::lock_guard<std::mutex> l(Lock);
       Jobs.push_back(&job);
+      Queued.fetch_add(1, std::memory_order_release);
     }
     Wake.notify_one();
   }
@@ -223,19 +249,22 @@ void TLongWork::Tick() {
 void TLongWork::TurnNow() {
   QCoreApplication::processEvents();
   FSinceTurn.restart();
+  FTurned = true;
 }
+
+qint64 TLongWork::TurnDueInMs() const { return FTurned ? cTurnEveryMs - FSinceTurn.elapsed() : 0; }
 
 void TLongWork::Turn() {
   TLongWork* w = CurrentHere();
   if (!w) return;
-  if (w->FSinceTurn.elapsed() >= cTurnEveryMs) w->TurnNow();
+  if (w->TurnDueInMs() <= 0) w->TurnNow();
   // The scope may have ended in the turn (a panel closed by an event).
   if (gCurrent == w) w->RaiseIfCancelPending();
 }
 
 void TLongWork::TurnLoop() {
   TLongWork* w = CurrentHere();
-  if (w && w->FSinceTurn.elapsed() >= cTurnEveryMs) w->TurnNow();
+  if (w && w->TurnDueInMs() <= 0) w->TurnNow();
 }
 
 void TLongWork::Cancel() {
@@ -280,8 +309,23 @@ void TLongWork::Route(const TEngineCall& call, const std::function<void()>& body
   if (call.Cancellable || std::strcmp(call.What, "Commit") == 0) RaiseIfCancelPending();
   THelper::TJob job{&body, call.Handle, call.Database, call.Cancellable, nullptr};
   FHelper->Run(job);
-  while (!job.Done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  FSinceTurn.restart();
+  // Until the loop is due (at the scope's first call: the panel just shown
+  // is painted and what waits for it is delivered; then 50 ms after the last
+  // turn) the GUI thread only waits for the call: most statements end long
+  // before, and a turn of the loop per statement would cost more than the
+  // statement. A call still running then has the loop turned until it ends.
+  const qint64 left = TurnDueInMs();
+  if (left > 0 && !THelper::SpinFor([&job] { return job.Done.load(); })) {
+    std::unique_lock<std::mutex> l(FHelper->Lock);
+    FHelper->DoneWake.wait_for(l, std::chrono::milliseconds(left), [&job] { return job.Done.load(); });
+  }
+  if (left <= 0 || !job.Done) {
+    ++FHelper->GuiTurns;
+    TurnNow();
+    while (!job.Done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --FHelper->GuiTurns;
+    FSinceTurn.restart();
+  }
   if (job.Error) {
     // The engine's "cancelled" is the user's Cancel.
     if (call.Cancellable) RaiseIfCancelPending();

@@ -2,9 +2,11 @@
 // TLongWork: the one scope long work runs in. While one is armed (a progress
 // panel shown, a calculation or an update run), its panel is application-
 // modal, the GUI thread's long engine calls (EngineRoute.h) run one at a time
-// on the scope's helper thread while the GUI thread turns its event loop, and
-// Turn() (called by the panel's StepIt and SetStatusText and by row loops)
-// turns it once 50 ms have passed since the last turn.
+// on the scope's helper thread while the GUI thread waits for them, and the
+// event loop turns when a turn is due: at the scope's first call or turn, then
+// once 50 ms have passed since the last (a call still running then turns it
+// until it ends; Turn(), called by the panel's StepIt and SetStatusText and
+// by row loops, turns it between calls). A short call costs no turn.
 //
 // "Отмена" (Cancel) sets the scope's flag and, while a helper call runs,
 // asks the engine to cancel it on its attachment. The cancelled call, or the
@@ -39,8 +41,8 @@ public:
 
   // The innermost armed scope, nullptr when none.
   static TLongWork* Current();
-  // Turns the loop of the current scope once 50 ms have passed since its
-  // last turn; raises ECancelled when a Cancel waits to be delivered.
+  // Turns the loop of the current scope when a turn is due (the first, or
+  // 50 ms since the last); raises ECancelled when a Cancel waits to be delivered.
   // Does nothing without a scope.
   static void Turn();
   // The same turn, nothing raised (the panel's StepIt and SetStatusText).
@@ -78,6 +80,9 @@ private:
   std::unique_ptr<TInputGate> FGate;
   void Route(const TEngineCall& call, const std::function<void()>& body);
   void TurnNow();
+  // Milliseconds until the loop is due a turn; 0 or less when due (at once
+  // before the scope's first turn).
+  qint64 TurnDueInMs() const;
   void Tick();
   void RaiseIfCancelPending();
   void TellCancelUnlessShown();
@@ -92,6 +97,7 @@ private:
   qint64 FLongestBusy = 0;
   qint64 FCpuAtTick = 0;
   bool FRaises;
+  bool FTurned = false;
   bool FCancelPressed = false;
   bool FCancelDelivered = false;  // raised or taken
   bool FCancelRaised = false;
