@@ -267,6 +267,10 @@ void TLongWork::TurnLoop() {
   if (w && w->TurnDueInMs() <= 0) w->TurnNow();
 }
 
+void TLongWork::RaiseIfCancelled() {
+  if (TLongWork* w = CurrentHere()) w->RaiseIfCancelPending();
+}
+
 void TLongWork::Cancel() {
   if (FCancelPressed) return;
   FCancelPressed = true;

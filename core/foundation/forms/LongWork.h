@@ -47,6 +47,9 @@ public:
   static void Turn();
   // The same turn, nothing raised (the panel's StepIt and SetStatusText).
   static void TurnLoop();
+  // Raises ECancelled when the current scope's Cancel was pressed, without a
+  // turn: where a step answered a failure that may be a swallowed Cancel.
+  static void RaiseIfCancelled();
 
   // The panel's "Отмена".
   void Cancel();

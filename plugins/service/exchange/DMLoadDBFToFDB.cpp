@@ -21,6 +21,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LongWork.h"
 #include "LoadRecordSeam.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
@@ -1254,7 +1255,7 @@ QStringList TDtMdLoadDBFToFDB::CheckRowTexts(TDataSet* row) {
 
 bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool formatMIAC,
                                     bool checkDocPattern, bool prsDataOnly) {
-  TfrmIndic indic;
+  TfrmIndic indic(TIndicCancel::Stops);
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   // The load commits its own rows: another operation's pending work is refused.
   TWriteScope scope(tr, TWriteScope::RefuseCallers);
@@ -1273,13 +1274,17 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
     for (clDSBlockS->First(); !clDSBlockS->Eof(); clDSBlockS->Next()) {
       TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
       MakeRecord(rec, prsDataOnly);
-      if (!rec.ReadRecord(checkDocPattern, formatMIAC)) errLst.append(rec.LastError());
+      if (!rec.ReadRecord(checkDocPattern, formatMIAC)) {
+        // A look-up that failed on the Cancel is the Cancel, not the record's error.
+        TLongWork::RaiseIfCancelled();
+        errLst.append(rec.LastError());
+      }
       errLst.append(CheckRowTexts(clDSBlockS));
       indic.StepIt();
     }
     if (!errLst.isEmpty()) {
       // Nothing of a refused file stays, the staff sets of the look-ups neither.
-      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg);
+      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg, errLst);
     }
     indic.SetPosValue(0);
     for (clDSBlockS->First(); !clDSBlockS->Eof(); clDSBlockS->Next()) {
@@ -1295,6 +1300,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
       if (!ok) errLst.append(rec.LastError());
       else ok = rec.WriteRecord(updateEnabled);
       if (!ok) {
+        TLongWork::RaiseIfCancelled();
         // The list keeps the failing record's error alone: the lines of the
         // rows written before are rolled back with them.
         errLst = QStringList{rec.LastError()};
@@ -1309,7 +1315,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
     LoadRecomputeStatistics(DtMdObj, records, &errLst);
     return true;
   } catch (const std::exception& e) {
-    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);
+    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg, errLst);
   }
 }
 
@@ -1365,8 +1371,11 @@ bool TDtMdLoadDBFToFDB::RecalcVisUslUet(const QDate& dtBeg, const QDate& dtEnd) 
 }
 
 bool LoadDbfUndo(TIBTransaction* tr, const std::function<void()>& closeAll, std::map<QString, int>& mdPrsSetCache,
-                 const std::exception* e, QString& lastErrMsg) {
+                 const std::exception* e, QString& lastErrMsg, QStringList& lines) {
   closeAll();
+  // After a Cancel the lines of the records read or written before are of
+  // nothing: all is rolled back, the Cancel's text is the answer.
+  if (dynamic_cast<const ECancelled*>(e)) lines.clear();
   if (tr->InTransaction()) tr->Rollback();
   mdPrsSetCache.clear();
   if (e) {

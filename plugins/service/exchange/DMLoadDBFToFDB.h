@@ -280,6 +280,7 @@ private:
 class TIBTransaction;
 // Ends a block load that did not finish: closeAll, the write transaction
 // rolled back (where still open), the staff sets of the look-ups forgotten;
-// with e, its message kept in lastErrMsg and shown. False, the load's answer.
+// with e, its message kept in lastErrMsg and shown (with a Cancel, lines
+// emptied). False, the load's answer.
 bool LoadDbfUndo(TIBTransaction* tr, const std::function<void()>& closeAll, std::map<QString, int>& mdPrsSetCache,
-                 const std::exception* e, QString& lastErrMsg);
+                 const std::exception* e, QString& lastErrMsg, QStringList& lines);

@@ -14,6 +14,7 @@
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LongWork.h"
 #include "LoadRecordSeam.h"
 #include "UnGlbVar.h"
 #include "WriteScope.h"
@@ -337,7 +338,7 @@ bool TDtMdLoadDBFToFDBExt::HasDoctor(int idCase) const {
 
 bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool checkDocPattern,
                                        bool prsDataOnly) {
-  TfrmIndic indic;
+  TfrmIndic indic(TIndicCancel::Stops);
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   // The load commits its own rows: another operation's pending work is refused.
   TWriteScope scope(tr, TWriteScope::RefuseCallers);
@@ -364,13 +365,16 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
       // A case without a doctor is passed over by the write pass too.
       if (!rec.ReadCaseId(clDSBlockZ)) errLst.append(rec.LastError());
       else if ((prsDataOnly || HasDoctor(rec.IdCase)) &&
-               !rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly))
+               !rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly)) {
+        // A look-up that failed on the Cancel is the Cancel, not the record's error.
+        TLongWork::RaiseIfCancelled();
         errLst.append(rec.LastError());
+      }
       indic.StepIt();
     }
     if (!errLst.isEmpty()) {
       // Nothing of a refused file stays.
-      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg);
+      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg, errLst);
     }
     indic.SetPosValue(0);
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
@@ -388,6 +392,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
       if (!ok) errLst.append(rec.LastError());
       else ok = rec.WriteRecord(updateEnabled, prsDataOnly);
       if (!ok) {
+        TLongWork::RaiseIfCancelled();
         errLst = QStringList{rec.LastError()};
         throw Exception(QStringLiteral("Ошибка при записи данных"));
       }
@@ -400,6 +405,6 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     LoadRecomputeStatistics(DtMdObj, records, &errLst);
     return true;
   } catch (const std::exception& e) {
-    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);
+    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg, errLst);
   }
 }
