@@ -18,7 +18,8 @@ CREATE TABLE OPERLOCK (
 );
 
 -- Who runs an operation of a kind (one run at a time): the row committed by
--- the run that holds the kind, deleted at its end; a row whose attachment is
+-- the run that holds the kind (OPR_CAPTION names the operation running: a
+-- kind may be shared by several), deleted at its end; a row whose attachment is
 -- gone is that of a workstation that died, taken over by the next run.
 CREATE TABLE OPERRUN (
     OPR_KIND                     VARCHAR(31) NOT NULL,
@@ -26,6 +27,7 @@ CREATE TABLE OPERRUN (
     OPR_DT_START                 TIMESTAMP,
     OPR_HOST                     VARCHAR(255),
     OPR_USER                     VARCHAR(63),
+    OPR_CAPTION                  VARCHAR(255),
     CONSTRAINT PK_OPERRUN PRIMARY KEY (OPR_KIND)
 );
 
@@ -74,3 +76,6 @@ INSERT INTO OPERLOCK (OPL_KIND) VALUES ('USL_IMPORT');
 INSERT INTO OPERLOCK (OPL_KIND) VALUES ('LPU_IMPORT');
 INSERT INTO OPERLOCK (OPL_KIND) VALUES ('EPMRIND_IMPORT');
 INSERT INTO OPERLOCK (OPL_KIND) VALUES ('EPMRTP_IMPORT');
+-- The loads that find or insert patients (block DBF, registry XML, blood
+-- tests): one row they share.
+INSERT INTO OPERLOCK (OPL_KIND) VALUES ('PERSON_LOAD');

@@ -11,7 +11,6 @@
 #include "FbRoot.h"
 #include "FbService.h"
 #include "MsgRecorder.h"
-#include "ImportLock.h"
 #include "OperationLock.h"
 
 #include <QDateTime>
