@@ -69,7 +69,7 @@ TEST_F(OperationLockTest, ASecondStartIsRefusedUntilTheHolderLetsGoOrDies) {
 
 // A holder on another machine (its run row names another host: a machine or
 // network lost keeps its attachment for hours): B's refusal gives the run's
-// start and asks whether to end it. No changes nothing; a user who may not
+// start and asks whether to end it. No (to the launcher's probe) changes nothing; a user who may not
 // end another user's attachment is told so, and nothing changes; Yes ends
 // A's attachment, the engine rolls A's uncommitted change back, and B holds
 // the kind.
@@ -122,11 +122,10 @@ TEST_F(OperationLockTest, AHoldersAttachmentIsEndedOnRequest) {
   const char* const twoInOne = "workstations A and B in one process: A's lock is live while B asks";
   QVariant value;
   {
-    // No.
+    // No, to the probe a launcher makes before its questions.
     MsgRecorder boxes(false);
     boxes.AllowBoxesUnderLock(twoInOne);
-    const TOperationLockHold b(Pair.B(), 'P', 28);
-    EXPECT_TRUE(b.Refused());
+    EXPECT_TRUE(OperationLockBusy(Pair.B(), 'P', 28));
     EXPECT_EQ(boxes.Texts(), QStringList{question});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::YesNoDefNo);
