@@ -3,6 +3,7 @@
 // release frees it, and a workstation that died frees it with its
 // attachment, its run row taken over by the next holder; a holder on
 // another machine is ended on request, by a user who may.
+#include "AppHandlers.h"
 #include "DMObj.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
@@ -69,10 +70,11 @@ TEST_F(OperationLockTest, ASecondStartIsRefusedUntilTheHolderLetsGoOrDies) {
 
 // A holder on another machine (its run row names another host: a machine or
 // network lost keeps its attachment for hours): B's refusal gives the run's
-// start and asks whether to end it. No (to the launcher's probe) changes nothing; a user who may not
-// end another user's attachment is told so, and nothing changes; Yes ends
-// A's attachment, the engine rolls A's uncommitted change back, and B holds
-// the kind.
+// start and asks whether to end it. No (to the launcher's probe, and to a
+// data module's hold by name, which then raises the refusal) changes
+// nothing; a user who may not end another user's attachment is told so, and
+// nothing changes; Yes ends A's attachment, the engine rolls A's uncommitted
+// change back, and B holds the kind.
 TEST_F(OperationLockTest, AHoldersAttachmentIsEndedOnRequest) {
   ASSERT_TRUE(Pair.Start(Db(), DbPath()));
   const TOperationLockRow* row = FindOperationLock('P', 28);
@@ -113,10 +115,10 @@ TEST_F(OperationLockTest, AHoldersAttachmentIsEndedOnRequest) {
                                           .arg(attA))
                .toInt() == 1;
   };
+  const QString refusal = QStringLiteral("%1 уже выполняется на рабочем месте WS-A (SYSDBA)").arg(caption);
   const QString question =
-      QStringLiteral("%1 уже выполняется на рабочем месте WS-A (SYSDBA) с %2.\nСнять блокировку? Операция на рабочем "
-                     "месте WS-A будет отменена.")
-          .arg(caption, DateTimeToStr(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT OPR_DT_START FROM OPERRUN WHERE "
+      QStringLiteral("%1 с %2.\nСнять блокировку? Операция на рабочем месте WS-A будет отменена.")
+          .arg(refusal, DateTimeToStr(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT OPR_DT_START FROM OPERRUN WHERE "
                                                                                  "OPR_KIND = 'PERSON_LOAD'"))
                                           .toDateTime()));
   const char* const twoInOne = "workstations A and B in one process: A's lock is live while B asks";
@@ -129,6 +131,15 @@ TEST_F(OperationLockTest, AHoldersAttachmentIsEndedOnRequest) {
     EXPECT_EQ(boxes.Texts(), QStringList{question});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::YesNoDefNo);
+    // A data module's hold of the kind by its name asks the same, then raises the refusal.
+    QString raised;
+    try {
+      const TOperationLockHold byName(Pair.B(), cPersonLoad);
+    } catch (const std::exception& e) {
+      raised = ExceptionMessage(e);
+    }
+    EXPECT_EQ(raised, refusal);
+    EXPECT_EQ(boxes.Texts(), (QStringList{question, question}));
     EXPECT_TRUE(aAlive());
     EXPECT_EQ(reread(Pair.B(), value), TRereadResult::kBusy);
   }
