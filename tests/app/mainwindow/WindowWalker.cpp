@@ -223,6 +223,14 @@ QString WalkWay(const QString& className) {
   return it->second.Class + QLatin1Char('.') + it->second.Command;
 }
 
+QString WalkOpenerClass(const QString& className) {
+  if (MenuRow(className)) return QString();
+  const auto it = Openers().find(className);
+  return it == Openers().end() ? QString() : it->second.Class;
+}
+
+void WalkFirstRow(QWidget* window) { SearchPatients(window); }
+
 TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs dialogs, const TWalkVisit& visit,
                       const TWalkAround& around) {
   TWalkResult out;
@@ -243,13 +251,13 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
   QTimer modal;
   modal.setInterval(20);
   QObject::connect(&modal, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!d || d->property("WalkSeen").toBool()) return;
     d->setProperty("WalkSeen", true);
     if (IsClass(d, className)) {
-      see(d);
-      d->reject();
-      if (d->isVisible()) d->hide();  // one that refuses its Cancel is hidden: its loop ends
+      see(d);  // the visitor may end it
+      if (d) d->reject();
+      if (d && d->isVisible()) d->hide();  // one that refuses its Cancel is hidden: its loop ends
       return;
     }
     const QString name = QString::fromLatin1(d->metaObject()->className());

@@ -55,6 +55,14 @@ using TWalkAround = std::function<void(const std::function<void()>& step)>;
 // class>.<command>" of its opener; empty when it has neither.
 QString WalkWay(const QString& className);
 
+// The class of the window the walk opens the class from (its opener);
+// empty for a class of a menu row.
+QString WalkOpenerClass(const QString& className);
+
+// Makes the window's first row current where it lists nothing until asked
+// (the patient register's default search); nothing for other windows.
+void WalkFirstRow(QWidget* window);
+
 // The classes the walk does not reach yet, each with why: their cases are
 // skipped saying so, and fail once the walk reaches them (the entry is then
 // stale). Null for a class not listed.
