@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <QToolBar>
 #include <map>
 #include <memory>
 
@@ -221,6 +224,31 @@ QString WalkWay(const QString& className) {
   const auto it = Openers().find(className);
   if (it == Openers().end()) return QString();
   return it->second.Class + QLatin1Char('.') + it->second.Command;
+}
+
+bool WalkIsCommand(const QAction* a) {
+  if (a->menu() || a->isSeparator() || a->objectName().startsWith(QLatin1String("_q_"))) return false;
+  if (auto* bar = qobject_cast<QToolBar*>(a->parent()); bar && bar->toggleViewAction() == a) return false;
+  return true;
+}
+
+bool WalkEndsItsWindow(const QAction* a) {
+  static const QRegularExpression name(QStringLiteral("^act(Form)?(Close|Exit|Cancel)(Form)?$"));
+  static const QRegularExpression text(QStringLiteral("^(Закрыть|Выход|Выйти|Отмена)( окно)?$"));
+  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
+}
+
+bool WalkAcceptsItsWindow(const QAction* a) {
+  static const QRegularExpression name(QStringLiteral("^act(Ok|OK|ApplyAndClose|Select)$"));
+  static const QRegularExpression text(QStringLiteral("^(Ok|OK|ОК|Выбрать)$"));
+  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
+}
+
+QList<QPointer<QAction>> WalkCommands(QWidget* window) {
+  QList<QPointer<QAction>> out;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (WalkIsCommand(a) && !WalkEndsItsWindow(a) && !WalkAcceptsItsWindow(a)) out << a;
+  return out;
 }
 
 QString WalkOpenerClass(const QString& className) {

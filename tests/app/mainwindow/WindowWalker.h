@@ -16,6 +16,8 @@
 #include "BenchYears.h"
 #include "DailyWindows.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +64,19 @@ QString WalkOpenerClass(const QString& className);
 // Makes the window's first row current where it lists nothing until asked
 // (the patient register's default search); nothing for other windows.
 void WalkFirstRow(QWidget* window);
+
+// A window's commands a user can run: its actions, not a submenu's, a
+// separator, a toolbar's show switch or Qt's own (a line's clear button).
+bool WalkIsCommand(const QAction* a);
+// A window's own command that ends it (its close, exit or cancel).
+bool WalkEndsItsWindow(const QAction* a);
+// A window's command that ends it by taking what it shows (its OK, a
+// picker's choice).
+bool WalkAcceptsItsWindow(const QAction* a);
+// The window's commands (and those of the windows beneath it) run to see
+// what they open: neither those that end it nor those that take what it
+// shows.
+QList<QPointer<QAction>> WalkCommands(QWidget* window);
 
 // The classes the walk does not reach yet, each with why: their cases are
 // skipped saying so, and fail once the walk reaches them (the entry is then

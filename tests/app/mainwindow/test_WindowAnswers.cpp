@@ -20,15 +20,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -81,37 +78,13 @@ QList<QWidget*> WritableEditors(QWidget* window) {
   return out;
 }
 
-// A window's commands a user can run: its actions, not a submenu's, a
-// separator, a toolbar's show switch or Qt's own (a line's clear button).
-bool IsCommand(const QAction* a) {
-  if (a->menu() || a->isSeparator() || a->objectName().startsWith(QLatin1String("_q_"))) return false;
-  if (auto* bar = qobject_cast<QToolBar*>(a->parent()); bar && bar->toggleViewAction() == a) return false;
-  return true;
-}
-
-// A window's own command that ends it: one more way to end it, not a
-// command run to open others.
-bool EndsItsWindow(const QAction* a) {
-  static const QRegularExpression name(QStringLiteral("^act(Form)?(Close|Exit|Cancel)(Form)?$"));
-  static const QRegularExpression text(QStringLiteral("^(Закрыть|Выход|Выйти|Отмена)( окно)?$"));
-  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
-}
-
-// A window's command that ends it by taking what it shows (its OK, a
-// picker's choice): not run, since it writes or chooses rather than asks.
-bool AcceptsItsWindow(const QAction* a) {
-  static const QRegularExpression name(QStringLiteral("^act(Ok|OK|ApplyAndClose|Select)$"));
-  static const QRegularExpression text(QStringLiteral("^(Ok|OK|ОК|Выбрать)$"));
-  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
-}
-
 // The window's own commands that end it.
 QList<QPointer<QAction>> ClosingCommands(QWidget* window) {
   QList<QPointer<QAction>> out;
   if (!window) return out;
   for (QAction* a : window->findChildren<QAction*>()) {
     auto* owner = qobject_cast<QWidget*>(a->parent());
-    if (owner && owner->window() == window && IsCommand(a) && EndsItsWindow(a)) out << a;
+    if (owner && owner->window() == window && WalkIsCommand(a) && WalkEndsItsWindow(a)) out << a;
   }
   return out;
 }
@@ -289,9 +262,7 @@ void WindowAnswers::Visit(QWidget* window, const QString& openerClass) {
   // The first row current (the patient register's search), then each
   // enabled command once: the non-modal windows they open join the test.
   WalkFirstRow(window);
-  QList<QPointer<QAction>> commands;
-  for (QAction* a : window->findChildren<QAction*>())
-    if (IsCommand(a) && !AcceptsItsWindow(a) && !EndsItsWindow(a)) commands << a;
+  const QList<QPointer<QAction>> commands = WalkCommands(window);
   const QSet<QWidget*> before = TDailyMain::Visible();
   for (const QPointer<QAction>& a : commands) {
     if (!a || !a->isEnabled() || !a->isVisible()) continue;
