@@ -14,12 +14,14 @@
 // dialog of that class is met) or cancelled, as the visitor asks; a dialog
 // met again, or one without OK, is cancelled.
 #include "BenchYears.h"
+#include "DbFixture.h"
 #include "DailyWindows.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +36,23 @@ QStringList WalkFill(int days);
 // Runs the statements in one committed transaction, their ":NAME" words
 // left to the engine (the variables of a block or procedure).
 void ExecEngineText(TIBDatabase* db, const QStringList& statements);
+
+// A test on the walk's database: the fill run on the test's database, then
+// the program's main window on its attachment, the plug-ins from the folder.
+class TWalkTest : public DbTest {
+protected:
+  void StartWalk(const QStringList& fill, const QString& plugInDir) {
+    ASSERT_TRUE(Tmp.isValid());
+    ExecEngineText(Db(), fill);
+    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), plugInDir);
+  }
+  void TearDown() override {
+    Main.reset();
+    DbTest::TearDown();
+  }
+  QTemporaryDir Tmp;
+  std::unique_ptr<TDailyMain> Main;
+};
 
 // Every class of the window registry once the program has registered its
 // windows, by name.

@@ -59,27 +59,20 @@ bool IsOpenDialog(const QDialog* d) {
 
 QString CommandName(const QAction* a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
 
-class FileCommands : public DbTest, public testing::WithParamInterface<std::string> {
+class FileCommands : public TWalkTest, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
     DbTest::SetUp();
-    ASSERT_TRUE(Tmp.isValid());
     // The walk's fill, with a record template and an examination kind, the
     // rows the template windows' loads act on.
-    ExecEngineText(Db(), WalkFill(31) + QStringList{
+    StartWalk(WalkFill(31) + QStringList{
                                             "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES "
                                             "(1, 10, 'Терапия')",
                                             "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG) "
                                             "VALUES (1, 'Осмотр', 1, '2020-01-01')",
-                                            "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Первичный')"});
-    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
+                                            "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Первичный')"},
+              QStringLiteral(CORVINA_BIN_DIR));
   }
-  void TearDown() override {
-    Main.reset();
-    DbTest::TearDown();
-  }
-  QTemporaryDir Tmp;
-  std::unique_ptr<TDailyMain> Main;
 };
 
 TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {

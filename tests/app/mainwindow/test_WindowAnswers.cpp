@@ -138,19 +138,13 @@ struct TTested {
   std::vector<Typed> Values;
 };
 
-class WindowAnswers : public DbTest, public testing::WithParamInterface<std::string> {
+class WindowAnswers : public TWalkTest, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
     DbTest::SetUp();
-    ASSERT_TRUE(Tmp.isValid());
-    ExecEngineText(Db(), WalkFill(31) + QStringList{
-                                            "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) "
-                                            "VALUES (2, '720002', 'Стационар', '72', 1)"});
-    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
-  }
-  void TearDown() override {
-    Main.reset();
-    DbTest::TearDown();
+    StartWalk(WalkFill(31) + QStringList{"INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_ENABLED) "
+                                         "VALUES (2, '720002', 'Стационар', '72', 1)"},
+              QStringLiteral(CORVINA_BIN_DIR));
   }
 
   // The class's window and the non-modal windows its enabled commands open
@@ -161,8 +155,6 @@ protected:
   // window that said No.
   void Step(const QString& name, QWidget* target, const std::function<void()>& run);
 
-  QTemporaryDir Tmp;
-  std::unique_ptr<TDailyMain> Main;
   std::unique_ptr<MsgRecorder> Rec;
   std::vector<TTested> Tested;
   QSet<QWidget*> Kept;  // the windows shown before the visit (the opener's chain)
