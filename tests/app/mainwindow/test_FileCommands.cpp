@@ -1,20 +1,24 @@
-// The commands of the registered windows that ask for a file or folder to
-// read are known by what they do: each class is opened through the window
-// walk and each of its enabled commands run once on its first row (every
-// box answered Yes but a deletion's, every other modal dialog cancelled); a
-// command that shows
-// an open dialog (a QFileDialog accepting an open, a file or a folder, or the
-// classifier's folder dialog) is a
-// file command, and each must have its entry: the lock kind it writes under,
-// whose twice-at-once case runs it on two workstations. A command found
-// without an entry fails, and so does an entry its window no longer has.
+// The commands that read a file or write rows are known by what they do.
+// Each registered class is opened through the window walk and each of its
+// enabled commands run once on its first row (every box answered Yes but a
+// deletion's, every other modal dialog cancelled): a command that shows an
+// open dialog (a QFileDialog accepting an open, a file or a folder, or the
+// classifier's folder dialog) is a file command and must have its entry,
+// the lock kind it writes under, whose twice-at-once case runs it on two
+// workstations; a command found without one fails, and so does an entry its
+// window no longer has. Each menu row that runs work is run once too: one
+// that writes rows or asks for a file must take a lock kind.
 #include "DbFixture.h"
 #include "ImportLock.h"
+#include "MenuCmd.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
+#include "SqlRows.h"
 #include "WindowWalker.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -131,5 +135,81 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, FileCommands, testing::ValuesIn(WalkedClasses()), WalkedClassName);
+
+}  // namespace
+
+namespace {
+
+// The menu rows that run work: service operations, windows, dialogs and the
+// classifier's commands (the program's own close, help, about and history
+// write nothing).
+std::vector<int> WorkRows() {
+  std::vector<int> out;
+  const auto& table = MenuCmdTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const TMenuCmd& cmd = table[i];
+    if (!QByteArray("PFWBMX").contains(cmd.Way)) continue;
+    if (cmd.Way == 'X' && !MenuCmdHasOpt(cmd, "kladr")) continue;
+    out.push_back(int(i));
+  }
+  return out;
+}
+
+class FileCommandRows : public TWalkTest, public testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    StartWalk(WalkFill(31), QStringLiteral(CORVINA_BIN_DIR));
+  }
+};
+
+// A menu row that writes rows (the engine's count of this attachment's
+// inserts, updates and deletes), run once with its dialogs' defaults (an open
+// dialog cancelled, every box Yes), or asks for a file, takes a lock kind:
+// its twice-at-once case is that kind's (EachLockedOperationTwiceAtOnce).
+TEST_P(FileCommandRows, Row) {
+  const TMenuCmd& cmd = MenuCmdTable()[size_t(GetParam())];
+  MsgRecorder boxes(true);
+  boxes.AllowBoxesUnderLock("the row's run under its own kind, one workstation");
+  QSet<QString> confirmed;
+  bool asked = false;
+  QTimer modal;
+  modal.setInterval(0);
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    const QString name = QString::fromLatin1(d->metaObject()->className());
+    if (IsOpenDialog(d)) asked = true;
+    if (!IsOpenDialog(d) && !confirmed.contains(name)) {
+      confirmed.insert(name);
+      QPushButton* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (auto* box = d->findChild<QDialogButtonBox*>(); !ok && box) ok = box->button(QDialogButtonBox::Ok);
+      if (ok) ok->click();
+    }
+    if (d && d->isVisible()) d->reject();
+    if (d && d->isVisible()) d->hide();
+  });
+  const QMap<QString, TTableReads> before = AttachmentTableReads(Db());
+  const QSet<QWidget*> shown = TDailyMain::Visible();
+  modal.start();
+  Main->W->RunCommand(cmd);
+  QCoreApplication::processEvents();
+  modal.stop();
+  TDailyMain::CloseWindows(TDailyMain::Visible() - shown);
+  const QMap<QString, TTableReads> after = AttachmentTableReads(Db());
+  QStringList wrote;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (it.key() != QLatin1String("OPERRUN") && it.value().Writes > before.value(it.key()).Writes) wrote << it.key();
+  RecordProperty("Wrote", wrote.join(' ').toStdString());
+  const TOperationLockRow* lock = FindOperationLock(cmd.Way, cmd.Code, QString::fromUtf8(cmd.Target));
+  if (!wrote.isEmpty() || asked) {
+    EXPECT_NE(lock, nullptr) << cmd.Path << (asked ? " asks for a file" : "") << (wrote.isEmpty() ? "" : " writes ")
+                             << wrote.join(", ").toStdString()
+                             << " and takes no lock kind: run twice at once it would write twice";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, FileCommandRows, testing::ValuesIn(WorkRows()),
+                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
 
 }  // namespace
