@@ -170,7 +170,11 @@ protected:
 TEST_P(FileCommandRows, Row) {
   const TMenuCmd& cmd = MenuCmdTable()[size_t(GetParam())];
   MsgRecorder boxes(true);
-  boxes.AllowBoxesUnderLock("the row's run under its own kind, one workstation");
+  // The substitutions' own checks of a dialog confirmed with its empty
+  // defaults show their boxes inside the work call, which holds the kind.
+  static const std::set<int> checksInsideTheWork = {12, 19, 26, 30, 31, 32, 33};
+  if (cmd.Way == 'P' && checksInsideTheWork.count(cmd.Code))
+    boxes.AllowBoxesUnderLock("the library's checks of its dialog's values, shown inside the work call that holds the kind");
   QSet<QString> confirmed;
   bool asked = false;
   QTimer modal;
