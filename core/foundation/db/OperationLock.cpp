@@ -99,6 +99,15 @@ const std::vector<TImportLockKind>& ImportLockTable() {
 
 const std::vector<TOperationLockRow>& OperationLockTable() { return cOperationLocks; }
 
+QStringList OperationLockKinds() {
+  QStringList kinds;
+  for (const TOperationLockRow& row : cOperationLocks) kinds << row.LockKind();
+  for (const TImportLockKind& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
+  kinds.removeDuplicates();
+  kinds.sort();
+  return kinds;
+}
+
 const TOperationLockRow* FindOperationLock(char way, int code, const QString& target) {
   for (const TOperationLockRow& row : cOperationLocks)
     if (row.Way == way && row.Code == code && target == QString::fromUtf8(row.Target)) return &row;

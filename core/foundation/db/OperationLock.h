@@ -13,6 +13,7 @@
 // holder.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -61,6 +62,9 @@ struct TOperationLockRow {
 
 // Every locked operation, one row per kind.
 const std::vector<TOperationLockRow>& OperationLockTable();
+// Every OPERLOCK row an operation takes (the rows' LockKind and the kinds
+// taken by name), sorted, each once: the rows the scripts create.
+QStringList OperationLockKinds();
 // The row of an operation, nullptr when it takes no lock.
 const TOperationLockRow* FindOperationLock(char way, int code, const QString& target = QString());
 

@@ -9,7 +9,6 @@
 // window no longer has. Each menu row that runs work is run once too: one
 // that writes rows or asks for a file must take a lock kind.
 #include "DbFixture.h"
-#include "ImportLock.h"
 #include "MenuCmd.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
@@ -33,7 +32,7 @@ namespace {
 struct TFileCommand {
   const char* Class;
   const char* Command;  // the action's object name, else its caption
-  const char* Kind;     // its row of OperationLockTable() or ImportLockTable()
+  const char* Kind;     // the OPERLOCK row it takes (one of OperationLockKinds())
 };
 
 const std::vector<TFileCommand> cFileCommands = {
@@ -46,13 +45,7 @@ const std::vector<TFileCommand> cFileCommands = {
     {"TfrmRefUsl", "Загрузить данные", "USL_IMPORT"},
 };
 
-bool IsLockKind(const char* kind) {
-  for (const TOperationLockRow& row : OperationLockTable())
-    if (qstrcmp(row.Kind, kind) == 0) return true;
-  for (const TImportLockKind& k : ImportLockTable())
-    if (qstrcmp(k.Kind, kind) == 0) return true;
-  return false;
-}
+bool IsLockKind(const char* kind) { return OperationLockKinds().contains(QLatin1String(kind)); }
 
 // A dialog asking for a file or folder to read: Qt's, accepting an open, or
 // the classifier's folder dialog.

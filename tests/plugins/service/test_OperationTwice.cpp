@@ -846,11 +846,11 @@ protected:
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
       ExpectRefused(row);
-      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.Kind)),
+      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.LockKind())),
                 QStringList{"1"});
     }
     TOperationLock b;
-    EXPECT_TRUE(b.Acquire(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+    EXPECT_TRUE(b.Acquire(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
         << b.RefusalText().toStdString();
   }
 
@@ -978,7 +978,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
                 0)
           << "a writing transaction of A while " << what.toStdString() << " waits";
       TOperationLock probe;
-      EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+      EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
           << "B refused while " << what.toStdString() << " waits";
     };
     Start(row, Db(), DtMdObj());
@@ -1006,7 +1006,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
               // substitution question (its writes take the kind each for its
               // transaction): the kind is free while it waits.
               TOperationLock probe;
-              EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)));
+              EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)));
             }
           },
           feed->Inputs, feed->AtDialog);
@@ -1039,8 +1039,8 @@ INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::t
                            return std::string(info.param.Kind);
                          });
 
-// Every row has its feed and every feed its row; every kind its OPERLOCK
-// row and every OPERLOCK row its kind.
+// Every row has its feed and every feed its row; every kind taken its
+// OPERLOCK row and every OPERLOCK row a kind taken.
 TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
   QStringList kinds, problems;
   for (const TOperationLockRow& row : OperationLockTable()) {
@@ -1054,10 +1054,8 @@ TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
     if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-  for (const TImportLockKind& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
-  kinds.sort();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
-            kinds.join(" ").toStdString());
+            OperationLockKinds().join(" ").toStdString());
 }
 
 namespace {

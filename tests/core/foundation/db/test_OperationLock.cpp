@@ -33,7 +33,7 @@ protected:
 
 TEST_F(OperationLockTest, ASecondStartIsRefusedUntilTheHolderLetsGoOrDies) {
   ASSERT_TRUE(Pair.Start(Db(), DbPath()));
-  const QString kind = QStringLiteral("SERVICE_28"), caption = QStringLiteral("Загрузка");
+  const QString kind = QStringLiteral("SERVICE_29"), caption = QStringLiteral("Загрузка");
   const QString byA = QStringLiteral("Загрузка уже выполняется на рабочем месте %1 (SYSDBA)").arg(QSysInfo::machineHostName());
   {
     TOperationLock a, again, b;
@@ -45,20 +45,20 @@ TEST_F(OperationLockTest, ASecondStartIsRefusedUntilTheHolderLetsGoOrDies) {
     EXPECT_EQ(again.RefusalText(), QStringLiteral("Загрузка уже выполняется на этом рабочем месте"));
     // Another kind is free.
     TOperationLock other;
-    EXPECT_TRUE(other.Acquire(Pair.B(), QStringLiteral("SERVICE_27"), caption));
+    EXPECT_TRUE(other.Acquire(Pair.B(), QStringLiteral("SERVICE_30"), caption));
     a.Release();
-    EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = 'SERVICE_28'")),
+    EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = 'SERVICE_29'")),
               QStringList{"0"});
     EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
   }
   // A's attachment gone while it holds the kind: B takes it, the dead run's row becomes B's.
   auto lock = std::make_unique<TOperationLock>();
   ASSERT_TRUE(lock->Acquire(Db(), kind, caption));
-  const QStringList deadRun = SqlRows(Pair.B(), QStringLiteral("SELECT OPR_ATT_ID FROM OPERRUN WHERE OPR_KIND = 'SERVICE_28'"));
+  const QStringList deadRun = SqlRows(Pair.B(), QStringLiteral("SELECT OPR_ATT_ID FROM OPERRUN WHERE OPR_KIND = 'SERVICE_29'"));
   Db()->Close();
   TOperationLock b;
   EXPECT_TRUE(b.Acquire(Pair.B(), kind, caption)) << b.RefusalText().toStdString();
-  const QStringList run = SqlRows(Pair.B(), QStringLiteral("SELECT OPR_ATT_ID FROM OPERRUN WHERE OPR_KIND = 'SERVICE_28'"));
+  const QStringList run = SqlRows(Pair.B(), QStringLiteral("SELECT OPR_ATT_ID FROM OPERRUN WHERE OPR_KIND = 'SERVICE_29'"));
   EXPECT_EQ(run, SqlRows(Pair.B(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")));
   EXPECT_NE(run, deadRun);
   lock.reset();  // the dead workstation's object goes without touching the database
