@@ -642,7 +642,8 @@ void TfrmPersSluch::RunVisEdt(const TPrmPrsVisEdt& prm, int visMdId) {
   TFormBase* f = facade->GetForm(this, QStringLiteral("Посещение: %1").arg(visMdId), *formClass, -1);
   if (!f) return;
   FPrmVisEdt = prm;
-  if (auto* vis = dynamic_cast<IPrsVisEdtForm*>(f)) vis->SetPrm(&FPrmVisEdt);
+  auto* vis = dynamic_cast<IPrsVisEdtForm*>(f);
+  if (!vis || !vis->SetPrm(&FPrmVisEdt)) return;
   f->show();
   f->raise();
 }

@@ -36,14 +36,6 @@ class TDtMdPersSluchEdt;
 class TMdExmOptnLst;
 class TPrmPrsVisEdt;
 
-// A visit editor reached through the window registry ("TfrmPersVisEdt")
-// takes its parameter block this way before it is shown modally.
-class IPrsVisEdtForm {
-public:
-  virtual ~IPrsVisEdtForm() = default;
-  virtual void SetPrm(TPrmPrsVisEdt* prm) = 0;
-};
-
 class TfrmPersSluchEdt : public TFormBase {
   Q_OBJECT
 public:

@@ -321,7 +321,8 @@ void TfrmPersSluchEdt::RunVisEdt(bool add) {
   f->SetDtMdObj(DtMdObj);
   f->setWindowTitle(QStringLiteral("Посещение: %1").arg(prm.VisMdId));
   f->DoCreate();
-  if (auto* vis = dynamic_cast<IPrsVisEdtForm*>(f.get())) vis->SetPrm(&prm);
+  auto* vis = dynamic_cast<IPrsVisEdtForm*>(f.get());
+  if (!vis || !vis->SetPrm(&prm)) return;
   if (f->exec() != QDialog::Accepted) return;
   if (!FDm->OpenVisUsl(CaseId())) {
     ShowErrorMsg(FDm->LastError());

@@ -16,6 +16,7 @@
 #include "WriteScope.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 QVariant V(TDataSet* ds, const char* field) {
@@ -78,12 +79,8 @@ void TDtMdPrsIdent::LogChange(int prsCd) {
 }
 
 void TDtMdPrsIdent::LockedWrite(const std::function<void()>& body) {
-  TOperationLock lock;
-  if (!FKindHeld) {
-    const TOperationLockRow* row = FindOperationLock('F', 0, QStringLiteral("TfrmPrsIdent"));
-    if (!lock.Acquire(DtMdObj->Database(), QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption)))
-      throw Exception(lock.RefusalText());
-  }
+  std::optional<TOperationLockHold> lock;
+  if (!FKindHeld) lock.emplace(DtMdObj->Database(), 'F', 0, QStringLiteral("TfrmPrsIdent"), TLockRefusal::kRaise);
   TWriteScope trans(DtMdObj->IBTrWrite());
   body();
   trans.Commit();

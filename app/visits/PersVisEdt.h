@@ -43,7 +43,7 @@ class TField;
 class TStringList;
 class TVisUsl;
 
-class TfrmPersVisEdt : public TFormBase {
+class TfrmPersVisEdt : public TFormBase, public IPrsVisEdtForm {
   Q_OBJECT
 public:
   explicit TfrmPersVisEdt(QWidget* owner);
@@ -51,7 +51,7 @@ public:
 
   // Takes a copy of the block (see above); false when refused because
   // another visit has unsaved changes here (the message is shown).
-  bool SetPrm(TPrmPrsVisEdt* prm);
+  bool SetPrm(TPrmPrsVisEdt* prm) override;
   // Whether a table is being edited or holds unsaved changes.
   bool IsModified() const;
   // Writes the values still held by unbound controls into the rows.

@@ -22,6 +22,7 @@
 #include "DialogConfirmer.h"
 #include "DllProc.h"
 #include "MenuCmd.h"
+#include "MiravoProc.h"
 #include "MnCorvina.h"
 #include "PlugInLaunch.h"
 #include "IBDatabase.h"
@@ -93,6 +94,9 @@ public:
     gDtMdValidate = nullptr;
     gDtMdRef = nullptr;
     gDtMdAddr = nullptr;
+    // The record plug-in's kept interface is released while its library and
+    // the connection it was given are still there.
+    MiravoFree();
     for (void*& h : gPlugInHandles) DllFree(h);
     SetPlugInDir(QString());
     delete gDtMd;
@@ -123,10 +127,14 @@ public:
   std::unique_ptr<TfrmMnCorvina> W;
 
   // Closes the windows (hides one that refuses) and lets their deletions run.
+  // A window freed by another's close (its owner) is passed over.
   static void CloseWindows(const QSet<QWidget*>& windows) {
-    for (QWidget* w : windows) {
-      QPointer<QWidget> p(w);
-      w->close();
+    QList<QPointer<QWidget>> alive;
+    for (QWidget* w : windows)
+      if (QApplication::topLevelWidgets().contains(w)) alive << w;
+    for (const QPointer<QWidget>& p : alive) {
+      if (!p) continue;
+      p->close();
       QCoreApplication::processEvents();
       if (p && p->isVisible()) p->hide();
     }

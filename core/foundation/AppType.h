@@ -206,6 +206,15 @@ public:
   QVariant PrsUslId;      // booked-services record
 };
 
+// A visit editor reached through the window registry ("TfrmPersVisEdt")
+// takes its block this way before it is shown; false when it refused it
+// (it said why).
+class IPrsVisEdtForm {
+public:
+  virtual ~IPrsVisEdtForm() = default;
+  virtual bool SetPrm(TPrmPrsVisEdt* prm) = 0;
+};
+
 // The block of the treatment-course editor. Clear keeps EdtPrsCsId.
 class TPrmPrsCsEdt {
 public:

@@ -7,7 +7,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "ImportLock.h"
+#include "OperationLock.h"
 #include "UnEPMRInd.h"
 #include "UnOperation.h"
 #include "UnUsl.h"
@@ -1220,7 +1220,7 @@ bool LoadEPMRTpFromFile(TDtMdObj* dtMdObj, int tpId, const QString& fileName, QS
     return false;
   }
   try {
-    const TImportLockHold lock(dtMdObj->Database(), cEpmrTpImport);
+    const TOperationLockHold lock(dtMdObj->Database(), cEpmrTpImport);
     TWriteScope scope(dtMdObj->IBTrWrite());
     // Natural keys of a filled template would merge the file into the wrong rows.
     const QVariant items = epmrtpValue(dtMdObj, QStringLiteral("SELECT COUNT(*) FROM EPMRTPITM WHERE EPMRTP_ID = :EPMRTP_ID"),

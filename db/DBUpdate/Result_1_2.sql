@@ -1215,5 +1215,23 @@ END^
 SET TERM ; ^
 COMMIT;
 
+-- The run row names the operation running (a kind may be shared), and the
+-- loads that find or insert patients share one lock row.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'OPERRUN' AND RDB$FIELD_NAME = 'OPR_CAPTION')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE OPERRUN ADD OPR_CAPTION VARCHAR(255)';
+END^
+SET TERM ; ^
+COMMIT;
+UPDATE OR INSERT INTO OPERLOCK (OPL_KIND) VALUES ('PERSON_LOAD') MATCHING (OPL_KIND);
+COMMIT;
+
+-- The patient loads take PERSON_LOAD: their own rows are taken by nobody.
+DELETE FROM OPERLOCK WHERE OPL_KIND IN ('SERVICE_27', 'SERVICE_28', 'BLOODTSTLOAD');
+COMMIT;
+
 -- Later changes of this version go above this line.
 UPDATE GLBVAR SET GLBV_VALUE = '1.2' WHERE (LPU_ID = -1) AND (GLBV_CD = 'GLBV_DB_VERSION');

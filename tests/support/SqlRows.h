@@ -44,17 +44,20 @@ inline QStringList SqlRows(TIBDatabase* db, const QString& sql) {
 struct TTableReads {
   qint64 Seq = 0;
   qint64 Idx = 0;
+  qint64 Writes = 0;  // rows inserted, updated and deleted
 };
 inline QMap<QString, TTableReads> AttachmentTableReads(TIBDatabase* db) {
   QMap<QString, TTableReads> out;
   SqlInOwnTransaction(db, [&](TIBSQL& q) {
-    q.SetSQL(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), S.MON$RECORD_SEQ_READS, S.MON$RECORD_IDX_READS "
+    q.SetSQL(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), S.MON$RECORD_SEQ_READS, S.MON$RECORD_IDX_READS, "
+                            "S.MON$RECORD_INSERTS + S.MON$RECORD_UPDATES + S.MON$RECORD_DELETES "
                             "FROM MON$TABLE_STATS T "
                             "INNER JOIN MON$RECORD_STATS S ON (S.MON$STAT_ID = T.MON$RECORD_STAT_ID) "
                             "INNER JOIN MON$ATTACHMENTS A ON (A.MON$STAT_ID = T.MON$STAT_ID) "
                             "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     for (q.ExecQuery(); !q.Eof(); q.Next())
-      out[q.Fields(0).AsString()] = {q.Fields(1).AsVariant().toLongLong(), q.Fields(2).AsVariant().toLongLong()};
+      out[q.Fields(0).AsString()] = {q.Fields(1).AsVariant().toLongLong(), q.Fields(2).AsVariant().toLongLong(),
+                                     q.Fields(3).AsVariant().toLongLong()};
   });
   return out;
 }

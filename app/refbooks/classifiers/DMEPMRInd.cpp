@@ -11,7 +11,7 @@
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
-#include "ImportLock.h"
+#include "OperationLock.h"
 #include "StrList.h"
 #include "UnEPMRInd.h"
 #include "VarUtils.h"
@@ -87,7 +87,7 @@ bool TDtMdEPMRInd::ImportEPMRIndFromXml(const QString& fileName, QString& error)
   TWaitCursor wait;
   const QString root = QStringLiteral("EPMRIndLst"), item = QStringLiteral("EPMRIndObj");
   try {
-    const TImportLockHold lock(DtMdObj->Database(), cEpmrIndImport);
+    const TOperationLockHold lock(DtMdObj->Database(), cEpmrIndImport);
     TWriteScope scope(DtMdObj->IBTrWrite());
     TXMLDocument doc;
     doc.SetFileName(fileName);

@@ -20,7 +20,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "ImportLock.h"
+#include "OperationLock.h"
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
 #include "UnLPU.h"
@@ -381,7 +381,7 @@ bool TDtMdLPU::ImportFromXml(const QString& fileName) {
     for (const char* f : {"RGN_CD", "LPU_CD", "LPU_NAME", "LPU_NAME_SH", "LPU_ENABLED"})
       if (!clDSTmp->FindField(QLatin1String(f)))
         throw Exception(QStringLiteral("Файл %1 не является пакетом данных справочника ЛПУ: нет поля %2").arg(fileName, QLatin1String(f)));
-    const TImportLockHold lock(DtMdObj->Database(), cLpuImport);
+    const TOperationLockHold lock(DtMdObj->Database(), cLpuImport);
     TIBTransaction* tr = DtMdObj->IBTrWrite();
     TWriteScope scope(tr);
     NormalizeLpuCodes();

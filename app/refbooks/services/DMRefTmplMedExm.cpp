@@ -16,7 +16,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "ImportLock.h"
+#include "OperationLock.h"
 #include "PrmDelWithReplace.h"
 #include "UnGlbVar.h"
 #include "UnMedExmTp.h"
@@ -445,7 +445,7 @@ bool TDtMdRefTmplMedExm::ExportMedExmTpToXml(int mdExmTpId, const QString& fileN
 
 bool TDtMdRefTmplMedExm::ImportMedExmTpFromXml(int mdExmTpId, const QString& fileName) {
   // The import inserts the services its template names that are missing.
-  std::optional<TImportLockHold> lock;
+  std::optional<TOperationLockHold> lock;
   try {
     lock.emplace(DtMdObj->Database(), cUslImport);
   } catch (const std::exception& e) {

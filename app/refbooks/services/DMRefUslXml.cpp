@@ -14,7 +14,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "ImportLock.h"
+#include "OperationLock.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnUsl.h"
@@ -127,7 +127,7 @@ bool TDtMdRefUsl::LoadFromXml(const QString& fileName, const QString& codePrefix
     QFile f(fileName);
     if (!OpenToRead(f)) throw Exception(QStringLiteral("Не удалось открыть файл: %1").arg(fileName));
     const std::vector<TUslImportItem> tree = ReadUslImportTree(f.readAll());
-    const TImportLockHold lock(DtMdObj->Database(), cUslImport);
+    const TOperationLockHold lock(DtMdObj->Database(), cUslImport);
     TWriteScope trans(DtMdObj->IBTrWrite());
     int inserted = 0;
     ImportUslItems(tree, VarNull(), codePrefix, dtBeg, inserted);

@@ -7,7 +7,10 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
+#include "VarUtils.h"
+
 #include <QSysInfo>
+#include <QThread>
 
 namespace {
 
@@ -35,8 +38,8 @@ const std::vector<TOperationLockRow> cOperationLocks = {
     {"SERVICE_24", "Медицинская услуга в ЗС", 'P', 24, ""},
     {"SERVICE_25", "Месяц проведения следующего планового осмотра", 'P', 25, ""},
     {"SERVICE_26", "Медицинская услуга для специальности стоматолога", 'P', 26, ""},
-    {"SERVICE_27", "Загрузка информационной базы из файла DBF (1С)", 'P', 27, ""},
-    {"SERVICE_28", "Загрузка информационной базы из файла XML (1С)", 'P', 28, ""},
+    {"SERVICE_27", "Загрузка информационной базы из файла DBF (1С)", 'P', 27, "", &cPersonLoad},
+    {"SERVICE_28", "Загрузка информационной базы из файла XML (1С)", 'P', 28, "", &cPersonLoad},
     {"SERVICE_29", "УЕТ (заплатка)", 'P', 29, ""},
     {"SERVICE_30", "Особый случай", 'P', 30, ""},
     {"SERVICE_31", "Цель посещения", 'P', 31, ""},
@@ -47,7 +50,7 @@ const std::vector<TOperationLockRow> cOperationLocks = {
     {"SERVICE_36", "Заполнение адреса места жительства по месту регистрации", 'P', 36, ""},
     // Windows and commands that read a file and write its rows.
     {"PRSIDENT", "Идентификация пациента", 'F', 0, "TfrmPrsIdent"},
-    {"BLOODTSTLOAD", "Загрузка БД положительных результатов", 'M', 0, "TfrmBloodTstDataLoad"},
+    {"BLOODTSTLOAD", "Загрузка БД положительных результатов", 'M', 0, "TfrmBloodTstDataLoad", &cPersonLoad},
     {"REFPROFESS_LOAD", "Загрузка справочника 'Профессия'", 'W', 0, "TfrmRefProfess"},
     {"REFWORKENV_LOAD", "Загрузка справочника 'Условия труда'", 'W', 0, "TfrmRefWorkEnv"},
     {"REGION_IMPORT", "Импорт регионов", 'W', 0, "TfrmRefRegion"},
@@ -88,7 +91,22 @@ void InOwnTransaction(TIBDatabase* db, Fn fn) {
 
 }  // namespace
 
+const std::vector<TImportLockKind>& ImportLockTable() {
+  static const std::vector<TImportLockKind> kinds = {cUslImport, cLpuImport, cEpmrIndImport, cEpmrTpImport,
+                                                     cPersonLoad};
+  return kinds;
+}
+
 const std::vector<TOperationLockRow>& OperationLockTable() { return cOperationLocks; }
+
+QStringList OperationLockKinds() {
+  QStringList kinds;
+  for (const TOperationLockRow& row : cOperationLocks) kinds << row.LockKind();
+  for (const TImportLockKind& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
+  kinds.removeDuplicates();
+  kinds.sort();
+  return kinds;
+}
 
 const TOperationLockRow* FindOperationLock(char way, int code, const QString& target) {
   for (const TOperationLockRow& row : cOperationLocks)
@@ -146,11 +164,12 @@ bool TOperationLock::Acquire(TIBDatabase* db, const QString& kind, const QString
     // lock is ours, the row becomes this run's.
     InOwnTransaction(db, [&](TIBSQL& w) {
       w.Close();
-      w.SetSQL(QStringLiteral("UPDATE OR INSERT INTO OPERRUN (OPR_KIND, OPR_ATT_ID, OPR_DT_START, OPR_HOST, OPR_USER) "
-                              "VALUES (:K, CURRENT_CONNECTION, CURRENT_TIMESTAMP, :HOST, CURRENT_USER) "
-                              "MATCHING (OPR_KIND)"));
+      w.SetSQL(QStringLiteral("UPDATE OR INSERT INTO OPERRUN (OPR_KIND, OPR_ATT_ID, OPR_DT_START, OPR_HOST, OPR_USER, "
+                              "OPR_CAPTION) VALUES (:K, CURRENT_CONNECTION, CURRENT_TIMESTAMP, :HOST, CURRENT_USER, "
+                              ":CAPTION) MATCHING (OPR_KIND)"));
       w.ParamByName(QStringLiteral("K")).SetAsString(kind);
       w.ParamByName(QStringLiteral("HOST")).SetAsString(QSysInfo::machineHostName());
+      w.ParamByName(QStringLiteral("CAPTION")).SetAsString(caption.left(255));
       w.ExecQuery();
     });
   } catch (...) {
@@ -185,30 +204,67 @@ bool TOperationLock::Busy(TIBDatabase* db, const QString& kind, const QString& c
 }
 
 QString TOperationLock::Holder(TIBDatabase* db, const QString& kind, const QString& caption) {
+  FHolder = THolder();
+  QString subject = caption;
   QString where = QStringLiteral("на другом рабочем месте");
   try {
     InOwnTransaction(db, [&](TIBSQL& q) {
       // The run of an attachment still alive first (a user other than the
       // administrator sees only his own attachments: then the latest run).
       RunOn(q,
-            QStringLiteral("SELECT R.OPR_HOST, R.OPR_USER, "
+            QStringLiteral("SELECT R.OPR_HOST, R.OPR_USER, R.OPR_CAPTION, R.OPR_ATT_ID, R.OPR_DT_START, "
                            "IIF(R.OPR_ATT_ID = CURRENT_CONNECTION, 1, 0) AS IS_OWN "
                            "FROM OPERRUN R LEFT JOIN MON$ATTACHMENTS M ON (M.MON$ATTACHMENT_ID = R.OPR_ATT_ID) "
                            "WHERE R.OPR_KIND = :K "
                            "ORDER BY IIF(M.MON$ATTACHMENT_ID IS NULL, 1, 0), R.OPR_DT_START DESC"),
             kind);
       if (q.Eof()) return;
-      if (q.FieldByName(QStringLiteral("IS_OWN")).AsInteger() == 1)
+      FHolder.Known = true;
+      FHolder.AttId = q.FieldByName(QStringLiteral("OPR_ATT_ID")).AsInt64();
+      FHolder.Host = q.FieldByName(QStringLiteral("OPR_HOST")).AsString().trimmed();
+      FHolder.User = q.FieldByName(QStringLiteral("OPR_USER")).AsString().trimmed();
+      FHolder.Start = q.FieldByName(QStringLiteral("OPR_DT_START")).AsDateTime();
+      FHolder.Own = q.FieldByName(QStringLiteral("IS_OWN")).AsInteger() == 1;
+      // The operation running names the refusal: a kind may be shared.
+      const QString running = q.FieldByName(QStringLiteral("OPR_CAPTION")).AsString().trimmed();
+      if (!running.isEmpty()) subject = running;
+      if (FHolder.Own)
         where = QStringLiteral("на этом рабочем месте");
       else
-        where = QStringLiteral("на рабочем месте %1 (%2)")
-                    .arg(q.FieldByName(QStringLiteral("OPR_HOST")).AsString().trimmed(),
-                         q.FieldByName(QStringLiteral("OPR_USER")).AsString().trimmed());
+        where = QStringLiteral("на рабочем месте %1 (%2)").arg(FHolder.Host, FHolder.User);
     });
   } catch (const std::exception&) {
     // The refusal stands without its holder.
+    FHolder = THolder();
   }
-  return QStringLiteral("%1 уже выполняется %2").arg(caption, where);
+  return QStringLiteral("%1 уже выполняется %2").arg(subject, where);
+}
+
+bool TOperationLock::OffersTakeOver() const {
+  return !FRefusal.isEmpty() && FHolder.Known && !FHolder.Own &&
+         FHolder.Host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0;
+}
+
+QString TOperationLock::TakeOverQuestion() const {
+  return QStringLiteral("%1 с %2.\nСнять блокировку? Операция на рабочем месте %3 будет отменена.")
+      .arg(FRefusal, DateTimeToStr(FHolder.Start), FHolder.Host);
+}
+
+bool TOperationLock::EndHolder(TIBDatabase* db) {
+  try {
+    InOwnTransaction(db, [&](TIBSQL& q) {
+      q.Close();
+      q.SetSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ATT"));
+      q.ParamByName(QStringLiteral("ATT")).SetAsInt64(FHolder.AttId);
+      q.ExecQuery();
+    });
+  } catch (const std::exception& e) {
+    // The server refuses a user without the right before it looks at the
+    // row; with the right, no row deleted means the attachment is gone.
+    if (IsNoPermission(e)) return false;
+    throw;
+  }
+  return true;
 }
 
 int& TOperationLock::LiveHoldCount() {
@@ -240,19 +296,68 @@ void TOperationLock::Release() {
   if (tr && tr->InTransaction()) tr->Rollback();
 }
 
-TOperationLockHold::TOperationLockHold(TIBDatabase* db, char way, int code, const QString& target) {
+namespace {
+
+// The take-over question of a refused lock whose holder runs on another
+// machine: kEnded once the holder's attachment is ended on Yes; kDeclined on
+// No, or after the box that says the user has no right to end it.
+enum class TTakeOver { kDeclined, kEnded };
+TTakeOver TakeOverOnRequest(TOperationLock& lock, TIBDatabase* db) {
+  if (!AskYesNoDefNo(lock.TakeOverQuestion())) return TTakeOver::kDeclined;
+  if (lock.EndHolder(db)) return TTakeOver::kEnded;
+  ShowWarningMsg(QStringLiteral("Нет прав снять блокировку; обратитесь к администратору"));
+  return TTakeOver::kDeclined;
+}
+
+// Tries again while the ended holder's work is rolled back (its attachment
+// ends asynchronously, and a long load takes its time to undo): true once
+// try_ succeeds, false when it still fails after half a minute.
+template <class Fn>
+bool Within(Fn try_) {
+  for (int i = 0; i < 600; ++i) {
+    if (try_()) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+}  // namespace
+
+TOperationLockHold::TOperationLockHold(TIBDatabase* db, char way, int code, const QString& target, TLockRefusal how) {
   const TOperationLockRow* row = FindOperationLock(way, code, target);
   if (!row || !db || !db->Connected()) return;
-  if (FLock.Acquire(db, QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption))) return;
+  Take(db, row->LockKind(), QString::fromUtf8(row->Caption), how);
+}
+
+TOperationLockHold::TOperationLockHold(TIBDatabase* db, const TImportLockKind& kind) {
+  Take(db, QString::fromLatin1(kind.Kind), QString::fromUtf8(kind.Caption), TLockRefusal::kRaise);
+}
+
+void TOperationLockHold::Take(TIBDatabase* db, const QString& kind, const QString& caption, TLockRefusal how) {
+  if (FLock.Acquire(db, kind, caption)) return;
+  bool answered = false;  // the question was the refusal
+  if (FLock.OffersTakeOver()) {
+    if (TakeOverOnRequest(FLock, db) == TTakeOver::kEnded) {
+      if (Within([&] { return FLock.Acquire(db, kind, caption); })) return;
+    } else {
+      answered = true;
+    }
+  }
   FRefused = true;
-  ShowInfoMsg(FLock.RefusalText());
+  if (how == TLockRefusal::kRaise) throw Exception(FLock.RefusalText());
+  if (!answered) ShowInfoMsg(FLock.RefusalText());
 }
 
 bool OperationLockBusy(TIBDatabase* db, char way, int code, const QString& target) {
   const TOperationLockRow* row = FindOperationLock(way, code, target);
   if (!row || !db || !db->Connected()) return false;
+  const QString kind = row->LockKind(), caption = QString::fromUtf8(row->Caption);
   TOperationLock probe;
-  if (!probe.Busy(db, QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption))) return false;
+  if (!probe.Busy(db, kind, caption)) return false;
+  if (probe.OffersTakeOver()) {
+    if (TakeOverOnRequest(probe, db) == TTakeOver::kDeclined) return true;
+    if (Within([&] { return !probe.Busy(db, kind, caption); })) return false;
+  }
   ShowInfoMsg(probe.RefusalText());
   return true;
 }

@@ -223,6 +223,11 @@ bool IsErasedRecord(const std::exception& e) {
          ServerTextOf(e).contains(QStringLiteral("cannot update erased record"), Qt::CaseInsensitive);
 }
 
+bool IsNoPermission(const std::exception& e) {
+  return dynamic_cast<const EDatabaseError*>(&e) &&
+         ServerTextOf(e).contains(QStringLiteral("no permission for"), Qt::CaseInsensitive);
+}
+
 TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text) {
   QString msg = e ? ServerTextOf(*e) : text;
   QString label;

@@ -41,6 +41,9 @@ bool IsLockConflict(const std::exception& e);
 // Whether e is the engine's refusal to change a row another transaction
 // deleted and committed meanwhile ("cannot update erased record").
 bool IsErasedRecord(const std::exception& e);
+// Whether e is the server's refusal of an access the user has no right to
+// ("no permission for DELETE access to TABLE MON$ATTACHMENTS").
+bool IsNoPermission(const std::exception& e);
 
 // Appends "<date time>: <text>" to Ulvas/<program>.log in the local
 // application data folder; a line that cannot be written is lost silently.

@@ -55,7 +55,10 @@ namespace {
 class TfrmPersVisEdtStandIn : public TFormBase, public IPrsVisEdtForm {
 public:
   explicit TfrmPersVisEdtStandIn(QWidget* owner) : TFormBase(owner) {}
-  void SetPrm(TPrmPrsVisEdt* prm) override { Given = *prm; }
+  bool SetPrm(TPrmPrsVisEdt* prm) override {
+    Given = *prm;
+    return true;
+  }
   int exec() override { return Answer; }
   static inline TPrmPrsVisEdt Given;
   static inline int Answer = QDialog::Rejected;

@@ -76,7 +76,10 @@ const QStringList cCases = {
 class TfrmPersVisEdtStandIn : public TFormBase, public IPrsVisEdtForm {
 public:
   explicit TfrmPersVisEdtStandIn(QWidget* owner) : TFormBase(owner) {}
-  void SetPrm(TPrmPrsVisEdt* prm) override { Given = *prm; }
+  bool SetPrm(TPrmPrsVisEdt* prm) override {
+    Given = *prm;
+    return true;
+  }
   static inline TPrmPrsVisEdt Given;
 };
 

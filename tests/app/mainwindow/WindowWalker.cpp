@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <QToolBar>
 #include <map>
 #include <memory>
 
@@ -223,6 +226,39 @@ QString WalkWay(const QString& className) {
   return it->second.Class + QLatin1Char('.') + it->second.Command;
 }
 
+bool WalkIsCommand(const QAction* a) {
+  if (a->menu() || a->isSeparator() || a->objectName().startsWith(QLatin1String("_q_"))) return false;
+  if (auto* bar = qobject_cast<QToolBar*>(a->parent()); bar && bar->toggleViewAction() == a) return false;
+  return true;
+}
+
+bool WalkEndsItsWindow(const QAction* a) {
+  static const QRegularExpression name(QStringLiteral("^act(Form)?(Close|Exit|Cancel)(Form)?$"));
+  static const QRegularExpression text(QStringLiteral("^(Закрыть|Выход|Выйти|Отмена)( окно)?$"));
+  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
+}
+
+bool WalkAcceptsItsWindow(const QAction* a) {
+  static const QRegularExpression name(QStringLiteral("^act(Ok|OK|ApplyAndClose|Select)$"));
+  static const QRegularExpression text(QStringLiteral("^(Ok|OK|ОК|Выбрать)$"));
+  return name.match(a->objectName()).hasMatch() || text.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
+}
+
+QList<QPointer<QAction>> WalkCommands(QWidget* window) {
+  QList<QPointer<QAction>> out;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (WalkIsCommand(a) && !WalkEndsItsWindow(a) && !WalkAcceptsItsWindow(a)) out << a;
+  return out;
+}
+
+QString WalkOpenerClass(const QString& className) {
+  if (MenuRow(className)) return QString();
+  const auto it = Openers().find(className);
+  return it == Openers().end() ? QString() : it->second.Class;
+}
+
+void WalkFirstRow(QWidget* window) { SearchPatients(window); }
+
 TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs dialogs, const TWalkVisit& visit,
                       const TWalkAround& around) {
   TWalkResult out;
@@ -243,13 +279,13 @@ TWalkResult WalkClass(TDailyMain& main, const QString& className, TWalkDialogs d
   QTimer modal;
   modal.setInterval(20);
   QObject::connect(&modal, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!d || d->property("WalkSeen").toBool()) return;
     d->setProperty("WalkSeen", true);
     if (IsClass(d, className)) {
-      see(d);
-      d->reject();
-      if (d->isVisible()) d->hide();  // one that refuses its Cancel is hidden: its loop ends
+      see(d);  // the visitor may end it
+      if (d) d->reject();
+      if (d && d->isVisible()) d->hide();  // one that refuses its Cancel is hidden: its loop ends
       return;
     }
     const QString name = QString::fromLatin1(d->metaObject()->className());

@@ -14,10 +14,14 @@
 // dialog of that class is met) or cancelled, as the visitor asks; a dialog
 // met again, or one without OK, is cancelled.
 #include "BenchYears.h"
+#include "DbFixture.h"
 #include "DailyWindows.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +36,23 @@ QStringList WalkFill(int days);
 // Runs the statements in one committed transaction, their ":NAME" words
 // left to the engine (the variables of a block or procedure).
 void ExecEngineText(TIBDatabase* db, const QStringList& statements);
+
+// A test on the walk's database: the fill run on the test's database, then
+// the program's main window on its attachment, the plug-ins from the folder.
+class TWalkTest : public DbTest {
+protected:
+  void StartWalk(const QStringList& fill, const QString& plugInDir) {
+    ASSERT_TRUE(Tmp.isValid());
+    ExecEngineText(Db(), fill);
+    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), plugInDir);
+  }
+  void TearDown() override {
+    Main.reset();
+    DbTest::TearDown();
+  }
+  QTemporaryDir Tmp;
+  std::unique_ptr<TDailyMain> Main;
+};
 
 // Every class of the window registry once the program has registered its
 // windows, by name.
@@ -54,6 +75,27 @@ using TWalkAround = std::function<void(const std::function<void()>& step)>;
 // How the walk reaches a class: "<path>" of its menu row, or "<opener
 // class>.<command>" of its opener; empty when it has neither.
 QString WalkWay(const QString& className);
+
+// The class of the window the walk opens the class from (its opener);
+// empty for a class of a menu row.
+QString WalkOpenerClass(const QString& className);
+
+// Makes the window's first row current where it lists nothing until asked
+// (the patient register's default search); nothing for other windows.
+void WalkFirstRow(QWidget* window);
+
+// A window's commands a user can run: its actions, not a submenu's, a
+// separator, a toolbar's show switch or Qt's own (a line's clear button).
+bool WalkIsCommand(const QAction* a);
+// A window's own command that ends it (its close, exit or cancel).
+bool WalkEndsItsWindow(const QAction* a);
+// A window's command that ends it by taking what it shows (its OK, a
+// picker's choice).
+bool WalkAcceptsItsWindow(const QAction* a);
+// The window's commands (and those of the windows beneath it) run to see
+// what they open: neither those that end it nor those that take what it
+// shows.
+QList<QPointer<QAction>> WalkCommands(QWidget* window);
 
 // The classes the walk does not reach yet, each with why: their cases are
 // skipped saying so, and fail once the walk reaches them (the entry is then

@@ -41,24 +41,16 @@ QMap<QString, qint64> SeqReads(TIBDatabase* db) {
   return out;
 }
 
-class WindowPlansBase : public DbTest {
+class WindowPlansBase : public TWalkTest {
 protected:
   void SetUp() override {
     DbTest::SetUp();
-    ASSERT_TRUE(Tmp.isValid());
     // Two years of a day's work before today: each day a track with two
     // segments and a booking each, a new patient's visit with its
     // contraception, a contract, a certificate with its period and a
     // payment certificate; the indexes weighed on them.
-    ExecEngineText(Db(), WalkFill(730));
-    Main = std::make_unique<TDailyMain>(DtMdObj(), Tmp.path(), QStringLiteral(CORVINA_BIN_DIR));
+    StartWalk(WalkFill(730), QStringLiteral(CORVINA_BIN_DIR));
   }
-  void TearDown() override {
-    Main.reset();
-    DbTest::TearDown();
-  }
-  QTemporaryDir Tmp;
-  std::unique_ptr<TDailyMain> Main;
 };
 
 // What opening a window from its menu row read.

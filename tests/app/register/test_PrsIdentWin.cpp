@@ -205,7 +205,7 @@ TEST_F(PrsIdentWinTest, ARefusedAnswerLoadShowsNoFile) {
   ASSERT_NE(row, nullptr);
   {
     TOperationLock other;
-    ASSERT_TRUE(other.Acquire(Db(), QString::fromLatin1(row->Kind), QString::fromUtf8(row->Caption)));
+    ASSERT_TRUE(other.Acquire(Db(), row->LockKind(), QString::fromUtf8(row->Caption)));
     Boxes.AllowBoxesUnderLock("the other run's lock, held by the test, stands while the refusal is shown");
     EXPECT_FALSE(LoadProtocol());
     Boxes.AllowBoxesUnderLock(nullptr);

@@ -1,11 +1,11 @@
-// Rules over the program's sources that keep the user's answer: no window is
-// ended past its own question, and no command ends on a failure nobody is
-// told of. (That "Отмена" stops its operation is held by the long work
-// itself and the run observer of every test program.) Each scan finds its
-// places by what every place has (the calls that end a window, the catches
-// that hand their text up), lists them,
-// and fails on a place with neither a row nor an entry whose reason says
-// what the behaviour allows; an entry no longer found fails too.
+// Rules over the program's sources that keep the user's answer: no command
+// ends on a failure nobody is told of (a window kept past its own "No" is
+// held at run time by WindowAnswers, tests/app/mainwindow; that "Отмена"
+// stops its operation is held by the long work itself and the run observer
+// of every test program). The scan finds its places by what every place has
+// (the catches that hand their text up), lists them, and fails on a place
+// with neither a row nor an entry whose reason says what the behaviour
+// allows; an entry no longer found fails too.
 #include "SourceTree.h"
 
 #include <QMap>
@@ -39,52 +39,6 @@ TTree MakeTree(const std::vector<TSourceFile>& files) {
 const TTree& ProgramTree() {
   static const TTree t = MakeTree(SourceFiles());
   return t;
-}
-
-// ---------------------------------------------------------------- a. ending another window
-
-// What the scan knows of the window classes: which are windows, which may
-// refuse to close (a closeEvent that ignores, a reject that can end without
-// the base's), and which project functions end their own window.
-struct TWindowFacts {
-  std::set<QString> Windows;   // every class deriving from QWidget
-  std::set<QString> Refusing;  // classes whose own close or reject may refuse
-  std::map<QString, std::set<QString>> Subclasses;  // transitive
-  std::set<QString> Closers;   // project functions ending the window they are called on
-  bool MayRefuse(const QString& type) const {
-    if (type.isEmpty()) return true;  // unknown: it may be any window
-    if (Refusing.count(type)) return true;
-    const auto it = Subclasses.find(type);
-    if (it == Subclasses.end()) return false;
-    for (const QString& s : it->second)
-      if (Refusing.count(s)) return true;
-    return false;
-  }
-  bool IsWindow(const QString& type) const { return type.isEmpty() || Windows.count(type); }
-};
-
-TWindowFacts WindowFacts(const TTree& t) {
-  TWindowFacts w;
-  const std::map<QString, QStringList> bases = ClassBases(*t.Files);
-  w.Subclasses = SubclassMap(bases);
-  for (const QString& c : WindowClasses(bases)) w.Windows.insert(c);
-  static const QRegularExpression baseReject(QStringLiteral(R"(\b\w+::(?:reject|done)\s*\()"));
-  static const QRegularExpression ownEnd(QStringLiteral(R"((?<![\w.>:])(?:this\s*->\s*)?(?:close|reject|done)\s*\()"));
-  for (const TSourceFunction& d : t.Funcs) {
-    const QString body = d.Body();
-    if (d.Name == QLatin1String("closeEvent") && body.contains(QLatin1String("ignore("))) w.Refusing.insert(d.Class);
-    if (d.Name == QLatin1String("reject") || d.Name == QLatin1String("done")) {
-      const auto m = baseReject.match(body);
-      const qsizetype firstReturn = body.indexOf(QLatin1String("return"));
-      if (!m.hasMatch() || (firstReturn >= 0 && firstReturn < m.capturedStart())) w.Refusing.insert(d.Class);
-    }
-    if (d.Class.isEmpty() || d.Name == d.Class || d.Name.startsWith('~')) continue;
-    if (d.Name == QLatin1String("closeEvent") || d.Name == QLatin1String("reject") || d.Name == QLatin1String("done") ||
-        d.Name == QLatin1String("close"))
-      continue;
-    if (w.Windows.count(d.Class) && body.contains(ownEnd)) w.Closers.insert(d.Name);
-  }
-  return w;
 }
 
 // The declared class of a name as seen from a function: its parameters and
@@ -132,118 +86,7 @@ QString DeclaredType(const TTree& t, const TSourceFunction& fn, const QString& n
   return {};
 }
 
-struct TEndPlace {
-  QString Path;
-  int Line = 0;
-  QString Function;  // the enclosing function
-  QString Call;      // "receiver->close", "delete receiver", ...
-  QString Type;      // the receiver's declared class ("" unknown)
-  QString Text() const {
-    return QStringLiteral("%1:%2 %3: %4 (%5)").arg(Path).arg(Line).arg(Function, Call, Type.isEmpty() ? "?" : Type);
-  }
-};
-
-// The window ran its own modal loop (exec) earlier in the body: freeing it
-// then ends nothing the user still works in.
-bool ExecutedBefore(const QString& body, const QString& recv, qsizetype at) {
-  const QRegularExpression exec(QStringLiteral(R"(\b%1\s*(?:->|\.)\s*exec\s*\()").arg(QRegularExpression::escape(recv)));
-  return body.left(at).contains(exec);
-}
-
-// The answer of a call is used unless the call is a statement of its own.
-bool AnswerDropped(const QString& text, qsizetype start) {
-  qsizetype k = start - 1;
-  while (k >= 0 && text[k].isSpace()) --k;
-  if (k < 0) return true;
-  const QChar c = text[k];
-  if (c == ';' || c == '{' || c == '}' || c == ')' || c == ':') return true;
-  return text.left(k + 1).endsWith(QLatin1String("else"));
-}
-
-// The places where code ends a window other than its own (close, reject,
-// done, deleteLater, delete, a smart pointer's reset, or a project function
-// that ends its own window called on another) and the receiver may refuse:
-// a window class, one that may say "No", the answer not used.
-std::vector<TEndPlace> WindowsEndedPastTheirAnswer(const TTree& t) {
-  const TWindowFacts w = WindowFacts(t);
-  QStringList ends{QStringLiteral("close"), QStringLiteral("reject"), QStringLiteral("done"),
-                   QStringLiteral("deleteLater")};
-  for (const QString& c : w.Closers) ends << c;
-  const QRegularExpression call(
-      QStringLiteral(R"(\b(\w+)\s*(?:\(\s*\))?\s*(->|\.)\s*(%1|reset)\s*\()").arg(ends.join('|')));
-  static const QRegularExpression del(QStringLiteral(R"(\bdelete\s+(\w+)\s*;)"));
-  // Qt's calls that give no answer; close and the project's own give one.
-  static const QSet<QString> voids{"reject", "done", "deleteLater"};
-  std::vector<TEndPlace> out;
-  for (const TSourceFunction& fn : t.Funcs) {
-    const QString& s = *fn.Text;
-    const QString body = fn.Body();
-    const auto place = [&](qsizetype at, const QString& what, const QString& type) {
-      out.push_back({fn.Path, LineOf(s, fn.BodyStart + at), fn.Name, what, type});
-    };
-    for (auto it = call.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      const QString recv = m.captured(1), fnName = m.captured(3);
-      if (recv == QLatin1String("this")) continue;
-      const QString type = DeclaredType(t, fn, recv, fn.BodyStart + m.capturedStart());
-      if (fnName == QLatin1String("reset")) {
-        // a smart pointer to a window, freed before or after its own modal loop gave its answer
-        if (type.isEmpty() || !w.Windows.count(type) || !w.MayRefuse(type) || ExecutedBefore(body, recv, m.capturedStart()))
-          continue;
-        place(m.capturedStart(), recv + m.captured(2) + fnName, type);
-        continue;
-      }
-      if (!w.IsWindow(type) || !w.MayRefuse(type)) continue;
-      if (!voids.contains(fnName) && !AnswerDropped(body, m.capturedStart())) continue;
-      place(m.capturedStart(), recv + m.captured(2) + fnName, type);
-    }
-    for (auto it = del.globalMatch(body); it.hasNext();) {
-      const auto m = it.next();
-      const QString type = DeclaredType(t, fn, m.captured(1), fn.BodyStart + m.capturedStart());
-      if (type.isEmpty() || !w.Windows.count(type) || !w.MayRefuse(type) ||
-          ExecutedBefore(body, m.captured(1), m.capturedStart()))
-        continue;
-      place(m.capturedStart(), QStringLiteral("delete ") + m.captured(1), type);
-    }
-  }
-  return out;
-}
-
-// The places that end a window past its answer by design: file, function
-// and call, with what allows it.
-struct TEndEntry {
-  const char* Path;
-  const char* Function;
-  const char* Call;
-  const char* Reason;
-};
-const TEndEntry cEndEntries[] = {
-    {"core/foundation/forms/DTools2Win.cpp", "CancelModalDialogsWhile", "dialog->reject",
-     "the system's request to end cancels the dialog that waits (the start's, or a running operation's) without "
-     "asking: the forced close asks no one"},
-    {"app/mainwindow/CorvinaProgram.cpp", "CorvinaProgramBlock", "shown->CloseOnSystemRequest",
-     "the system's request to end closes the main window as the forced close does, without asking"},
-    {"app/mainwindow/CorvinaProgram.cpp", "CorvinaProgramBlock", "window.CloseOnSystemRequest",
-     "the session's end closes the main window as the forced close does, without asking"},
-    {"tools/admin/wolkan/main.cpp", "main", "w.close",
-     "the system's request to end closes the administration program's window; its own close question still asks"},
-    {"core/foundation/forms/UnFormFacade.cpp", "GetForm", "delete form",
-     "a window whose creation failed is freed before it was ever shown: nothing was typed in it"},
-    {"app/mainwindow/MnCorvina.cpp", "OpenWindow", "delete form",
-     "a window that refused itself while being created is freed before it was shown"},
-    {"core/foundation/forms/FormActions.cpp", "NewRunAction", "form->RunClick",
-     "the window's own action, made by a helper: the window ends itself only by the result its own handler set"},
-    {"app/register/ExtraNotifEdt.cpp", "BuildControls", "f->RunClick",
-     "the window's own lookup button: it runs on the window the box lies in, which ends only by its own result"},
-    {"plugins/reportparams/RepPrmWnd.cpp", "MakeWndButtons", "form->RunClick",
-     "the parameter dialog's own buttons, made by a helper: the dialog ends by the result its own handler set"},
-    {"plugins/service/operations/IndicExt.cpp", "CloseIndic", "IndicForm->CloseByWorker",
-     "the export's worker ends its progress window at its end; the window refuses only the user's close while it runs"},
-    {"core/foundation/forms/DTools2Win.cpp", "CloseOwnedForms", "w->close",
-     "the routine every closer uses: it reads isVisible after each close and answers false when a window stayed"},
-};
-
-// ---------------------------------------------------------------- c. failures nobody is told of
+// ---------------------------------------------------------------- failures nobody is told of
 
 // What a catch does that tells the user or hands the failure on.
 bool CatchSays(const QString& block) {
@@ -406,62 +249,6 @@ std::vector<TSourceFile> Files(std::initializer_list<std::pair<const char*, cons
 }
 
 }  // namespace
-
-// A window another one ends (the list its editors, the main window its work
-// windows) is ended only through what keeps its answer: a "No" stops whoever
-// asked. A call on another window passes when that window is no window, the
-// answer is used, or its class never refuses to close.
-TEST(SourceRules, NoWindowIsClosedPastItsAnswer) {
-  ASSERT_GT(SourceFiles().size(), 500u) << "no source files: CORVINA_SOURCE_DIR";
-  const TTree& tree = ProgramTree();
-  ASSERT_GT(tree.Funcs.size(), 10000u);
-  const TWindowFacts facts = WindowFacts(tree);
-  EXPECT_TRUE(facts.Refusing.count(QStringLiteral("TfrmRequestEdt")));
-  EXPECT_TRUE(facts.Refusing.count(QStringLiteral("TfrmPersVisEdt")));
-  EXPECT_FALSE(facts.MayRefuse(QStringLiteral("TfrmIndic")));
-  EXPECT_TRUE(facts.MayRefuse(QStringLiteral("TFormBase")));
-  EXPECT_TRUE(facts.Closers.count(QStringLiteral("CloseOnSystemRequest")));
-  QStringList unexplained;
-  std::set<int> used;
-  for (const TEndPlace& p : WindowsEndedPastTheirAnswer(tree)) {
-    int hit = -1;
-    for (size_t i = 0; i < std::size(cEndEntries); ++i)
-      if (p.Path == QLatin1String(cEndEntries[i].Path) && p.Function == QLatin1String(cEndEntries[i].Function) &&
-          p.Call == QLatin1String(cEndEntries[i].Call))
-        hit = int(i);
-    if (hit < 0) unexplained << p.Text();
-    else used.insert(hit);
-  }
-  EXPECT_TRUE(unexplained.isEmpty()) << unexplained.join('\n').toStdString();
-  for (size_t i = 0; i < std::size(cEndEntries); ++i)
-    EXPECT_TRUE(used.count(int(i))) << "stale entry: " << cEndEntries[i].Path << " " << cEndEntries[i].Function << " "
-                                     << cEndEntries[i].Call;
-
-  // Samples: written in other shapes, each found or passed for its reason.
-  const std::vector<TSourceFile> sample = Files({
-      {"app/x/Win.h",
-       "class TFormBase : public QDialog {};\n"
-       "class TRefuser : public TFormBase {\n  void closeEvent(QCloseEvent* e) override;\n};\n"
-       "class TFinder : public QDialog {};\n"
-       "class TList : public TFormBase {\n  TRefuser* FEd;\n  TFinder* FFind;\n  QFile FFile;\n"
-       "  std::unique_ptr<TRefuser> FOwned;\n};\n"},
-      {"app/x/Win.cpp",
-       "void TRefuser::closeEvent(QCloseEvent* e) {\n  if (!Ask()) return e->ignore();\n}\n"
-       "void TRefuser::DropAll() {\n  FDrop = true;\n  close();\n}\n"
-       "void TList::closeEvent(QCloseEvent* e) {\n  for (TRefuser* r : Editors()) r->DropAll();\n}\n"
-       "void TList::Switch() {\n  auto* f = qobject_cast<TRefuser*>(Find());\n  f->close();\n}\n"
-       "void TList::Keep() {\n  if (!FEd->close()) return;\n}\n"
-       "void TList::Find() {\n  FFind->close();\n  FFile.close();\n}\n"
-       "void TList::Free() {\n  delete FEd;\n  FOwned.reset();\n}\n"
-       "void TList::Modal() {\n  auto dlg = std::make_unique<TRefuser>(this);\n  dlg->exec();\n  dlg.reset();\n}\n"
-       "static void EndAll(QList<QWidget*> list) {\n  for (QWidget* w : list)\n    w->deleteLater();\n}\n"},
-  });
-  const TTree sampleTree = MakeTree(sample);
-  QStringList calls;
-  for (const TEndPlace& p : WindowsEndedPastTheirAnswer(sampleTree)) calls << p.Function + QLatin1Char(' ') + p.Call;
-  EXPECT_EQ(calls.join(" | ").toStdString(),
-            "closeEvent r->DropAll | Switch f->close | Free FOwned.reset | Free delete FEd | EndAll w->deleteLater");
-}
 
 // A command that ends on a failure says why: a failure is kept silent only
 // by a catch that neither shows nor rethrows but hands its text up; such

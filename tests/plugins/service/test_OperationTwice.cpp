@@ -25,7 +25,6 @@
 #include "DMRefUsl.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
-#include "ImportLock.h"
 #include "KladrFixture.h"
 #include "LibraryMsgLog.h"
 #include "LoadKladr.h"
@@ -313,8 +312,10 @@ protected:
   // The kinds of file a load reads, set in gReportPrm as its dialog shows them.
   enum TFileKind { kXmlPair, kDbf, kDbfZ };
   // Writes the file of the kind (two records of two patients, or of one
-  // patient with two visits) and sets the load's parameters; the operation's code.
-  int PrepareLoad(TFileKind kind) {
+  // patient with two visits) and sets the load's parameters; the operation's
+  // code. With xmlPatient the first record of a DBF is the XML pair's
+  // patient (surname, name, patronymic, sex and birth date).
+  int PrepareLoad(TFileKind kind, bool xmlPatient = false) {
     if (kind == kXmlPair) {
       const QString l = WriteRegXmlPair(Tmp.path(), XmlPers(QStringLiteral("P1")),
                                         XmlZap(1, QStringLiteral("P1")) +
@@ -337,14 +338,22 @@ protected:
           : std::vector<TField>{{"BLOCK_CD", ftString, 1}, {"SL_ID", ftString, 10}, {"FAM", ftString, 40},
                                 {"IM", ftString, 40},      {"DR", ftDate, 0},      {"SMO", ftString, 5}};
     for (const TField& f : fields) rows.FieldDefs.Add(QLatin1String(f.Name), f.Type, f.Size);
+    if (xmlPatient) {
+      rows.FieldDefs.Add(QStringLiteral("OT"), ftString, 40);
+      rows.FieldDefs.Add(QStringLiteral("W"), ftInteger, 0);
+    }
     rows.CreateDataSet();
     // Patients of their own for each layout, so that each load writes.
-    const std::pair<const char*, QDate> people[] = {{z ? "Сидоров" : "Иванов", QDate(1980, 6, 15)},
+    const std::pair<const char*, QDate> people[] = {{z && !xmlPatient ? "Сидоров" : "Иванов", QDate(1980, 6, 15)},
                                                     {z ? "Козлов" : "Петров", QDate(1975, 2, 3)}};
     int n = 0;
     for (const auto& [fam, dr] : people) {
       ++n;
       rows.Append();
+      if (xmlPatient && n == 1) {
+        rows.FieldByName(QStringLiteral("OT"))->SetValue(QStringLiteral("Иванович"));
+        rows.FieldByName(QStringLiteral("W"))->SetValue(1);
+      }
       rows.FieldByName(QStringLiteral("BLOCK_CD"))->SetValue(z ? QStringLiteral("Z") : QStringLiteral("S"));
       if (z) {
         rows.FieldByName(QStringLiteral("IDCASE"))->SetValue(n);
@@ -519,7 +528,7 @@ TEST_F(OperationTwiceTest, AnOpenQuestionHoldsNoLock) {
     heldAtDialog = TOperationLock::LiveHolds();
     bBusy = OperationLockBusy(Pair.B(), 'P', code);
     TOperationLock b;
-    bTook = b.Acquire(Pair.B(), QString::fromLatin1(FindOperationLock('P', code)->Kind), Caption(code));
+    bTook = b.Acquire(Pair.B(), FindOperationLock('P', code)->LockKind(), Caption(code));
     b.Release();
     answers = std::make_unique<TModalAnswers>();
   });
@@ -837,11 +846,11 @@ protected:
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
       ExpectRefused(row);
-      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.Kind)),
+      EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.LockKind())),
                 QStringList{"1"});
     }
     TOperationLock b;
-    EXPECT_TRUE(b.Acquire(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+    EXPECT_TRUE(b.Acquire(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
         << b.RefusalText().toStdString();
   }
 
@@ -969,7 +978,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
                 0)
           << "a writing transaction of A while " << what.toStdString() << " waits";
       TOperationLock probe;
-      EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)))
+      EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
           << "B refused while " << what.toStdString() << " waits";
     };
     Start(row, Db(), DtMdObj());
@@ -997,7 +1006,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
               // substitution question (its writes take the kind each for its
               // transaction): the kind is free while it waits.
               TOperationLock probe;
-              EXPECT_FALSE(probe.Busy(Pair.B(), QString::fromLatin1(row.Kind), QString::fromUtf8(row.Caption)));
+              EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)));
             }
           },
           feed->Inputs, feed->AtDialog);
@@ -1030,8 +1039,8 @@ INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::t
                            return std::string(info.param.Kind);
                          });
 
-// Every row has its feed and every feed its row; every kind its OPERLOCK
-// row and every OPERLOCK row its kind.
+// Every row has its feed and every feed its row; every kind taken its
+// OPERLOCK row and every OPERLOCK row a kind taken.
 TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
   QStringList kinds, problems;
   for (const TOperationLockRow& row : OperationLockTable()) {
@@ -1045,10 +1054,8 @@ TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
     if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-  for (const TImportLockKind& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
-  kinds.sort();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
-            kinds.join(" ").toStdString());
+            OperationLockKinds().join(" ").toStdString());
 }
 
 namespace {
@@ -1263,5 +1270,83 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
   };
   return feeds;
 }
+
+}  // namespace
+
+// ---- loads of different kinds that share a patient ------------------------
+
+namespace {
+
+// The loads that find or insert patients share one lock: a block DBF load, the
+// registry XML load or the blood-test load started on B at the first record
+// A's load of another kind has written, of the same patient, is refused
+// naming A's operation; the patient is written once, with the rows of A's
+// run alone. The case: A's load (28 the XML pair, 27 the block DBF of layout
+// Z), and B's (27 the block DBF, 28 the XML pair, 0 the blood-test window).
+struct TTwoLoadsCase {
+  const char* Name;
+  int A;
+  int B;
+};
+
+const TTwoLoadsCase cTwoLoads[] = {
+    {"XML_then_DBF", 28, 27},
+    {"XML_then_blood_tests", 28, 0},
+    {"DBF_Z_then_XML", 27, 28},
+};
+
+class TwoLoadsOfOnePatientWriteHimOnce : public OperationTwiceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoLoadsOfOnePatientWriteHimOnce, Pair) {
+  const TTwoLoadsCase& c = cTwoLoads[GetParam()];
+  ASSERT_NO_FATAL_FAILURE(StartPair());
+  // B's file first: A's parameters are then the ones its dialog shows.
+  QString blood;
+  if (c.B == 0) {
+    blood = Tmp.filePath(QStringLiteral("blood"));
+    ASSERT_TRUE(QDir().mkpath(blood));
+    TBloodTstOuterFiles files(blood);
+    files.AddPatient({{"AmbNumber", 1}, {"Number", 7}, {"Lastname", "Иванов"}, {"Name", "Иван"},
+                      {"Patronymic", "Иванович"}, {"Sex", "м"}, {"Birthday", QDate(1980, 6, 15)}});
+    files.AddVisit({{"AmbNumber", 1}, {"RedealDate", QDate(2010, 3, 1)}});
+    files.Save();
+  } else {
+    PrepareLoad(c.B == 28 ? kXmlPair : kDbf, true);
+  }
+  const int codeA = PrepareLoad(c.A == 28 ? kXmlPair : kDbfZ, true);
+  ASSERT_FALSE(HasFailure());
+  const QString patient = QStringLiteral(
+      "SELECT COUNT(DISTINCT PRS_ID) FROM PERSHIST WHERE PRS_SURNAME = 'Иванов' AND PRS_NAME = 'Иван' "
+      "AND PRS_PATRONYMIC = 'Иванович'");
+  const auto start = TableFigures(Db());
+  TModalAnswers modal;
+  PelloraRunOp(Ref.get(), std::uint8_t(codeA), 0, QString());
+  const auto alone = TableFigures(Ref.get());
+  ASSERT_EQ(SqlRows(Ref.get(), patient), QStringList{"1"}) << "A's run alone did not write the patient";
+  MsgRecorder boxes;
+  boxes.AllowBoxesUnderLock(cBoxesUnderLock);
+  TRecordSeam seam([&] {
+    if (c.B) {
+      PelloraRunOp(Pair.B(), std::uint8_t(c.B), 0, QString());
+      return;
+    }
+    TfrmBloodTstDataLoad w;
+    w.SetDtMdObj(Pair.ObjB());
+    w.SetOuterDbPath(blood);
+    w.btnLoadClick();
+  });
+  PelloraRunOp(Db(), std::uint8_t(codeA), 0, QString());
+  EXPECT_EQ(seam.Calls, 1);
+  EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(), RefusedByA(codeA).toStdString());
+  EXPECT_EQ(SqlRows(Db(), patient), QStringList{"1"});
+  EXPECT_EQ(Changed(alone, TableFigures(Db())).join(QLatin1String("; ")).toStdString(), "")
+      << "rows of A's run alone: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationTwiceTest, TwoLoadsOfOnePatientWriteHimOnce,
+                         ::testing::Range(0, int(std::size(cTwoLoads))),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(cTwoLoads[info.param].Name); });
 
 }  // namespace

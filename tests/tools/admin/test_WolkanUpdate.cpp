@@ -11,7 +11,6 @@
 #include "FbRoot.h"
 #include "FbService.h"
 #include "MsgRecorder.h"
-#include "ImportLock.h"
 #include "OperationLock.h"
 
 #include <QDateTime>
@@ -347,13 +346,9 @@ TEST_P(WolkanUpdateShipped, TheDatabaseOfTheLastVersionBecomesThisOne) {
               QStringLiteral("149.99"));
     EXPECT_EQ(value(db.get(), "SELECT CAST(CNTRCT_SM AS VARCHAR(20)) FROM CONTRACT WHERE CNTRCT_ID = 31"),
               QStringLiteral("149.9900"));
-    // One lock row per kind of operation, each once.
-    QStringList kinds;
-    for (const auto& row : OperationLockTable()) kinds << QString::fromLatin1(row.Kind);
-    for (const auto& k : ImportLockTable()) kinds << QString::fromLatin1(k.Kind);
-    kinds.sort();
+    // One lock row per kind an operation takes, each once.
     EXPECT_EQ(value(db.get(), "SELECT LIST(OPL_KIND, ',') FROM (SELECT OPL_KIND FROM OPERLOCK ORDER BY 1)"),
-              kinds.join(QLatin1Char(',')));
+              OperationLockKinds().join(QLatin1Char(',')));
   }
   QStringList lines;
   ASSERT_TRUE(mgr.CompareMetadataFc(lines, error)) << error.toStdString();

@@ -1,0 +1,212 @@
+// The commands that read a file or write rows are known by what they do.
+// Each registered class is opened through the window walk and each of its
+// enabled commands run once on its first row (every box answered Yes but a
+// deletion's, every other modal dialog cancelled): a command that shows an
+// open dialog (a QFileDialog accepting an open, a file or a folder, or the
+// classifier's folder dialog) is a file command and must have its entry,
+// the lock kind it writes under, whose twice-at-once case runs it on two
+// workstations; a command found without one fails, and so does an entry its
+// window no longer has. Each menu row that runs work is run once too: one
+// that writes rows or asks for a file must take a lock kind.
+#include "DbFixture.h"
+#include "MenuCmd.h"
+#include "MsgRecorder.h"
+#include "OperationLock.h"
+#include "SqlRows.h"
+#include "WindowWalker.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+// A file command of a window and the lock kind under which it writes (its
+// twice-at-once case: ImportTwiceTest or EachLockedOperationTwiceAtOnce,
+// tests/plugins/service/test_OperationTwice.cpp).
+struct TFileCommand {
+  const char* Class;
+  const char* Command;  // the action's object name, else its caption
+  const char* Kind;     // the OPERLOCK row it takes (one of OperationLockKinds())
+};
+
+const std::vector<TFileCommand> cFileCommands = {
+    {"TfrmEPMRInd", "Загрузить данные", "EPMRIND_IMPORT"},
+    {"TfrmEPMRTp", "actEPMRTpImportXML", "EPMRTP_IMPORT"},
+    {"TfrmPrsIdent", "actLoadData", "PRSIDENT"},
+    {"TfrmRefLPU", "Загрузить данные", "LPU_IMPORT"},
+    {"TfrmRefRegion", "Загрузить данные", "REGION_IMPORT"},
+    {"TfrmRefTmplMedExm", "Импорт шаблона из файла XML", "USL_IMPORT"},
+    {"TfrmRefUsl", "Загрузить данные", "USL_IMPORT"},
+};
+
+bool IsLockKind(const char* kind) { return OperationLockKinds().contains(QLatin1String(kind)); }
+
+// A dialog asking for a file or folder to read: Qt's, accepting an open, or
+// the classifier's folder dialog.
+bool IsOpenDialog(const QDialog* d) {
+  if (auto* f = qobject_cast<const QFileDialog*>(d)) return f->acceptMode() == QFileDialog::AcceptOpen;
+  return qstrcmp(d->metaObject()->className(), "TfrmDirKLADR") == 0;
+}
+
+QString CommandName(const QAction* a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
+
+class FileCommands : public TWalkTest, public testing::WithParamInterface<std::string> {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    // The walk's fill, with a record template and an examination kind, the
+    // rows the template windows' loads act on.
+    StartWalk(WalkFill(31) + QStringList{
+                                            "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES "
+                                            "(1, 10, 'Терапия')",
+                                            "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG) "
+                                            "VALUES (1, 'Осмотр', 1, '2020-01-01')",
+                                            "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Первичный')"},
+              QStringLiteral(CORVINA_BIN_DIR));
+  }
+};
+
+TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
+  const QString cls = QString::fromStdString(GetParam());
+  // Every box answered Yes, but a deletion's question No: the first row
+  // stays for the commands run after it.
+  MsgRecorder boxes(true);
+  boxes.OnBox([&boxes](const MsgRecorder::Box& box) {
+    boxes.SetAnswer(!box.Text.contains(QStringLiteral("удал"), Qt::CaseInsensitive));
+  });
+  std::set<QString> found;
+  const TWalkResult r = WalkClass(*Main, cls, TWalkDialogs::Accept, [&](QWidget* window) {
+    const QSet<QWidget*> kept = TDailyMain::Visible();
+    QString running;
+    QTimer modal;
+    modal.setInterval(0);
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || kept.contains(d)) return;
+      if (IsOpenDialog(d)) found.insert(running);
+      d->reject();
+      if (d->isVisible()) d->hide();
+    });
+    modal.start();
+    WalkFirstRow(window);
+    for (const QPointer<QAction>& a : WalkCommands(window)) {
+      if (!a || !a->isEnabled() || !a->isVisible()) continue;
+      // The window's own (its popup menus' too), not a window's opened on the way.
+      const auto* owner = qobject_cast<QWidget*>(a->parent());
+      if (owner && owner->window() != window && owner->window()->windowType() != Qt::Popup) continue;
+      if (!window->isVisible()) break;
+      running = CommandName(a);
+      a->trigger();
+      QCoreApplication::processEvents();
+    }
+    modal.stop();
+  });
+  if (const char* why = NotWalkedYet(cls)) {
+    ASSERT_FALSE(r.Visited) << cls.toStdString() << " is walked now: its entry (" << why << ") is stale";
+    GTEST_SKIP() << "not walked yet: " << why;
+  }
+  ASSERT_TRUE(r.Visited) << r.Why.toStdString();
+  std::set<QString> known;
+  for (const TFileCommand& c : cFileCommands)
+    if (cls == QLatin1String(c.Class)) {
+      known.insert(QString::fromUtf8(c.Command));
+      EXPECT_TRUE(IsLockKind(c.Kind)) << c.Class << "." << c.Command << ": " << c.Kind << " is no lock kind";
+    }
+  for (const QString& c : found)
+    EXPECT_TRUE(known.count(c)) << cls.toStdString() << "." << c.toStdString()
+                                << " shows an open dialog and has no entry: its writes take a lock kind, "
+                                   "run twice at once on two workstations by that kind's case";
+  for (const QString& c : known)
+    EXPECT_TRUE(found.count(c)) << cls.toStdString() << "." << c.toStdString()
+                                << " has an entry, yet showed no open dialog: the entry is stale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, FileCommands, testing::ValuesIn(WalkedClasses()), WalkedClassName);
+
+}  // namespace
+
+namespace {
+
+// The menu rows that run work: service operations, windows, dialogs and the
+// classifier's commands (the program's own close, help, about and history
+// write nothing).
+std::vector<int> WorkRows() {
+  std::vector<int> out;
+  const auto& table = MenuCmdTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const TMenuCmd& cmd = table[i];
+    if (!QByteArray("PFWBMX").contains(cmd.Way)) continue;
+    if (cmd.Way == 'X' && !MenuCmdHasOpt(cmd, "kladr")) continue;
+    out.push_back(int(i));
+  }
+  return out;
+}
+
+class FileCommandRows : public TWalkTest, public testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    StartWalk(WalkFill(31), QStringLiteral(CORVINA_BIN_DIR));
+  }
+};
+
+// A menu row that writes rows (the engine's count of this attachment's
+// inserts, updates and deletes), run once with its dialogs' defaults (an open
+// dialog cancelled, every box Yes), or asks for a file, takes a lock kind:
+// its twice-at-once case is that kind's (EachLockedOperationTwiceAtOnce).
+TEST_P(FileCommandRows, Row) {
+  const TMenuCmd& cmd = MenuCmdTable()[size_t(GetParam())];
+  MsgRecorder boxes(true);
+  // The substitutions' own checks of a dialog confirmed with its empty
+  // defaults show their boxes inside the work call, which holds the kind.
+  static const std::set<int> checksInsideTheWork = {12, 19, 26, 30, 31, 32, 33};
+  if (cmd.Way == 'P' && checksInsideTheWork.count(cmd.Code))
+    boxes.AllowBoxesUnderLock("the library's checks of its dialog's values, shown inside the work call that holds the kind");
+  QSet<QString> confirmed;
+  bool asked = false;
+  QTimer modal;
+  modal.setInterval(0);
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    const QString name = QString::fromLatin1(d->metaObject()->className());
+    if (IsOpenDialog(d)) asked = true;
+    if (!IsOpenDialog(d) && !confirmed.contains(name)) {
+      confirmed.insert(name);
+      QPushButton* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (auto* box = d->findChild<QDialogButtonBox*>(); !ok && box) ok = box->button(QDialogButtonBox::Ok);
+      if (ok) ok->click();
+    }
+    if (d && d->isVisible()) d->reject();
+    if (d && d->isVisible()) d->hide();
+  });
+  const QMap<QString, TTableReads> before = AttachmentTableReads(Db());
+  const QSet<QWidget*> shown = TDailyMain::Visible();
+  modal.start();
+  Main->W->RunCommand(cmd);
+  QCoreApplication::processEvents();
+  modal.stop();
+  TDailyMain::CloseWindows(TDailyMain::Visible() - shown);
+  const QMap<QString, TTableReads> after = AttachmentTableReads(Db());
+  QStringList wrote;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (it.key() != QLatin1String("OPERRUN") && it.value().Writes > before.value(it.key()).Writes) wrote << it.key();
+  RecordProperty("Wrote", wrote.join(' ').toStdString());
+  const TOperationLockRow* lock = FindOperationLock(cmd.Way, cmd.Code, QString::fromUtf8(cmd.Target));
+  if (!wrote.isEmpty() || asked) {
+    EXPECT_NE(lock, nullptr) << cmd.Path << (asked ? " asks for a file" : "") << (wrote.isEmpty() ? "" : " writes ")
+                             << wrote.join(", ").toStdString()
+                             << " and takes no lock kind: run twice at once it would write twice";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, FileCommandRows, testing::ValuesIn(WorkRows()),
+                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
+
+}  // namespace
