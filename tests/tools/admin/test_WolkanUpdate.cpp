@@ -2,21 +2,26 @@
 // copy before the change, the validation, the scripts, the copy put back
 // when a script fails (only with no other attachment), an existing copy
 // stopping the run before any change.
+#include "AdmProgress.h"
 #include "AdmVars.h"
 #include "CorvinaVersion.h"
 #include "DMAdm.h"
 #include "DbConnect.h"
 #include "DbCreate.h"
 #include "DbFixture.h"
+#include "Exceptions.h"
 #include "FbRoot.h"
 #include "FbService.h"
+#include "LongWorkCancel.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -195,6 +200,55 @@ TEST_F(WolkanUpdateRun, ExistingCopyStopsBeforeAnyChange) {
   auto db = OpenConnection();
   EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
 }
+
+// "Отмена" of the scripts' progress form at the script's 2nd statement (its
+// first made the table and committed it), or during that statement held in
+// the engine: the scripts' run ends within 1 s, the script fails with the
+// Cancel's text, and the copy is put back as after any failing script.
+class LongWorkCancel : public WolkanUpdateRun, public ::testing::WithParamInterface<TCancelHow> {};
+
+TEST_P(LongWorkCancel, MidWayLeavesNothing) {
+  prepare(1);
+  const QString script = Mgr.Scripts[0]->FilePath;
+  QString outcome;
+  bool ran = true;
+  qint64 endedAfterCancel = -1;
+  {
+    TLongWorkCancel cancel(GetParam());
+    TfrmAdmProgress::OnShown = [&](TfrmAdmProgress& p) {
+      if (p.lblCaption->text() == QStringLiteral("Выполнение скриптов"))
+        QObject::connect(&p, &QObject::destroyed, [&] { endedAfterCancel = cancel.MsSinceCancel(); });
+    };
+    ran = Mgr.RunUpdate(outcome);
+    TfrmAdmProgress::OnShown = nullptr;
+    ASSERT_TRUE(cancel.Pressed()) << "statements under the form: " << cancel.Statements();
+  }
+  EXPECT_GE(endedAfterCancel, 0);
+  EXPECT_LT(endedAfterCancel, 1000);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установить не удалось! База данных восстановлена успешно!"));
+  const QStringList& log = Mgr.Log.Lines();
+  const qsizetype failed = log.indexOf(QStringLiteral("    ") + script + QStringLiteral("    ошибка :"));
+  ASSERT_GE(failed, 0) << log.join('\n').toStdString();
+  // The cancelled statement named, then the script's error.
+  EXPECT_EQ(log.mid(failed + 1, 3),
+            QStringList({QStringLiteral("line index = 3, Error = %1, sqlText = INSERT INTO UPD_A VALUES (1)")
+                             .arg(ECancelled::Text()),
+                         QString(), QStringLiteral("      ") + ECancelled::Text()}))
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("  Откат  -  выполнено"))) << log.join('\n').toStdString();
+  EXPECT_EQ(Mgr.DBVersion, QStringLiteral("1.0.0"));
+  EXPECT_EQ(Boxes.Texts(), QStringList{ECancelled::Text()}) << Boxes.Texts().join('|').toStdString();
+  auto db = OpenConnection();
+  EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
+  const QStringList errs = dbDirFiles(QFileInfo(DbPath()).completeBaseName() + "_??????_??????_ERR.fdb");
+  ASSERT_EQ(errs.size(), 1);
+  QFile::remove(QDir(QFileInfo(DbPath()).path()).filePath(errs.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Admin, LongWorkCancel, ::testing::Values(TCancelHow::AtStatement, TCancelHow::InEngine),
+                         [](const auto& info) { return std::string("UpdateScript_") + CancelHowName(info.param); });
 }  // namespace
 
 #include "FbTestServer.h"

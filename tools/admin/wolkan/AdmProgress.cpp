@@ -1,5 +1,6 @@
 #include "AdmProgress.h"
 
+#include "LongWork.h"
 #include "TermSignal.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ TfrmAdmProgress::TfrmAdmProgress(const QString& caption) : QDialog(QApplication:
   lay->addWidget(memLines, 1);
   lay->addWidget(barProgress);
   lay->addWidget(btnCancel, 0, Qt::AlignRight);
-  connect(btnCancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { Cancel(); });
   resize(560, 300);
   show();
   QCoreApplication::processEvents();
@@ -38,7 +39,16 @@ TfrmAdmProgress::TfrmAdmProgress(const QString& caption) : QDialog(QApplication:
 
 TfrmAdmProgress::~TfrmAdmProgress() = default;
 
-void TfrmAdmProgress::reject() { FCancelled = true; }
+void TfrmAdmProgress::reject() { Cancel(); }
+
+void TfrmAdmProgress::Cancel() {
+  FCancelled = true;
+  if (FWork) FWork->Cancel();
+}
+
+void TfrmAdmProgress::ArmLongWork() {
+  if (!FWork) FWork = std::make_unique<TLongWork>(this, [this] { return lblCaption->text(); });
+}
 
 void TfrmAdmProgress::AddLine(const QString& line) { memLines->appendPlainText(line); }
 

@@ -4,14 +4,19 @@
 // caption, the tool's last lines, a bar, and "Отмена". The run asks Stopped()
 // between its steps; a stop is "Отмена" (or closing the form) or the
 // system's request to end the program, the one way every run is stopped.
+// A run of statements arms the long work on the form (ArmLongWork): its
+// statements then run on the work's helper thread while the form answers,
+// and "Отмена" stops the running one inside the engine.
 #include <QDialog>
 #include <QProcess>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TLongWork;
 
 class TfrmAdmProgress : public QDialog {
   Q_OBJECT
@@ -35,6 +40,10 @@ public:
   // when stopped. output: everything it wrote.
   static constexpr int cStopped = -3;
   int RunProcess(QProcess& process, QByteArray& output);
+  // From now until the form goes, the run's engine calls run under the long
+  // work of this form (LongWork.h): "Отмена" also cancels the statement the
+  // engine runs, and that statement, or the next, raises ECancelled.
+  void ArmLongWork();
 
   QLabel* lblCaption;
   QPlainTextEdit* memLines;
@@ -48,6 +57,8 @@ protected:
   void reject() override;
 
 private:
+  void Cancel();
+  std::unique_ptr<TLongWork> FWork;
   bool FCancelled = false;
   qint64 FTotal = 0;
 };

@@ -1,5 +1,6 @@
 #include "UpdScript.h"
 
+#include "AdmProgress.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "Exceptions.h"
@@ -226,16 +227,26 @@ void TDBManager::ValidateSelectedScripts() {
 }
 
 int TDBManager::RunSelectedScripts() {
+  // The scripts run under the long work of their progress form: the window
+  // answers, and "Отмена" stops the running statement; the script then fails
+  // with the Cancel's text as any failing script does.
+  TfrmAdmProgress progress(QStringLiteral("Выполнение скриптов"));
+  progress.ArmLongWork();
+  const auto toRun = [](const std::unique_ptr<TScript>& s) { return s->Selected && s->State == TScript::Validated; };
+  progress.SetTotal(std::count_if(Scripts.begin(), Scripts.end(), toRun));
+  qint64 done = 0;
   const bool own = !FDtMdAdm->IBDatabase.Connected();
   if (own) Connect();
   int result = 1;
   try {
     Log.Add(QStringLiteral("  Выполнение скриптов :"));
     for (const auto& s : Scripts) {
-      if (!s->Selected || s->State != TScript::Validated) continue;
+      if (!toRun(s)) continue;
       const int line = Log.Add(QStringLiteral("    ") + s->FilePath + QStringLiteral("    выполнение"));
+      progress.AddLine(s->FilePath);
       QStringList messages;
       result = s->Run(&FDtMdAdm->IBDatabase, Log, messages);
+      progress.SetDone(++done);
       if (result == 1) {
         Log.ReplaceLine(line, QStringLiteral("    ") + s->FilePath + QStringLiteral("    выполнен"));
         for (const QString& m : messages) Log.Add(QStringLiteral("      ") + m);
