@@ -7,6 +7,7 @@
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBSQL.h"
+#include "LongWork.h"
 #include "OutFileSet.h"
 #include "PrsEMailLst.h"
 #include "WriteScope.h"
@@ -119,6 +120,8 @@ TfrmPostEMailMessage::TfrmPostEMailMessage(QWidget* owner) : TFormBase(owner) {
   Subject = QStringLiteral("Тема сообщения");
 }
 
+TfrmPostEMailMessage::~TfrmPostEMailMessage() = default;
+
 void TfrmPostEMailMessage::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
   if (event->spontaneous()) return;
@@ -146,8 +149,9 @@ void TfrmPostEMailMessage::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmPostEMailMessage::btnCancelClick() {
-  if (Sending()) FStop = true;
-  else reject();
+  if (!Sending()) return reject();
+  FStop = true;
+  if (FWork) FWork->Cancel();
 }
 
 QString TfrmPostEMailMessage::MessageKey(const QString& subject, const QString& text, const QString& attachment) {
@@ -166,6 +170,11 @@ void TfrmPostEMailMessage::SetBusy(bool busy) {
                                                     rdGrpMethod->button(0)->parentWidget(), memMessage, btnOk})
     w->setEnabled(!busy);
   chBxOpenEMailClient->setEnabled(!busy && rdGrpMethod->checkedId() == 1);
+  // The send is the dialog's long work; the stop is polled between messages.
+  if (!busy)
+    FWork.reset();
+  else if (!FWork)
+    FWork = std::make_unique<TLongWork>(this, [this] { return lblProgress->text(); }, false);
 }
 
 void TfrmPostEMailMessage::ShowProgress() {

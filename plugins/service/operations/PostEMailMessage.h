@@ -19,7 +19,10 @@
 // keeps answering, a timer keeps its time limit); "Отмена" during a send
 // stops before the next recipient, and closing is refused meanwhile. After
 // a failed or stopped send the dialog stays open and "Ok" goes on; once the
-// last message is recorded the dialog is accepted.
+// last message is recorded the dialog is accepted. A send runs as a long
+// work of the dialog (LongWork.h): its statements go to the work's helper
+// thread, and the dialog's "Отмена" is the work's Cancel, which the send
+// polls.
 #include "FormBase.h"
 
 #include <QString>
@@ -39,12 +42,14 @@ class QProcess;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class TLongWork;
 class TPrsEMailLst;
 
 class TfrmPostEMailMessage : public TFormBase {
   Q_OBJECT
 public:
   explicit TfrmPostEMailMessage(QWidget* owner = nullptr);  // FormCreate
+  ~TfrmPostEMailMessage() override;
 
   void SetRecipLst(TPrsEMailLst* list) { RecipLst = list; }
 
@@ -139,6 +144,7 @@ private:
   void ShowProgress();
 
   QProcess* FProc = nullptr;
+  std::unique_ptr<TLongWork> FWork;  // armed while busy
   QTimer* FLimit;
   bool FTimedOut = false;
   bool FStop = false;
