@@ -353,19 +353,27 @@ bool TDtMdDataCheckIB::RunParallel(std::vector<std::unique_ptr<TRunItem>>& items
     FKeepShown = true;  // every check's errors shown after the run, in catalogue order
     int stepped = 0;
     // The window counts the finished checks and names the first one not finished.
+    // A Cancel reaches the workers by their flag; once a check of this thread
+    // was stopped by it, the panel's turns raise it again: here it only sets
+    // the flag, so the run still waits for its workers and ends by the failed
+    // checks, the first of which names the run's failure.
     const auto progress = [&] {
-      QApplication::processEvents();
-      if (Indic->CancelRequested()) cancel = true;
-      int done = 0;
-      const TRunItem* first = nullptr;
-      for (auto& item : items) {
-        if (item->Done) ++done;
-        else if (!first) first = item.get();
+      try {
+        QApplication::processEvents();
+        if (Indic->CancelRequested()) cancel = true;
+        int done = 0;
+        const TRunItem* first = nullptr;
+        for (auto& item : items) {
+          if (item->Done) ++done;
+          else if (!first) first = item.get();
+        }
+        if (first)
+          Indic->SetStatusText(
+              QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(first->Grp).arg(first->Det).arg(checked));
+        for (; stepped < done; ++stepped) Indic->StepIt();
+      } catch (const ECancelled&) {
+        cancel = true;
       }
-      if (first)
-        Indic->SetStatusText(
-            QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(first->Grp).arg(first->Det).arg(checked));
-      for (; stepped < done; ++stepped) Indic->StepIt();
     };
     const auto earlierDone = [&](const TRunItem* item) {
       for (auto& other : items)

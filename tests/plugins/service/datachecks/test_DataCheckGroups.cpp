@@ -197,29 +197,44 @@ void DcExpect(const std::function<QStringList(int, int, const char*)>& run, cons
 
 // "Отмена" of the one-by-one run (Workers 1), at its 2nd statement or during
 // it held 30 s in the engine: the run ends within 1 s, nothing printed, the
-// check named with the text of the Cancel.
-class DataCheckCancel : public DataCheckGroups, public ::testing::WithParamInterface<TCancelHow> {};
+// check named with the text of the Cancel. The same on the parallel run (4
+// workers): the Cancel falls on a check the GUI thread runs beside the
+// workers (its 2nd statement under the panel); the run still waits for its
+// workers and names the cancelled check (the workers' checks read no rows
+// here, so none of them is stopped by the flag before it).
+struct TDcCancelRow {
+  int Workers;
+  TCancelHow How;
+};
+
+class DataCheckCancel : public DataCheckGroups, public ::testing::WithParamInterface<TDcCancelRow> {};
 
 TEST_P(DataCheckCancel, MidWayLeavesNothing) {
   ErrorCatcher errors;
   MsgRecorder boxes;
-  Dm->ParallelWorkers = 1;
+  Dm->ParallelWorkers = GetParam().Workers;
   Cat.SetAllChecked(true);
   QStringList lines;
   {
-    TLongWorkCancel cancel(GetParam());
+    TLongWorkCancel cancel(GetParam().How);
     EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
     ASSERT_TRUE(cancel.Pressed());
     EXPECT_LT(cancel.MsSinceCancel(), 1000);
   }
+  if (GetParam().Workers > 1) EXPECT_GE(Dm->LastWorkers, 2);
   EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
   static const QRegularExpression stopped(QStringLiteral(R"(^Проверка: \d+\.\d+ \(Операция прервана пользователем\.\)$)"));
   EXPECT_TRUE(stopped.match(Dm->LastErrMsg).hasMatch()) << Dm->LastErrMsg.toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(LongWorkCancel, DataCheckCancel, ::testing::Values(TCancelHow::AtStatement, TCancelHow::InEngine),
-                         [](const auto& info) { return std::string("DataCheckWorkers1_") + CancelHowName(info.param); });
+INSTANTIATE_TEST_SUITE_P(LongWorkCancel, DataCheckCancel,
+                         ::testing::Values(TDcCancelRow{1, TCancelHow::AtStatement}, TDcCancelRow{1, TCancelHow::InEngine},
+                                           TDcCancelRow{4, TCancelHow::AtStatement}, TDcCancelRow{4, TCancelHow::InEngine}),
+                         [](const auto& info) {
+                           return std::string(info.param.Workers == 1 ? "DataCheckWorkers1_" : "DataCheckParallel_") +
+                                  CancelHowName(info.param.How);
+                         });
 
 // Every statement of the checks is prepared and run on the fresh database.
 TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
