@@ -406,8 +406,10 @@ private:
   std::vector<TOssidAccGroup> FKeptAccounts;
   void GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
   void ListLeftOut(const TOssidHdItmParam& item, QStringList& errors);
+  // One write transaction over the items, the progress panel stepped
+  // after each; a Cancel drops the lines added to lines meanwhile.
   bool RunItemSteps(const QString& idList, const QString& status, int steps,
-                    const std::function<void(const TOssidHdItmParam&)>& run);
+                    const std::function<void(const TOssidHdItmParam&)>& run, QStringList* lines = nullptr);
 
   TOssidProgress* FProgress = nullptr;
   bool FCancel = false;

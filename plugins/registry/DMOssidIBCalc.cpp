@@ -14,6 +14,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "LongWork.h"
 #include "OssidHdItm.h"
 #include "OssidLookupSql.h"
 #include "VarUtils.h"
@@ -31,6 +32,27 @@ const char* const cLockText = "*** Внимание! *** Включен запр
 // item's index: the course rows alone, not every row of the item (and of
 // its rows deleted before).
 const QString cItemCourseRows = QStringLiteral("(R.OSSIDHDITM_ID = :ID) AND ") + AnyKeySql(QStringLiteral("R.PRSCS_CD"));
+
+// Whether the current long work's Cancel stops the run: a step's failure
+// after it is that Cancel (a step that answers false swallowed it), so the
+// run ends as cancelled, not with the step's text.
+bool StoppedByCancel() {
+  try {
+    TLongWork::RaiseIfCancelled();
+    return false;
+  } catch (const ECancelled&) {
+    return true;
+  }
+}
+
+// The failure of an item or a single-step run, shown unless it is the
+// Cancel (ECancelled is silent; the long work tells it once). True for the
+// Cancel.
+bool HandleRunFailure(const std::exception& e) {
+  if (StoppedByCancel()) return true;
+  AppHandleException(nullptr, e);
+  return false;
+}
 
 // ": hh:nn:ss" of a step that took ms.
 QString Elapsed(qint64 ms) {
@@ -80,7 +102,12 @@ void TDtMdOssidIB::StepItemBar() {
 }
 
 void TDtMdOssidIB::CheckCancel() {
-  QCoreApplication::processEvents();
+  // Under the dialog's long work the turn raises its Cancel (ECancelled);
+  // the module's own flag is the Cancel of a run without one.
+  if (TLongWork::Current())
+    TLongWork::Turn();
+  else
+    QCoreApplication::processEvents();
   if (FCancel) throw Exception(QString::fromUtf8(cCancelText));
 }
 
@@ -494,7 +521,7 @@ bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds,
     while (errors.size() > kept) errors.removeLast();
     if (FVisitMonth && FVisitMonth->Calc == FCalcNo) FVisitMonth.reset();
     FLastError = ExceptionMessage(e);
-    AppHandleException(nullptr, e);
+    HandleRunFailure(e);
   }
   FCancel = false;
   FPriceOnWrite = false;
@@ -516,6 +543,7 @@ bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QSt
   for (int id : ids) {
     TOssidHdItmParam item;
     if (!LoadOssidHdItmParam(id, item)) {
+      if (StoppedByCancel()) return false;
       ShowErrorMsg(FLastError);
       result = false;
       continue;
@@ -531,10 +559,14 @@ bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QSt
 // ---- single-step runs ----
 
 bool TDtMdOssidIB::RunItemSteps(const QString& idList, const QString& status, int steps,
-                                const std::function<void(const TOssidHdItmParam&)>& run) {
+                                const std::function<void(const TOssidHdItmParam&)>& run, QStringList* lines) {
+  const qsizetype kept = lines ? lines->size() : 0;
+  // The panel's "Отмена" stops the run at its next statement or inside the
+  // running one; the write transaction is rolled back. The panel outlives
+  // the failure path, which tells a Cancel from a step's failure.
+  TfrmIndic indic(TIndicCancel::Stops);
   try {
     const std::vector<int> ids = ParseItemIdList(idList);
-    TfrmIndic indic;
     indic.SetStatusText(status);
     indic.SetMaxValue(int(ids.size()) * steps);
     indic.show();
@@ -548,7 +580,8 @@ bool TDtMdOssidIB::RunItemSteps(const QString& idList, const QString& status, in
     scope.Commit();
     return true;
   } catch (const std::exception& e) {
-    AppHandleException(nullptr, e);
+    // After a Cancel the lines of the run describe rows rolled back.
+    if (HandleRunFailure(e) && lines) lines->resize(kept);
     return false;
   }
 }
@@ -582,10 +615,13 @@ bool TDtMdOssidIB::SetOssidTpLst(const QString& idList) {
 }
 
 bool TDtMdOssidIB::SetPriceLst(const QString& idList, QStringList& errors) {
-  return RunItemSteps(idList, QStringLiteral("Подстановка цен..."), 4, [&](const TOssidHdItmParam& item) {
-    if (!SetPrice(item, errors) || !UpdOssidHdItmSm(item.Id)) throw Exception(FLastError);
-    TWriteStmts st(FDtMdObj);
-    QString err;
-    if (!UpdOssidAccSm(&st.Sql, item.Id, err)) throw Exception(err);
-  });
+  return RunItemSteps(
+      idList, QStringLiteral("Подстановка цен..."), 4,
+      [&](const TOssidHdItmParam& item) {
+        if (!SetPrice(item, errors) || !UpdOssidHdItmSm(item.Id)) throw Exception(FLastError);
+        TWriteStmts st(FDtMdObj);
+        QString err;
+        if (!UpdOssidAccSm(&st.Sql, item.Id, err)) throw Exception(err);
+      },
+      &errors);
 }

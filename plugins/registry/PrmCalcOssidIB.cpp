@@ -12,6 +12,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "LongWork.h"
 #include "OssidHdItm.h"
 #include "OssidHdItmExceptEdt.h"
 #include "PlugInPrm.h"
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,7 +151,12 @@ TfrmPrmCalcOssidIB::TfrmPrmCalcOssidIB(QWidget* owner, TReestrPrm* prm, TDtMdOss
   UpdateActions();
 }
 
-TfrmPrmCalcOssidIB::~TfrmPrmCalcOssidIB() { FModule->SetProgressWnd(nullptr); }
+TfrmPrmCalcOssidIB::~TfrmPrmCalcOssidIB() {
+  // A dialog freed while shown hides in the base's destructor: the period
+  // edit's focus-out must not reach this half-destroyed dialog.
+  mEdYrMn->disconnect(this);
+  FModule->SetProgressWnd(nullptr);
+}
 
 void TfrmPrmCalcOssidIB::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
@@ -328,7 +335,18 @@ void TfrmPrmCalcOssidIB::actCalcExecute() {
     Timer->start();
     UpdateActions();
     FModule->SetProgressWnd(this);
-    const bool ok = FModule->CalcOssidHdItmLst(ids, true, FErrLst);
+    bool ok = false;
+    {
+      // The run is a long work with the dialog as its panel: the windows
+      // behind get no input, the engine calls run while the loop turns, and
+      // "Отмена" stops the statement running.
+      TLongWork work(this, [this] {
+        return lblCalcTpDescr->text().isEmpty() ? windowTitle() : lblCalcTpDescr->text();
+      });
+      FWork = &work;
+      const auto out = qScopeGuard([this] { FWork = nullptr; });
+      ok = FModule->CalcOssidHdItmLst(ids, true, FErrLst);
+    }
     FRunning = false;
     Timer->stop();
     UpdateActions();
@@ -348,7 +366,9 @@ void TfrmPrmCalcOssidIB::actCalcExecute() {
 }
 
 void TfrmPrmCalcOssidIB::actCancelExecute() {
-  if (FRunning) FModule->SetCancel(true);
+  if (!FRunning) return;
+  FModule->SetCancel(true);
+  if (FWork) FWork->Cancel();
 }
 
 void TfrmPrmCalcOssidIB::closeEvent(QCloseEvent* event) {

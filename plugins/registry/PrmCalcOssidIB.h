@@ -22,6 +22,7 @@ class TDtMdObj;
 class TOssidHdItmExcept;
 class TframeChLstBox;
 class TChLstBxItm;
+class TLongWork;
 struct TReestrPrm;
 
 class TfrmPrmCalcOssidIB : public TFormBase, public TOssidProgress {
@@ -81,4 +82,5 @@ private:
   std::vector<std::unique_ptr<TOssidHdItmExcept>> FExcepts;
   QStringList FErrLst;
   bool FRunning = false;
+  TLongWork* FWork = nullptr;  // the run's long work, while it runs
 };

@@ -13,6 +13,7 @@
 #include "UframeChLstBox.h"
 #include "UnGlbVar.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 const int cLpu = 5;
@@ -137,5 +139,20 @@ TEST_F(PrmCalcOssidIB, RunIsLoggedAndClosingIsRefusedWhileRunning) {
   EXPECT_EQ(msgs.Last(), QStringLiteral("Расчет не выполнен\nНе выбран вид расчета"));
   dlg.btnClose->click();
   EXPECT_FALSE(dlg.isVisible());
+}
+// Freed while shown with the focus in the period edit (the base hides it on
+// its way out): the edit's focus-out no longer reaches the dialog.
+TEST_F(PrmCalcOssidIB, FreedWhileShownRunsNoPeriodCheck) {
+  MsgRecorder msgs;
+  auto dlg = std::make_unique<TfrmPrmCalcOssidIB>(nullptr, &Prm, Module.get(), DtMdObj());
+  dlg->show();
+  dlg->activateWindow();
+  dlg->mEdYrMn->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dlg->mEdYrMn->hasFocus());
+  dlg->mEdYrMn->setText(QStringLiteral("2024.13"));
+  dlg.reset();
+  EXPECT_EQ(msgs.Texts(), QStringList());
+  EXPECT_EQ(Prm.OssidHdId, 202403);
 }
 }  // namespace
