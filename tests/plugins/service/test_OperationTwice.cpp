@@ -51,6 +51,7 @@
 #include "ServiceTest.h"
 #include "SharedFolder.h"
 #include "SqlRows.h"
+#include "TwiceAtOnce.h"
 #include "UnGlbVar.h"
 #include "UslImport.h"
 
@@ -62,9 +63,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
 #include <QListWidget>
-#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
@@ -86,67 +85,6 @@ const char* const cBoxesUnderLock =
     "two workstations in one process, and the library's closing boxes inside the work call that holds its kind";
 
 namespace {
-
-// Rows and a sum per column of every table of the database (from the
-// catalogue), one text a table: numbers summed, dates as days, texts by
-// their hashes. Times of day and identifiers made at random (octets) differ
-// between two runs of the same data and are left out.
-std::map<QString, QString> TableFigures(TIBDatabase* db) {
-  const QStringList cols = SqlRows(
-      db, QStringLiteral(
-              "SELECT TRIM(R.RDB$RELATION_NAME), "
-              "(SELECT LIST('CAST(COALESCE(SUM(' || CASE WHEN F.RDB$FIELD_TYPE = 12 THEN "
-              "'DATEDIFF(DAY FROM DATE ''2000-01-01'' TO \"' || TRIM(RF.RDB$FIELD_NAME) || '\")' "
-              "WHEN F.RDB$FIELD_TYPE IN (14, 37) THEN "
-              "'CAST(HASH(\"' || TRIM(RF.RDB$FIELD_NAME) || '\") AS DOUBLE PRECISION)' "
-              "ELSE 'CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)' END || "
-              "'), 0) AS VARCHAR(24) CHARACTER SET ASCII)', "
-              "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-              "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-              "AND (F.RDB$FIELD_TYPE IN (7, 8, 10, 12, 16, 27) OR "
-              "(F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 1)) "
-              "AND F.RDB$COMPUTED_BLR IS NULL) "
-              "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-              "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
-  std::map<QString, QString> figures;
-  QStringList parts;
-  qsizetype length = 0;
-  const auto flush = [&] {
-    if (parts.isEmpty()) return;
-    for (const QString& row : SqlRows(db, parts.join(QStringLiteral(" UNION ALL ")))) {
-      const int bar = row.indexOf(QLatin1Char('|'));
-      figures[row.left(bar)] = row.mid(bar + 1);
-    }
-    parts.clear();
-    length = 0;
-  };
-  for (const QString& row : cols) {
-    const int comma = row.indexOf(QLatin1Char(','));
-    const QString table = row.left(comma), sums = row.mid(comma + 1);
-    // Its rows note the number of the transaction that wrote visit services:
-    // no two runs have the same.
-    if (table == QLatin1String("OSSID_SRCCHG")) continue;
-    const QString part = QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(12000) CHARACTER SET ASCII) FROM \"%1\"")
-                             .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
-    // A statement's text stays well under the engine's 64 KB.
-    if (length + part.size() > 40000) flush();
-    parts << part;
-    length += part.size();
-  }
-  flush();
-  return figures;
-}
-
-// The tables whose figures differ, as "TABLE: before -> after".
-QStringList Changed(const std::map<QString, QString>& before, const std::map<QString, QString>& after) {
-  QStringList out;
-  for (const auto& [table, f] : after) {
-    const auto it = before.find(table);
-    if (it == before.end() || it->second != f)
-      out << QStringLiteral("%1: %2 -> %3").arg(table, it == before.end() ? QString() : it->second, f);
-  }
-  return out;
-}
 
 // Calls a function once, at the first record a load has written.
 class TRecordSeam : public QObject {
@@ -196,73 +134,6 @@ public:
   }
   QTimer Poll;
   QStringList Shown;
-};
-
-// Answers the windows of one run of an operation the same way every time:
-// its first dialog with OK (after AtDialog set its controls) and any later
-// one closed, a box with Yes or OK, the input boxes with Inputs in turn
-// (then "1"); calls AtFirst once, at the first window the run shows (the run
-// then holds its lock).
-class TRunAnswers {
-public:
-  explicit TRunAnswers(std::function<void()> atFirst = {}, QStringList inputs = {},
-                       std::function<void(QWidget*)> atDialog = {})
-      : AtFirst(std::move(atFirst)), Inputs(std::move(inputs)), AtDialog(std::move(atDialog)) {
-    Poll.setInterval(10);
-    QObject::connect(&Poll, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
-      if (w == Last) {
-        // A window that stayed after its answer (a dialog that refused its OK) is closed.
-        if (++Waits > 20) {
-          Waits = 0;
-          Stayed << w->windowTitle();
-          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-          else w->close();
-        }
-        return;
-      }
-      Last = w;
-      Waits = 0;
-      if (AtEvery) AtEvery(w);
-      if (!Seen) {
-        Seen = true;
-        if (AtFirst) AtFirst();
-      }
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        Shown << box->text();
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
-        QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
-      } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
-        input->setTextValue(Inputs.isEmpty() ? QStringLiteral("1") : Inputs.takeFirst());
-        QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
-      } else if (auto* d = qobject_cast<QDialog*>(w)) {
-        Shown << QString::fromLatin1(d->metaObject()->className());
-        auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        const bool first = ++Dialogs == 1;
-        if (first && AtDialog) AtDialog(d);
-        // A dialog without OK runs its work from its own buttons and is closed by AtDialog.
-        if (first && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-        else if (!first || !AtDialog) QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
-      } else {
-        // A report's preview of the run's journal.
-        Shown << QString::fromLatin1(w->metaObject()->className());
-        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
-      }
-    });
-    Poll.start();
-  }
-  std::function<void()> AtFirst;
-  std::function<void(QWidget*)> AtEvery;  // at each window shown, before its answer
-  QStringList Inputs;
-  std::function<void(QWidget*)> AtDialog;
-  QTimer Poll;
-  QPointer<QWidget> Last;
-  QStringList Shown, Stayed;
-  bool Seen = false;
-  int Dialogs = 0;
-  int Waits = 0;
 };
 
 class OperationTwiceTest : public ServiceTest {
@@ -392,7 +263,7 @@ protected:
     PelloraRunOp(Ref.get(), std::uint8_t(code), 0, QString());
     const auto alone = TableFigures(Ref.get());
     const QStringList aloneShown = modal.Shown;
-    ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the load wrote nothing";
+    ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the load wrote nothing";
     modal.Shown.clear();
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
@@ -409,8 +280,8 @@ protected:
     // A's run showed what the run alone showed (its dialog, its success, its list).
     EXPECT_EQ(modal.Shown, aloneShown);
     const auto after = TableFigures(Db());
-    EXPECT_EQ(Changed(alone, after).join(QLatin1String("; ")).toStdString(), "")
-        << "rows of one run: " << Changed(start, alone).join("; ").toStdString();
+    EXPECT_EQ(ChangedTables(alone, after).join(QLatin1String("; ")).toStdString(), "")
+        << "rows of one run: " << ChangedTables(start, alone).join("; ").toStdString();
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
@@ -676,7 +547,7 @@ TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
       ASSERT_TRUE(c.Run(&refObj, file, error)) << error.toStdString() << handled.Messages.join(" | ").toStdString();
     }
     const auto alone = TableFigures(Ref.get());
-    ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the import alone wrote nothing";
+    ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the import alone wrote nothing";
     QString aError;
     MsgRecorder aBoxes;
     aBoxes.AllowBoxesUnderLock(cBoxesUnderLock);
@@ -704,8 +575,8 @@ TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
     QStringList bShown = bBoxes;
     if (!bError.isEmpty()) bShown << bError;
     EXPECT_EQ(bShown.join(" | ").toStdString(), refusal.toStdString());
-    EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
-        << "one run: " << Changed(start, alone).join("; ").toStdString();
+    EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join("; ").toStdString(), "")
+        << "one run: " << ChangedTables(start, alone).join("; ").toStdString();
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 }
@@ -836,7 +707,7 @@ protected:
                   .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
                   .toStdString());
     EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
-    EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
+    EXPECT_EQ(ChangedTables(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
   }
   // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
   void HeldByAThenTakenByB(const TOperationLockRow& row) {
@@ -940,7 +811,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
     EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
   }
   const auto alone = TableFigures(Ref.get());
-  ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
+  ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
   gReportPrm = prm;
   if (showsWindow && LockedAfterQuestions(row)) {
     // The kind is taken after the last answer and let go before the closing
@@ -962,7 +833,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
       EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
           << shown.join(" | ").toStdString();
       heldByB.reset();  // its OPERRUN row goes with it
-      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
+      EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
       gReportPrm = prm;
     }
     const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
@@ -999,7 +870,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
             startedB = true;
             if (TOperationLock::LiveHolds() > 0 || (row.Way != 'P' && row.Way != 'F')) {
               ExpectRefused(row);
-            } else if (row.Way == 'P' && Changed(start, TableFigures(Db())).isEmpty()) {
+            } else if (row.Way == 'P' && ChangedTables(start, TableFigures(Db())).isEmpty()) {
               heldByB.emplace(Pair.B(), row.Way, row.Code, QString::fromUtf8(row.Target));
             } else {
               // A closing box after the work (17), or the identification's
@@ -1019,7 +890,7 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
       EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
           << shown.join(" | ").toStdString();
       heldByB.reset();
-      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
+      EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
       gReportPrm = prm;
       TRunAnswers again({}, feed->Inputs, feed->AtDialog);
       Start(row, Db(), DtMdObj());
@@ -1029,8 +900,8 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
     TRunAnswers a({}, feed->Inputs, feed->AtDialog);
     Start(row, Db(), DtMdObj());
   }
-  EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
-      << "one run: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join("; ").toStdString(), "")
+      << "one run: " << ChangedTables(start, alone).join("; ").toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
 }
 
@@ -1339,8 +1210,8 @@ TEST_P(TwoLoadsOfOnePatientWriteHimOnce, Pair) {
   EXPECT_EQ(seam.Calls, 1);
   EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(), RefusedByA(codeA).toStdString());
   EXPECT_EQ(SqlRows(Db(), patient), QStringList{"1"});
-  EXPECT_EQ(Changed(alone, TableFigures(Db())).join(QLatin1String("; ")).toStdString(), "")
-      << "rows of A's run alone: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join(QLatin1String("; ")).toStdString(), "")
+      << "rows of A's run alone: " << ChangedTables(start, alone).join("; ").toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
