@@ -9,6 +9,7 @@
 // window no longer has. Each menu row that runs work is run once too: one
 // that writes rows or asks for a file must take a lock kind.
 #include "DbFixture.h"
+#include "ImportFeeds.h"
 #include "MenuCmd.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
@@ -26,9 +27,10 @@
 
 namespace {
 
-// A file command of a window and the lock kind under which it writes (its
-// twice-at-once case: ImportTwiceTest or EachLockedOperationTwiceAtOnce,
-// tests/plugins/service/test_OperationTwice.cpp).
+// A file command of a window and the lock kind under which it writes. The
+// imports' commands are those their feeds name (ImportCases(), run twice at
+// once by ImportTwiceTest); these are the others, each its lock row's
+// command (EachLockedOperationTwiceAtOnce, tests/plugins/service/test_OperationTwice.cpp).
 struct TFileCommand {
   const char* Class;
   const char* Command;  // the action's object name, else its caption
@@ -36,14 +38,16 @@ struct TFileCommand {
 };
 
 const std::vector<TFileCommand> cFileCommands = {
-    {"TfrmEPMRInd", "Загрузить данные", "EPMRIND_IMPORT"},
-    {"TfrmEPMRTp", "actEPMRTpImportXML", "EPMRTP_IMPORT"},
     {"TfrmPrsIdent", "actLoadData", "PRSIDENT"},
-    {"TfrmRefLPU", "Загрузить данные", "LPU_IMPORT"},
     {"TfrmRefRegion", "Загрузить данные", "REGION_IMPORT"},
-    {"TfrmRefTmplMedExm", "Импорт шаблона из файла XML", "USL_IMPORT"},
-    {"TfrmRefUsl", "Загрузить данные", "USL_IMPORT"},
 };
+
+// Every file command, the imports' from their feeds.
+std::vector<TFileCommand> AllFileCommands() {
+  std::vector<TFileCommand> out = cFileCommands;
+  for (const TImportCase& c : ImportCases()) out.push_back({c.Class, c.Command, c.Kind.Kind});
+  return out;
+}
 
 bool IsLockKind(const char* kind) { return OperationLockKinds().contains(QLatin1String(kind)); }
 
@@ -113,7 +117,7 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
   }
   ASSERT_TRUE(r.Visited) << r.Why.toStdString();
   std::set<QString> known;
-  for (const TFileCommand& c : cFileCommands)
+  for (const TFileCommand& c : AllFileCommands())
     if (cls == QLatin1String(c.Class)) {
       known.insert(QString::fromUtf8(c.Command));
       EXPECT_TRUE(IsLockKind(c.Kind)) << c.Class << "." << c.Command << ": " << c.Kind << " is no lock kind";
