@@ -1,7 +1,8 @@
 // An operation run twice at once, on two workstations or twice on one,
 // writes its rows once: the second start is refused in Russian naming the
-// holder, before the library is touched. Every row of the lock table is a
-// test case of its own, run on the rows and files its feed gives it.
+// holder, before the library is touched. Every command that reads a file or
+// writes its rows (FileCommandRows(), found again by the main window's walk)
+// is a test case of its own, run on the rows and files its feed gives it.
 #include "Addr.h"
 #include "AppDef.h"
 #include "AppProc.h"
@@ -25,6 +26,7 @@
 #include "DMRefUsl.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "FileCommandRows.h"
 #include "ImportFeeds.h"
 #include "KladrFixture.h"
 #include "LibraryMsgLog.h"
@@ -41,6 +43,7 @@
 #include "PrsIdent.h"
 #include "PrsIdentProtocol.h"
 #include "RefBookFiles.h"
+#include "RefPersName.h"
 #include "RefProfess.h"
 #include "RefRegion.h"
 #include "RefWorkEnv.h"
@@ -67,6 +70,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -74,9 +78,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-
-// A row of the lock table in a test's name and messages: its kind.
-static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
+#include <set>
 
 // Boxes shown while a lock is held, allowed here: workstations A and B run in
 // this one process, so one's lock is live while the other's refusal box is
@@ -115,7 +117,7 @@ public:
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
+      if (!w || !w->isVisible() || w == Ignore) return;
       const QString cls = QString::fromLatin1(w->metaObject()->className());
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
         Shown << box->text();
@@ -135,6 +137,7 @@ public:
   }
   QTimer Poll;
   QStringList Shown;
+  QPointer<QWidget> Ignore;  // a window of another run, left to its own answers
 };
 
 class OperationTwiceTest : public ServiceTest {
@@ -418,83 +421,17 @@ TEST_F(OperationTwiceTest, AnOpenQuestionHoldsNoLock) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// ---- the reference-book imports -------------------------------------------
+// ---- every file command, each on data it changes --------------------------
 
-
-// Each import on workstation A, with B's import of the same file started at
-// A's first INSERT: B refused naming A's host, the rows those of the same
-// import run alone on the reference copy, A's run a success.
-class ImportTwiceTest : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
-public:
-  ImportTwiceTest() { WithLoadBooks = false; }
-};
-
-TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
-  {
-    const TImportCase& c = ImportCases()[GetParam()];
-    if (!c.Rows.isEmpty()) ExecCommitted(c.Rows);
-    const QString file = c.File(DtMdObj(), Tmp.path());
-    if (!c.AfterFile.isEmpty()) ExecCommitted(c.AfterFile);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(StartPair());
-    const auto start = TableFigures(Db());
-    {
-      TDtMdObj refObj(nullptr, Ref.get());
-      QString error;
-      ErrorCatcher handled;
-      ASSERT_TRUE(c.Run(&refObj, file, error)) << error.toStdString() << handled.Messages.join(" | ").toStdString();
-    }
-    const auto alone = TableFigures(Ref.get());
-    ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the import alone wrote nothing";
-    QString aError;
-    MsgRecorder aBoxes;
-    aBoxes.AllowBoxesUnderLock(cBoxesUnderLock);
-    ErrorCatcher aHandled;
-    QString bError;
-    QStringList bBoxes;
-    bool bRan = false, bOk = true;
-    TIBSQL::SetExecObserver([&](const TIBSQL& q) {
-      if (bRan || q.Database() != Db() || !q.SQL().trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
-        return;
-      bRan = true;
-      // What B reports: a box, its handled exception or its error text.
-      const int shown = int(aBoxes.Texts().size());
-      ErrorCatcher handled;
-      bOk = c.Run(Pair.ObjB(), file, bError);
-      bBoxes = aBoxes.Texts().mid(shown) + handled.Messages;
-    });
-    const bool aOk = c.Run(DtMdObj(), file, aError);
-    TIBSQL::SetExecObserver({});
-    EXPECT_TRUE(aOk) << aError.toStdString() << aHandled.Messages.join(" | ").toStdString();
-    ASSERT_TRUE(bRan);
-    EXPECT_FALSE(bOk);
-    const QString refusal = QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
-                                .arg(QString::fromUtf8(c.Kind.Caption), QSysInfo::machineHostName());
-    QStringList bShown = bBoxes;
-    if (!bError.isEmpty()) bShown << bError;
-    EXPECT_EQ(bShown.join(" | ").toStdString(), refusal.toStdString());
-    EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join("; ").toStdString(), "")
-        << "one run: " << ChangedTables(start, alone).join("; ").toStdString();
-    EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Imports, ImportTwiceTest, ::testing::Range(size_t(0), ImportCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           QString name = QString::fromLatin1(ImportCases()[info.param].Name);
-                           return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
-                         });
-
-// ---- every row of the lock table, each on data it changes -----------------
-
-// What a row's run is fed with: the committed rows (and files) it changes
-// and the answers of its dialogs; or, for an operation that writes no row on
-// any data, why.
-class EachLockedOperationTwiceAtOnce;
+// What a command's run is fed with (the reference-book imports by their own
+// feeds, ImportCases()): the committed rows (and files) it changes and the
+// answers of its dialogs; or, for an operation that writes no row on any
+// data, why.
+class EveryFileCommandTwiceAtOnce;
 struct TOperationFeed {
-  const char* Kind;
+  const char* Name;  // the command's row, FileCommandRows()
   // The rows and files, committed before the workstations start.
-  std::function<void(EachLockedOperationTwiceAtOnce&)> Rows;
+  std::function<void(EveryFileCommandTwiceAtOnce&)> Rows;
   // The parameters its dialogs show (and return with OK).
   std::function<void(TReportPrm&)> Prm;
   // The answers of its input boxes, in turn.
@@ -506,14 +443,13 @@ struct TOperationFeed {
   bool MsgLog = false;
 };
 
-class EachLockedOperationTwiceAtOnce : public OperationTwiceTest,
-                                       public ::testing::WithParamInterface<TOperationLockRow> {
+class EveryFileCommandTwiceAtOnce : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
 public:
-  EachLockedOperationTwiceAtOnce() { WithLoadBooks = false; }
+  EveryFileCommandTwiceAtOnce() { WithLoadBooks = false; }
   static const std::vector<TOperationFeed>& Feeds();
-  static const TOperationFeed* FeedOf(const QString& kind) {
+  static const TOperationFeed* FeedOf(const std::string& name) {
     for (const TOperationFeed& f : Feeds())
-      if (kind == QLatin1String(f.Kind)) return &f;
+      if (name == f.Name) return &f;
     return nullptr;
   }
 
@@ -531,20 +467,26 @@ protected:
     RefObj.reset();
     OperationTwiceTest::TearDown();
   }
-  // The row's operation started as the program starts it, on a connection
-  // and its objects: a service operation through its launcher, a window
-  // through its action, a main-window command through its routine.
-  bool Start(const TOperationLockRow& row, TIBDatabase* db, TDtMdObj* obj) {
-    const QString target = QString::fromUtf8(row.Target);
-    switch (row.Way) {
-      case 'P': PelloraRunOp(db, std::uint8_t(row.Code), 0, QString()); return true;
+  // The command started as the program starts it, on a connection and its
+  // objects: a service operation through its launcher, a window's command
+  // through its action, a main-window command through its routine, an
+  // import through its window's data module (its error text in Reported).
+  bool Start(const TFileCommandRow& cmd, TIBDatabase* db, TDtMdObj* obj) {
+    if (cmd.Import) {
+      QString error;
+      if (!cmd.Import->Run(obj, File, error) && !error.isEmpty()) Reported << error;
+      return true;
+    }
+    const TOperationLockRow* row = cmd.Lock;
+    switch (row ? row->Way : cmd.Way) {
+      case 'P': PelloraRunOp(db, std::uint8_t(row->Code), 0, QString()); return true;
       case 'X':
         // The address dialog of a command reads the classifier through the address module.
         if (!gDtMdAddr) {
           Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
           gDtMdAddr = Addr.get();
         }
-        return RunKladrCommand(target, obj);
+        return RunKladrCommand(cmd.Target, obj);
       case 'M': {
         TfrmBloodTstDataLoad w;
         w.SetDtMdObj(obj);
@@ -566,14 +508,18 @@ protected:
         TDtMdRef* const old = gDtMdRef;
         gDtMdRef = &ref;
         bool known = true;
-        if (target == QLatin1String("TfrmRefProfess")) {
+        if (cmd.Target == QLatin1String("TfrmRefProfess")) {
           TfrmRefProfess w;
           if (!File.isEmpty()) w.ImportFile = File;
           w.actDataImportExecute();
-        } else if (target == QLatin1String("TfrmRefWorkEnv")) {
+        } else if (cmd.Target == QLatin1String("TfrmRefWorkEnv")) {
           TfrmRefWorkEnv().actDataImportExecute();
-        } else if (target == QLatin1String("TfrmRefRegion")) {
+        } else if (cmd.Target == QLatin1String("TfrmRefRegion")) {
           TfrmRefRegion().actDataImportExecute();
+        } else if (cmd.Target == QLatin1String("TfrmRefPersName")) {
+          TfrmRefPersName w;
+          w.SetFileName(File);
+          w.actDataImportExecute();
         } else {
           known = false;
         }
@@ -584,37 +530,41 @@ protected:
     }
   }
   // The operations that take their kind after their questions, for the
-  // work alone (the others hold it across their dialogs).
-  static bool LockedAfterQuestions(const TOperationLockRow& row) { return row.Way != 'P' && row.Way != 'F'; }
-  // Those whose first window is a question or dialog before the work (the
-  // blood-test load asks nothing: its first window is its closing box).
-  static bool AsksBeforeItsWork(const TOperationLockRow& row) { return row.Way != 'M'; }
-  // B started while A holds the kind: refused with A's host, nothing shown
-  // or written.
-  void ExpectRefused(const TOperationLockRow& row) {
+  // work alone (the service launcher and the identification window hold it
+  // across their dialogs): while any of their windows waits, nothing is held.
+  static bool LockedAfterQuestions(const TFileCommandRow& cmd) {
+    return cmd.Import || (cmd.Lock && cmd.Lock->Way != 'P' && cmd.Lock->Way != 'F');
+  }
+  static QString Refusal(const TFileCommandRow& cmd) {
+    return QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)").arg(cmd.Caption(), QSysInfo::machineHostName());
+  }
+  // B starts the same command with the same file while A holds the kind:
+  // refused in Russian with the command's caption and A's host, nothing
+  // shown or written. A command the engine keeps single only runs.
+  void ExpectRefused(const TFileCommandRow& cmd) {
     const auto before = TableFigures(Pair.B());
     TModalAnswers modal;
+    modal.Ignore = QApplication::activeModalWidget();  // A's, waiting for this run
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
-    // B starts the same with the same file (the identification window's
-    // load is refused before it shows anything).
-    const bool started = Start(row, Pair.B(), Pair.ObjB());
-    ASSERT_TRUE(started) << "no launcher for the row";
-    EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
-              QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
-                  .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
-                  .toStdString());
+    ErrorCatcher handled;
+    const qsizetype reported = Reported.size();
+    ASSERT_TRUE(Start(cmd, Pair.B(), Pair.ObjB())) << "no launcher for the command";
+    if (cmd.UniqueKey) return;
+    const QStringList shown = boxes.Texts() + handled.Messages + Reported.mid(reported);
+    EXPECT_EQ(shown.join(" | ").toStdString(), Refusal(cmd).toStdString());
     EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
     EXPECT_EQ(ChangedTables(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
   }
   // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
-  void HeldByAThenTakenByB(const TOperationLockRow& row) {
+  void HeldByAThenTakenByB(const TFileCommandRow& cmd) {
+    const TOperationLockRow& row = *cmd.Lock;
     MsgRecorder outer;
     outer.AllowBoxesUnderLock(cBoxesUnderLock);
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
-      ExpectRefused(row);
+      ExpectRefused(cmd);
       EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.LockKind())),
                 QStringList{"1"});
     }
@@ -663,27 +613,48 @@ protected:
 
   std::unique_ptr<TDtMdObj> RefObj;
   QString File;  // the file a window's load reads, where the window names it
+  QStringList Reported;  // the error texts of the imports' runs
   std::vector<std::function<void()>> Cleanups;  // run at the test's end, last first
   std::unique_ptr<TDtMdAddr> Addr;
   TRepShowHandler OldShow;
 };
 
-// Each row on two workstations with its feed. The run alone on a reference
-// copy of the fed data changes it; A's run through the row's launcher gives
-// exactly the figures of that run alone. A service operation takes its
-// kind after its launcher's dialog: B taking the kind while that dialog
-// waits refuses A then, nothing written, and A runs afterwards. An operation
-// that holds its kind at its first window refuses B's start of the same there (or,
-// for a run that shows none, while A holds the kind, A running afterwards),
-// in Russian with the row's caption and A's host, before anything is shown
-// or written. One that takes its kind after its last answer: B taking the
-// kind while A's first window waits refuses A then, nothing written; and
-// while any of A's windows waits, A holds no writing transaction and B is
-// not refused.
-TEST_P(EachLockedOperationTwiceAtOnce, Row) {
-  const TOperationLockRow& row = GetParam();
-  const TOperationFeed* feed = FeedOf(QString::fromLatin1(row.Kind));
-  ASSERT_NE(feed, nullptr) << "the row has no feed";
+// A written statement of a run, not the lock's own (OPERLOCK, OPERRUN).
+bool WritesData(const TIBSQL& q) {
+  const QString sql = q.SQL().trimmed();
+  static const QRegularExpression write(QStringLiteral(R"(^(INSERT|UPDATE|DELETE|MERGE|EXECUTE)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return write.match(sql).hasMatch() && !sql.contains(QLatin1String("OPERLOCK"), Qt::CaseInsensitive) &&
+         !sql.contains(QLatin1String("OPERRUN"), Qt::CaseInsensitive);
+}
+
+// Each command on two workstations with its feed. The run alone on a
+// reference copy of the fed data changes it. A's run through the command's
+// launcher starts B's run of the same command at A's first written
+// statement (this program's statements; a load's first written record; for
+// the service library, whose statements this program does not see, A's
+// first window under its kind): B is refused in Russian with the command's
+// caption and A's host, shows and writes nothing, and A's run gives exactly
+// the figures of the run alone. A command whose runs the engine keeps single
+// (a primary key on what it inserts) is checked on its figures alone. A
+// service operation that shows no window under its kind is held by A as its
+// launcher takes it while B is refused. While any window of a command that
+// takes its kind after its questions waits, A holds no writing transaction
+// and B's probe finds the kind free.
+TEST_P(EveryFileCommandTwiceAtOnce, Row) {
+  const TFileCommandRow& cmd = FileCommandRows()[GetParam()];
+  RecordProperty("Command", cmd.Label().toStdString());
+  const TOperationFeed* feed = FeedOf(cmd.Name);
+  ASSERT_TRUE(feed || cmd.Import) << cmd.Label().toStdString() << " has no feed";
+  ASSERT_TRUE(cmd.Lock || cmd.Import || cmd.UniqueKey)
+      << cmd.Label().toStdString() << " takes no lock and names no key that keeps it single";
+  static const TOperationFeed cNoFeed{"", {}, {}, {}, {}};
+  if (!feed) feed = &cNoFeed;
+  if (cmd.Import) {
+    if (!cmd.Import->Rows.isEmpty()) ExecCommitted(cmd.Import->Rows);
+    File = cmd.Import->File(DtMdObj(), Tmp.path());
+    if (!cmd.Import->AfterFile.isEmpty()) ExecCommitted(cmd.Import->AfterFile);
+  }
   if (feed->Rows) feed->Rows(*this);
   if (feed->Prm) feed->Prm(gReportPrm);
   ASSERT_FALSE(HasFailure());
@@ -694,51 +665,47 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
   }
   if (feed->WritesNothing) {
     RecordProperty("WritesNothing", feed->WritesNothing);
-    HeldByAThenTakenByB(row);
+    HeldByAThenTakenByB(cmd);
     return;
   }
   RefObj = std::make_unique<TDtMdObj>(nullptr, Ref.get());
   const TReportPrm prm = gReportPrm;  // the dialogs write their answers back
   const auto start = TableFigures(Db());
-  bool showsWindow = false;
   {
     TRunAnswers alone({}, feed->Inputs, feed->AtDialog);
-    ASSERT_TRUE(Start(row, Ref.get(), RefObj.get()));
-    showsWindow = alone.Seen;
+    ASSERT_TRUE(Start(cmd, Ref.get(), RefObj.get()));
     RecordProperty("Shown", alone.Shown.join(" | ").toStdString());
     EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
   }
   const auto alone = TableFigures(Ref.get());
   ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(" | ").toStdString();
   gReportPrm = prm;
-  if (showsWindow && LockedAfterQuestions(row)) {
-    // The kind is taken after the last answer and let go before the closing
-    // box: while any of A's windows waits (question, folder dialog, log,
-    // closing box), A holds no writing transaction and B is not refused.
-    const QString target = QString::fromUtf8(row.Target);
-    if (AsksBeforeItsWork(row)) {
-      // B takes the kind while A's first window waits: A, answered, is
-      // refused then, and writes nothing.
-      std::optional<TOperationLockHold> heldByB;
-      QStringList shown;
-      {
-        TRunAnswers a([&] { heldByB.emplace(Pair.B(), row.Way, row.Code, target); }, feed->Inputs, feed->AtDialog);
-        Start(row, Db(), DtMdObj());
-        shown = a.Shown;
-      }
-      ASSERT_TRUE(heldByB.has_value());
-      EXPECT_FALSE(heldByB->Refused());
-      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
-          << shown.join(" | ").toStdString();
-      heldByB.reset();  // its OPERRUN row goes with it
-      EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
-      gReportPrm = prm;
-    }
-    const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
-    int windows = 0;
+  const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+  QString bAt;  // where B started
+  {
     TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    const auto startB = [&](const char* at) {
+      if (!bAt.isEmpty()) return;
+      bAt = QString::fromLatin1(at);
+      // A's windows wait for B's run, which has answers of its own.
+      a.Poll.stop();
+      const TReportPrm atA = gReportPrm;
+      gReportPrm = prm;
+      ExpectRefused(cmd);
+      gReportPrm = atA;
+      a.Poll.start();
+    };
+    TIBSQL::SetExecObserver([&](const TIBSQL& q) {
+      if (q.Database() == Db() && WritesData(q)) startB("A's first written statement");
+    });
+    TRecordSeam seam([&] { startB("A's first written record"); });
     a.AtEvery = [&](QWidget* w) {
-      ++windows;
+      if (TOperationLock::LiveHolds() > 0) {
+        startB("A's first window under its kind");
+        return;
+      }
+      if (!LockedAfterQuestions(cmd) || !bAt.isEmpty()) return;
       const QString what = w->windowTitle() + QLatin1Char(' ') + w->property("text").toString();
       EXPECT_EQ(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID "
                                                           "= %1 AND MON$READ_ONLY = 0")
@@ -747,80 +714,43 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
                 0)
           << "a writing transaction of A while " << what.toStdString() << " waits";
       TOperationLock probe;
-      EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
+      EXPECT_FALSE(probe.Busy(Pair.B(), cmd.LockKind(), cmd.Caption()))
           << "B refused while " << what.toStdString() << " waits";
     };
-    Start(row, Db(), DtMdObj());
-    EXPECT_GT(windows, 0);
-  } else if (showsWindow) {
-    // A service operation takes its kind after its launcher's dialog, for
-    // its work call: at a first window before that call A holds nothing, B
-    // takes the kind and A, answered, is refused and writes nothing; a first
-    // window inside the call (the library's own dialog) stands under A's
-    // kind, and B is refused there; at a closing box after it, and at the
-    // identification's substitution question, the kind is free.
-    bool startedB = false;
-    std::optional<TOperationLockHold> heldByB;
-    QStringList shown;
-    {
-      TRunAnswers a(
-          [&] {
-            startedB = true;
-            if (TOperationLock::LiveHolds() > 0 || (row.Way != 'P' && row.Way != 'F')) {
-              ExpectRefused(row);
-            } else if (row.Way == 'P' && ChangedTables(start, TableFigures(Db())).isEmpty()) {
-              heldByB.emplace(Pair.B(), row.Way, row.Code, QString::fromUtf8(row.Target));
-            } else {
-              // A closing box after the work (17), or the identification's
-              // substitution question (its writes take the kind each for its
-              // transaction): the kind is free while it waits.
-              TOperationLock probe;
-              EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)));
-            }
-          },
-          feed->Inputs, feed->AtDialog);
-      Start(row, Db(), DtMdObj());
-      shown = a.Shown;
-    }
-    EXPECT_TRUE(startedB);
-    if (heldByB) {
-      EXPECT_FALSE(heldByB->Refused());
-      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
-          << shown.join(" | ").toStdString();
-      heldByB.reset();
-      EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
-      gReportPrm = prm;
-      TRunAnswers again({}, feed->Inputs, feed->AtDialog);
-      Start(row, Db(), DtMdObj());
-    }
-  } else {
-    ASSERT_NO_FATAL_FAILURE(HeldByAThenTakenByB(row));
-    TRunAnswers a({}, feed->Inputs, feed->AtDialog);
-    Start(row, Db(), DtMdObj());
+    Start(cmd, Db(), DtMdObj());
+    TIBSQL::SetExecObserver({});
+    RecordProperty("A showed", a.Shown.join(" | ").toStdString());
   }
+  if (bAt.isEmpty() && cmd.Lock && cmd.Lock->Way == 'P') {
+    bAt = QStringLiteral("A's kind held as its launcher takes it");
+    HeldByAThenTakenByB(cmd);
+  }
+  RecordProperty("B started at", bAt.toStdString());
+  EXPECT_FALSE(bAt.isEmpty()) << "B never started: A wrote nothing this program saw";
   EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join("; ").toStdString(), "")
       << "one run: " << ChangedTables(start, alone).join("; ").toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
 }
 
-INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::testing::ValuesIn(OperationLockTable()),
-                         [](const ::testing::TestParamInfo<TOperationLockRow>& info) {
-                           return std::string(info.param.Kind);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, EveryFileCommandTwiceAtOnce, ::testing::Range(size_t(0), FileCommandRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return FileCommandRows()[info.param].Name; });
 
-// Every row has its feed and every feed its row; every kind taken its
-// OPERLOCK row and every OPERLOCK row a kind taken.
-TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
-  QStringList kinds, problems;
-  for (const TOperationLockRow& row : OperationLockTable()) {
-    kinds << QString::fromLatin1(row.Kind);
-    if (!EachLockedOperationTwiceAtOnce::FeedOf(kinds.last())) problems << kinds.last() + QStringLiteral(": no feed");
+// Every command has its feed and every feed its command; every kind taken
+// its OPERLOCK row and every OPERLOCK row a kind taken.
+TEST_F(OperationTwiceTest, EveryFileCommandHasItsFeed) {
+  QStringList problems;
+  std::set<std::string> names;
+  for (const TFileCommandRow& cmd : FileCommandRows()) {
+    names.insert(cmd.Name);
+    const QString label = cmd.Label();
+    if (!cmd.Import && !EveryFileCommandTwiceAtOnce::FeedOf(cmd.Name)) problems << label + QStringLiteral(": no feed");
+    if (cmd.Way == 'W' && cmd.Command.isEmpty()) problems << label + QStringLiteral(": names no window command");
   }
-  for (const TOperationFeed& f : EachLockedOperationTwiceAtOnce::Feeds()) {
-    if (!kinds.contains(QLatin1String(f.Kind))) problems << QLatin1String(f.Kind) + QStringLiteral(": a feed of no row");
-    if (f.WritesNothing && (f.Rows || f.Prm))
-      problems << QLatin1String(f.Kind) + QStringLiteral(": fed, yet said to write nothing");
-    if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
+  for (const TOperationFeed& f : EveryFileCommandTwiceAtOnce::Feeds()) {
+    const QString name = QString::fromLatin1(f.Name);
+    if (!names.count(f.Name)) problems << name + QStringLiteral(": a feed of no command");
+    if (f.WritesNothing && (f.Rows || f.Prm)) problems << name + QStringLiteral(": fed, yet said to write nothing");
+    if (!f.WritesNothing && !f.Rows) problems << name + QStringLiteral(": neither rows nor a reason");
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
@@ -843,11 +773,11 @@ void March(TReportPrm& p) {
 
 }  // namespace
 
-const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
+const std::vector<TOperationFeed>& EveryFileCommandTwiceAtOnce::Feeds() {
   // The substitutions' data with the rows of the operation's own test.
   const auto subst = [](std::initializer_list<void (*)(TIBDatabase*)> more) {
     std::vector<void (*)(TIBDatabase*)> fns(more);
-    return [fns](EachLockedOperationTwiceAtOnce& t) {
+    return [fns](EveryFileCommandTwiceAtOnce& t) {
       SubstRows(t.Db());
       for (auto fn : fns) fn(t.Db());
     };
@@ -860,7 +790,7 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
   };
   static const std::vector<TOperationFeed> feeds = {
       // One book of the folder the load dialog lists, ticked and loaded.
-      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
+      {"P_0", [](EveryFileCommandTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
        {}, {},
        [](QWidget* d) {
          auto* list = d->findChild<QListWidget*>();
@@ -877,87 +807,87 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
              },
              Qt::QueuedConnection);
        }},
-      {"SERVICE_7", subst({SocialStatusRows}), {}, {}, {}},
-      {"SERVICE_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
-      {"SERVICE_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
-      {"SERVICE_11", subst({}), March, {},
+      {"P_7", subst({SocialStatusRows}), {}, {}, {}},
+      {"P_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
+      {"P_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
+      {"P_11", subst({}), March, {},
        [](QWidget* d) {
          if (auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"))) box->setChecked(true);
        },
        nullptr, true},
-      {"SERVICE_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
-      {"SERVICE_13", subst({SnilsAddressRows}), {}, {}, {}},
-      {"SERVICE_14", subst({ContractRows}),
+      {"P_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
+      {"P_13", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_14", subst({ContractRows}),
        [](TReportPrm& p) {
          p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.Dt = DateToPrm(QDate(2024, 9, 5));
        },
        {}, {}, nullptr, true},
-      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
-      {"SERVICE_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
-      {"SERVICE_17", subst({SnilsAddressRows}), {}, {}, {}},
-      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
-      {"SERVICE_19", subst({AgeSexServiceRows}), March, {}, {}},
-      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
+      {"P_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
+      {"P_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
+      {"P_17", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
+      {"P_19", subst({AgeSexServiceRows}), March, {}, {}},
+      {"P_20", [](EveryFileCommandTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
        [](QWidget* d) {
          // Every year of the journal ticked.
          for (QListWidget* list : d->findChildren<QListWidget*>())
            for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
        }},
-      {"SERVICE_21", {}, {}, {}, {},
+      {"P_21", {}, {}, {}, {},
        "hands a message for the patient's e-mail address to the mail program: no row is written on any data"},
-      {"SERVICE_22", {}, {}, {}, {},
+      {"P_22", {}, {}, {}, {},
        "hands a message for the e-mail addresses of the patients of an age and sex to the mail program: no row is "
        "written on any data"},
-      {"SERVICE_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
-      {"SERVICE_24", subst({CareProfileRows}), March, {}, {}},
-      {"SERVICE_25", subst({}), March, {QStringLiteral("7")}, {}},
-      {"SERVICE_26", subst({DentistryOperationRows}),
+      {"P_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
+      {"P_24", subst({CareProfileRows}), March, {}, {}},
+      {"P_25", subst({}), March, {QStringLiteral("7")}, {}},
+      {"P_26", subst({DentistryOperationRows}),
        [](TReportPrm& p) {
          p.MdSpcIdSet.Set(QStringLiteral("7, 8"));
          p.OperUETIdSet.Set(QStringLiteral("-1"));
        },
        {}, {}},
-      {"SERVICE_27",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"P_27",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.ExecCommitted(RegXmlPairBooksSql());
          t.PrepareLoad(kDbf);
        },
        {}, {}, {}},
-      {"SERVICE_28",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"P_28",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.ExecCommitted(RegXmlPairBooksSql());
          t.PrepareLoad(kXmlPair);
        },
        {}, {}, {}},
-      {"SERVICE_29", [](EachLockedOperationTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
-      {"SERVICE_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+      {"P_29", [](EveryFileCommandTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
+      {"P_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = p.PrmSpcOccurChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.SpcOccurId = 6;
        }),
        {}, {}},
-      {"SERVICE_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+      {"P_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = p.PrmVisGlChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.VisGlId = 4;
        }),
        {}, {}},
-      {"SERVICE_32", subst({}), marchAnd([](TReportPrm& p) {
+      {"P_32", subst({}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.OssidAccTpId = 2;
          p.OssidHdId = 202403;
        }),
        {}, {}},
-      {"SERVICE_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
-      {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
-      {"SERVICE_35", subst({CardRows}), {}, {}, {}},
-      {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
+      {"P_34", subst({CareProfileRows}), March, {}, {}},
+      {"P_35", subst({CardRows}), {}, {}, {}},
+      {"P_36", subst({SnilsAddressRows}), {}, {}, {}},
       // The fund knows patient 1 of the substitutions as Иванович.
-      {"PRSIDENT",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"TfrmPrsIdent",
+       [](EveryFileCommandTwiceAtOnce& t) {
          SubstRows(t.Db());
          t.File = t.Tmp.filePath(QStringLiteral("sm000005t72_2403n_prot.xml"));
          WriteProtocol(t.File, Sm({{"ID_PAC", "1"}, {"FAM", "Иванов"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"DR", "1988-06-15"},
@@ -967,8 +897,8 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
        },
        {}, {}, {}},
       // The earlier register with one patient and his visit.
-      {"BLOODTSTLOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"TfrmBloodTstDataLoad",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("blood"));
          ASSERT_TRUE(QDir().mkpath(t.File));
          TBloodTstOuterFiles files(t.File);
@@ -978,23 +908,33 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
          files.Save();
        },
        {}, {}, {}},
-      {"REFPROFESS_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"TfrmRefProfess",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
          QFile f(t.File);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          f.write(ProfessXml());
        },
        {}, {}, {}},
-      {"REFWORKENV_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
+      {"TfrmRefWorkEnv",
+       [](EveryFileCommandTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
        {}},
       // The folder dialog confirmed on the classifier's folder.
-      {"REGION_IMPORT", [](EachLockedOperationTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
+      {"TfrmRefRegion", [](EveryFileCommandTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
        ClickBoxOk},
+      // Two first names, written to the exchange file and gone from the book.
+      {"TfrmRefPersName",
+       [](EveryFileCommandTwiceAtOnce& t) {
+         t.ExecCommitted({"INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('Агафья', 'Ж')",
+                          "INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('Евлампий', 'М')"});
+         t.File = t.Tmp.filePath(QStringLiteral("PersName.xml"));
+         ASSERT_TRUE(TDtMdRef(nullptr, t.DtMdObj()).ExportPersName(t.File));
+         t.ExecCommitted({"DELETE FROM PERSNAME"});
+       },
+       {}, {}, {}},
       // The regions of the files listed, 72 ticked.
       {"KLADR_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrFiles();
          t.HostMsgLog();
        },
@@ -1008,7 +948,7 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
        }},
       // Каменка's patient moved to Мысовка.
       {"KLADR_REPLACE",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          KladrPatientAt(t.Db(), QStringLiteral("7200100000100"));
          t.HostMsgLog();
@@ -1024,13 +964,13 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
        }},
       // The descriptions of the loaded classifier emptied first.
       {"KLADR_DESCR",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          t.ExecCommitted({"UPDATE KLADR SET KLADR_DESCR = NULL"});
        },
        {}, {}, {}},
       {"KLADR_FILL",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          KladrPatientByText(t.Db());
          t.HostMsgLog();
