@@ -2,6 +2,8 @@
 
 #include "MenuCmd.h"
 
+#include <QAction>
+
 #include <map>
 
 namespace {
@@ -75,6 +77,8 @@ QString TFileCommandRow::Label() const {
       return QString::fromUtf8(cmd.Path);
   return QString::fromStdString(Name);
 }
+
+QString WindowCommandName(const QAction* a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
 
 const std::vector<TFileCommandRow>& FileCommandRows() {
   static const std::vector<TFileCommandRow> rows = MakeRows();

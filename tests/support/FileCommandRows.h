@@ -12,6 +12,8 @@
 #include "OperationLock.h"
 
 #include <QString>
+
+class QAction;
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct TFileCommandRow {
 };
 
 const std::vector<TFileCommandRow>& FileCommandRows();
+// A window's action as a row names it: its object name, else its caption.
+QString WindowCommandName(const QAction* a);
 // The row of a window's command, of a menu row; nullptr when none.
 const TFileCommandRow* FindWindowCommandRow(const QString& cls, const QString& command);
 const TFileCommandRow* FindMenuCommandRow(char way, int code, const QString& target);

@@ -1,11 +1,9 @@
 #include "ImportFeeds.h"
 
-#include "DMEPMRInd.h"
 #include "DMEPMRTp.h"
 #include "DMLPU.h"
 #include "DMObj.h"
 #include "DMRefTmplMedExm.h"
-#include "DMRefUsl.h"
 #include "UslImport.h"
 #include "VarUtils.h"
 
@@ -26,10 +24,7 @@ const std::vector<TImportCase>& ImportCases() {
                        .toUtf8());
          return xml.fileName();
        },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString&) {
-         return TDtMdRefUsl(nullptr, obj).LoadFromXml(file, QStringLiteral("R_"), QDate(2024, 1, 1));
-       }},
+       {}},
       {"institutions", cLpuImport, "TfrmRefLPU", "Загрузить данные",
        {"UPDATE OR INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл') MATCHING (RGN_CD)",
         "INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, LPU_NAME, LPU_NAME_SH) VALUES (900, '72', '000900', 'Девятисотая', 'Д')",
@@ -41,8 +36,7 @@ const std::vector<TImportCase>& ImportCases() {
          EXPECT_TRUE(dm.ExportToXml(file));
          return file;
        },
-       {"DELETE FROM LPU WHERE LPU_ID IN (900, 901)"},
-       [](TDtMdObj* obj, const QString& file, QString&) { return TDtMdLPU(nullptr, obj).ImportFromXml(file); }},
+       {"DELETE FROM LPU WHERE LPU_ID IN (900, 901)"}},
       {"indicators", cEpmrIndImport, "TfrmEPMRInd", "Загрузить данные", {},
        [](TDtMdObj*, const QString& dir) {
          QFile xml(dir + QStringLiteral("/EPMRIND.XML"));
@@ -54,10 +48,8 @@ const std::vector<TImportCase>& ImportCases() {
                        .toUtf8());
          return xml.fileName();
        },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         return TDtMdEPMRInd(nullptr, obj).ImportEPMRIndFromXml(file, error);
-       }},
+       {}},
+      // Template 1 exported; the window imports into its current row, the first by name: the empty template 2.
       {"record template", cEpmrTpImport, "TfrmEPMRTp", "actEPMRTpImportXML",
        {"INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (1, 'Осмотр')",
         "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (2, 'Импорт')",
@@ -71,10 +63,7 @@ const std::vector<TImportCase>& ImportCases() {
          EXPECT_TRUE(TDtMdEPMRTp(nullptr, obj).ExportEPMRTpToXml(1, file, error)) << error.toStdString();
          return file;
        },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         return TDtMdEPMRTp(nullptr, obj).ImportEPMRTpFromXml(2, file, error);
-       }},
+       {}},
       {"examination template", cUslImport, "TfrmRefTmplMedExm", "Импорт шаблона из файла XML",
        {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01.01.001', 'Сбор', '01.01.2012')",
         "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (10, 'U10', 'Сбор анамнеза')",
@@ -89,13 +78,7 @@ const std::vector<TImportCase>& ImportCases() {
          return file;
        },
        // The template emptied and its service gone: the import creates the service again.
-       {"DELETE FROM TMPLMEDEXM", "DELETE FROM USLOPERATION", "DELETE FROM USL WHERE USL_CD = 10"},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         TDtMdRefTmplMedExm dm(nullptr, obj);
-         const bool ok = dm.ImportMedExmTpFromXml(1, file);
-         error = dm.LastError();
-         return ok;
-       }},
+       {"DELETE FROM TMPLMEDEXM", "DELETE FROM USLOPERATION", "DELETE FROM USL WHERE USL_CD = 10"}},
   };
   return cases;
 }

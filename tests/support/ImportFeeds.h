@@ -1,6 +1,7 @@
 #pragma once
 // The reference-book imports fed for a run twice at once: the rows each
-// reads, the file it loads, and the window command that asks for that file.
+// reads, the file it loads, and the window command that asks for that file
+// (run through its window: FileCommandRows()).
 #include "OperationLock.h"
 
 #include <QString>
@@ -10,9 +11,8 @@
 
 class TDtMdObj;
 
-// One import: the committed rows it reads and writes beside, the file it
-// loads (written on A's data), and the run of its data module on a
-// connection's objects (false with its error when it fails).
+// One import: the committed rows it reads and writes beside, and the file
+// it loads (written on A's data).
 struct TImportCase {
   const char* Name;
   const TImportLockKind& Kind;
@@ -23,7 +23,6 @@ struct TImportCase {
   QStringList Rows;
   std::function<QString(TDtMdObj*, const QString& dir)> File;
   QStringList AfterFile;  // run after the file is written: what the import then adds
-  std::function<bool(TDtMdObj*, const QString& file, QString& error)> Run;
 };
 
 // Every import, one feed each.

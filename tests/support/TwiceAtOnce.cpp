@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,7 +74,7 @@ TRunAnswers::TRunAnswers(std::function<void()> atFirst, QStringList inputs, std:
   Poll.setInterval(10);
   QObject::connect(&Poll, &QTimer::timeout, [this] {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
+    if (!w || !w->isVisible() || w == Ignore) return;
     if (w == Last) {
       // A window that stayed after its answer (a dialog that refused its OK) is closed.
       if (++Waits > 20) {
@@ -94,6 +97,19 @@ TRunAnswers::TRunAnswers(std::function<void()> atFirst, QStringList inputs, std:
       QAbstractButton* yes = box->button(QMessageBox::Yes);
       QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
       QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
+    } else if (auto* open = qobject_cast<QFileDialog*>(w);
+               open && open->acceptMode() == QFileDialog::AcceptOpen && !OpenFile.isEmpty()) {
+      Shown << QStringLiteral("QFileDialog");
+      // The file typed in, and nothing chosen in the listing: the dialog
+      // lists its folder in the background and would choose from it.
+      QMetaObject::invokeMethod(
+          open,
+          [open, file = OpenFile] {
+            for (QAbstractItemView* view : open->findChildren<QAbstractItemView*>()) view->clearSelection();
+            if (auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file);
+            static_cast<QDialog*>(open)->done(QDialog::Accepted);
+          },
+          Qt::QueuedConnection);
     } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
       input->setTextValue(Inputs.isEmpty() ? QStringLiteral("1") : Inputs.takeFirst());
       QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);

@@ -24,8 +24,8 @@ QStringList ChangedTables(const std::map<QString, QString>& before, const std::m
 // Answers the windows of one run of an operation the same way every time:
 // its first dialog with OK (after AtDialog set its controls) and any later
 // one closed, a box with Yes or OK, the input boxes with Inputs in turn
-// (then "1"); calls AtFirst once, at the first window the run shows (the run
-// then holds its lock).
+// (then "1"), an open dialog with OpenFile when it is set; calls AtFirst
+// once, at the first window the run shows (the run then holds its lock).
 class TRunAnswers {
 public:
   explicit TRunAnswers(std::function<void()> atFirst = {}, QStringList inputs = {},
@@ -34,6 +34,8 @@ public:
   std::function<void(QWidget*)> AtEvery;  // at each window shown, before its answer
   QStringList Inputs;
   std::function<void(QWidget*)> AtDialog;
+  QString OpenFile;
+  QPointer<QWidget> Ignore;  // a window of another run, left to its own answers
   QTimer Poll;
   QPointer<QWidget> Last;
   QStringList Shown, Stayed;

@@ -43,8 +43,6 @@ bool IsOpenDialog(const QDialog* d) {
   return qstrcmp(d->metaObject()->className(), "TfrmDirKLADR") == 0;
 }
 
-QString CommandName(const QAction* a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
-
 class FileCommands : public TWalkTest, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
@@ -85,7 +83,7 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
     });
     modal.start();
     WalkFirstRow(window);
-    for (const QAction* a : window->findChildren<QAction*>()) commands << CommandName(a);
+    for (const QAction* a : window->findChildren<QAction*>()) commands << WindowCommandName(a);
     for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) commands << b->objectName();
     for (const QPointer<QAction>& a : WalkCommands(window)) {
       if (!a || !a->isEnabled() || !a->isVisible()) continue;
@@ -93,7 +91,7 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
       const auto* owner = qobject_cast<QWidget*>(a->parent());
       if (owner && owner->window() != window && owner->window()->windowType() != Qt::Popup) continue;
       if (!window->isVisible()) break;
-      running = CommandName(a);
+      running = WindowCommandName(a);
       a->trigger();
       QCoreApplication::processEvents();
     }

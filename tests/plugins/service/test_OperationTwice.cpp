@@ -16,14 +16,9 @@
 #include "DllProc.h"
 #include "DM.h"
 #include "DMAddr.h"
-#include "DMEPMRInd.h"
-#include "DMEPMRTp.h"
 #include "DMFileDBF.h"
-#include "DMLPU.h"
 #include "DMObj.h"
 #include "DMRef.h"
-#include "DMRefTmplMedExm.h"
-#include "DMRefUsl.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "FileCommandRows.h"
@@ -40,13 +35,13 @@
 #include "PelloraProc.h"
 #include "PlugInPrm.h"
 #include "PrintQString.h"
-#include "PrsIdent.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+#include "RefBookForms.h"
+#include "RegisterForms.h"
 #include "PrsIdentProtocol.h"
 #include "RefBookFiles.h"
-#include "RefPersName.h"
 #include "RefProfess.h"
-#include "RefRegion.h"
-#include "RefWorkEnv.h"
 #include "RegXmlPairText.h"
 #include "RepPrm.h"
 #include "RepReport.h"
@@ -57,9 +52,9 @@
 #include "SqlRows.h"
 #include "TwiceAtOnce.h"
 #include "UnGlbVar.h"
-#include "UslImport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -117,7 +112,7 @@ public:
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible() || w == Ignore) return;
+      if (!w || !w->isVisible()) return;
       const QString cls = QString::fromLatin1(w->metaObject()->className());
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
         Shown << box->text();
@@ -137,7 +132,6 @@ public:
   }
   QTimer Poll;
   QStringList Shown;
-  QPointer<QWidget> Ignore;  // a window of another run, left to its own answers
 };
 
 class OperationTwiceTest : public ServiceTest {
@@ -441,6 +435,10 @@ struct TOperationFeed {
   const char* WritesNothing = nullptr;
   // The run prints its journal with the message-log template, and stops without it.
   bool MsgLog = false;
+  // A window's state the user sets before the command (a folder of the
+  // settings, the file it reads), and the window's commands run after it.
+  std::function<void(EveryFileCommandTwiceAtOnce&, QWidget*)> AtWindow = {};
+  QStringList Then = {};
 };
 
 class EveryFileCommandTwiceAtOnce : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
@@ -457,6 +455,9 @@ protected:
   void SetUp() override {
     OperationTwiceTest::SetUp();
     OldShow = RepSetShowHandler([](TfrxReport&) {});  // the journals' previews are not shown
+    // The windows as the program registers them.
+    RegisterRefBookForms();
+    RegisterRegisterForms();
   }
   void TearDown() override {
     for (auto it = Cleanups.rbegin(); it != Cleanups.rend(); ++it) (*it)();
@@ -468,18 +469,11 @@ protected:
     OperationTwiceTest::TearDown();
   }
   // The command started as the program starts it, on a connection and its
-  // objects: a service operation through its launcher, a window's command
-  // through its action, a main-window command through its routine, an
-  // import through its window's data module (its error text in Reported).
+  // objects: a service operation through its launcher, a main-window
+  // command through its routine, a window's command through the window.
   bool Start(const TFileCommandRow& cmd, TIBDatabase* db, TDtMdObj* obj) {
-    if (cmd.Import) {
-      QString error;
-      if (!cmd.Import->Run(obj, File, error) && !error.isEmpty()) Reported << error;
-      return true;
-    }
-    const TOperationLockRow* row = cmd.Lock;
-    switch (row ? row->Way : cmd.Way) {
-      case 'P': PelloraRunOp(db, std::uint8_t(row->Code), 0, QString()); return true;
+    switch (cmd.Way) {
+      case 'P': PelloraRunOp(db, std::uint8_t(cmd.Code), 0, QString()); return true;
       case 'X':
         // The address dialog of a command reads the classifier through the address module.
         if (!gDtMdAddr) {
@@ -487,47 +481,49 @@ protected:
           gDtMdAddr = Addr.get();
         }
         return RunKladrCommand(cmd.Target, obj);
-      case 'M': {
-        TfrmBloodTstDataLoad w;
-        w.SetDtMdObj(obj);
-        if (!File.isEmpty()) w.SetOuterDbPath(File);
-        w.btnLoadClick();
-        return true;
-      }
-      case 'F': {
-        // The answer file loaded into the window, its first row current.
-        TfrmPrsIdent w(nullptr);
-        w.SetDtMdObj(obj);
-        // A refused load (its box shown) ends the start: nothing is substituted.
-        if (File.isEmpty() || w.LoadFile(File)) w.actPrsUpdateExecute();
-        return true;
-      }
-      case 'W': {
-        // The reference windows work on the reference data module of their connection.
-        TDtMdRef ref(nullptr, obj);
-        TDtMdRef* const old = gDtMdRef;
-        gDtMdRef = &ref;
-        bool known = true;
-        if (cmd.Target == QLatin1String("TfrmRefProfess")) {
-          TfrmRefProfess w;
-          if (!File.isEmpty()) w.ImportFile = File;
-          w.actDataImportExecute();
-        } else if (cmd.Target == QLatin1String("TfrmRefWorkEnv")) {
-          TfrmRefWorkEnv().actDataImportExecute();
-        } else if (cmd.Target == QLatin1String("TfrmRefRegion")) {
-          TfrmRefRegion().actDataImportExecute();
-        } else if (cmd.Target == QLatin1String("TfrmRefPersName")) {
-          TfrmRefPersName w;
-          w.SetFileName(File);
-          w.actDataImportExecute();
-        } else {
-          known = false;
-        }
-        gDtMdRef = old;
-        return known;
-      }
+      case 'W': return RunWindowCommand(cmd, obj);
       default: return false;
     }
+  }
+  // A window's command run as the user runs it: the window of its class made
+  // by the program's form registry on the connection's objects (and
+  // reference data module), shown, set as the feed says, and the command
+  // triggered (an action by its object name, else its caption; a button by
+  // its object name), then the feed's commands after it that it enabled.
+  bool RunWindowCommand(const TFileCommandRow& cmd, TDtMdObj* obj) {
+    const TFormFacade::TFormClass* cls = FindFormClass(cmd.Target);
+    if (!cls) return false;
+    TDtMdRef ref(nullptr, obj);
+    TDtMdRef* const old = gDtMdRef;
+    gDtMdRef = &ref;
+    bool ran = true;
+    {
+      std::unique_ptr<TFormBase> w(cls->Make(nullptr));
+      w->SetDtMdObj(obj);
+      if (auto* named = dynamic_cast<IFileNameForm*>(w.get())) named->SetFileName(File);
+      w->show();
+      QCoreApplication::processEvents();
+      if (Feed && Feed->AtWindow) Feed->AtWindow(*this, w.get());
+      ran = TriggerCommand(w.get(), cmd.Command);
+      // Those after it, where the command left them enabled (a refused load leaves nothing to substitute).
+      if (ran && Feed)
+        for (const QString& c : Feed->Then) TriggerCommand(w.get(), c, false);
+    }
+    gDtMdRef = old;
+    return ran;
+  }
+  static bool TriggerCommand(QWidget* w, const QString& command, bool required = true) {
+    for (QAction* a : w->findChildren<QAction*>())
+      if (WindowCommandName(a) == command && a->isEnabled()) {
+        a->trigger();
+        return true;
+      }
+    if (auto* b = w->findChild<QAbstractButton*>(command); b && b->isEnabled()) {
+      b->click();
+      return true;
+    }
+    if (required) ADD_FAILURE() << command.toStdString() << ": no such enabled command of " << w->metaObject()->className();
+    return false;
   }
   // The operations that take their kind after their questions, for the
   // work alone (the service launcher and the identification window hold it
@@ -543,17 +539,20 @@ protected:
   // shown or written. A command the engine keeps single only runs.
   void ExpectRefused(const TFileCommandRow& cmd) {
     const auto before = TableFigures(Pair.B());
-    TModalAnswers modal;
-    modal.Ignore = QApplication::activeModalWidget();  // A's, waiting for this run
+    TRunAnswers answers({}, Feed->Inputs, Feed->AtDialog);
+    answers.OpenFile = File;
+    answers.Ignore = QApplication::activeModalWidget();  // A's, waiting for this run
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
+    // Its input boxes answered as A's are (then "1").
+    for (const QString& input : Feed->Inputs + QStringList(3, QStringLiteral("1"))) boxes.QueueInput(input);
     ErrorCatcher handled;
-    const qsizetype reported = Reported.size();
     ASSERT_TRUE(Start(cmd, Pair.B(), Pair.ObjB())) << "no launcher for the command";
     if (cmd.UniqueKey) return;
-    const QStringList shown = boxes.Texts() + handled.Messages + Reported.mid(reported);
-    EXPECT_EQ(shown.join(" | ").toStdString(), Refusal(cmd).toStdString());
-    EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
+    EXPECT_EQ((boxes.Texts() + handled.Messages).join(" | ").toStdString(), Refusal(cmd).toStdString());
+    // Only the file it is to read is asked for before the refusal.
+    EXPECT_TRUE(answers.Shown.filter(QRegularExpression(QStringLiteral("^(?!QFileDialog$)"))).isEmpty())
+        << answers.Shown.join(" | ").toStdString();
     EXPECT_EQ(ChangedTables(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
   }
   // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
@@ -613,7 +612,7 @@ protected:
 
   std::unique_ptr<TDtMdObj> RefObj;
   QString File;  // the file a window's load reads, where the window names it
-  QStringList Reported;  // the error texts of the imports' runs
+  const TOperationFeed* Feed = nullptr;  // the command's
   std::vector<std::function<void()>> Cleanups;  // run at the test's end, last first
   std::unique_ptr<TDtMdAddr> Addr;
   TRepShowHandler OldShow;
@@ -650,6 +649,7 @@ TEST_P(EveryFileCommandTwiceAtOnce, Row) {
       << cmd.Label().toStdString() << " takes no lock and names no key that keeps it single";
   static const TOperationFeed cNoFeed{"", {}, {}, {}, {}};
   if (!feed) feed = &cNoFeed;
+  Feed = feed;
   if (cmd.Import) {
     if (!cmd.Import->Rows.isEmpty()) ExecCommitted(cmd.Import->Rows);
     File = cmd.Import->File(DtMdObj(), Tmp.path());
@@ -671,20 +671,55 @@ TEST_P(EveryFileCommandTwiceAtOnce, Row) {
   RefObj = std::make_unique<TDtMdObj>(nullptr, Ref.get());
   const TReportPrm prm = gReportPrm;  // the dialogs write their answers back
   const auto start = TableFigures(Db());
+  // Its first window waits before it holds its kind and writes (not a
+  // closing box after its work).
+  bool asksBeforeItsKind = false;
   {
-    TRunAnswers alone({}, feed->Inputs, feed->AtDialog);
+    TRunAnswers alone(
+        [&] {
+          asksBeforeItsKind =
+              TOperationLock::LiveHolds() == 0 && ChangedTables(start, TableFigures(Ref.get())).isEmpty();
+        },
+        feed->Inputs, feed->AtDialog);
+    alone.OpenFile = File;
     ASSERT_TRUE(Start(cmd, Ref.get(), RefObj.get()));
     RecordProperty("Shown", alone.Shown.join(" | ").toStdString());
     EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
   }
   const auto alone = TableFigures(Ref.get());
   ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(" | ").toStdString();
   gReportPrm = prm;
+  if (!cmd.UniqueKey && asksBeforeItsKind) {
+    // B takes the kind while A's first window waits before A holds it (a
+    // question, a dialog, the file to read): A, answered, is refused then
+    // and writes nothing.
+    std::optional<TOperationLockHold> heldByB;
+    QStringList shown;
+    {
+      ErrorCatcher handled;
+      TRunAnswers a(
+          [&] {
+            if (cmd.Import) heldByB.emplace(Pair.B(), cmd.Import->Kind);
+            else heldByB.emplace(Pair.B(), cmd.Lock->Way, cmd.Lock->Code, QString::fromUtf8(cmd.Lock->Target));
+          },
+          feed->Inputs, feed->AtDialog);
+      a.OpenFile = File;
+      Start(cmd, Db(), DtMdObj());
+      shown = a.Shown + handled.Messages;
+    }
+    ASSERT_TRUE(heldByB.has_value()) << "A showed no window before its kind, as it did alone";
+    EXPECT_FALSE(heldByB->Refused());
+    EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(cmd.Caption())))
+        << shown.join(" | ").toStdString();
+    heldByB.reset();  // its OPERRUN row goes with it
+    EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
+    gReportPrm = prm;
+  }
   const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
   QString bAt;  // where B started
   {
     TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    a.OpenFile = File;
     const auto startB = [&](const char* at) {
       if (!bAt.isEmpty()) return;
       bAt = QString::fromLatin1(at);
@@ -895,7 +930,7 @@ const std::vector<TOperationFeed>& EveryFileCommandTwiceAtOnce::Feeds() {
                                   Sma({{"FAM", "Иванович"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"W", "1"}, {"DR", "1988-06-15"},
                                        {"CODEREM", "202"}, {"REM", "Не совпадает фамилия"}})));
        },
-       {}, {}, {}},
+       {}, {}, {}, nullptr, false, {}, {QStringLiteral("actPrsUpdate")}},
       // The earlier register with one patient and his visit.
       {"TfrmBloodTstDataLoad",
        [](EveryFileCommandTwiceAtOnce& t) {
@@ -907,7 +942,9 @@ const std::vector<TOperationFeed>& EveryFileCommandTwiceAtOnce::Feeds() {
          files.AddVisit({{"AmbNumber", 1}, {"RedealDate", QDate(2010, 3, 1)}});
          files.Save();
        },
-       {}, {}, {}},
+       {}, {}, {}, nullptr, false,
+       // The outside register's folder, as the shared settings name it.
+       [](EveryFileCommandTwiceAtOnce& t, QWidget* w) { static_cast<TfrmBloodTstDataLoad*>(w)->SetOuterDbPath(t.File); }},
       {"TfrmRefProfess",
        [](EveryFileCommandTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
@@ -915,7 +952,9 @@ const std::vector<TOperationFeed>& EveryFileCommandTwiceAtOnce::Feeds() {
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          f.write(ProfessXml());
        },
-       {}, {}, {}},
+       {}, {}, {}, nullptr, false,
+       // The book the window reads.
+       [](EveryFileCommandTwiceAtOnce& t, QWidget* w) { static_cast<TfrmRefProfess*>(w)->ImportFile = t.File; }},
       {"TfrmRefWorkEnv",
        [](EveryFileCommandTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
        {}},
