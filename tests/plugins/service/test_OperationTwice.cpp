@@ -628,18 +628,21 @@ bool WritesData(const TIBSQL& q) {
 }
 
 // Each command on two workstations with its feed. The run alone on a
-// reference copy of the fed data changes it. A's run through the command's
-// launcher starts B's run of the same command at A's first written
-// statement (this program's statements; a load's first written record; for
-// the service library, whose statements this program does not see, A's
-// first window under its kind): B is refused in Russian with the command's
-// caption and A's host, shows and writes nothing, and A's run gives exactly
-// the figures of the run alone. A command whose runs the engine keeps single
-// (a primary key on what it inserts) is checked on its figures alone. A
-// service operation that shows no window under its kind is held by A as its
-// launcher takes it while B is refused. While any window of a command that
-// takes its kind after its questions waits, A holds no writing transaction
-// and B's probe finds the kind free.
+// reference copy of the fed data changes it. When its first window waits
+// before it holds its kind, B taking the kind there refuses A, answered,
+// which writes nothing. Then A's run through the command's launcher starts
+// B's run of the same command at A's first written statement (this
+// program's statements; a load's first written record; for the service
+// library, whose statements this program does not see, A's first window
+// under its kind): B is refused in Russian with the command's caption and
+// A's host, shows nothing but the open dialog of its file and writes
+// nothing, and A's run gives exactly the figures of the run alone. A
+// command whose runs the engine keeps single (a primary key on what it
+// inserts) is checked on its figures alone. A service operation that shows
+// no window under its kind is held by A as its launcher takes it while B is
+// refused. While any window of a command that takes its kind after its
+// questions waits, A holds no writing transaction and B's probe finds the
+// kind free.
 TEST_P(EveryFileCommandTwiceAtOnce, Row) {
   const TFileCommandRow& cmd = FileCommandRows()[GetParam()];
   RecordProperty("Command", cmd.Label().toStdString());
