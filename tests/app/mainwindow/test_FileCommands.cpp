@@ -3,12 +3,14 @@
 // enabled commands run once on its first row (every box answered Yes but a
 // deletion's, every other modal dialog cancelled): a command that shows an
 // open dialog (a QFileDialog accepting an open, a file or a folder, or the
-// classifier's folder dialog) is a file command and must have its entry,
-// the lock kind it writes under, whose twice-at-once case runs it on two
-// workstations; a command found without one fails, and so does an entry its
-// window no longer has. Each menu row that runs work is run once too: one
-// that writes rows or asks for a file must take a lock kind.
+// classifier's folder dialog) is a file command and must be a row of
+// FileCommandRows(), which the service program runs twice at once on two
+// workstations (EveryFileCommandTwiceAtOnce); a command found without its
+// row fails, and so does a row whose window no longer has its command. Each
+// menu row that runs work is run once too: one that writes rows or asks for
+// a file must be a row as well.
 #include "DbFixture.h"
+#include "FileCommandRows.h"
 #include "MenuCmd.h"
 #include "MsgRecorder.h"
 #include "OperationLock.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,26 +29,12 @@
 
 namespace {
 
-// A file command of a window and the lock kind under which it writes (its
-// twice-at-once case: ImportTwiceTest or EachLockedOperationTwiceAtOnce,
-// tests/plugins/service/test_OperationTwice.cpp).
-struct TFileCommand {
-  const char* Class;
-  const char* Command;  // the action's object name, else its caption
-  const char* Kind;     // the OPERLOCK row it takes (one of OperationLockKinds())
-};
-
-const std::vector<TFileCommand> cFileCommands = {
-    {"TfrmEPMRInd", "Загрузить данные", "EPMRIND_IMPORT"},
-    {"TfrmEPMRTp", "actEPMRTpImportXML", "EPMRTP_IMPORT"},
-    {"TfrmPrsIdent", "actLoadData", "PRSIDENT"},
-    {"TfrmRefLPU", "Загрузить данные", "LPU_IMPORT"},
-    {"TfrmRefRegion", "Загрузить данные", "REGION_IMPORT"},
-    {"TfrmRefTmplMedExm", "Импорт шаблона из файла XML", "USL_IMPORT"},
-    {"TfrmRefUsl", "Загрузить данные", "USL_IMPORT"},
-};
-
-bool IsLockKind(const char* kind) { return OperationLockKinds().contains(QLatin1String(kind)); }
+// The row of a found command runs it twice at once on two workstations
+// (EveryFileCommandTwiceAtOnce, the service program): it takes a lock kind,
+// or names the key that keeps it single.
+bool RowTakesALockOrAKey(const TFileCommandRow& r) {
+  return r.UniqueKey || OperationLockKinds().contains(r.LockKind());
+}
 
 // A dialog asking for a file or folder to read: Qt's, accepting an open, or
 // the classifier's folder dialog.
@@ -53,8 +42,6 @@ bool IsOpenDialog(const QDialog* d) {
   if (auto* f = qobject_cast<const QFileDialog*>(d)) return f->acceptMode() == QFileDialog::AcceptOpen;
   return qstrcmp(d->metaObject()->className(), "TfrmDirKLADR") == 0;
 }
-
-QString CommandName(const QAction* a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
 
 class FileCommands : public TWalkTest, public testing::WithParamInterface<std::string> {
 protected:
@@ -81,6 +68,7 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
     boxes.SetAnswer(!box.Text.contains(QStringLiteral("удал"), Qt::CaseInsensitive));
   });
   std::set<QString> found;
+  QSet<QString> commands;  // every command of the window: its actions, and its buttons by name
   const TWalkResult r = WalkClass(*Main, cls, TWalkDialogs::Accept, [&](QWidget* window) {
     const QSet<QWidget*> kept = TDailyMain::Visible();
     QString running;
@@ -95,13 +83,15 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
     });
     modal.start();
     WalkFirstRow(window);
+    for (const QAction* a : window->findChildren<QAction*>()) commands << WindowCommandName(a);
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) commands << b->objectName();
     for (const QPointer<QAction>& a : WalkCommands(window)) {
       if (!a || !a->isEnabled() || !a->isVisible()) continue;
       // The window's own (its popup menus' too), not a window's opened on the way.
       const auto* owner = qobject_cast<QWidget*>(a->parent());
       if (owner && owner->window() != window && owner->window()->windowType() != Qt::Popup) continue;
       if (!window->isVisible()) break;
-      running = CommandName(a);
+      running = WindowCommandName(a);
       a->trigger();
       QCoreApplication::processEvents();
     }
@@ -112,22 +102,35 @@ TEST_P(FileCommands, EachOpenDialogCommandIsKnown) {
     GTEST_SKIP() << "not walked yet: " << why;
   }
   ASSERT_TRUE(r.Visited) << r.Why.toStdString();
-  std::set<QString> known;
-  for (const TFileCommand& c : cFileCommands)
-    if (cls == QLatin1String(c.Class)) {
-      known.insert(QString::fromUtf8(c.Command));
-      EXPECT_TRUE(IsLockKind(c.Kind)) << c.Class << "." << c.Command << ": " << c.Kind << " is no lock kind";
+  for (const QString& c : found) {
+    const TFileCommandRow* row = FindWindowCommandRow(cls, c);
+    EXPECT_TRUE(row) << cls.toStdString() << "." << c.toStdString()
+                     << " shows an open dialog and is no row of FileCommandRows(): its writes are not run twice at "
+                        "once on two workstations";
+    if (row) {
+      EXPECT_TRUE(RowTakesALockOrAKey(*row)) << row->Label().toStdString() << ": " << row->LockKind().toStdString()
+                                             << " is no lock kind, and no key keeps it single";
     }
-  for (const QString& c : found)
-    EXPECT_TRUE(known.count(c)) << cls.toStdString() << "." << c.toStdString()
-                                << " shows an open dialog and has no entry: its writes take a lock kind, "
-                                   "run twice at once on two workstations by that kind's case";
-  for (const QString& c : known)
-    EXPECT_TRUE(found.count(c)) << cls.toStdString() << "." << c.toStdString()
-                                << " has an entry, yet showed no open dialog: the entry is stale";
+  }
+  for (const TFileCommandRow& row : FileCommandRows())
+    if (row.Way == 'W' && row.Target == cls) {
+      EXPECT_TRUE(commands.contains(row.Command))
+          << row.Label().toStdString() << " is a row, yet its window has no such command: the row is stale";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, FileCommands, testing::ValuesIn(WalkedClasses()), WalkedClassName);
+
+// Every window command of FileCommandRows() is of a class the walk opens,
+// so that its case above finds it again.
+TEST(FileCommandRowsOfWindows, EachIsOfAWalkedClass) {
+  const std::vector<std::string> walked = WalkedClasses();
+  for (const TFileCommandRow& row : FileCommandRows()) {
+    if (row.Way != 'W') continue;
+    const bool registered = std::find(walked.begin(), walked.end(), row.Target.toStdString()) != walked.end();
+    EXPECT_TRUE(registered && !NotWalkedYet(row.Target)) << row.Label().toStdString() << ": its class is not walked";
+  }
+}
 
 }  // namespace
 
@@ -148,7 +151,7 @@ std::vector<int> WorkRows() {
   return out;
 }
 
-class FileCommandRows : public TWalkTest, public testing::WithParamInterface<int> {
+class FileCommandMenuRows : public TWalkTest, public testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -158,9 +161,11 @@ protected:
 
 // A menu row that writes rows (the engine's count of this attachment's
 // inserts, updates and deletes), run once with its dialogs' defaults (an open
-// dialog cancelled, every box Yes), or asks for a file, takes a lock kind:
-// its twice-at-once case is that kind's (EachLockedOperationTwiceAtOnce).
-TEST_P(FileCommandRows, Row) {
+// dialog cancelled, every box Yes), or asks for a file, is a row of
+// FileCommandRows() (a service operation by its code, a main-window command
+// by its caption, a window by a command of its class), run twice at once by
+// EveryFileCommandTwiceAtOnce.
+TEST_P(FileCommandMenuRows, Row) {
   const TMenuCmd& cmd = MenuCmdTable()[size_t(GetParam())];
   MsgRecorder boxes(true);
   // The substitutions' own checks of a dialog confirmed with its empty
@@ -198,15 +203,21 @@ TEST_P(FileCommandRows, Row) {
   for (auto it = after.cbegin(); it != after.cend(); ++it)
     if (it.key() != QLatin1String("OPERRUN") && it.value().Writes > before.value(it.key()).Writes) wrote << it.key();
   RecordProperty("Wrote", wrote.join(' ').toStdString());
-  const TOperationLockRow* lock = FindOperationLock(cmd.Way, cmd.Code, QString::fromUtf8(cmd.Target));
+  const TFileCommandRow* row = nullptr;
+  if (cmd.Way == 'P' || cmd.Way == 'X') {
+    row = FindMenuCommandRow(cmd.Way, cmd.Code, MenuCmdPath(cmd).last().trimmed());
+  } else {
+    for (const TFileCommandRow& r : FileCommandRows())
+      if (r.Way == 'W' && r.Target == QLatin1String(cmd.Target)) row = &r;
+  }
   if (!wrote.isEmpty() || asked) {
-    EXPECT_NE(lock, nullptr) << cmd.Path << (asked ? " asks for a file" : "") << (wrote.isEmpty() ? "" : " writes ")
-                             << wrote.join(", ").toStdString()
-                             << " and takes no lock kind: run twice at once it would write twice";
+    EXPECT_NE(row, nullptr) << cmd.Path << (asked ? " asks for a file" : "") << (wrote.isEmpty() ? "" : " writes ")
+                            << wrote.join(", ").toStdString()
+                            << " and is no row of FileCommandRows(): it is not run twice at once on two workstations";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, FileCommandRows, testing::ValuesIn(WorkRows()),
+INSTANTIATE_TEST_SUITE_P(Menu, FileCommandMenuRows, testing::ValuesIn(WorkRows()),
                          [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // An operation run twice at once, on two workstations or twice on one,
 // writes its rows once: the second start is refused in Russian naming the
-// holder, before the library is touched. Every row of the lock table is a
-// test case of its own, run on the rows and files its feed gives it.
+// holder, before the library is touched. Every command that reads a file or
+// writes its rows (FileCommandRows(), found again by the main window's walk)
+// is a test case of its own, run on the rows and files its feed gives it.
 #include "Addr.h"
 #include "AppDef.h"
 #include "AppProc.h"
@@ -15,16 +16,13 @@
 #include "DllProc.h"
 #include "DM.h"
 #include "DMAddr.h"
-#include "DMEPMRInd.h"
-#include "DMEPMRTp.h"
 #include "DMFileDBF.h"
-#include "DMLPU.h"
 #include "DMObj.h"
 #include "DMRef.h"
-#include "DMRefTmplMedExm.h"
-#include "DMRefUsl.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "FileCommandRows.h"
+#include "ImportFeeds.h"
 #include "KladrFixture.h"
 #include "LibraryMsgLog.h"
 #include "LoadKladr.h"
@@ -37,12 +35,13 @@
 #include "PelloraProc.h"
 #include "PlugInPrm.h"
 #include "PrintQString.h"
-#include "PrsIdent.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+#include "RefBookForms.h"
+#include "RegisterForms.h"
 #include "PrsIdentProtocol.h"
 #include "RefBookFiles.h"
 #include "RefProfess.h"
-#include "RefRegion.h"
-#include "RefWorkEnv.h"
 #include "RegXmlPairText.h"
 #include "RepPrm.h"
 #include "RepReport.h"
@@ -51,10 +50,11 @@
 #include "ServiceTest.h"
 #include "SharedFolder.h"
 #include "SqlRows.h"
+#include "TwiceAtOnce.h"
 #include "UnGlbVar.h"
-#include "UslImport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -62,11 +62,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
 #include <QListWidget>
-#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -74,9 +73,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-
-// A row of the lock table in a test's name and messages: its kind.
-static void PrintTo(const TOperationLockRow& row, std::ostream* os) { *os << row.Kind; }
+#include <set>
 
 // Boxes shown while a lock is held, allowed here: workstations A and B run in
 // this one process, so one's lock is live while the other's refusal box is
@@ -86,67 +83,6 @@ const char* const cBoxesUnderLock =
     "two workstations in one process, and the library's closing boxes inside the work call that holds its kind";
 
 namespace {
-
-// Rows and a sum per column of every table of the database (from the
-// catalogue), one text a table: numbers summed, dates as days, texts by
-// their hashes. Times of day and identifiers made at random (octets) differ
-// between two runs of the same data and are left out.
-std::map<QString, QString> TableFigures(TIBDatabase* db) {
-  const QStringList cols = SqlRows(
-      db, QStringLiteral(
-              "SELECT TRIM(R.RDB$RELATION_NAME), "
-              "(SELECT LIST('CAST(COALESCE(SUM(' || CASE WHEN F.RDB$FIELD_TYPE = 12 THEN "
-              "'DATEDIFF(DAY FROM DATE ''2000-01-01'' TO \"' || TRIM(RF.RDB$FIELD_NAME) || '\")' "
-              "WHEN F.RDB$FIELD_TYPE IN (14, 37) THEN "
-              "'CAST(HASH(\"' || TRIM(RF.RDB$FIELD_NAME) || '\") AS DOUBLE PRECISION)' "
-              "ELSE 'CAST(\"' || TRIM(RF.RDB$FIELD_NAME) || '\" AS DOUBLE PRECISION)' END || "
-              "'), 0) AS VARCHAR(24) CHARACTER SET ASCII)', "
-              "' || ''|'' || ') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-              "(F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-              "AND (F.RDB$FIELD_TYPE IN (7, 8, 10, 12, 16, 27) OR "
-              "(F.RDB$FIELD_TYPE IN (14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 1)) "
-              "AND F.RDB$COMPUTED_BLR IS NULL) "
-              "FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-              "AND R.RDB$RELATION_TYPE = 0 ORDER BY 1"));
-  std::map<QString, QString> figures;
-  QStringList parts;
-  qsizetype length = 0;
-  const auto flush = [&] {
-    if (parts.isEmpty()) return;
-    for (const QString& row : SqlRows(db, parts.join(QStringLiteral(" UNION ALL ")))) {
-      const int bar = row.indexOf(QLatin1Char('|'));
-      figures[row.left(bar)] = row.mid(bar + 1);
-    }
-    parts.clear();
-    length = 0;
-  };
-  for (const QString& row : cols) {
-    const int comma = row.indexOf(QLatin1Char(','));
-    const QString table = row.left(comma), sums = row.mid(comma + 1);
-    // Its rows note the number of the transaction that wrote visit services:
-    // no two runs have the same.
-    if (table == QLatin1String("OSSID_SRCCHG")) continue;
-    const QString part = QStringLiteral("SELECT CAST('%1|' || COUNT(*)%2 AS VARCHAR(12000) CHARACTER SET ASCII) FROM \"%1\"")
-                             .arg(table, sums == QLatin1String("NULL") ? QString() : QStringLiteral(" || '|' || ") + sums);
-    // A statement's text stays well under the engine's 64 KB.
-    if (length + part.size() > 40000) flush();
-    parts << part;
-    length += part.size();
-  }
-  flush();
-  return figures;
-}
-
-// The tables whose figures differ, as "TABLE: before -> after".
-QStringList Changed(const std::map<QString, QString>& before, const std::map<QString, QString>& after) {
-  QStringList out;
-  for (const auto& [table, f] : after) {
-    const auto it = before.find(table);
-    if (it == before.end() || it->second != f)
-      out << QStringLiteral("%1: %2 -> %3").arg(table, it == before.end() ? QString() : it->second, f);
-  }
-  return out;
-}
 
 // Calls a function once, at the first record a load has written.
 class TRecordSeam : public QObject {
@@ -196,73 +132,6 @@ public:
   }
   QTimer Poll;
   QStringList Shown;
-};
-
-// Answers the windows of one run of an operation the same way every time:
-// its first dialog with OK (after AtDialog set its controls) and any later
-// one closed, a box with Yes or OK, the input boxes with Inputs in turn
-// (then "1"); calls AtFirst once, at the first window the run shows (the run
-// then holds its lock).
-class TRunAnswers {
-public:
-  explicit TRunAnswers(std::function<void()> atFirst = {}, QStringList inputs = {},
-                       std::function<void(QWidget*)> atDialog = {})
-      : AtFirst(std::move(atFirst)), Inputs(std::move(inputs)), AtDialog(std::move(atDialog)) {
-    Poll.setInterval(10);
-    QObject::connect(&Poll, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
-      if (w == Last) {
-        // A window that stayed after its answer (a dialog that refused its OK) is closed.
-        if (++Waits > 20) {
-          Waits = 0;
-          Stayed << w->windowTitle();
-          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-          else w->close();
-        }
-        return;
-      }
-      Last = w;
-      Waits = 0;
-      if (AtEvery) AtEvery(w);
-      if (!Seen) {
-        Seen = true;
-        if (AtFirst) AtFirst();
-      }
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        Shown << box->text();
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        QAbstractButton* ok = yes ? yes : box->button(QMessageBox::Ok);
-        QMetaObject::invokeMethod(box, [box, ok] { ok ? ok->click() : box->accept(); }, Qt::QueuedConnection);
-      } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
-        input->setTextValue(Inputs.isEmpty() ? QStringLiteral("1") : Inputs.takeFirst());
-        QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
-      } else if (auto* d = qobject_cast<QDialog*>(w)) {
-        Shown << QString::fromLatin1(d->metaObject()->className());
-        auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        const bool first = ++Dialogs == 1;
-        if (first && AtDialog) AtDialog(d);
-        // A dialog without OK runs its work from its own buttons and is closed by AtDialog.
-        if (first && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-        else if (!first || !AtDialog) QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
-      } else {
-        // A report's preview of the run's journal.
-        Shown << QString::fromLatin1(w->metaObject()->className());
-        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
-      }
-    });
-    Poll.start();
-  }
-  std::function<void()> AtFirst;
-  std::function<void(QWidget*)> AtEvery;  // at each window shown, before its answer
-  QStringList Inputs;
-  std::function<void(QWidget*)> AtDialog;
-  QTimer Poll;
-  QPointer<QWidget> Last;
-  QStringList Shown, Stayed;
-  bool Seen = false;
-  int Dialogs = 0;
-  int Waits = 0;
 };
 
 class OperationTwiceTest : public ServiceTest {
@@ -392,7 +261,7 @@ protected:
     PelloraRunOp(Ref.get(), std::uint8_t(code), 0, QString());
     const auto alone = TableFigures(Ref.get());
     const QStringList aloneShown = modal.Shown;
-    ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the load wrote nothing";
+    ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the load wrote nothing";
     modal.Shown.clear();
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
@@ -409,8 +278,8 @@ protected:
     // A's run showed what the run alone showed (its dialog, its success, its list).
     EXPECT_EQ(modal.Shown, aloneShown);
     const auto after = TableFigures(Db());
-    EXPECT_EQ(Changed(alone, after).join(QLatin1String("; ")).toStdString(), "")
-        << "rows of one run: " << Changed(start, alone).join("; ").toStdString();
+    EXPECT_EQ(ChangedTables(alone, after).join(QLatin1String("; ")).toStdString(), "")
+        << "rows of one run: " << ChangedTables(start, alone).join("; ").toStdString();
     EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   }
 
@@ -546,186 +415,17 @@ TEST_F(OperationTwiceTest, AnOpenQuestionHoldsNoLock) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// ---- the reference-book imports -------------------------------------------
+// ---- every file command, each on data it changes --------------------------
 
-namespace {
-
-// One import: the committed rows it reads and writes beside, the file it
-// loads (written on A's data), and the run of its data module on a
-// connection's objects (false with its error when it fails).
-struct TImportCase {
-  const char* Name;
-  const TImportLockKind& Kind;
-  QStringList Rows;
-  std::function<QString(TDtMdObj*, const QString& dir)> File;
-  QStringList AfterFile;  // run after the file is written: what the import then adds
-  std::function<bool(TDtMdObj*, const QString& file, QString& error)> Run;
-};
-
-const std::vector<TImportCase>& ImportCases() {
-  static const std::vector<TImportCase> cases = {
-      {"services", cUslImport, {},
-       [](TDtMdObj*, const QString& dir) {
-         QString attrs;
-         for (const QString& n : UslImportNumberNames()) attrs += QStringLiteral(" %1=\"0\"").arg(n);
-         QFile xml(dir + QStringLiteral("/Usl.xml"));
-         xml.open(QIODevice::WriteOnly);
-         xml.write(QStringLiteral("<USL><I USL_LEV=\"0\" USL_CD=\"N\" USL_NAME=\"Новая\" USL_CD_EXT=\"\"%1>"
-                                  "<I USL_LEV=\"1\" USL_CD=\"N1\" USL_NAME=\"Первая\" USL_CD_EXT=\"\"%1/></I></USL>")
-                       .arg(attrs)
-                       .toUtf8());
-         return xml.fileName();
-       },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString&) {
-         return TDtMdRefUsl(nullptr, obj).LoadFromXml(file, QStringLiteral("R_"), QDate(2024, 1, 1));
-       }},
-      {"institutions", cLpuImport,
-       {"UPDATE OR INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл') MATCHING (RGN_CD)",
-        "INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, LPU_NAME, LPU_NAME_SH) VALUES (900, '72', '000900', 'Девятисотая', 'Д')",
-        "INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, LPU_NAME, LPU_NAME_SH) VALUES (901, '72', '000901', 'Девятьсот первая', 'Д1')"},
-       [](TDtMdObj* obj, const QString& dir) {
-         const QString file = dir + QStringLiteral("/LPU.XML");
-         TDtMdLPU dm(nullptr, obj);
-         EXPECT_TRUE(dm.RefreshLpuList(VarNull(), VarNull(), false, QString())) << dm.LastError.toStdString();
-         EXPECT_TRUE(dm.ExportToXml(file));
-         return file;
-       },
-       {"DELETE FROM LPU WHERE LPU_ID IN (900, 901)"},
-       [](TDtMdObj* obj, const QString& file, QString&) { return TDtMdLPU(nullptr, obj).ImportFromXml(file); }},
-      {"indicators", cEpmrIndImport, {},
-       [](TDtMdObj*, const QString& dir) {
-         QFile xml(dir + QStringLiteral("/EPMRIND.XML"));
-         xml.open(QIODevice::WriteOnly);
-         xml.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><EPMRIndLst>"
-                                  "<EPMRIndObj><EPMRIND_NAME>Рост</EPMRIND_NAME><EPMRINDTP_ID>1</EPMRINDTP_ID></EPMRIndObj>"
-                                  "<EPMRIndObj><EPMRIND_NAME>Вес</EPMRIND_NAME><EPMRINDTP_ID>1</EPMRINDTP_ID></EPMRIndObj>"
-                                  "</EPMRIndLst>")
-                       .toUtf8());
-         return xml.fileName();
-       },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         return TDtMdEPMRInd(nullptr, obj).ImportEPMRIndFromXml(file, error);
-       }},
-      {"record template", cEpmrTpImport,
-       {"INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (1, 'Осмотр')",
-        "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (2, 'Импорт')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
-        "VALUES (500, 1, 0, 1, 'Жалобы')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
-        "VALUES (501, 1, 0, 2, 'Анамнез')"},
-       [](TDtMdObj* obj, const QString& dir) {
-         const QString file = dir + QStringLiteral("/Tp.XML");
-         QString error;
-         EXPECT_TRUE(TDtMdEPMRTp(nullptr, obj).ExportEPMRTpToXml(1, file, error)) << error.toStdString();
-         return file;
-       },
-       {},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         return TDtMdEPMRTp(nullptr, obj).ImportEPMRTpFromXml(2, file, error);
-       }},
-      {"examination template", cUslImport,
-       {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01.01.001', 'Сбор', '01.01.2012')",
-        "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (10, 'U10', 'Сбор анамнеза')",
-        "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 10, 1, '01.01.2020')",
-        "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Первичный')",
-        "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ, TMPLMDEXM_IN_OSSID) "
-        "VALUES (100, 1, 10, 1, 1, 0)"},
-       [](TDtMdObj* obj, const QString& dir) {
-         const QString file = dir + QStringLiteral("/Tmpl.XML");
-         TDtMdRefTmplMedExm dm(nullptr, obj);
-         EXPECT_TRUE(dm.ExportMedExmTpToXml(1, file)) << dm.LastError().toStdString();
-         return file;
-       },
-       // The template emptied and its service gone: the import creates the service again.
-       {"DELETE FROM TMPLMEDEXM", "DELETE FROM USLOPERATION", "DELETE FROM USL WHERE USL_CD = 10"},
-       [](TDtMdObj* obj, const QString& file, QString& error) {
-         TDtMdRefTmplMedExm dm(nullptr, obj);
-         const bool ok = dm.ImportMedExmTpFromXml(1, file);
-         error = dm.LastError();
-         return ok;
-       }},
-  };
-  return cases;
-}
-
-}  // namespace
-
-// Each import on workstation A, with B's import of the same file started at
-// A's first INSERT: B refused naming A's host, the rows those of the same
-// import run alone on the reference copy, A's run a success.
-class ImportTwiceTest : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
-public:
-  ImportTwiceTest() { WithLoadBooks = false; }
-};
-
-TEST_P(ImportTwiceTest, TwoWorkstationsImportOneFileOnce) {
-  {
-    const TImportCase& c = ImportCases()[GetParam()];
-    if (!c.Rows.isEmpty()) ExecCommitted(c.Rows);
-    const QString file = c.File(DtMdObj(), Tmp.path());
-    if (!c.AfterFile.isEmpty()) ExecCommitted(c.AfterFile);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(StartPair());
-    const auto start = TableFigures(Db());
-    {
-      TDtMdObj refObj(nullptr, Ref.get());
-      QString error;
-      ErrorCatcher handled;
-      ASSERT_TRUE(c.Run(&refObj, file, error)) << error.toStdString() << handled.Messages.join(" | ").toStdString();
-    }
-    const auto alone = TableFigures(Ref.get());
-    ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the import alone wrote nothing";
-    QString aError;
-    MsgRecorder aBoxes;
-    aBoxes.AllowBoxesUnderLock(cBoxesUnderLock);
-    ErrorCatcher aHandled;
-    QString bError;
-    QStringList bBoxes;
-    bool bRan = false, bOk = true;
-    TIBSQL::SetExecObserver([&](const TIBSQL& q) {
-      if (bRan || q.Database() != Db() || !q.SQL().trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
-        return;
-      bRan = true;
-      // What B reports: a box, its handled exception or its error text.
-      const int shown = int(aBoxes.Texts().size());
-      ErrorCatcher handled;
-      bOk = c.Run(Pair.ObjB(), file, bError);
-      bBoxes = aBoxes.Texts().mid(shown) + handled.Messages;
-    });
-    const bool aOk = c.Run(DtMdObj(), file, aError);
-    TIBSQL::SetExecObserver({});
-    EXPECT_TRUE(aOk) << aError.toStdString() << aHandled.Messages.join(" | ").toStdString();
-    ASSERT_TRUE(bRan);
-    EXPECT_FALSE(bOk);
-    const QString refusal = QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
-                                .arg(QString::fromUtf8(c.Kind.Caption), QSysInfo::machineHostName());
-    QStringList bShown = bBoxes;
-    if (!bError.isEmpty()) bShown << bError;
-    EXPECT_EQ(bShown.join(" | ").toStdString(), refusal.toStdString());
-    EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
-        << "one run: " << Changed(start, alone).join("; ").toStdString();
-    EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Imports, ImportTwiceTest, ::testing::Range(size_t(0), ImportCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           QString name = QString::fromLatin1(ImportCases()[info.param].Name);
-                           return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
-                         });
-
-// ---- every row of the lock table, each on data it changes -----------------
-
-// What a row's run is fed with: the committed rows (and files) it changes
-// and the answers of its dialogs; or, for an operation that writes no row on
-// any data, why.
-class EachLockedOperationTwiceAtOnce;
+// What a command's run is fed with (the reference-book imports by their own
+// feeds, ImportCases()): the committed rows (and files) it changes and the
+// answers of its dialogs; or, for an operation that writes no row on any
+// data, why.
+class EveryFileCommandTwiceAtOnce;
 struct TOperationFeed {
-  const char* Kind;
+  const char* Name;  // the command's row, FileCommandRows()
   // The rows and files, committed before the workstations start.
-  std::function<void(EachLockedOperationTwiceAtOnce&)> Rows;
+  std::function<void(EveryFileCommandTwiceAtOnce&)> Rows;
   // The parameters its dialogs show (and return with OK).
   std::function<void(TReportPrm&)> Prm;
   // The answers of its input boxes, in turn.
@@ -735,16 +435,19 @@ struct TOperationFeed {
   const char* WritesNothing = nullptr;
   // The run prints its journal with the message-log template, and stops without it.
   bool MsgLog = false;
+  // A window's state the user sets before the command (a folder of the
+  // settings, the file it reads), and the window's commands run after it.
+  std::function<void(EveryFileCommandTwiceAtOnce&, QWidget*)> AtWindow = {};
+  QStringList Then = {};
 };
 
-class EachLockedOperationTwiceAtOnce : public OperationTwiceTest,
-                                       public ::testing::WithParamInterface<TOperationLockRow> {
+class EveryFileCommandTwiceAtOnce : public OperationTwiceTest, public ::testing::WithParamInterface<size_t> {
 public:
-  EachLockedOperationTwiceAtOnce() { WithLoadBooks = false; }
+  EveryFileCommandTwiceAtOnce() { WithLoadBooks = false; }
   static const std::vector<TOperationFeed>& Feeds();
-  static const TOperationFeed* FeedOf(const QString& kind) {
+  static const TOperationFeed* FeedOf(const std::string& name) {
     for (const TOperationFeed& f : Feeds())
-      if (kind == QLatin1String(f.Kind)) return &f;
+      if (name == f.Name) return &f;
     return nullptr;
   }
 
@@ -752,6 +455,9 @@ protected:
   void SetUp() override {
     OperationTwiceTest::SetUp();
     OldShow = RepSetShowHandler([](TfrxReport&) {});  // the journals' previews are not shown
+    // The windows as the program registers them.
+    RegisterRefBookForms();
+    RegisterRegisterForms();
   }
   void TearDown() override {
     for (auto it = Cleanups.rbegin(); it != Cleanups.rend(); ++it) (*it)();
@@ -762,90 +468,102 @@ protected:
     RefObj.reset();
     OperationTwiceTest::TearDown();
   }
-  // The row's operation started as the program starts it, on a connection
-  // and its objects: a service operation through its launcher, a window
-  // through its action, a main-window command through its routine.
-  bool Start(const TOperationLockRow& row, TIBDatabase* db, TDtMdObj* obj) {
-    const QString target = QString::fromUtf8(row.Target);
-    switch (row.Way) {
-      case 'P': PelloraRunOp(db, std::uint8_t(row.Code), 0, QString()); return true;
+  // The command started as the program starts it, on a connection and its
+  // objects: a service operation through its launcher, a main-window
+  // command through its routine, a window's command through the window.
+  bool Start(const TFileCommandRow& cmd, TIBDatabase* db, TDtMdObj* obj) {
+    switch (cmd.Way) {
+      case 'P': PelloraRunOp(db, std::uint8_t(cmd.Code), 0, QString()); return true;
       case 'X':
         // The address dialog of a command reads the classifier through the address module.
         if (!gDtMdAddr) {
           Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
           gDtMdAddr = Addr.get();
         }
-        return RunKladrCommand(target, obj);
-      case 'M': {
-        TfrmBloodTstDataLoad w;
-        w.SetDtMdObj(obj);
-        if (!File.isEmpty()) w.SetOuterDbPath(File);
-        w.btnLoadClick();
-        return true;
-      }
-      case 'F': {
-        // The answer file loaded into the window, its first row current.
-        TfrmPrsIdent w(nullptr);
-        w.SetDtMdObj(obj);
-        // A refused load (its box shown) ends the start: nothing is substituted.
-        if (File.isEmpty() || w.LoadFile(File)) w.actPrsUpdateExecute();
-        return true;
-      }
-      case 'W': {
-        // The reference windows work on the reference data module of their connection.
-        TDtMdRef ref(nullptr, obj);
-        TDtMdRef* const old = gDtMdRef;
-        gDtMdRef = &ref;
-        bool known = true;
-        if (target == QLatin1String("TfrmRefProfess")) {
-          TfrmRefProfess w;
-          if (!File.isEmpty()) w.ImportFile = File;
-          w.actDataImportExecute();
-        } else if (target == QLatin1String("TfrmRefWorkEnv")) {
-          TfrmRefWorkEnv().actDataImportExecute();
-        } else if (target == QLatin1String("TfrmRefRegion")) {
-          TfrmRefRegion().actDataImportExecute();
-        } else {
-          known = false;
-        }
-        gDtMdRef = old;
-        return known;
-      }
+        return RunKladrCommand(cmd.Target, obj);
+      case 'W': return RunWindowCommand(cmd, obj);
       default: return false;
     }
   }
+  // A window's command run as the user runs it: the window of its class made
+  // by the program's form registry on the connection's objects (and
+  // reference data module), shown, set as the feed says, and the command
+  // triggered (an action by its object name, else its caption; a button by
+  // its object name), then the feed's commands after it that it enabled.
+  bool RunWindowCommand(const TFileCommandRow& cmd, TDtMdObj* obj) {
+    const TFormFacade::TFormClass* cls = FindFormClass(cmd.Target);
+    if (!cls) return false;
+    TDtMdRef ref(nullptr, obj);
+    TDtMdRef* const old = gDtMdRef;
+    gDtMdRef = &ref;
+    bool ran = true;
+    {
+      std::unique_ptr<TFormBase> w(cls->Make(nullptr));
+      w->SetDtMdObj(obj);
+      if (auto* named = dynamic_cast<IFileNameForm*>(w.get())) named->SetFileName(File);
+      w->show();
+      QCoreApplication::processEvents();
+      if (Feed && Feed->AtWindow) Feed->AtWindow(*this, w.get());
+      ran = TriggerCommand(w.get(), cmd.Command);
+      // Those after it, where the command left them enabled (a refused load leaves nothing to substitute).
+      if (ran && Feed)
+        for (const QString& c : Feed->Then) TriggerCommand(w.get(), c, false);
+    }
+    gDtMdRef = old;
+    return ran;
+  }
+  static bool TriggerCommand(QWidget* w, const QString& command, bool required = true) {
+    for (QAction* a : w->findChildren<QAction*>())
+      if (WindowCommandName(a) == command && a->isEnabled()) {
+        a->trigger();
+        return true;
+      }
+    if (auto* b = w->findChild<QAbstractButton*>(command); b && b->isEnabled()) {
+      b->click();
+      return true;
+    }
+    if (required) ADD_FAILURE() << command.toStdString() << ": no such enabled command of " << w->metaObject()->className();
+    return false;
+  }
   // The operations that take their kind after their questions, for the
-  // work alone (the others hold it across their dialogs).
-  static bool LockedAfterQuestions(const TOperationLockRow& row) { return row.Way != 'P' && row.Way != 'F'; }
-  // Those whose first window is a question or dialog before the work (the
-  // blood-test load asks nothing: its first window is its closing box).
-  static bool AsksBeforeItsWork(const TOperationLockRow& row) { return row.Way != 'M'; }
-  // B started while A holds the kind: refused with A's host, nothing shown
-  // or written.
-  void ExpectRefused(const TOperationLockRow& row) {
+  // work alone (the service launcher and the identification window hold it
+  // across their dialogs): while any of their windows waits, nothing is held.
+  static bool LockedAfterQuestions(const TFileCommandRow& cmd) {
+    return cmd.Import || (cmd.Lock && cmd.Lock->Way != 'P' && cmd.Lock->Way != 'F');
+  }
+  static QString Refusal(const TFileCommandRow& cmd) {
+    return QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)").arg(cmd.Caption(), QSysInfo::machineHostName());
+  }
+  // B starts the same command with the same file while A holds the kind:
+  // refused in Russian with the command's caption and A's host, nothing
+  // shown or written. A command the engine keeps single only runs.
+  void ExpectRefused(const TFileCommandRow& cmd) {
     const auto before = TableFigures(Pair.B());
-    TModalAnswers modal;
+    TRunAnswers answers({}, Feed->Inputs, Feed->AtDialog);
+    answers.OpenFile = File;
+    answers.Ignore = QApplication::activeModalWidget();  // A's, waiting for this run
     MsgRecorder boxes;
     boxes.AllowBoxesUnderLock(cBoxesUnderLock);
-    // B starts the same with the same file (the identification window's
-    // load is refused before it shows anything).
-    const bool started = Start(row, Pair.B(), Pair.ObjB());
-    ASSERT_TRUE(started) << "no launcher for the row";
-    EXPECT_EQ(boxes.Texts().join(" | ").toStdString(),
-              QStringLiteral("%1 уже выполняется на рабочем месте %2 (SYSDBA)")
-                  .arg(QString::fromUtf8(row.Caption), QSysInfo::machineHostName())
-                  .toStdString());
-    EXPECT_TRUE(modal.Shown.isEmpty()) << modal.Shown.join(" | ").toStdString();
-    EXPECT_EQ(Changed(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
+    // Its input boxes answered as A's are (then "1").
+    for (const QString& input : Feed->Inputs + QStringList(3, QStringLiteral("1"))) boxes.QueueInput(input);
+    ErrorCatcher handled;
+    ASSERT_TRUE(Start(cmd, Pair.B(), Pair.ObjB())) << "no launcher for the command";
+    if (cmd.UniqueKey) return;
+    EXPECT_EQ((boxes.Texts() + handled.Messages).join(" | ").toStdString(), Refusal(cmd).toStdString());
+    // Only the file it is to read is asked for before the refusal.
+    EXPECT_TRUE(answers.Shown.filter(QRegularExpression(QStringLiteral("^(?!QFileDialog$)"))).isEmpty())
+        << answers.Shown.join(" | ").toStdString();
+    EXPECT_EQ(ChangedTables(before, TableFigures(Pair.B())).join("; ").toStdString(), "");
   }
   // A holds the kind as its launcher takes it; B refused; once A let go, B takes it.
-  void HeldByAThenTakenByB(const TOperationLockRow& row) {
+  void HeldByAThenTakenByB(const TFileCommandRow& cmd) {
+    const TOperationLockRow& row = *cmd.Lock;
     MsgRecorder outer;
     outer.AllowBoxesUnderLock(cBoxesUnderLock);
     {
       const TOperationLockHold heldByA(Db(), row.Way, row.Code, QString::fromUtf8(row.Target));
       ASSERT_FALSE(heldByA.Refused()) << outer.Texts().join(" | ").toStdString();
-      ExpectRefused(row);
+      ExpectRefused(cmd);
       EXPECT_EQ(SqlRows(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN WHERE OPR_KIND = '%1'").arg(row.LockKind())),
                 QStringList{"1"});
     }
@@ -894,27 +612,52 @@ protected:
 
   std::unique_ptr<TDtMdObj> RefObj;
   QString File;  // the file a window's load reads, where the window names it
+  const TOperationFeed* Feed = nullptr;  // the command's
   std::vector<std::function<void()>> Cleanups;  // run at the test's end, last first
   std::unique_ptr<TDtMdAddr> Addr;
   TRepShowHandler OldShow;
 };
 
-// Each row on two workstations with its feed. The run alone on a reference
-// copy of the fed data changes it; A's run through the row's launcher gives
-// exactly the figures of that run alone. A service operation takes its
-// kind after its launcher's dialog: B taking the kind while that dialog
-// waits refuses A then, nothing written, and A runs afterwards. An operation
-// that holds its kind at its first window refuses B's start of the same there (or,
-// for a run that shows none, while A holds the kind, A running afterwards),
-// in Russian with the row's caption and A's host, before anything is shown
-// or written. One that takes its kind after its last answer: B taking the
-// kind while A's first window waits refuses A then, nothing written; and
-// while any of A's windows waits, A holds no writing transaction and B is
-// not refused.
-TEST_P(EachLockedOperationTwiceAtOnce, Row) {
-  const TOperationLockRow& row = GetParam();
-  const TOperationFeed* feed = FeedOf(QString::fromLatin1(row.Kind));
-  ASSERT_NE(feed, nullptr) << "the row has no feed";
+// A written statement of a run, not the lock's own (OPERLOCK, OPERRUN).
+bool WritesData(const TIBSQL& q) {
+  const QString sql = q.SQL().trimmed();
+  static const QRegularExpression write(QStringLiteral(R"(^(INSERT|UPDATE|DELETE|MERGE|EXECUTE)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return write.match(sql).hasMatch() && !sql.contains(QLatin1String("OPERLOCK"), Qt::CaseInsensitive) &&
+         !sql.contains(QLatin1String("OPERRUN"), Qt::CaseInsensitive);
+}
+
+// Each command on two workstations with its feed. The run alone on a
+// reference copy of the fed data changes it. When its first window waits
+// before it holds its kind, B taking the kind there refuses A, answered,
+// which writes nothing. Then A's run through the command's launcher starts
+// B's run of the same command at A's first written statement (this
+// program's statements; a load's first written record; for the service
+// library, whose statements this program does not see, A's first window
+// under its kind): B is refused in Russian with the command's caption and
+// A's host, shows nothing but the open dialog of its file and writes
+// nothing, and A's run gives exactly the figures of the run alone. A
+// command whose runs the engine keeps single (a primary key on what it
+// inserts) is checked on its figures alone. A service operation that shows
+// no window under its kind is held by A as its launcher takes it while B is
+// refused. While any window of a command that takes its kind after its
+// questions waits, A holds no writing transaction and B's probe finds the
+// kind free.
+TEST_P(EveryFileCommandTwiceAtOnce, Row) {
+  const TFileCommandRow& cmd = FileCommandRows()[GetParam()];
+  RecordProperty("Command", cmd.Label().toStdString());
+  const TOperationFeed* feed = FeedOf(cmd.Name);
+  ASSERT_TRUE(feed || cmd.Import) << cmd.Label().toStdString() << " has no feed";
+  ASSERT_TRUE(cmd.Lock || cmd.Import || cmd.UniqueKey)
+      << cmd.Label().toStdString() << " takes no lock and names no key that keeps it single";
+  static const TOperationFeed cNoFeed{"", {}, {}, {}, {}};
+  if (!feed) feed = &cNoFeed;
+  Feed = feed;
+  if (cmd.Import) {
+    if (!cmd.Import->Rows.isEmpty()) ExecCommitted(cmd.Import->Rows);
+    File = cmd.Import->File(DtMdObj(), Tmp.path());
+    if (!cmd.Import->AfterFile.isEmpty()) ExecCommitted(cmd.Import->AfterFile);
+  }
   if (feed->Rows) feed->Rows(*this);
   if (feed->Prm) feed->Prm(gReportPrm);
   ASSERT_FALSE(HasFailure());
@@ -925,51 +668,82 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
   }
   if (feed->WritesNothing) {
     RecordProperty("WritesNothing", feed->WritesNothing);
-    HeldByAThenTakenByB(row);
+    HeldByAThenTakenByB(cmd);
     return;
   }
   RefObj = std::make_unique<TDtMdObj>(nullptr, Ref.get());
   const TReportPrm prm = gReportPrm;  // the dialogs write their answers back
   const auto start = TableFigures(Db());
-  bool showsWindow = false;
+  // Its first window waits before it holds its kind and writes (not a
+  // closing box after its work).
+  bool asksBeforeItsKind = false;
   {
-    TRunAnswers alone({}, feed->Inputs, feed->AtDialog);
-    ASSERT_TRUE(Start(row, Ref.get(), RefObj.get()));
-    showsWindow = alone.Seen;
+    TRunAnswers alone(
+        [&] {
+          asksBeforeItsKind =
+              TOperationLock::LiveHolds() == 0 && ChangedTables(start, TableFigures(Ref.get())).isEmpty();
+        },
+        feed->Inputs, feed->AtDialog);
+    alone.OpenFile = File;
+    ASSERT_TRUE(Start(cmd, Ref.get(), RefObj.get()));
     RecordProperty("Shown", alone.Shown.join(" | ").toStdString());
     EXPECT_TRUE(alone.Stayed.isEmpty()) << "a dialog refused its answers: " << alone.Stayed.join(" | ").toStdString();
   }
   const auto alone = TableFigures(Ref.get());
-  ASSERT_FALSE(Changed(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
+  ASSERT_FALSE(ChangedTables(start, alone).isEmpty()) << "the run alone on the fed data changed nothing";
   gReportPrm = prm;
-  if (showsWindow && LockedAfterQuestions(row)) {
-    // The kind is taken after the last answer and let go before the closing
-    // box: while any of A's windows waits (question, folder dialog, log,
-    // closing box), A holds no writing transaction and B is not refused.
-    const QString target = QString::fromUtf8(row.Target);
-    if (AsksBeforeItsWork(row)) {
-      // B takes the kind while A's first window waits: A, answered, is
-      // refused then, and writes nothing.
-      std::optional<TOperationLockHold> heldByB;
-      QStringList shown;
-      {
-        TRunAnswers a([&] { heldByB.emplace(Pair.B(), row.Way, row.Code, target); }, feed->Inputs, feed->AtDialog);
-        Start(row, Db(), DtMdObj());
-        shown = a.Shown;
-      }
-      ASSERT_TRUE(heldByB.has_value());
-      EXPECT_FALSE(heldByB->Refused());
-      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
-          << shown.join(" | ").toStdString();
-      heldByB.reset();  // its OPERRUN row goes with it
-      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
-      gReportPrm = prm;
+  if (!cmd.UniqueKey && asksBeforeItsKind) {
+    // B takes the kind while A's first window waits before A holds it (a
+    // question, a dialog, the file to read): A, answered, is refused then
+    // and writes nothing.
+    std::optional<TOperationLockHold> heldByB;
+    QStringList shown;
+    {
+      ErrorCatcher handled;
+      TRunAnswers a(
+          [&] {
+            if (cmd.Import) heldByB.emplace(Pair.B(), cmd.Import->Kind);
+            else heldByB.emplace(Pair.B(), cmd.Lock->Way, cmd.Lock->Code, QString::fromUtf8(cmd.Lock->Target));
+          },
+          feed->Inputs, feed->AtDialog);
+      a.OpenFile = File;
+      Start(cmd, Db(), DtMdObj());
+      shown = a.Shown + handled.Messages;
     }
-    const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
-    int windows = 0;
+    ASSERT_TRUE(heldByB.has_value()) << "A showed no window before its kind, as it did alone";
+    EXPECT_FALSE(heldByB->Refused());
+    EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(cmd.Caption())))
+        << shown.join(" | ").toStdString();
+    heldByB.reset();  // its OPERRUN row goes with it
+    EXPECT_EQ(ChangedTables(start, TableFigures(Db())).join("; ").toStdString(), "");
+    gReportPrm = prm;
+  }
+  const qlonglong attA = ValueCommittedOn(Db(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+  QString bAt;  // where B started
+  {
     TRunAnswers a({}, feed->Inputs, feed->AtDialog);
+    a.OpenFile = File;
+    const auto startB = [&](const char* at) {
+      if (!bAt.isEmpty()) return;
+      bAt = QString::fromLatin1(at);
+      // A's windows wait for B's run, which has answers of its own.
+      a.Poll.stop();
+      const TReportPrm atA = gReportPrm;
+      gReportPrm = prm;
+      ExpectRefused(cmd);
+      gReportPrm = atA;
+      a.Poll.start();
+    };
+    TIBSQL::SetExecObserver([&](const TIBSQL& q) {
+      if (q.Database() == Db() && WritesData(q)) startB("A's first written statement");
+    });
+    TRecordSeam seam([&] { startB("A's first written record"); });
     a.AtEvery = [&](QWidget* w) {
-      ++windows;
+      if (TOperationLock::LiveHolds() > 0) {
+        startB("A's first window under its kind");
+        return;
+      }
+      if (!LockedAfterQuestions(cmd) || !bAt.isEmpty()) return;
       const QString what = w->windowTitle() + QLatin1Char(' ') + w->property("text").toString();
       EXPECT_EQ(ValueCommittedOn(Pair.B(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID "
                                                           "= %1 AND MON$READ_ONLY = 0")
@@ -978,80 +752,43 @@ TEST_P(EachLockedOperationTwiceAtOnce, Row) {
                 0)
           << "a writing transaction of A while " << what.toStdString() << " waits";
       TOperationLock probe;
-      EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)))
+      EXPECT_FALSE(probe.Busy(Pair.B(), cmd.LockKind(), cmd.Caption()))
           << "B refused while " << what.toStdString() << " waits";
     };
-    Start(row, Db(), DtMdObj());
-    EXPECT_GT(windows, 0);
-  } else if (showsWindow) {
-    // A service operation takes its kind after its launcher's dialog, for
-    // its work call: at a first window before that call A holds nothing, B
-    // takes the kind and A, answered, is refused and writes nothing; a first
-    // window inside the call (the library's own dialog) stands under A's
-    // kind, and B is refused there; at a closing box after it, and at the
-    // identification's substitution question, the kind is free.
-    bool startedB = false;
-    std::optional<TOperationLockHold> heldByB;
-    QStringList shown;
-    {
-      TRunAnswers a(
-          [&] {
-            startedB = true;
-            if (TOperationLock::LiveHolds() > 0 || (row.Way != 'P' && row.Way != 'F')) {
-              ExpectRefused(row);
-            } else if (row.Way == 'P' && Changed(start, TableFigures(Db())).isEmpty()) {
-              heldByB.emplace(Pair.B(), row.Way, row.Code, QString::fromUtf8(row.Target));
-            } else {
-              // A closing box after the work (17), or the identification's
-              // substitution question (its writes take the kind each for its
-              // transaction): the kind is free while it waits.
-              TOperationLock probe;
-              EXPECT_FALSE(probe.Busy(Pair.B(), row.LockKind(), QString::fromUtf8(row.Caption)));
-            }
-          },
-          feed->Inputs, feed->AtDialog);
-      Start(row, Db(), DtMdObj());
-      shown = a.Shown;
-    }
-    EXPECT_TRUE(startedB);
-    if (heldByB) {
-      EXPECT_FALSE(heldByB->Refused());
-      EXPECT_TRUE(shown.join(" | ").contains(QStringLiteral("%1 уже выполняется").arg(QString::fromUtf8(row.Caption))))
-          << shown.join(" | ").toStdString();
-      heldByB.reset();
-      EXPECT_EQ(Changed(start, TableFigures(Db())).join("; ").toStdString(), "");
-      gReportPrm = prm;
-      TRunAnswers again({}, feed->Inputs, feed->AtDialog);
-      Start(row, Db(), DtMdObj());
-    }
-  } else {
-    ASSERT_NO_FATAL_FAILURE(HeldByAThenTakenByB(row));
-    TRunAnswers a({}, feed->Inputs, feed->AtDialog);
-    Start(row, Db(), DtMdObj());
+    Start(cmd, Db(), DtMdObj());
+    TIBSQL::SetExecObserver({});
+    RecordProperty("A showed", a.Shown.join(" | ").toStdString());
   }
-  EXPECT_EQ(Changed(alone, TableFigures(Db())).join("; ").toStdString(), "")
-      << "one run: " << Changed(start, alone).join("; ").toStdString();
+  if (bAt.isEmpty() && cmd.Lock && cmd.Lock->Way == 'P') {
+    bAt = QStringLiteral("A's kind held as its launcher takes it");
+    HeldByAThenTakenByB(cmd);
+  }
+  RecordProperty("B started at", bAt.toStdString());
+  EXPECT_FALSE(bAt.isEmpty()) << "B never started: A wrote nothing this program saw";
+  EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join("; ").toStdString(), "")
+      << "one run: " << ChangedTables(start, alone).join("; ").toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
 }
 
-INSTANTIATE_TEST_SUITE_P(OperationLockTable, EachLockedOperationTwiceAtOnce, ::testing::ValuesIn(OperationLockTable()),
-                         [](const ::testing::TestParamInfo<TOperationLockRow>& info) {
-                           return std::string(info.param.Kind);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, EveryFileCommandTwiceAtOnce, ::testing::Range(size_t(0), FileCommandRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return FileCommandRows()[info.param].Name; });
 
-// Every row has its feed and every feed its row; every kind taken its
-// OPERLOCK row and every OPERLOCK row a kind taken.
-TEST_F(OperationTwiceTest, EveryLockedOperationHasItsFeed) {
-  QStringList kinds, problems;
-  for (const TOperationLockRow& row : OperationLockTable()) {
-    kinds << QString::fromLatin1(row.Kind);
-    if (!EachLockedOperationTwiceAtOnce::FeedOf(kinds.last())) problems << kinds.last() + QStringLiteral(": no feed");
+// Every command has its feed and every feed its command; every kind taken
+// its OPERLOCK row and every OPERLOCK row a kind taken.
+TEST_F(OperationTwiceTest, EveryFileCommandHasItsFeed) {
+  QStringList problems;
+  std::set<std::string> names;
+  for (const TFileCommandRow& cmd : FileCommandRows()) {
+    names.insert(cmd.Name);
+    const QString label = cmd.Label();
+    if (!cmd.Import && !EveryFileCommandTwiceAtOnce::FeedOf(cmd.Name)) problems << label + QStringLiteral(": no feed");
+    if (cmd.Way == 'W' && cmd.Command.isEmpty()) problems << label + QStringLiteral(": names no window command");
   }
-  for (const TOperationFeed& f : EachLockedOperationTwiceAtOnce::Feeds()) {
-    if (!kinds.contains(QLatin1String(f.Kind))) problems << QLatin1String(f.Kind) + QStringLiteral(": a feed of no row");
-    if (f.WritesNothing && (f.Rows || f.Prm))
-      problems << QLatin1String(f.Kind) + QStringLiteral(": fed, yet said to write nothing");
-    if (!f.WritesNothing && !f.Rows) problems << QLatin1String(f.Kind) + QStringLiteral(": neither rows nor a reason");
+  for (const TOperationFeed& f : EveryFileCommandTwiceAtOnce::Feeds()) {
+    const QString name = QString::fromLatin1(f.Name);
+    if (!names.count(f.Name)) problems << name + QStringLiteral(": a feed of no command");
+    if (f.WritesNothing && (f.Rows || f.Prm)) problems << name + QStringLiteral(": fed, yet said to write nothing");
+    if (!f.WritesNothing && !f.Rows) problems << name + QStringLiteral(": neither rows nor a reason");
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT TRIM(OPL_KIND) FROM OPERLOCK ORDER BY 1")).join(" ").toStdString(),
@@ -1074,11 +811,11 @@ void March(TReportPrm& p) {
 
 }  // namespace
 
-const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
+const std::vector<TOperationFeed>& EveryFileCommandTwiceAtOnce::Feeds() {
   // The substitutions' data with the rows of the operation's own test.
   const auto subst = [](std::initializer_list<void (*)(TIBDatabase*)> more) {
     std::vector<void (*)(TIBDatabase*)> fns(more);
-    return [fns](EachLockedOperationTwiceAtOnce& t) {
+    return [fns](EveryFileCommandTwiceAtOnce& t) {
       SubstRows(t.Db());
       for (auto fn : fns) fn(t.Db());
     };
@@ -1091,7 +828,7 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
   };
   static const std::vector<TOperationFeed> feeds = {
       // One book of the folder the load dialog lists, ticked and loaded.
-      {"SERVICE_0", [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
+      {"P_0", [](EveryFileCommandTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("V009.xml"), V009BookXml()); },
        {}, {},
        [](QWidget* d) {
          auto* list = d->findChild<QListWidget*>();
@@ -1108,87 +845,87 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
              },
              Qt::QueuedConnection);
        }},
-      {"SERVICE_7", subst({SocialStatusRows}), {}, {}, {}},
-      {"SERVICE_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
-      {"SERVICE_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
-      {"SERVICE_11", subst({}), March, {},
+      {"P_7", subst({SocialStatusRows}), {}, {}, {}},
+      {"P_8", subst({SocialStatusRows}), {}, {QStringLiteral("12")}, {}},
+      {"P_9", subst({WorkingPatientRows}), {}, {QStringLiteral("W")}, {}},
+      {"P_11", subst({}), March, {},
        [](QWidget* d) {
          if (auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"))) box->setChecked(true);
        },
        nullptr, true},
-      {"SERVICE_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
-      {"SERVICE_13", subst({SnilsAddressRows}), {}, {}, {}},
-      {"SERVICE_14", subst({ContractRows}),
+      {"P_12", subst({ExamTemplateRows}), {}, {QStringLiteral("300"), QStringLiteral("12")}, {}},
+      {"P_13", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_14", subst({ContractRows}),
        [](TReportPrm& p) {
          p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.Dt = DateToPrm(QDate(2024, 9, 5));
        },
        {}, {}, nullptr, true},
-      {"SERVICE_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
-      {"SERVICE_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
-      {"SERVICE_17", subst({SnilsAddressRows}), {}, {}, {}},
-      {"SERVICE_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
-      {"SERVICE_19", subst({AgeSexServiceRows}), March, {}, {}},
-      {"SERVICE_20", [](EachLockedOperationTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
+      {"P_15", subst({PodrProfileRows}), March, {}, {}, nullptr, true},
+      {"P_16", subst({CardRows}), {}, {QStringLiteral("01")}, {}},
+      {"P_17", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_18", subst({DistrictLinkRows}), {}, {}, {}, nullptr, true},
+      {"P_19", subst({AgeSexServiceRows}), March, {}, {}},
+      {"P_20", [](EveryFileCommandTwiceAtOnce& t) { LogChangeRows(t.Db()); }, {}, {},
        [](QWidget* d) {
          // Every year of the journal ticked.
          for (QListWidget* list : d->findChildren<QListWidget*>())
            for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
        }},
-      {"SERVICE_21", {}, {}, {}, {},
+      {"P_21", {}, {}, {}, {},
        "hands a message for the patient's e-mail address to the mail program: no row is written on any data"},
-      {"SERVICE_22", {}, {}, {}, {},
+      {"P_22", {}, {}, {}, {},
        "hands a message for the e-mail addresses of the patients of an age and sex to the mail program: no row is "
        "written on any data"},
-      {"SERVICE_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
-      {"SERVICE_24", subst({CareProfileRows}), March, {}, {}},
-      {"SERVICE_25", subst({}), March, {QStringLiteral("7")}, {}},
-      {"SERVICE_26", subst({DentistryOperationRows}),
+      {"P_23", subst({}), marchAnd([](TReportPrm& p) { p.MdSpcId = 7; }), {}, {}},
+      {"P_24", subst({CareProfileRows}), March, {}, {}},
+      {"P_25", subst({}), March, {QStringLiteral("7")}, {}},
+      {"P_26", subst({DentistryOperationRows}),
        [](TReportPrm& p) {
          p.MdSpcIdSet.Set(QStringLiteral("7, 8"));
          p.OperUETIdSet.Set(QStringLiteral("-1"));
        },
        {}, {}},
-      {"SERVICE_27",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"P_27",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.ExecCommitted(RegXmlPairBooksSql());
          t.PrepareLoad(kDbf);
        },
        {}, {}, {}},
-      {"SERVICE_28",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"P_28",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.ExecCommitted(RegXmlPairBooksSql());
          t.PrepareLoad(kXmlPair);
        },
        {}, {}, {}},
-      {"SERVICE_29", [](EachLockedOperationTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
-      {"SERVICE_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+      {"P_29", [](EveryFileCommandTwiceAtOnce& t) { UetRows(t.Db()); }, March, {}, {}},
+      {"P_30", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = p.PrmSpcOccurChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.SpcOccurId = 6;
        }),
        {}, {}},
-      {"SERVICE_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
+      {"P_31", subst({SubstBookRows}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = p.PrmVisGlChecked = true;
          p.UslIdSet.Set(QStringLiteral("200"));
          p.VisGlId = 4;
        }),
        {}, {}},
-      {"SERVICE_32", subst({}), marchAnd([](TReportPrm& p) {
+      {"P_32", subst({}), marchAnd([](TReportPrm& p) {
          p.IsPrmUslChecked = true;
          p.UslIdSet.Set(QStringLiteral("200, 300"));
          p.OssidAccTpId = 2;
          p.OssidHdId = 202403;
        }),
        {}, {}},
-      {"SERVICE_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
-      {"SERVICE_34", subst({CareProfileRows}), March, {}, {}},
-      {"SERVICE_35", subst({CardRows}), {}, {}, {}},
-      {"SERVICE_36", subst({SnilsAddressRows}), {}, {}, {}},
+      {"P_33", subst({PlaceVisitRows}), March, {QStringLiteral("2")}, {}},
+      {"P_34", subst({CareProfileRows}), March, {}, {}},
+      {"P_35", subst({CardRows}), {}, {}, {}},
+      {"P_36", subst({SnilsAddressRows}), {}, {}, {}},
       // The fund knows patient 1 of the substitutions as Иванович.
-      {"PRSIDENT",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"TfrmPrsIdent",
+       [](EveryFileCommandTwiceAtOnce& t) {
          SubstRows(t.Db());
          t.File = t.Tmp.filePath(QStringLiteral("sm000005t72_2403n_prot.xml"));
          WriteProtocol(t.File, Sm({{"ID_PAC", "1"}, {"FAM", "Иванов"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"DR", "1988-06-15"},
@@ -1196,10 +933,10 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
                                   Sma({{"FAM", "Иванович"}, {"IM", "Петр"}, {"OT", "Ильич"}, {"W", "1"}, {"DR", "1988-06-15"},
                                        {"CODEREM", "202"}, {"REM", "Не совпадает фамилия"}})));
        },
-       {}, {}, {}},
+       {}, {}, {}, nullptr, false, {}, {QStringLiteral("actPrsUpdate")}},
       // The earlier register with one patient and his visit.
-      {"BLOODTSTLOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+      {"TfrmBloodTstDataLoad",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("blood"));
          ASSERT_TRUE(QDir().mkpath(t.File));
          TBloodTstOuterFiles files(t.File);
@@ -1208,24 +945,38 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
          files.AddVisit({{"AmbNumber", 1}, {"RedealDate", QDate(2010, 3, 1)}});
          files.Save();
        },
-       {}, {}, {}},
-      {"REFPROFESS_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       {}, {}, {}, nullptr, false,
+       // The outside register's folder, as the shared settings name it.
+       [](EveryFileCommandTwiceAtOnce& t, QWidget* w) { static_cast<TfrmBloodTstDataLoad*>(w)->SetOuterDbPath(t.File); }},
+      {"TfrmRefProfess",
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.File = t.Tmp.filePath(QStringLiteral("Profess.xml"));
          QFile f(t.File);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          f.write(ProfessXml());
        },
-       {}, {}, {}},
-      {"REFWORKENV_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
+       {}, {}, {}, nullptr, false,
+       // The book the window reads.
+       [](EveryFileCommandTwiceAtOnce& t, QWidget* w) { static_cast<TfrmRefProfess*>(w)->ImportFile = t.File; }},
+      {"TfrmRefWorkEnv",
+       [](EveryFileCommandTwiceAtOnce& t) { t.InitXmlFile(QStringLiteral("FactHrm_2021.xml"), WorkEnvXml()); }, {}, {},
        {}},
       // The folder dialog confirmed on the classifier's folder.
-      {"REGION_IMPORT", [](EachLockedOperationTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
+      {"TfrmRefRegion", [](EveryFileCommandTwiceAtOnce& t) { t.KladrFiles(); }, {}, {},
        ClickBoxOk},
+      // Two first names, written to the exchange file and gone from the book.
+      {"TfrmRefPersName",
+       [](EveryFileCommandTwiceAtOnce& t) {
+         t.ExecCommitted({"INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('Агафья', 'Ж')",
+                          "INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('Евлампий', 'М')"});
+         t.File = t.Tmp.filePath(QStringLiteral("PersName.xml"));
+         ASSERT_TRUE(TDtMdRef(nullptr, t.DtMdObj()).ExportPersName(t.File));
+         t.ExecCommitted({"DELETE FROM PERSNAME"});
+       },
+       {}, {}, {}},
       // The regions of the files listed, 72 ticked.
       {"KLADR_LOAD",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrFiles();
          t.HostMsgLog();
        },
@@ -1239,7 +990,7 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
        }},
       // Каменка's patient moved to Мысовка.
       {"KLADR_REPLACE",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          KladrPatientAt(t.Db(), QStringLiteral("7200100000100"));
          t.HostMsgLog();
@@ -1255,13 +1006,13 @@ const std::vector<TOperationFeed>& EachLockedOperationTwiceAtOnce::Feeds() {
        }},
       // The descriptions of the loaded classifier emptied first.
       {"KLADR_DESCR",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          t.ExecCommitted({"UPDATE KLADR SET KLADR_DESCR = NULL"});
        },
        {}, {}, {}},
       {"KLADR_FILL",
-       [](EachLockedOperationTwiceAtOnce& t) {
+       [](EveryFileCommandTwiceAtOnce& t) {
          t.KladrLoaded();
          KladrPatientByText(t.Db());
          t.HostMsgLog();
@@ -1339,8 +1090,8 @@ TEST_P(TwoLoadsOfOnePatientWriteHimOnce, Pair) {
   EXPECT_EQ(seam.Calls, 1);
   EXPECT_EQ(boxes.Texts().join(QLatin1String(" | ")).toStdString(), RefusedByA(codeA).toStdString());
   EXPECT_EQ(SqlRows(Db(), patient), QStringList{"1"});
-  EXPECT_EQ(Changed(alone, TableFigures(Db())).join(QLatin1String("; ")).toStdString(), "")
-      << "rows of A's run alone: " << Changed(start, alone).join("; ").toStdString();
+  EXPECT_EQ(ChangedTables(alone, TableFigures(Db())).join(QLatin1String("; ")).toStdString(), "")
+      << "rows of A's run alone: " << ChangedTables(start, alone).join("; ").toStdString();
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT COUNT(*) FROM OPERRUN")), QStringList{"0"});
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
