@@ -1505,10 +1505,13 @@ TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
       << l88.join("\n").toStdString();
   // 8.16 walks its three cases and shows the number of the case in work
   // (the loop turns before the first case too, showing the check's text).
+  // The panel's own step text ("Обработка... N%") is seen when the loop
+  // turns after the check's step, which depends on the time the step took.
   QStringList status;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [this, &status] {
-    if (Dm->Indic && (status.isEmpty() || status.last() != Dm->Indic->StatusText)) status << Dm->Indic->StatusText;
+    if (!Dm->Indic || Dm->Indic->StatusText.startsWith(QStringLiteral("Обработка... "))) return;
+    if (status.isEmpty() || status.last() != Dm->Indic->StatusText) status << Dm->Indic->StatusText;
   });
   timer.start(0);
   const QStringList lines = Run(8, 16);
