@@ -414,14 +414,25 @@ const QString cEngKeys = QStringLiteral(
     "QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>~qwertyuiop[]asdfghjkl;'zxcvbnm,.`");
 
 // Turns the key events that carry a Cyrillic letter into those of the Latin
-// character on the same key, for whichever object receives them.
+// character on the same key. The mapping belongs to the window that had the
+// focus when it was asked for (a code edit's, a grid's on its code column):
+// keys typed in other windows, or after that window is gone (freed while
+// its field still had the focus, so no focus-out came), type as the
+// system's layout says.
 class TKbdLayoutEngFilter : public QObject {
 public:
   using QObject::QObject;
+  QPointer<QWidget> Owner;
+  bool Owned = false;
   bool eventFilter(QObject *receiver, QEvent *event) override {
     if (event->type() != QEvent::KeyPress &&
         event->type() != QEvent::KeyRelease)
       return false;
+    if (Owned) {
+      const auto *widget = qobject_cast<const QWidget *>(receiver);
+      if (!Owner || !widget || widget->window() != Owner)
+        return false;
+    }
     const auto *key = static_cast<QKeyEvent *>(event);
     const int at =
         key->text().size() == 1 ? cRusKeys.indexOf(key->text()[0]) : -1;
@@ -438,10 +449,15 @@ QPointer<TKbdLayoutEngFilter> gKbdLayoutEng;
 } // namespace
 
 void KbdLayoutEng() {
-  if (gKbdLayoutEng || !qApp)
+  if (!qApp)
     return;
-  gKbdLayoutEng = new TKbdLayoutEngFilter(qApp);
-  qApp->installEventFilter(gKbdLayoutEng);
+  if (!gKbdLayoutEng) {
+    gKbdLayoutEng = new TKbdLayoutEngFilter(qApp);
+    qApp->installEventFilter(gKbdLayoutEng);
+  }
+  QWidget *focus = QApplication::focusWidget();
+  gKbdLayoutEng->Owner = focus ? focus->window() : QApplication::activeWindow();
+  gKbdLayoutEng->Owned = gKbdLayoutEng->Owner != nullptr;
 }
 
 void KbdLayoutRus() { delete gKbdLayoutEng; }

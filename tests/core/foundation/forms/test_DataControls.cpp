@@ -11,12 +11,14 @@
 #include "StrList.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +139,32 @@ TEST(KbdLayout, CodeEditTypesLatinLettersOnTheSameKeys) {
   TypeKeys(&edit, QStringLiteral("Фи1"));
   EXPECT_EQ(edit.text(), "Фи1");
   KbdLayoutRus();  // already removed: nothing happens
+}
+
+// The mapping asked for while a code edit had the focus belongs to the
+// edit's window: another window's keys type as the system's layout says, and
+// so do every later window's once the edit's window is freed while the edit
+// still had the focus (so no focus-out came).
+TEST(KbdLayout, BelongsToTheWindowThatAskedForIt) {
+  auto window = std::make_unique<QWidget>();
+  auto* code = new QLineEdit(window.get());
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  code->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), code);
+  KbdLayoutEng();
+  TypeKeys(code, QStringLiteral("Я"));
+  EXPECT_EQ(code->text(), "Z");
+  QLineEdit other;
+  other.show();
+  TypeKeys(&other, QStringLiteral("Фи1"));
+  EXPECT_EQ(other.text(), "Фи1");
+  window.reset();
+  other.clear();
+  TypeKeys(&other, QStringLiteral("Фи1"));
+  EXPECT_EQ(other.text(), "Фи1");
+  KbdLayoutRus();
 }
 
 // Counts the objects alive.
