@@ -348,7 +348,7 @@ void TfrmPersSluchAnsw::ColumnEntered() {
   const TField* f = dbgEhPrsSlAnsw->SelectedField();
   const QString name = f ? f->FieldName() : QString();
   if (name == FLastColumn) return;
-  if (name == QLatin1String("DSUN_CD")) KbdLayoutEng();
+  if (name == QLatin1String("DSUN_CD")) KbdLayoutEng(this);
   else if (FLastColumn == QLatin1String("DSUN_CD")) KbdLayoutRus();
   FLastColumn = name;
   UpdateActions();

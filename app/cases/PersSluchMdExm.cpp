@@ -325,7 +325,7 @@ void TfrmPersSluchMdExm::FocusMoved(QWidget* old, QWidget* now) {
   }
   if (IsInside(now, grBxUsl)) dSrcActive->SetDataSet(ServicesTable());
   if (IsInside(now, grBxDS)) dSrcActive->SetDataSet(DiagnosesTable());
-  if (IsInside(now, dbgEhPrsSlMdExmDS) && !IsInside(old, dbgEhPrsSlMdExmDS)) KbdLayoutEng();
+  if (IsInside(now, dbgEhPrsSlMdExmDS) && !IsInside(old, dbgEhPrsSlMdExmDS)) KbdLayoutEng(this);
   UpdateActions();
 }
 

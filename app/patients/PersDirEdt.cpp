@@ -436,7 +436,7 @@ void TfrmPersDirEdt::done(int result) {
 
 bool TfrmPersDirEdt::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dbEdEhDSUnCdLPU) {
-    if (event->type() == QEvent::FocusIn) KbdLayoutEng();
+    if (event->type() == QEvent::FocusIn) KbdLayoutEng(dbEdEhDSUnCdLPU);
     else if (event->type() == QEvent::FocusOut) KbdLayoutRus();
   }
   return TFormBase::eventFilter(watched, event);

@@ -161,7 +161,7 @@ void TframePrsAdd::SendMsgClick() {
 
 bool TframePrsAdd::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dbEdDsunCd) {
-    if (event->type() == QEvent::FocusIn) KbdLayoutEng();
+    if (event->type() == QEvent::FocusIn) KbdLayoutEng(dbEdDsunCd);
     else if (event->type() == QEvent::FocusOut) KbdLayoutRus();
   }
   return QWidget::eventFilter(watched, event);

@@ -227,7 +227,7 @@ void TfrmRefCSG::FocusChanged(QWidget* old, QWidget* now) {
   // The attribute grid takes codes typed in Latin.
   const bool attrOld = old && (old == dbgEhCSGAttr || dbgEhCSGAttr->isAncestorOf(old));
   const bool attrNow = now == dbgEhCSGAttr || dbgEhCSGAttr->isAncestorOf(now);
-  if (attrNow && !attrOld) KbdLayoutEng();
+  if (attrNow && !attrOld) KbdLayoutEng(this);
   if (attrOld && !attrNow) KbdLayoutRus();
   for (TDBGridEh* g : {dbgEhCSG, dbgEhCSGAttr, dbgEhCSGCf, dbgEhCSGUsl})
     if (g->parentWidget()->isAncestorOf(now)) {

@@ -65,6 +65,6 @@ void TfrmRefDSErr::ShowNames() {
 
 // Entering the grid switches the keyboard to the English layout (codes are Latin).
 bool TfrmRefDSErr::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == GridEh && event->type() == QEvent::FocusIn) KbdLayoutEng();
+  if (watched == GridEh && event->type() == QEvent::FocusIn) KbdLayoutEng(this);
   return TfrmRefClassifier::eventFilter(watched, event);
 }

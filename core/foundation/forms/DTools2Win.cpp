@@ -448,14 +448,14 @@ public:
 QPointer<TKbdLayoutEngFilter> gKbdLayoutEng;
 } // namespace
 
-void KbdLayoutEng() {
+void KbdLayoutEng(QWidget *owner) {
   if (!qApp)
     return;
   if (!gKbdLayoutEng) {
     gKbdLayoutEng = new TKbdLayoutEngFilter(qApp);
     qApp->installEventFilter(gKbdLayoutEng);
   }
-  QWidget *focus = QApplication::focusWidget();
+  QWidget *focus = owner ? owner : QApplication::focusWidget();
   gKbdLayoutEng->Owner = focus ? focus->window() : QApplication::activeWindow();
   gKbdLayoutEng->Owned = gKbdLayoutEng->Owner != nullptr;
 }
@@ -468,7 +468,7 @@ public:
   using QObject::QObject;
   bool eventFilter(QObject *, QEvent *event) override {
     if (event->type() == QEvent::FocusIn)
-      KbdLayoutEng();
+      KbdLayoutEng(qobject_cast<QWidget *>(parent()));
     else if (event->type() == QEvent::FocusOut)
       KbdLayoutRus();
     return false;

@@ -151,8 +151,11 @@ void ClearDbControlField(QWidget *control);
 // Keyboard layout of the process. KbdLayoutEng makes every Cyrillic letter
 // typed in the program arrive as the Latin letter (or sign) on the same key
 // of the English (United States) layout, as code edits need; KbdLayoutRus
-// removes that mapping, so keys type as the system's layout says.
-void KbdLayoutEng();
+// removes that mapping, so keys type as the system's layout says. The
+// mapping belongs to owner's window (else the focused widget's, else the
+// active one): keys of other windows, and all keys once it is gone, type as
+// the system's layout says.
+void KbdLayoutEng(QWidget *owner = nullptr);
 void KbdLayoutRus();
 // The rule of code edits: the English layout while the edit has the focus.
 void KbdLayoutEngWhileFocused(QWidget *edit);

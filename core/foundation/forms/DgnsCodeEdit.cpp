@@ -22,7 +22,7 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit) return false;
-    if (event->type() == QEvent::FocusIn) KbdLayoutEng();
+    if (event->type() == QEvent::FocusIn) KbdLayoutEng(edit);
     if (event->type() != QEvent::FocusOut) return false;
     KbdLayoutRus();
     // Set anew only when it changes: setting refills the mask and would close up a blank position.
