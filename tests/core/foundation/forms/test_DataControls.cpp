@@ -165,6 +165,17 @@ TEST(KbdLayout, BelongsToTheWindowThatAskedForIt) {
   TypeKeys(&other, QStringLiteral("Фи1"));
   EXPECT_EQ(other.text(), "Фи1");
   KbdLayoutRus();
+
+  // A window switching on a column or grid names itself, focused or not.
+  QWidget grid;
+  auto* cell = new QLineEdit(&grid);
+  KbdLayoutEng(&grid);
+  TypeKeys(cell, QStringLiteral("Я"));
+  EXPECT_EQ(cell->text(), "Z");
+  other.clear();
+  TypeKeys(&other, QStringLiteral("Фи1"));
+  EXPECT_EQ(other.text(), "Фи1");
+  KbdLayoutRus();
 }
 
 // Counts the objects alive.
